@@ -1,0 +1,34 @@
+# Front door: `make run` builds and starts the program, `make test` builds and runs the suite.
+# Both install the Debian packages they need first.
+
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run test build configure deps bench clean
+
+run: build
+	"$(BUILD)/app/orvik-pursa" $(ARGS)
+
+test: build
+	ctest --test-dir "$(BUILD)" --output-on-failure --timeout 600 -j $(JOBS)
+
+bench: build
+	"$(BUILD)/bench/platform_bench"
+
+build: configure
+	cmake --build "$(BUILD)" -j $(JOBS)
+
+configure: deps
+	@if [ ! -f "$(BUILD)/build.ninja" ]; then \
+		launcher=""; \
+		if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; fi; \
+		cmake -S . -B "$(BUILD)" -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $$launcher $(CMAKE_FLAGS); \
+	fi
+
+deps:
+	@./scripts/install-deps.sh
+
+clean:
+	rm -rf "$(BUILD)"

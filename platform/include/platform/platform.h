@@ -1,0 +1,8 @@
+// Everything the layer offers to the program, in one include.
+#pragma once
+
+#include <platform/errors.h>
+#include <platform/handle.h>
+#include <platform/host.h>
+#include <platform/types.h>
+#include <platform/utf16.h>

@@ -1,0 +1,27 @@
+// Conversions between the program's wide text (wchar_t, one code point per character) and the
+// byte forms that files, archives, the registry and stored records use.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-16 little-endian bytes of `text`: characters above U+FFFF become surrogate pairs; a
+// character that is no Unicode scalar value (a lone surrogate, above U+10FFFF) becomes U+FFFD.
+std::string ToUtf16LE(std::wstring_view text);
+
+// Wide text from UTF-16LE bytes. A surrogate pair becomes one character, a lone surrogate
+// becomes U+FFFD, and an odd last byte is ignored.
+std::wstring FromUtf16LE(const void* bytes, std::size_t byteCount);
+inline std::wstring FromUtf16LE(std::string_view bytes) { return FromUtf16LE(bytes.data(), bytes.size()); }
+
+// Number of 16-bit units `text` takes in UTF-16.
+std::size_t Utf16Length(std::wstring_view text);
+
+// UTF-8 forms, with the same replacement rules; malformed UTF-8 input gives U+FFFD.
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view bytes);
+
+}  // namespace platform

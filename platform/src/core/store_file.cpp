@@ -1,0 +1,117 @@
+#include "core/store_file.h"
+
+#include "core/device_folder.h"
+
+#include <platform/errors.h>
+#include <platform/host.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace platform::core {
+
+namespace {
+
+struct StoreState {
+    sqlite3* db = nullptr;
+    bool hookRegistered = false;
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+// 0 when the file is empty or ours, else the reason to refuse it.
+DWORD CheckHeader(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
+    unsigned char header[100];
+    ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got == 0) return 0;
+    if (got < static_cast<ssize_t>(sizeof header)) return ERROR_BAD_FORMAT;
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return ERROR_BAD_FORMAT;
+    std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                       (std::uint32_t{header[70]} << 8) | header[71];
+    return id == kStoreApplicationId ? 0 : ERROR_BAD_FORMAT;
+}
+
+}  // namespace
+
+bool ExecSql(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
+    *out = nullptr;
+    std::error_code ec;
+    bool exists = fs::exists(file, ec);
+    if (!exists && !create) return ERROR_FILE_NOT_FOUND;
+    if (exists) {
+        if (fs::is_directory(file, ec)) return ERROR_ACCESS_DENIED;
+        if (DWORD bad = CheckHeader(file)) return bad;
+    }
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return ERROR_CANTOPEN;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    // A write is durable against a crash of the program once its transaction commits: in WAL mode
+    // the commit is in the log, which the next open replays. NORMAL skips the fsync per commit,
+    // which only a power loss of the host could make matter.
+    bool ok = ExecSql(db, "PRAGMA journal_mode=WAL") && ExecSql(db, "PRAGMA synchronous=NORMAL") &&
+              ExecSql(db, "PRAGMA foreign_keys=ON");
+    if (ok) {
+        sqlite3_stmt* st = nullptr;
+        std::uint32_t id = 0;
+        if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        if (id == 0)
+            ok = ExecSql(db, ("PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(kStoreApplicationId))).c_str());
+        else if (id != kStoreApplicationId)
+            ok = false;
+    }
+    if (!ok) {
+        sqlite3_close(db);
+        return ERROR_CANTOPEN;
+    }
+    *out = db;
+    return 0;
+}
+
+std::recursive_mutex& StoreLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+sqlite3* ObjectStore() {
+    std::lock_guard guard(StoreLock());
+    StoreState& s = State();
+    if (!s.hookRegistered) {
+        s.hookRegistered = true;
+        OnDeviceFolderChange([] {
+            std::lock_guard inner(StoreLock());
+            if (State().db) sqlite3_close_v2(State().db);
+            State().db = nullptr;
+        });
+    }
+    if (!s.db) {
+        fs::path file = DeviceFolder() / "Windows" / "objectstore.db";
+        if (DWORD error = OpenStoreFile(file, true, &s.db)) {
+            SetLastError(error);
+            return nullptr;
+        }
+    }
+    return s.db;
+}
+
+}  // namespace platform::core

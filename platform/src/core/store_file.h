@@ -1,0 +1,33 @@
+// The SQLite files of the layer: the object store (always there, in the device's "\Windows"
+// folder) and database volume files. Both carry our application id, so that a file that is not
+// ours is recognised from its header and never opened for writing.
+#pragma once
+
+#include <platform/types.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <mutex>
+
+namespace platform::core {
+
+inline constexpr std::uint32_t kStoreApplicationId = 0x4F505631;  // "OPV1"
+
+// Opens a store file with the layer's settings (WAL journal, synchronous NORMAL, a busy time-out
+// so that several processes share it). A missing or empty file is created only when `create` is
+// set. A file that is not one of ours (no SQLite header, or another application id) is refused
+// without being written to. Returns 0 or the error code: ERROR_FILE_NOT_FOUND,
+// ERROR_BAD_FORMAT (not ours), ERROR_ACCESS_DENIED, ERROR_CANTOPEN.
+DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** out);
+
+// The process's connection to the object store, opened on first use; null (last error set) when
+// it cannot be opened. Closed when the device folder changes. Callers hold StoreLock() while
+// they use it.
+sqlite3* ObjectStore();
+std::recursive_mutex& StoreLock();
+
+// Runs `sql` (statements without results); false when SQLite reports an error.
+bool ExecSql(sqlite3* db, const char* sql);
+
+}  // namespace platform::core
