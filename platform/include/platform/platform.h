@@ -4,5 +4,6 @@
 #include <platform/errors.h>
 #include <platform/handle.h>
 #include <platform/host.h>
+#include <platform/propdb.h>
 #include <platform/types.h>
 #include <platform/utf16.h>

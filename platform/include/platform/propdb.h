@@ -1,0 +1,264 @@
+// Property databases and database volumes.
+//
+// A volume holds databases; a database holds records; a record holds typed properties, each
+// named by a property id (number << 16 | type). The object store is the volume that is always
+// mounted, named by the all-zero CEGUID; further volumes are files mounted by device path.
+// Every object (database or record) has an object id that is unique on its volume, never 0 or
+// 0xFFFFFFFF, kept across runs and never reused.
+//
+// A database has up to CEDB_MAXSORTORDER sort orders. A handle opened on one of them sees the
+// records in that order: ascending, records lacking the property last, ties by object id; texts
+// compare by code point (without regard to case under CEDB_SORT_CASEINSENSITIVE), unsigned
+// types unsigned, signed types signed, CEVT_R8 numerically. A handle opened with sort property 0
+// sees the records in the order they were added.
+//
+// Every call that changes stored data is durable against a crash of the program once it has
+// returned. Failures return 0 / FALSE / INVALID_HANDLE_VALUE and set the last error; a failed
+// call changes nothing that is stored.
+#pragma once
+
+#include <platform/create_disposition.h>
+#include <platform/types.h>
+
+// Identifiers.
+using CEOID = DWORD;
+using PCEOID = CEOID*;
+using CEPROPID = DWORD;
+using PCEPROPID = CEPROPID*;
+
+struct CEGUID {
+    DWORD Data1;
+    DWORD Data2;
+    DWORD Data3;
+    DWORD Data4;
+};
+using PCEGUID = CEGUID*;
+
+inline bool operator==(const CEGUID& a, const CEGUID& b) {
+    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 && a.Data4 == b.Data4;
+}
+
+// The object store's volume id (all zero) and the id that names no volume (all bits set).
+#define CREATE_SYSTEMGUID(pguid) (*(pguid) = CEGUID{0, 0, 0, 0})
+#define CREATE_INVALIDGUID(pguid) (*(pguid) = CEGUID{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu})
+#define CHECK_SYSTEMGUID(pguid) (!((pguid)->Data1 | (pguid)->Data2 | (pguid)->Data3 | (pguid)->Data4))
+#define CHECK_INVALIDGUID(pguid) (!~((pguid)->Data1 & (pguid)->Data2 & (pguid)->Data3 & (pguid)->Data4))
+
+// Property types (the low word of a property id).
+#define CEVT_I2 2
+#define CEVT_I4 3
+#define CEVT_R8 5
+#define CEVT_BOOL 11
+#define CEVT_UI2 18
+#define CEVT_UI4 19
+#define CEVT_LPWSTR 31
+#define CEVT_FILETIME 64
+#define CEVT_BLOB 65
+
+#define TypeFromPropID(propid) LOWORD(propid)
+
+struct CEBLOB {
+    DWORD dwCount;  // number of bytes
+    LPBYTE lpb;
+};
+
+// The value of a property. Pointer-sized members make it 16 bytes on a 64-bit host.
+union CEVALUNION {
+    SHORT iVal;         // CEVT_I2
+    USHORT uiVal;       // CEVT_UI2
+    LONG lVal;          // CEVT_I4
+    ULONG ulVal;        // CEVT_UI4
+    FILETIME filetime;  // CEVT_FILETIME
+    LPWSTR lpwstr;      // CEVT_LPWSTR: zero-terminated
+    CEBLOB blob;        // CEVT_BLOB
+    BOOL boolVal;       // CEVT_BOOL
+    double dblVal;      // CEVT_R8
+};
+
+// wFlags of a property value.
+#define CEDB_PROPNOTFOUND 0x0100  // read: the record lacks this listed property
+#define CEDB_PROPDELETE 0x0200    // write: remove this property from the record
+
+struct CEPROPVAL {
+    CEPROPID propid;
+    WORD wLenData;  // not used; 0 on read
+    WORD wFlags;
+    CEVALUNION val;
+};
+using PCEPROPVAL = CEPROPVAL*;
+
+// Sort orders.
+#define CEDB_MAXSORTORDER 4
+#define CEDB_SORT_CASEINSENSITIVE 0x00000002
+
+struct SORTORDERSPEC {
+    CEPROPID propid;
+    DWORD dwFlags;  // 0 or CEDB_SORT_CASEINSENSITIVE; other flags are refused
+};
+
+// Database information. dwFlags says which fields are valid; its high word carries the
+// database's own flags, which are kept and given back but change nothing.
+#define CEDB_MAXDBASENAMELEN 32
+#define CEDB_VALIDNAME 0x0001
+#define CEDB_VALIDTYPE 0x0002
+#define CEDB_VALIDSORTSPEC 0x0004
+#define CEDB_VALIDMODTIME 0x0008
+#define CEDB_VALIDDBFLAGS 0x0010
+
+struct CEDBASEINFO {
+    DWORD dwFlags;
+    WCHAR szDbaseName[CEDB_MAXDBASENAMELEN];
+    DWORD dwDbaseType;
+    WORD wNumRecords;    // read only; at most 0xFFFF is reported
+    WORD wNumSortOrder;
+    DWORD dwSize;        // read only: bytes of stored property data
+    FILETIME ftLastModified;
+    SORTORDERSPEC rgSortSpecs[CEDB_MAXSORTORDER];
+};
+using PCEDBASEINFO = CEDBASEINFO*;
+
+// Object information (CeOidGetInfo). The stores hold databases and records only.
+#define OBJTYPE_DATABASE 3
+#define OBJTYPE_RECORD 4
+
+struct CERECORDINFO {
+    CEOID oidParent;  // the database that holds the record
+};
+
+struct CEOIDINFO {
+    WORD wObjType;
+    WORD wPad;
+    union {
+        CEDBASEINFO infDatabase;
+        CERECORDINFO infRecord;
+    };
+};
+using PCEOIDINFO = CEOIDINFO*;
+
+// Change notifications are not given; the open calls accept only a null request or window.
+struct CENOTIFYREQUEST;
+
+// Open flags.
+#define CEDB_AUTOINCREMENT 0x00000001  // a read moves the position to the next record
+
+// Read flags.
+#define CEDB_ALLOWREALLOC 0x00000001
+
+// Seek types.
+#define CEDB_SEEK_CEOID 0x00000001
+#define CEDB_SEEK_BEGINNING 0x00000002
+#define CEDB_SEEK_END 0x00000004
+#define CEDB_SEEK_CURRENT 0x00000008
+#define CEDB_SEEK_VALUESMALLER 0x00000010
+#define CEDB_SEEK_VALUEFIRSTEQUAL 0x00000020
+#define CEDB_SEEK_VALUEGREATER 0x00000040
+#define CEDB_SEEK_VALUENEXTEQUAL 0x00000080
+
+// ---- Volumes ---------------------------------------------------------------------------
+
+// Mounts the volume file at a device path and writes its id (never all zero) to *pceguid.
+// dwFlags is OPEN_EXISTING (a missing file fails with ERROR_FILE_NOT_FOUND), OPEN_ALWAYS (a
+// missing file is created as an empty volume) or CREATE_NEW (an existing file fails with
+// ERROR_FILE_EXISTS). A file that is already mounted, under any spelling of its path, gives the
+// same id and counts one more mount. A file that is not a volume is refused with
+// ERROR_BAD_FORMAT and is not written to; a path outside the device fails as the file calls do.
+BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
+
+// Releases one mount of a volume; the last one closes the file (handles still open on it then
+// fail with ERROR_INVALID_HANDLE). The object store cannot be unmounted: FALSE,
+// ERROR_INVALID_PARAMETER, as for an id that names no mounted volume.
+BOOL CeUnmountDBVol(const CEGUID* pceguid);
+
+// ---- Databases -------------------------------------------------------------------------
+
+// Creates a database on a volume from the valid fields of *lpCEDBInfo (CEDB_VALIDNAME is
+// required: 1 to 31 characters; without CEDB_VALIDSORTSPEC it has no sort order) and returns
+// its object id. Returns 0 with ERROR_DUP_NAME when the volume holds a database of that name
+// (names match character for character), ERROR_INVALID_PARAMETER for a bad name, more than
+// CEDB_MAXSORTORDER sort orders, a sort order on a CEVT_BLOB property or a bad volume id, and
+// ERROR_NOT_SUPPORTED for a sort flag other than CEDB_SORT_CASEINSENSITIVE.
+CEOID CeCreateDatabaseEx(const CEGUID* pceguid, const CEDBASEINFO* lpCEDBInfo);
+
+// CeCreateDatabaseEx in the object store, from a name, a type and the sort orders.
+CEOID CeCreateDatabase(LPCWSTR lpszName, DWORD dwDbaseType, WORD wNumSortOrder, const SORTORDERSPEC* rgSortSpecs);
+
+// Opens a database of a volume: by object id when *poid is not 0, else by lpszName (then the
+// database's id is written to *poid). propid chooses the order the handle sees: 0 for the order
+// of addition, else the property id of one of the database's sort orders. dwFlags is 0 or
+// CEDB_AUTOINCREMENT. The handle starts on the first record and is closed with CloseHandle.
+// Fails with ERROR_FILE_NOT_FOUND when there is no such database, ERROR_INVALID_PARAMETER for
+// another propid, flag or volume id, ERROR_NOT_SUPPORTED for a notification request.
+HANDLE CeOpenDatabaseEx(const CEGUID* pceguid, PCEOID poid, LPCWSTR lpszName, CEPROPID propid, DWORD dwFlags,
+                        CENOTIFYREQUEST* pRequest);
+
+// CeOpenDatabaseEx in the object store; hwndNotify must be null.
+HANDLE CeOpenDatabase(PCEOID poid, LPCWSTR lpszName, CEPROPID propid, DWORD dwFlags, HWND hwndNotify);
+
+// Deletes a database and all its records. Fails with ERROR_SHARING_VIOLATION while this
+// process has it open, ERROR_INVALID_PARAMETER when oid names no database of the volume.
+BOOL CeDeleteDatabaseEx(const CEGUID* pceguid, CEOID oid);
+
+// Changes the valid fields of a database's information: name (ERROR_DUP_NAME when taken), type,
+// sort orders (refused with ERROR_SHARING_VIOLATION while this process has it open), modified
+// time, database flags. The same checks as at creation; on failure nothing changes.
+BOOL CeSetDatabaseInfoEx(const CEGUID* pceguid, CEOID oidDbase, const CEDBASEINFO* pNewInfo);
+
+// Describes an object of a volume: a database (OBJTYPE_DATABASE, all fields valid, the record
+// count and data size current) or a record (OBJTYPE_RECORD and its database). FALSE with
+// ERROR_INVALID_PARAMETER for an id that names neither.
+BOOL CeOidGetInfoEx(const CEGUID* pceguid, CEOID oid, CEOIDINFO* poidInfo);
+BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo);
+
+// ---- Seeking ---------------------------------------------------------------------------
+
+// Moves the handle's position and returns the object id of the record reached, 0 when there is
+// none (last error ERROR_SEEK); then the position is past the last record. lpdwIndex, when not
+// null, receives the position of the record reached counted from the first (0). dwValue is
+// pointer-sized, since the value seeks pass an address in it:
+//   CEDB_SEEK_CEOID            the record with object id dwValue (of this database)
+//   CEDB_SEEK_BEGINNING        the record dwValue places after the first (0: the first)
+//   CEDB_SEEK_END              the record dwValue places before the last (0: the last)
+//   CEDB_SEEK_CURRENT          the record (LONG)dwValue places from the current one (0: stay;
+//                              after the current record was deleted, +1 reaches the record that
+//                              followed it and -1 the one before)
+//   CEDB_SEEK_VALUEFIRSTEQUAL  the first record whose sort key equals *(CEPROPVAL*)dwValue
+//   CEDB_SEEK_VALUENEXTEQUAL   the record one step on from the current one, if its key equals
+//                              the value (after the current record was deleted, the record
+//                              that followed it)
+//   CEDB_SEEK_VALUESMALLER     the first record of the largest key smaller than the value
+//   CEDB_SEEK_VALUEGREATER     the first record of the smallest key greater than the value
+// Value seeks need a handle opened on a sort order and a value of that order's type (else
+// ERROR_INVALID_PARAMETER); records lacking the property never match.
+// Changes made by another process are seen from the next seek by object id, from the
+// beginning (value 0), from the end or by value; stepping seeks and reads keep the view the
+// walk started with.
+CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDWORD lpdwIndex);
+
+// ---- Records ---------------------------------------------------------------------------
+
+// Reads the record at the handle's position and returns its object id. With rgPropID null
+// every property is read and *lpcPropID receives their number; else the *lpcPropID ids listed
+// are read in list order, and one the record lacks comes back with wFlags CEDB_PROPNOTFOUND
+// and a zero value. The buffer holds the CEPROPVAL entries followed by the texts and blob bytes
+// they point to. With CEDB_ALLOWREALLOC, a null or too small *lplpBuffer is replaced by a block
+// from LocalAlloc (the old one released with LocalFree; the caller frees the new one with
+// LocalFree) and *lpcbBuffer receives its size; without it, a buffer smaller than needed fails
+// with ERROR_INSUFFICIENT_BUFFER, *lpcbBuffer receiving the size needed, and nothing is
+// written into it. No record at the position: 0 with ERROR_NO_MORE_ITEMS, or ERROR_KEY_DELETED
+// when the current record was deleted. The position moves on only under CEDB_AUTOINCREMENT.
+CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, const CEPROPID* rgPropID, LPBYTE* lplpBuffer,
+                        LPDWORD lpcbBuffer);
+
+// Writes properties. oidRecord 0 adds a new record and returns its new object id; otherwise the
+// listed properties of that record (of this database) replace the stored ones of the same id,
+// new ones are added, those flagged CEDB_PROPDELETE are removed, and the id is returned. Texts
+// and blob bytes are copied; a null text is stored as an empty one; entries flagged
+// CEDB_PROPNOTFOUND carry no value and are passed over. The handle's position stays on the
+// record it was on. Fails with ERROR_INVALID_PARAMETER for no properties, an unknown type, a
+// blob without bytes or a record not in this database, ERROR_DATABASE_FULL when the volume has
+// no object ids left, ERROR_DISK_FULL when the file cannot grow.
+CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEPROPVAL* rgPropVal);
+
+// Deletes a record of this database (ERROR_INVALID_PARAMETER when it is not one). When it was
+// the handle's current record, the position stays where it was: see CeSeekDatabase.
+BOOL CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord);
