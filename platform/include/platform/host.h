@@ -23,4 +23,7 @@ void SetProgramFolder(const std::filesystem::path& folder);
 // The device path of the program folder.
 inline constexpr const wchar_t* kProgramDevicePath = L"\\Program Files\\Orvik Pursa";
 
+// The file name of the program in the program folder, as the device knows it.
+inline constexpr const wchar_t* kProgramFileName = L"Orvik Pursa.exe";
+
 }  // namespace platform

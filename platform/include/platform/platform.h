@@ -2,8 +2,12 @@
 #pragma once
 
 #include <platform/errors.h>
+#include <platform/files.h>
 #include <platform/handle.h>
 #include <platform/host.h>
+#include <platform/notify.h>
+#include <platform/process.h>
+#include <platform/registry.h>
 #include <platform/propdb.h>
 #include <platform/types.h>
 #include <platform/utf16.h>

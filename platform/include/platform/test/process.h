@@ -1,0 +1,23 @@
+// Test control of the programs the layer starts: instead of starting them, the layer can record
+// what would have been started, so tests check it without running anything.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform::test {
+
+struct StartedProcess {
+    std::wstring application;  // the device path as given
+    std::wstring commandLine;
+};
+
+// While on, CreateProcessW, ShellExecuteExW and due notifications record the program and its
+// command line and succeed without starting anything (the process handle they give has ended
+// with exit code 0). Turning it on empties the record.
+void RecordStartedProcesses(bool on);
+
+// What was recorded, oldest first.
+std::vector<StartedProcess> StartedProcesses();
+
+}  // namespace platform::test
