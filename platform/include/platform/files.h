@@ -5,6 +5,7 @@
 // characters or more give ERROR_FILENAME_EXCED_RANGE. Every call that fails sets the last error.
 #pragma once
 
+#include <platform/create_disposition.h>
 #include <platform/handle.h>
 #include <platform/types.h>
 
@@ -13,12 +14,6 @@
 
 #define FILE_SHARE_READ 0x00000001u
 #define FILE_SHARE_WRITE 0x00000002u
-
-#define CREATE_NEW 1u
-#define CREATE_ALWAYS 2u
-#define OPEN_EXISTING 3u
-#define OPEN_ALWAYS 4u
-#define TRUNCATE_EXISTING 5u
 
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u

@@ -7,7 +7,7 @@
 #include <platform/host.h>
 #include <platform/notify.h>
 #include <platform/process.h>
-#include <platform/registry.h>
 #include <platform/propdb.h>
+#include <platform/registry.h>
 #include <platform/types.h>
 #include <platform/utf16.h>
