@@ -1,13 +1,18 @@
 // Everything the layer offers to the program, in one include.
 #pragma once
 
+#include <platform/codepage.h>
 #include <platform/errors.h>
 #include <platform/files.h>
 #include <platform/handle.h>
 #include <platform/host.h>
 #include <platform/notify.h>
+#include <platform/numconv.h>
 #include <platform/process.h>
 #include <platform/propdb.h>
 #include <platform/registry.h>
+#include <platform/runtime.h>
+#include <platform/textcase.h>
 #include <platform/types.h>
 #include <platform/utf16.h>
+#include <platform/wprintf.h>
