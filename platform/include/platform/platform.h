@@ -4,12 +4,14 @@
 #include <platform/codepage.h>
 #include <platform/errors.h>
 #include <platform/files.h>
+#include <platform/gdi.h>
 #include <platform/handle.h>
 #include <platform/host.h>
 #include <platform/notify.h>
 #include <platform/numconv.h>
 #include <platform/process.h>
 #include <platform/propdb.h>
+#include <platform/rect.h>
 #include <platform/registry.h>
 #include <platform/runtime.h>
 #include <platform/textcase.h>

@@ -1,0 +1,153 @@
+// Drawing: device contexts, pens, brushes, fonts, bitmaps and regions, with the device
+// platform's pixel rules. Colours are COLORREF values 0x00BBGGRR. Coordinates are logical
+// coordinates of the device context; right and bottom edges are exclusive.
+#pragma once
+
+#include <platform/rect.h>
+#include <platform/types.h>
+
+// Stock objects (GetStockObject).
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define SYSTEM_FONT 13
+
+// Pen styles.
+#define PS_SOLID 0
+#define PS_NULL 5
+
+// Background modes.
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// Results of the region and clipping calls.
+#define RGN_ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(-1)))
+
+#define CLR_INVALID 0xFFFFFFFF
+
+// GetDeviceCaps indexes.
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
+// Font weights and character sets.
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define LF_FACESIZE 32
+
+struct LOGFONTW {
+    LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: the default size
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+using LOGFONT = LOGFONTW;
+
+// ---- Objects -------------------------------------------------------------------------------
+
+// One of the stock objects above; they are shared and DeleteObject leaves them alone.
+HGDIOBJ GetStockObject(int object);
+// Destroys a pen, brush, font, bitmap or region. FALSE when the handle is unknown or the object
+// is still selected into a device context (it is then left as it is); TRUE for stock objects,
+// which stay.
+BOOL DeleteObject(HGDIOBJ object);
+// Selects a pen, brush, font or bitmap into the device context and returns the one it replaces
+// (NULL on failure: an unknown handle, a bitmap on a screen context or one already selected
+// elsewhere). Selecting a region sets the clip region as SelectClipRgn does and returns its
+// complexity (NULLREGION ...), or HGDI_ERROR.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+
+// A pen of `width` pixels (0 counts as 1). Only PS_SOLID and PS_NULL exist; any other style
+// fails with ERROR_INVALID_PARAMETER.
+HPEN CreatePen(int style, int width, COLORREF color);
+// A solid brush of `color`.
+HBRUSH CreateSolidBrush(COLORREF color);
+
+// ---- Device contexts ------------------------------------------------------------------------
+
+// A memory device context whose drawing goes to the bitmap selected into it; it starts with a
+// 1×1 bitmap, the stock black pen, white brush and system font, white background, black text
+// and the opaque background mode. `dc` may be NULL (the screen) or any device context.
+HDC CreateCompatibleDC(HDC dc);
+// Deletes a memory device context (not one from GetDC or BeginPaint); what was selected into it
+// is released.
+BOOL DeleteDC(HDC dc);
+// Saves the selected objects, colours, modes, current position and clip region on the
+// context's stack; returns the new depth (1 for the first save), 0 on failure.
+int SaveDC(HDC dc);
+// Restores the state saved at depth `saved` (negative: that many saves back) and drops every
+// later one. FALSE when there is no such saved state.
+BOOL RestoreDC(HDC dc, int saved);
+
+// Background colour and text colour; each returns the previous value, CLR_INVALID on failure.
+COLORREF SetBkColor(HDC dc, COLORREF color);
+COLORREF GetBkColor(HDC dc);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF GetTextColor(HDC dc);
+// TRANSPARENT or OPAQUE; returns the previous mode, 0 on failure.
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+
+// HORZRES and VERTRES: the screen's size in pixels; BITSPIXEL 16; PLANES 1; LOGPIXELSX and
+// LOGPIXELSY 96 × the screen scale. 0 for other indexes or an unknown context.
+int GetDeviceCaps(HDC dc, int index);
+
+// ---- Clipping ------------------------------------------------------------------------------
+
+// A rectangular region (the corners may come in any order).
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// Makes a copy of `region` (logical coordinates) the context's clip region, or removes the clip
+// region for NULL. Drawing stays inside the window's visible part (or the bitmap) in any case.
+// Returns the complexity of what remains visible, RGN_ERROR on failure.
+int SelectClipRgn(HDC dc, HRGN region);
+// Narrows the clip region to its part inside the rectangle; returns the complexity of what
+// remains visible, RGN_ERROR on failure.
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+// The smallest rectangle around the visible part of the context, in logical coordinates (all
+// zero when nothing is visible); returns its complexity, RGN_ERROR on failure.
+int GetClipBox(HDC dc, LPRECT rect);
+// TRUE when some pixel of the rectangle is visible.
+BOOL RectVisible(HDC dc, const RECT* rect);
+
+// ---- Bitmaps ----------------------------------------------------------------------------
+
+// A colour bitmap of width × height pixels for drawing through a memory context, all black.
+// NULL (ERROR_INVALID_PARAMETER) when a side is 0 or less or above 16384.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+
+// ---- Pixels --------------------------------------------------------------------------------
+
+// The colour of one pixel; CLR_INVALID when the pixel is outside the visible part.
+COLORREF GetPixel(HDC dc, int x, int y);
+// Sets one pixel (when visible) and returns the colour set, or CLR_INVALID (as a COLORREF of
+// all ones) when nothing was set.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+
+// ---- Filling -----------------------------------------------------------------------------
+
+// Fills the pixels from (left, top) up to, not including, (right, bottom) with the brush; a
+// hollow brush paints nothing. FALSE for an unknown context or brush.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);

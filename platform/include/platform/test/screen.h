@@ -1,0 +1,47 @@
+// Reading the screen in tests: pixels of the framebuffer, screenshots to compare or save as
+// PNG, and the log of the texts drawn on the screen.
+#pragma once
+
+#include <platform/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace platform::test {
+
+// A copy of framebuffer pixels, taken at one moment.
+class Screenshot {
+public:
+    // The whole framebuffer.
+    static Screenshot Capture();
+    // The part of the framebuffer inside `area` (screen coordinates; clipped to the screen).
+    static Screenshot Capture(const RECT& area);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The colour at (x, y) of the shot; CLR_INVALID outside it.
+    COLORREF At(int x, int y) const;
+
+    // Same size and the same colour at every pixel.
+    bool operator==(const Screenshot& other) const { return !FirstDifference(other); }
+    // The first pixel, row by row, whose colour differs; (0, 0) when the sizes differ; nothing
+    // when the shots are equal.
+    std::optional<POINT> FirstDifference(const Screenshot& other) const;
+
+    // Writes the shot as a PNG file; false when it cannot be written.
+    bool SavePng(const std::filesystem::path& file) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<COLORREF> pixels_;
+};
+
+// The colour of the framebuffer pixel at (x, y) in screen coordinates; CLR_INVALID outside.
+COLORREF PixelAt(int x, int y);
+
+// Writes the whole framebuffer as a PNG file; false when it cannot be written.
+bool SaveScreenshot(const std::filesystem::path& file);
+
+}  // namespace platform::test

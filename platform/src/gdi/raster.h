@@ -1,0 +1,33 @@
+// Writing pixels through a device context: every primitive ends here, and nothing here writes
+// outside the context's clip. Coordinates are logical coordinates of the context.
+#pragma once
+
+#include "gdi/device_context.h"
+#include "gdi/pixels.h"
+
+namespace platform::gdi {
+
+class Raster {
+public:
+    explicit Raster(DeviceContext& dc);
+
+    // The pixels from (left, top) up to, not including, (right, bottom).
+    void Fill(const RECT& rect, Pixel pixel);
+    // Row y from x0 up to, not including, x1.
+    void FillSpan(int y, int x0, int x1, Pixel pixel) { Fill(RECT{x0, y, x1, y + 1}, pixel); }
+    void Plot(int x, int y, Pixel pixel);
+    // Mixes `pixel` into row y from x0 with the coverage values 0 (keep) to 255 (replace).
+    void Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel);
+
+    bool IsVisible(int x, int y) const;
+    const PixelView& View() const { return view_; }
+    POINT Origin() const { return origin_; }
+
+private:
+    PixelView view_;
+    POINT origin_;
+    const Region& clip_;
+    RECT clipBounds_;
+};
+
+}  // namespace platform::gdi
