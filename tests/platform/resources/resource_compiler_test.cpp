@@ -1,0 +1,122 @@
+// The resource compiler the build runs over resources/: malformed files stop it with a message
+// that names the file and line.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string errors;
+};
+
+class ResourceCompilerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("pursa-rc-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "in");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void Write(const std::string& name, const std::string& content) {
+        fs::create_directories((folder_ / "in" / name).parent_path());
+        std::ofstream(folder_ / "in" / name, std::ios::binary) << content;
+    }
+
+    RunResult Compile() {
+        std::string tool = PURSA_RC, in = (folder_ / "in").string(), out = (folder_ / "out.cpp").string(),
+                    log = (folder_ / "errors.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char* argv[] = {tool.data(), in.data(), out.data(), nullptr};
+        pid_t pid;
+        int status = -1;
+        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ) == 0) ::waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream errors(log);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
+    }
+
+    std::string Output() {
+        std::ifstream in(folder_ / "out.cpp");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* message;
+    } cases[] = {
+        {"a.strings", "1 \"one\"\n2 two\n", "a.strings:2: error: expected a quoted text, found 'two'"},
+        {"a.strings", "1 \"one\n", "a.strings:1: error: text without its closing quote"},
+        {"a.strings", "1 \"one\"\n1 \"again\"\n", "a.strings:2: error: string 1 is already defined"},
+        {"a.strings", "70000 \"big\"\n", "a.strings:1: error: 70000 is out of range"},
+        {"a.strings", "5 \"\"\n", "a.strings:1: error: string 5 is empty"},
+        {"a.strings", "5 \"bad \\q\"\n", "a.strings:1: error: unknown escape \\q"},
+        {"a.strings", "5 \"\xC3\x28\"\n", "a.strings:1: error: text is not valid UTF-8"},
+        {"m.menu", "menu 1\n  popup \"P\"\n    item 2 \"x\"\n  end\n", "m.menu:1: error: this block has no 'end'"},
+        {"m.menu", "menu 1\n  popup \"P\"\n  end\nend\n", "m.menu:2: error: a menu level needs at least one item"},
+        {"m.menu", "menu 1\n  item 2 \"x\" bold\nend\n", "m.menu:2: error: unknown item option 'bold'"},
+        {"b.menubar", "menubar 1 menu 1\n  button 5 shiny\nend\n", "b.menubar:2: error: unknown button option 'shiny'"},
+        {"d.dialog", "dialog 1\n  size 10 10\n  control static at 0 0 size 5 5\nend\n",
+         "d.dialog:3: error: the control has no id"},
+        {"d.dialog", "dialog 1\n  size 10 10\n  control slider id 1 size 5 5\nend\n",
+         "d.dialog:3: error: unknown control class 'slider'"},
+        {"d.dialog", "dialog 1\n  size 10 10\n  style WS_FANCY\nend\n", "d.dialog:3: error: unknown style name 'WS_FANCY'"},
+        {"d.dialog", "dialog 1\n  caption \"no size\"\nend\n", "d.dialog:1: error: the dialog has no size"},
+        {"v.version", "productversion 1 2 3 4\n", "v.version: error: no fileversion given"},
+        {"v.version", "fileversion 1 2 3 4\nstrings \"0409\"\nend\n", "v.version:2: error: a strings block is named by eight"},
+        {"p.images", "\"JPG\" 1 \"../outside.gif\"\n", "p.images:1: error: '"},
+        {"p.images", "\"JPG\" 1 \"missing.gif\"\n", "does not exist"},
+        {"p.images", "\"J-P\" 1 \"x.gif\"\n", "p.images:1: error: a type name holds only letters"},
+        {"p.images", "bitmap 2 \"notapicture.bin\"\n", "p.images:1: error: '"},
+        {"m.menu", "menu 1\n item 2 \"a\"\nend\nmenu 1\n item 3 \"b\"\nend\n",
+         "m.menu:4: error: a resource of this type with id 1 is already defined"},
+    };
+    std::ofstream(folder_ / "outside.gif") << "GIF89a";
+    for (const Case& c : cases) {
+        fs::remove_all(folder_ / "in");
+        Write(c.file, c.content);
+        Write("notapicture.bin", "no picture here");
+        Write("x.gif", "GIF89a");
+        RunResult result = Compile();
+        EXPECT_EQ(result.exitCode, 1) << c.file << ": " << c.content;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos)
+            << "expected \"" << c.message << "\" in: " << result.errors;
+        EXPECT_FALSE(fs::exists(folder_ / "out.cpp")) << "a failed run leaves no output";
+    }
+}
+
+TEST_F(ResourceCompilerTest, WellFormedFolderGivesTheTable) {
+    Write("strings/x.strings", "# comment\n\n16 \"sixteen\"  # trailing comment\n");
+    Write("menus/x.menu", "menu 7\n  item 1 \"One\"\nend\n");
+    Write("README.md", "not compiled\n");
+    RunResult result = Compile();
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::string source = Output();
+    EXPECT_NE(source.find("{nullptr, 6, nullptr, 2, r"), std::string::npos) << "string block 2";
+    EXPECT_NE(source.find("{nullptr, 4, nullptr, 7, r"), std::string::npos) << "menu 7";
+    EXPECT_NE(source.find("ProgramResources()"), std::string::npos);
+}
+
+}  // namespace
