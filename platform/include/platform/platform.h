@@ -2,6 +2,7 @@
 #pragma once
 
 #include <platform/codepage.h>
+#include <platform/datetime.h>
 #include <platform/errors.h>
 #include <platform/files.h>
 #include <platform/gdi.h>

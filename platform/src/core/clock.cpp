@@ -10,9 +10,6 @@ namespace platform::core {
 
 namespace {
 
-constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000LL;  // 1970-01-01 in FILETIME units
-constexpr std::int64_t kTicksPerSecond = 10000000LL;
-
 std::atomic<bool> g_virtual{false};
 std::atomic<std::int64_t> g_virtualFileTime{0};
 std::atomic<std::uint64_t> g_virtualTicks{0};
@@ -43,7 +40,7 @@ using namespace platform::core;
 
 void SetUnixTime(std::int64_t seconds) {
     if (!g_virtual) g_virtualTicks = TickCount();
-    g_virtualFileTime = kUnixEpochAsFileTime + seconds * kTicksPerSecond;
+    g_virtualFileTime = kUnixEpochAsFileTime + seconds * kFileTimeTicksPerSecond;
     g_virtual = true;
 }
 
@@ -60,7 +57,7 @@ void SetLocalTime(int year, int month, int day, int hour, int minute, int second
 }
 
 void AdvanceClock(std::uint32_t milliseconds) {
-    if (!g_virtual) SetUnixTime((NowFileTime() - kUnixEpochAsFileTime) / kTicksPerSecond);
+    if (!g_virtual) SetUnixTime((NowFileTime() - kUnixEpochAsFileTime) / kFileTimeTicksPerSecond);
     g_virtualFileTime += static_cast<std::int64_t>(milliseconds) * 10000;
     g_virtualTicks += milliseconds;
 }

@@ -5,6 +5,10 @@
 
 namespace platform::core {
 
+// The FILETIME scale: 100-nanosecond units since 1 January 1601 UTC.
+inline constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
+inline constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000LL;  // 1970-01-01
+
 // Now, as 100-nanosecond intervals since 1 January 1601 UTC (the FILETIME scale).
 std::int64_t NowFileTime();
 
