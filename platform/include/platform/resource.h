@@ -102,3 +102,31 @@ BOOL GetFileVersionInfoW(LPCWSTR fileName, DWORD handle, DWORD size, LPVOID data
 // compared without regard to case. The value points into `block`. FALSE when the block holds no
 // such value or is not such a block.
 BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* value, UINT* length);
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+
+#define LR_DEFAULTCOLOR 0x0000
+#define LR_LOADFROMFILE 0x0010
+#define LR_DEFAULTSIZE 0x0040
+#define LR_SHARED 0x8000
+
+// A new bitmap (a device bitmap of the picture's size) from the module's RT_BITMAP resource;
+// the caller deletes it with DeleteObject. 0 with the FindResourceW errors, or
+// ERROR_INVALID_DATA when the resource is no bitmap the layer reads.
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+
+// The module's icon (RT_GROUP_ICON) at the system icon size, 32 pixels times the screen
+// scale. The icon is shared: every call for the same icon gives the same handle, and
+// DestroyIcon leaves it alone.
+HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+
+// Loads a bitmap (IMAGE_BITMAP) or an icon (IMAGE_ICON) of the module. With width and height
+// both 0 a bitmap keeps its size and an icon takes its first image (or, with LR_DEFAULTSIZE,
+// the system icon size); otherwise an icon takes its image of that size, or the nearest one
+// scaled to it, and a bitmap is scaled to it. LR_SHARED gives the shared icon of LoadIconW's
+// kind. LR_LOADFROMFILE is not supported (ERROR_NOT_SUPPORTED); another type gives
+// ERROR_INVALID_PARAMETER. Returns a HBITMAP or HICON as a HANDLE.
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int height, UINT flags);
