@@ -1,6 +1,7 @@
 #include "core/handles.h"
 
 #include <platform/errors.h>
+#include <platform/handle.h>
 
 #include <mutex>
 #include <unordered_map>
@@ -59,3 +60,9 @@ bool RemoveHandle(HANDLE handle) {
 }  // namespace platform::core
 
 BOOL CloseHandle(HANDLE handle) { return platform::core::RemoveHandle(handle) ? TRUE : FALSE; }
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    // The object is looked up afresh: the table lock is not held while waiting.
+    auto* object = platform::core::FindHandleAs<platform::core::WaitableObject>(handle);
+    return object ? object->Wait(milliseconds) : WAIT_FAILED;
+}

@@ -14,6 +14,14 @@ public:
     virtual ~KernelObject() = default;
 };
 
+// A kernel object that WaitForSingleObject can wait on.
+class WaitableObject : public KernelObject {
+public:
+    // WAIT_OBJECT_0 once signalled, WAIT_TIMEOUT when `milliseconds` passed first (INFINITE
+    // waits for ever).
+    virtual DWORD Wait(DWORD milliseconds) = 0;
+};
+
 // Takes ownership of `object` and returns its new handle.
 HANDLE AddHandle(std::unique_ptr<KernelObject> object);
 

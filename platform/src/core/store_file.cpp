@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,7 @@ namespace {
 struct StoreState {
     sqlite3* db = nullptr;
     bool hookRegistered = false;
+    std::vector<const char*> schemas;  // applied to `db`
 };
 
 StoreState& State() {
@@ -63,23 +66,24 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
         return ERROR_CANTOPEN;
     }
     sqlite3_busy_timeout(db, 10000);
+    // The application id goes into a new file before it turns to WAL: set later, it would sit in
+    // the log until a checkpoint, and a second process (or the next start after a crash) would
+    // find a header without it and refuse the file.
+    bool ok = true;
+    sqlite3_stmt* st = nullptr;
+    std::uint32_t id = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    if (id == 0)
+        ok = ExecSql(db, ("PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(kStoreApplicationId))).c_str());
+    else if (id != kStoreApplicationId)
+        ok = false;
     // A write is durable against a crash of the program once its transaction commits: in WAL mode
     // the commit is in the log, which the next open replays. NORMAL skips the fsync per commit,
     // which only a power loss of the host could make matter.
-    bool ok = ExecSql(db, "PRAGMA journal_mode=WAL") && ExecSql(db, "PRAGMA synchronous=NORMAL") &&
-              ExecSql(db, "PRAGMA foreign_keys=ON");
-    if (ok) {
-        sqlite3_stmt* st = nullptr;
-        std::uint32_t id = 0;
-        if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        if (id == 0)
-            ok = ExecSql(db, ("PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(kStoreApplicationId))).c_str());
-        else if (id != kStoreApplicationId)
-            ok = false;
-    }
+    ok = ok && ExecSql(db, "PRAGMA journal_mode=WAL") && ExecSql(db, "PRAGMA synchronous=NORMAL") &&
+         ExecSql(db, "PRAGMA foreign_keys=ON");
     if (!ok) {
         sqlite3_close(db);
         return ERROR_CANTOPEN;
@@ -102,6 +106,7 @@ sqlite3* ObjectStore() {
             std::lock_guard inner(StoreLock());
             if (State().db) sqlite3_close_v2(State().db);
             State().db = nullptr;
+            State().schemas.clear();
         });
     }
     if (!s.db) {
@@ -112,6 +117,25 @@ sqlite3* ObjectStore() {
         }
     }
     return s.db;
+}
+
+}  // namespace platform::core
+
+namespace platform::core {
+
+sqlite3* ObjectStoreWithSchema(const char* schema) {
+    std::lock_guard guard(StoreLock());
+    sqlite3* db = ObjectStore();
+    if (!db) return nullptr;
+    auto& applied = State().schemas;
+    if (std::find(applied.begin(), applied.end(), schema) == applied.end()) {
+        if (!ExecSql(db, schema)) {
+            SetLastError(ERROR_CANTWRITE);
+            return nullptr;
+        }
+        applied.push_back(schema);
+    }
+    return db;
 }
 
 }  // namespace platform::core

@@ -27,6 +27,12 @@ DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** ou
 sqlite3* ObjectStore();
 std::recursive_mutex& StoreLock();
 
+// ObjectStore() with `schema` (statements such as CREATE TABLE IF NOT EXISTS) run on it once per
+// connection, so a module's tables exist whenever it gets the connection. `schema` is identified
+// by its address: pass a constant. Null (last error set) when the store cannot be opened or the
+// schema fails. Callers hold StoreLock().
+sqlite3* ObjectStoreWithSchema(const char* schema);
+
 // Runs `sql` (statements without results); false when SQLite reports an error.
 bool ExecSql(sqlite3* db, const char* sql);
 
