@@ -8,8 +8,9 @@
 // Value data are bytes. For the text types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) the program's
 // buffers hold wchar_t text while sizes count the bytes of that text in UTF-16 (2 per 16-bit
 // unit), as the device counts them: a REG_SZ of "abc" with its terminator is 8 bytes. A query
-// buffer of 4 bytes or fewer is taken as a number and receives a text's UTF-16LE bytes as they
-// are. Calls return ERROR_SUCCESS or an error code (they do not set the last error).
+// buffer of 4 bytes or fewer may be a number rather than text: it takes a text only when the
+// text's wchar_t characters fit in it (else ERROR_MORE_DATA). Calls return ERROR_SUCCESS or an
+// error code (they do not set the last error).
 #pragma once
 
 #include <platform/handle.h>

@@ -1,0 +1,183 @@
+#include "registry/registry_store.h"
+
+#include "core/casefold.h"
+#include "core/sql_statement.h"
+#include "core/store_file.h"
+#include "core/store_transaction.h"
+
+#include <platform/errors.h>
+#include <platform/utf16.h>
+
+namespace platform::registry {
+
+namespace {
+
+using core::SqlStatement;
+
+// Ids are never reused (AUTOINCREMENT), so a handle on a deleted key can never reach another.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS registry_keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    UNIQUE(parent, folded));
+INSERT OR IGNORE INTO registry_keys(id, parent, name, folded) VALUES
+    (1, NULL, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT'),
+    (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),
+    (3, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE'),
+    (4, NULL, 'HKEY_USERS', 'HKEY_USERS');
+CREATE TABLE IF NOT EXISTS registry_values(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE(key, folded));
+)sql";
+
+KeyId FindChild(sqlite3* db, KeyId parent, const std::wstring& name) {
+    SqlStatement find(db, "SELECT id FROM registry_keys WHERE parent = ? AND folded = ?");
+    find.Bind(1, parent).BindText(2, FoldedName(name));
+    return find.Step() == SQLITE_ROW ? find.Int(0) : 0;
+}
+
+void ReadValueRow(const SqlStatement& row, StoredValue& out) {
+    out.name = FromUtf8(row.Text(0));
+    out.type = static_cast<DWORD>(row.Int(1));
+    out.data = row.Blob(2);
+}
+
+}  // namespace
+
+sqlite3* RegistryStore() { return core::ObjectStoreWithSchema(kSchema); }
+
+std::vector<std::wstring> SplitKeyPath(const wchar_t* path) {
+    std::vector<std::wstring> parts;
+    std::wstring current;
+    for (const wchar_t* p = path; p && *p; ++p) {
+        if (*p == L'\\') {
+            if (!current.empty()) parts.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(*p);
+        }
+    }
+    if (!current.empty()) parts.push_back(std::move(current));
+    return parts;
+}
+
+std::string FoldedName(std::wstring_view name) {
+    std::wstring folded(name);
+    for (wchar_t& c : folded) c = core::ToUpperChar(c);
+    return ToUtf8(folded);
+}
+
+bool KeyExists(sqlite3* db, KeyId key) {
+    SqlStatement find(db, "SELECT 1 FROM registry_keys WHERE id = ?");
+    find.Bind(1, key);
+    return find.Step() == SQLITE_ROW;
+}
+
+KeyId FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path) {
+    KeyId key = parent;
+    for (const auto& part : path) {
+        key = FindChild(db, key, part);
+        if (!key) return 0;
+    }
+    return key;
+}
+
+DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId* out, bool* created) {
+    core::StoreTransaction transaction(db);
+    if (!transaction.ok()) return ERROR_CANTWRITE;
+    if (!KeyExists(db, parent)) return ERROR_KEY_DELETED;
+    KeyId key = parent;
+    *created = false;
+    for (const auto& part : path) {
+        KeyId child = FindChild(db, key, part);
+        *created = !child;
+        if (!child) {
+            SqlStatement insert(db, "INSERT INTO registry_keys(parent, name, folded) VALUES (?, ?, ?)");
+            if (!insert.Bind(1, key).BindText(2, ToUtf8(part)).BindText(3, FoldedName(part)).Run()) return ERROR_CANTWRITE;
+            child = sqlite3_last_insert_rowid(db);
+        }
+        key = child;
+    }
+    if (!transaction.Commit()) return ERROR_CANTWRITE;
+    *out = key;
+    return ERROR_SUCCESS;
+}
+
+DWORD DeleteKeyTree(sqlite3* db, KeyId key) {
+    core::StoreTransaction transaction(db);
+    if (!transaction.ok()) return ERROR_CANTWRITE;
+    constexpr const char* kTree =
+        "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT k.id FROM registry_keys k JOIN tree ON k.parent = tree.id) ";
+    SqlStatement values(db, (std::string(kTree) + "DELETE FROM registry_values WHERE key IN (SELECT id FROM tree)").c_str());
+    SqlStatement keys(db, (std::string(kTree) + "DELETE FROM registry_keys WHERE id IN (SELECT id FROM tree)").c_str());
+    if (!values.Bind(1, key).Run() || !keys.Bind(1, key).Run()) return ERROR_CANTWRITE;
+    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+DWORD ReadValue(sqlite3* db, KeyId key, std::wstring_view name, StoredValue& out) {
+    SqlStatement find(db, "SELECT name, type, data FROM registry_values WHERE key = ? AND folded = ?");
+    find.Bind(1, key).BindText(2, FoldedName(name));
+    if (find.Step() != SQLITE_ROW) return KeyExists(db, key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    ReadValueRow(find, out);
+    return ERROR_SUCCESS;
+}
+
+DWORD ReadValueAt(sqlite3* db, KeyId key, DWORD index, StoredValue& out) {
+    SqlStatement find(db, "SELECT name, type, data FROM registry_values WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
+    find.Bind(1, key).Bind(2, index);
+    if (find.Step() != SQLITE_ROW) return KeyExists(db, key) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    ReadValueRow(find, out);
+    return ERROR_SUCCESS;
+}
+
+DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std::string_view data) {
+    core::StoreTransaction transaction(db);
+    if (!transaction.ok()) return ERROR_CANTWRITE;
+    if (!KeyExists(db, key)) return ERROR_KEY_DELETED;
+    // An existing value keeps its place in the enumeration order and its spelling.
+    SqlStatement write(db,
+                       "INSERT INTO registry_values(key, name, folded, type, data) VALUES (?, ?, ?, ?, ?) "
+                       "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+    write.Bind(1, key).BindText(2, ToUtf8(name)).BindText(3, FoldedName(name)).Bind(4, type).BindBlob(5, data);
+    if (!write.Run()) return ERROR_CANTWRITE;
+    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+DWORD DeleteValue(sqlite3* db, KeyId key, std::wstring_view name) {
+    SqlStatement remove(db, "DELETE FROM registry_values WHERE key = ? AND folded = ?");
+    if (!remove.Bind(1, key).BindText(2, FoldedName(name)).Run()) return ERROR_CANTWRITE;
+    if (sqlite3_changes(db) == 0) return KeyExists(db, key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    return ERROR_SUCCESS;
+}
+
+DWORD ReadSubkeyNameAt(sqlite3* db, KeyId key, DWORD index, std::wstring& name) {
+    SqlStatement find(db, "SELECT name FROM registry_keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
+    find.Bind(1, key).Bind(2, index);
+    if (find.Step() != SQLITE_ROW) return KeyExists(db, key) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    name = FromUtf8(find.Text(0));
+    return ERROR_SUCCESS;
+}
+
+DWORD CountKey(sqlite3* db, KeyId key, KeyCounts& out) {
+    if (!KeyExists(db, key)) return ERROR_KEY_DELETED;
+    SqlStatement keys(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM registry_keys WHERE parent = ?");
+    SqlStatement values(db,
+                        "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
+                        "FROM registry_values WHERE key = ?");
+    if (keys.Bind(1, key).Step() != SQLITE_ROW || values.Bind(1, key).Step() != SQLITE_ROW) return ERROR_CANTREAD;
+    out.subkeys = static_cast<DWORD>(keys.Int(0));
+    out.maxSubkeyName = static_cast<DWORD>(keys.Int(1));
+    out.values = static_cast<DWORD>(values.Int(0));
+    out.maxValueName = static_cast<DWORD>(values.Int(1));
+    out.maxValueData = static_cast<DWORD>(values.Int(2));
+    return ERROR_SUCCESS;
+}
+
+}  // namespace platform::registry
