@@ -13,7 +13,9 @@ namespace platform::files {
 
 namespace {
 
-FILETIME FromStatx(const struct statx_timestamp& t) { return ToFileTime(core::FileTimeFromUnix(t.tv_sec, t.tv_nsec)); }
+FILETIME FromStatx(const struct statx_timestamp& t) {
+    return ToFileTime(core::kUnixEpochAsFileTime + t.tv_sec * core::kFileTimeTicksPerSecond + t.tv_nsec / 100);
+}
 
 bool Read(int dirFd, const char* path, int flags, EntryInfo& out) {
     struct statx sx;
