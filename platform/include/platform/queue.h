@@ -1,0 +1,55 @@
+// The message queue of the program's one thread, and timers.
+//
+// Retrieval order: posted messages, then WM_QUIT once PostQuitMessage was called, then pen and
+// key input (turned into messages for the window they are meant for at the moment they are
+// retrieved), then WM_PAINT for a window with an update region, then WM_TIMER for a due timer.
+// The queue is re-entrant: a message handler may run a loop of its own (a pop-up, a dialog, a
+// menu) that pumps the same queue.
+#pragma once
+
+#include <platform/messages.h>
+#include <platform/types.h>
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+using LPMSG = MSG*;
+
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+// Waits for the next message for `hwnd` (NULL: any window, and messages posted to no window) with
+// a number in [min, max] (both 0: any) and removes it. Returns 0 for WM_QUIT, else nonzero.
+BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT min, UINT max);
+// GetMessageW without waiting: FALSE when nothing matches. PM_REMOVE removes the message;
+// PM_NOREMOVE leaves it (a WM_PAINT stays until the window is validated either way).
+BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT min, UINT max, UINT removeFlags);
+// Waits until a message is waiting.
+BOOL WaitMessage();
+// Sends the message to its window's procedure (a WM_TIMER with a timer procedure in lParam
+// calls that instead) and returns its result; 0 for a message to no window.
+LRESULT DispatchMessageW(const MSG* msg);
+// For a WM_KEYDOWN of a key that types a character, posts WM_CHAR with that character (8 for
+// backspace, 13 for return) to the same window. TRUE when a character was posted.
+BOOL TranslateMessage(const MSG* msg);
+
+// Calls the window's procedure at once and returns its result; 0 with
+// ERROR_INVALID_WINDOW_HANDLE when `hwnd` is no window.
+LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues the message; a NULL window queues it for the thread (GetMessageW returns it with a NULL
+// hwnd and DispatchMessageW drops it). FALSE when `hwnd` is neither NULL nor a window.
+BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the queue hand out WM_QUIT with `exitCode` as wParam once the posted messages are read.
+void PostQuitMessage(int exitCode);
+
+// Starts (or, with an existing window and id, restarts) a timer that makes the queue hand out
+// WM_TIMER(id, proc) every `elapse` milliseconds of the layer's clock, at most one at a time.
+// Returns the id (a new nonzero one when `hwnd` is NULL), 0 when `hwnd` is no window.
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+// Stops the timer; a WM_TIMER of it that is not yet retrieved will not be. FALSE when there is no
+// such timer.
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
