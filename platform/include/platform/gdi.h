@@ -146,8 +146,32 @@ COLORREF GetPixel(HDC dc, int x, int y);
 // all ones) when nothing was set.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 
+// ---- Lines -------------------------------------------------------------------------------
+
+// Moves the current position to (x, y); the old one goes to `previous` when given.
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+// Draws with the pen from the current position to (x, y), leaving (x, y) itself out, and makes
+// (x, y) the current position.
+BOOL LineTo(HDC dc, int x, int y);
+// Draws the segments between consecutive points with the pen; the last point is left out, the
+// points between are drawn once. The current position is not used. FALSE for fewer than two
+// points.
+BOOL Polyline(HDC dc, const POINT* points, int count);
+
 // ---- Filling -----------------------------------------------------------------------------
 
 // Fills the pixels from (left, top) up to, not including, (right, bottom) with the brush; a
 // hollow brush paints nothing. FALSE for an unknown context or brush.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// The shapes below paint an outline with the selected pen inside the box from (left, top) up
+// to, not including, (right, bottom) (the pen's full width inside), and fill what it encloses
+// with the selected brush. With the null pen the filled shape is one pixel narrower and lower.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Corners are quarters of an ellipse `width` wide and `height` high.
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
+// The ellipse that touches all four sides of the box.
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Fills the polygon (even-odd rule, a pixel is inside when its centre is) with the brush, then
+// draws its closed outline with the pen through every vertex. FALSE for fewer than two points.
+BOOL Polygon(HDC dc, const POINT* points, int count);
