@@ -66,6 +66,58 @@ struct LOGFONTW {
 };
 using LOGFONT = LOGFONTW;
 
+struct TEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+using TEXTMETRIC = TEXTMETRICW;
+
+// ExtTextOutW options.
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+
+// DrawTextW formats.
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_NOCLIP 0x00000100
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_END_ELLIPSIS 0x00008000
+
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
 // ---- Objects -------------------------------------------------------------------------------
 
 // One of the stock objects above; they are shared and DeleteObject leaves them alone.
@@ -74,6 +126,10 @@ HGDIOBJ GetStockObject(int object);
 // is still selected into a device context (it is then left as it is); TRUE for stock objects,
 // which stay.
 BOOL DeleteObject(HGDIOBJ object);
+// Copies the description of a bitmap (BITMAP) or a font (LOGFONTW) into `buffer`, at most
+// `size` bytes; with a null buffer returns the size needed. Returns the bytes copied, 0 for an
+// unknown handle or another kind of object.
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 // Selects a pen, brush, font or bitmap into the device context and returns the one it replaces
 // (NULL on failure: an unknown handle, a bitmap on a screen context or one already selected
 // elsewhere). Selecting a region sets the clip region as SelectClipRgn does and returns its
@@ -175,3 +231,39 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 // Fills the polygon (even-odd rule, a pixel is inside when its centre is) with the brush, then
 // draws its closed outline with the pen through every vertex. FALSE for fewer than two points.
 BOOL Polygon(HDC dc, const POINT* points, int count);
+
+// ---- Text ----------------------------------------------------------------------------------
+
+// A font from its description: a negative lfHeight is the character height in pixels, a
+// positive one the height of a line, 0 the system font's size; weights from 600 up are bold;
+// lfItalic slants. Every face name is drawn with DejaVu Sans. NULL for a null description.
+HFONT CreateFontIndirectW(const LOGFONTW* description);
+
+// Measurements of the selected font (the system font when none was selected). Widths are
+// those the text is drawn with.
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+// The width and height of `count` characters drawn on one line.
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+// As GetTextExtentPoint32W; besides, `fit` (when given) receives how many leading characters fit
+// in `maxExtent` pixels, and `extents[i]` (when given, `count` entries) the width of the first
+// i + 1 characters.
+BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, INT* fit,
+                           INT* extents, LPSIZE size);
+
+// Draws `count` characters in the text colour with their box's top-left corner at (x, y).
+// ETO_OPAQUE fills `rect` with the background colour first (also with no text); ETO_CLIPPED
+// keeps the text inside `rect`. Without ETO_OPAQUE, the opaque background mode fills the
+// text's box. `advances` (optional) gives the distance from each character to the next.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                 UINT count, const INT* advances);
+
+// Draws text formatted inside `rect` (count -1: up to the terminating zero). Lines break at
+// line ends, and with DT_WORDBREAK between words where a line gets wider than the rectangle (a
+// single word wider than it is not broken). DT_SINGLELINE keeps one line, which DT_VCENTER or
+// DT_BOTTOM place vertically. DT_CENTER and DT_RIGHT align each line. Unless DT_NOPREFIX, "&&"
+// shows '&' and "&x" shows 'x' underlined. DT_END_ELLIPSIS ends a line wider than the
+// rectangle in "...". Drawing stays inside the rectangle unless DT_NOCLIP. DT_CALCRECT draws
+// nothing and sets the rectangle's right and bottom to the width of the widest line and the
+// height of all lines. Returns the height of the text (from the rectangle's top to the text's
+// bottom for DT_VCENTER and DT_BOTTOM), 0 on failure or for an empty text.
+int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);

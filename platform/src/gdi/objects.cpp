@@ -1,9 +1,14 @@
-// The calls that act on any drawing object: stock objects and deletion.
+// The calls that act on any drawing object: stock objects, descriptions and deletion.
+#include "gdi/bitmap.h"
+#include "gdi/font.h"
 #include "gdi/gdi_object.h"
 #include "gdi/stock_objects.h"
 
 #include <platform/errors.h>
 #include <platform/gdi.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace platform::gdi;
 
@@ -26,4 +31,35 @@ BOOL DeleteObject(HGDIOBJ object) {
     // it from under that context.
     if (ExtraReferences(object) > 0) return FALSE;
     return RemoveObject(object) ? TRUE : FALSE;
+}
+
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
+    std::shared_ptr<GdiObject> found = FindObject(object);
+    if (!found) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    auto copy = [&](const auto& description) {
+        int needed = static_cast<int>(sizeof description);
+        if (!buffer) return needed;
+        int copied = std::clamp(size, 0, needed);
+        std::memcpy(buffer, &description, static_cast<size_t>(copied));
+        return copied;
+    };
+    switch (found->Kind()) {
+        case ObjectKind::Bitmap: {
+            auto& bitmap = static_cast<Bitmap&>(*found);
+            BITMAP description{};
+            description.bmWidth = bitmap.Width();
+            description.bmHeight = bitmap.Height();
+            description.bmPlanes = 1;
+            // A device bitmap reports the screen's depth; a DIB section its own, and its pixels.
+            description.bmBitsPixel = bitmap.IsDib() ? 32 : 16;
+            description.bmWidthBytes = bitmap.Width() * (bitmap.IsDib() ? 4 : 2);
+            description.bmBits = bitmap.IsDib() ? bitmap.Bits() : nullptr;
+            return copy(description);
+        }
+        case ObjectKind::Font: return copy(static_cast<Font&>(*found).Description());
+        default: SetLastError(ERROR_INVALID_HANDLE); return 0;
+    }
 }

@@ -5,13 +5,23 @@
 namespace platform::gdi {
 
 Raster::Raster(DeviceContext& dc)
-    : view_(dc.View()), origin_(dc.Origin()), clip_(dc.Clip()), clipBounds_(clip_.Bounds()) {}
+    : view_(dc.View()), origin_(dc.Origin()), clip_(dc.Clip()), limit_(clip_.Bounds()) {}
 
-void Raster::Fill(const RECT& rect, Pixel pixel) {
+void Raster::Limit(const RECT& rect) {
     RECT target = rect;
     OffsetRect(&target, origin_.x, origin_.y);
-    RECT part;
-    if (!IntersectRect(&part, &target, &clipBounds_)) return;
+    if (!IntersectRect(&limit_, &limit_, &target)) limit_ = RECT{};
+}
+
+bool Raster::OnTarget(const RECT& rect, RECT& out) const {
+    RECT target = rect;
+    OffsetRect(&target, origin_.x, origin_.y);
+    return IntersectRect(&out, &target, &limit_) != 0;
+}
+
+void Raster::Fill(const RECT& rect, Pixel pixel) {
+    RECT target, part;
+    if (!OnTarget(rect, target)) return;
     for (const RECT& c : clip_.Rects()) {
         if (c.top >= target.bottom) break;
         if (!IntersectRect(&part, &target, &c)) continue;
@@ -21,7 +31,13 @@ void Raster::Fill(const RECT& rect, Pixel pixel) {
 }
 
 bool Raster::IsVisible(int x, int y) const {
-    return clip_.Contains(x + origin_.x, y + origin_.y);
+    RECT target;
+    return OnTarget(RECT{x, y, x + 1, y + 1}, target) && clip_.Contains(target.left, target.top);
+}
+
+bool Raster::Touches(const RECT& rect) const {
+    RECT target;
+    return OnTarget(rect, target) && clip_.Intersects(target);
 }
 
 void Raster::Plot(int x, int y, Pixel pixel) {
@@ -29,29 +45,26 @@ void Raster::Plot(int x, int y, Pixel pixel) {
 }
 
 void Raster::Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel) {
-    int ty = y + origin_.y;
-    int tx0 = x0 + origin_.x;
-    if (ty < clipBounds_.top || ty >= clipBounds_.bottom) return;
+    RECT target, part;
+    if (!OnTarget(RECT{x0, y, x0 + count, y + 1}, target)) return;
+    const int tx0 = x0 + origin_.x;
     const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
+    Pixel* row = view_.Row(target.top);
     for (const RECT& c : clip_.Rects()) {
-        if (c.top > ty) break;
-        if (c.bottom <= ty) continue;
-        int from = std::max<int>(tx0, c.left), to = std::min<int>(tx0 + count, c.right);
-        Pixel* row = view_.Row(ty);
-        for (int x = from; x < to; ++x) {
-            int a = coverage[x - tx0];
+        if (c.top >= target.bottom) break;
+        if (!IntersectRect(&part, &target, &c)) continue;
+        for (LONG x = part.left; x < part.right; ++x) {
+            const int a = coverage[x - tx0];
             if (a == 0) continue;
             if (a == 255) {
                 row[x] = pixel;
                 continue;
             }
-            Pixel d = row[x];
-            int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            dr += ((sr - dr) * a + 127) / 255;
-            dg += ((sg - dg) * a + 127) / 255;
-            db += ((sb - db) * a + 127) / 255;
-            row[x] = (static_cast<Pixel>(dr) << 16) | (static_cast<Pixel>(dg) << 8) |
-                     static_cast<Pixel>(db);
+            const Pixel d = row[x];
+            const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            row[x] = (static_cast<Pixel>(dr + ((sr - dr) * a) / 255) << 16) |
+                     (static_cast<Pixel>(dg + ((sg - dg) * a) / 255) << 8) |
+                     static_cast<Pixel>(db + ((sb - db) * a) / 255);
         }
     }
 }

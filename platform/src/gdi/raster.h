@@ -1,5 +1,6 @@
 // Writing pixels through a device context: every primitive ends here, and nothing here writes
-// outside the context's clip. Coordinates are logical coordinates of the context.
+// outside the context's clip (nor outside a further limit a primitive sets). Coordinates are
+// logical coordinates of the context.
 #pragma once
 
 #include "gdi/device_context.h"
@@ -11,6 +12,9 @@ class Raster {
 public:
     explicit Raster(DeviceContext& dc);
 
+    // Keeps everything that follows inside `rect` as well.
+    void Limit(const RECT& rect);
+
     // The pixels from (left, top) up to, not including, (right, bottom).
     void Fill(const RECT& rect, Pixel pixel);
     // Row y from x0 up to, not including, x1.
@@ -20,14 +24,19 @@ public:
     void Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel);
 
     bool IsVisible(int x, int y) const;
+    // Whether drawing could change some pixel of `rect`.
+    bool Touches(const RECT& rect) const;
     const PixelView& View() const { return view_; }
     POINT Origin() const { return origin_; }
 
 private:
+    // `rect` moved onto the target and cut to the limit; false when nothing is left.
+    bool OnTarget(const RECT& rect, RECT& out) const;
+
     PixelView view_;
     POINT origin_;
     const Region& clip_;
-    RECT clipBounds_;
+    RECT limit_;  // target coordinates: the clip's bounds, narrowed by Limit()
 };
 
 }  // namespace platform::gdi

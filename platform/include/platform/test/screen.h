@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::test {
@@ -43,5 +45,22 @@ COLORREF PixelAt(int x, int y);
 
 // Writes the whole framebuffer as a PNG file; false when it cannot be written.
 bool SaveScreenshot(const std::filesystem::path& file);
+
+// One line of text drawn on the screen (by ExtTextOutW or one line of DrawTextW): the text as
+// shown (after '&' prefixes and ellipsis), its box in screen coordinates and its colour. Text
+// drawn into memory contexts or entirely outside the visible part is not logged.
+struct DrawnText {
+    std::wstring text;
+    RECT rect;
+    COLORREF color;
+};
+
+// Every line drawn since the start or the last ClearDrawnTexts, oldest first.
+const std::vector<DrawnText>& DrawnTexts();
+void ClearDrawnTexts();
+// The texts whose box's centre lies inside `area` (screen coordinates), oldest first.
+std::vector<std::wstring> TextsIn(const RECT& area);
+// The latest entry showing exactly `text`, or null.
+const DrawnText* FindDrawnText(std::wstring_view text);
 
 }  // namespace platform::test
