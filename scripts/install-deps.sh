@@ -5,7 +5,8 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache
 libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
-libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev"
+libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
+tango-icon-theme"
 
 missing=""
 for p in $PACKAGES; do

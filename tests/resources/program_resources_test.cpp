@@ -1,6 +1,8 @@
 // The program's own resources hang together: what the start-up, the menu bar and the About box
 // read is there and consistent.
+#include <platform/gdi.h>
 #include <platform/host.h>
+#include <platform/icon.h>
 #include <platform/resource.h>
 #include <platform/resource_templates.h>
 
@@ -72,6 +74,27 @@ TEST(ProgramResourcesTest, AboutDialogHasItsVersionLineAndTheVersionIsThere) {
     UINT length;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\FileVersion", &value, &length));
     EXPECT_STREQ(static_cast<const wchar_t*>(value), L"2, 1, 0, 0");
+}
+
+TEST(ProgramResourcesTest, ToolbarStripsHoldTwentyFiveImagesAndTheIconLoads) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (auto [id, size] : {std::pair{135, 16}, {136, 32}, {137, 16}}) {
+        HBITMAP strip = LoadBitmapW(nullptr, MAKEINTRESOURCEW(id));
+        ASSERT_NE(strip, nullptr) << id;
+        HGDIOBJ old = SelectObject(dc, strip);
+        EXPECT_NE(GetPixel(dc, 25 * size - 1, size - 1), CLR_INVALID) << id;
+        EXPECT_EQ(GetPixel(dc, 25 * size, 0), CLR_INVALID) << id;
+        EXPECT_EQ(GetPixel(dc, 0, size), CLR_INVALID) << id;
+        SelectObject(dc, old);
+        DeleteObject(strip);
+    }
+    DeleteDC(dc);
+    for (int size : {16, 32}) {
+        auto icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(128), IMAGE_ICON, size, size, 0));
+        EXPECT_NE(icon, nullptr) << size;
+        DestroyIcon(icon);
+    }
+    EXPECT_NE(LoadIconW(nullptr, MAKEINTRESOURCEW(128)), nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ void CompileMenuBars(const std::filesystem::path& file, ResourceSet& set);
 void CompileDialogs(const std::filesystem::path& file, ResourceSet& set);
 void CompileVersion(const std::filesystem::path& file, ResourceSet& set);
 // `root` is the resource folder: pictures and data files named in the list must lie inside it.
+// `root` as for CompileImages.
+void CompileStrip(const std::filesystem::path& file, const std::filesystem::path& root, ResourceSet& set);
 void CompileImages(const std::filesystem::path& file, const std::filesystem::path& root, ResourceSet& set);
 
 }  // namespace rc

@@ -1,40 +1,25 @@
-// ".images" files: pictures and data files, one resource per line, paths relative to the list's
-// folder and inside the resource folder.
+// ".images" files: pictures and data files, one resource per line. Paths are relative to the
+// list's folder, or to the folder named by `from "<folder>"` after the id (in the resource folder
+// or a system icon theme), and may not leave it.
 //     "JPG" 150 "images/background.gif"      a type of the program's own: the file's bytes
 //     rcdata 300 "data/table.bin"            RT_RCDATA: the file's bytes
 //     bitmap 135 "images/toolbar16.png"      RT_BITMAP: decoded, stored as a 24-bit bitmap
 //     icon 128 "images/app16.png" "images/app32.png"
 //                                            RT_GROUP_ICON with one 32-bit RT_ICON per picture
+//     icon 129 from "/usr/share/icons/Tango" "16x16/apps/help-browser.png"
 // Pictures are decoded with SDL2_image (PNG, GIF, BMP, JPEG ...).
 #include "compilers.h"
+#include "pictures.h"
 #include "source_line.h"
 
-#include <SDL_image.h>
-
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 namespace rc {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-std::filesystem::path InsideRoot(SourceLine& line, const std::filesystem::path& listFolder, const std::filesystem::path& root) {
-    std::filesystem::path path = std::filesystem::weakly_canonical(listFolder / line.Text());
-    std::filesystem::path base = std::filesystem::weakly_canonical(root);
-    auto [rootEnd, pathAt] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
-    if (rootEnd != base.end()) line.Fail("'" + path.string() + "' lies outside the resource folder");
-    if (!std::filesystem::is_regular_file(path)) line.Fail("'" + path.string() + "' does not exist");
-    return path;
-}
 
 Bytes FileBytes(SourceLine& line, const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,38 +30,6 @@ Bytes FileBytes(SourceLine& line, const std::filesystem::path& path) {
     return bytes;
 }
 
-// The picture as 32-bit pixels, bytes B, G, R, A in memory.
-Surface LoadPicture(SourceLine& line, const std::filesystem::path& path) {
-    Surface loaded(IMG_Load(path.string().c_str()));
-    if (!loaded) line.Fail("'" + path.string() + "' is no picture: " + IMG_GetError());
-    Surface pixels(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_BGRA32, 0));
-    if (!pixels) line.Fail("'" + path.string() + "' cannot be converted: " + SDL_GetError());
-    return pixels;
-}
-
-const unsigned char* Pixel(const SDL_Surface* s, int x, int y) {
-    return static_cast<const unsigned char*>(s->pixels) + y * s->pitch + x * 4;
-}
-
-// BITMAPINFOHEADER of a bottom-up picture without colour table.
-void InfoHeader(Bytes& out, int width, int height, int bitCount, std::uint32_t imageSize) {
-    for (std::uint32_t v : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}) out.Dword(v);
-    out.Word(1);
-    out.Word(static_cast<std::uint32_t>(bitCount));
-    for (std::uint32_t v : {0u /* BI_RGB */, imageSize, 0u, 0u, 0u, 0u}) out.Dword(v);
-}
-
-Bytes BitmapResource(const SDL_Surface* s) {
-    std::uint32_t stride = (static_cast<std::uint32_t>(s->w) * 3 + 3) & ~3u;
-    Bytes out;
-    InfoHeader(out, s->w, s->h, 24, stride * static_cast<std::uint32_t>(s->h));
-    for (int y = s->h - 1; y >= 0; --y) {
-        for (int x = 0; x < s->w; ++x) out.Raw(Pixel(s, x, y), 3);
-        for (std::uint32_t pad = static_cast<std::uint32_t>(s->w) * 3; pad < stride; ++pad) out.Raw("", 1);
-    }
-    return out;
-}
-
 // An icon image: the header gives twice the height (colour rows, then the mask rows); 32-bit
 // colour with alpha, and a 1-bit mask set where the picture is fully transparent.
 Bytes IconImage(const SDL_Surface* s) {
@@ -84,11 +37,11 @@ Bytes IconImage(const SDL_Surface* s) {
     Bytes out;
     InfoHeader(out, s->w, s->h * 2, 32, static_cast<std::uint32_t>(s->h) * (static_cast<std::uint32_t>(s->w) * 4 + maskStride));
     for (int y = s->h - 1; y >= 0; --y)
-        for (int x = 0; x < s->w; ++x) out.Raw(Pixel(s, x, y), 4);
+        for (int x = 0; x < s->w; ++x) out.Raw(PixelAt(s, x, y), 4);
     for (int y = s->h - 1; y >= 0; --y) {
         std::vector<unsigned char> row(maskStride, 0);
         for (int x = 0; x < s->w; ++x)
-            if (Pixel(s, x, y)[3] == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+            if (PixelAt(s, x, y)[3] == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
         out.Raw(row.data(), row.size());
     }
     return out;
@@ -100,11 +53,10 @@ std::uint16_t FreeIconId(const ResourceSet& set) {
     throw InputError("no free icon image id");
 }
 
-void CompileIcon(SourceLine& line, std::uint16_t id, const std::filesystem::path& folder, const std::filesystem::path& root,
-                 ResourceSet& set) {
+void CompileIcon(SourceLine& line, std::uint16_t id, const std::filesystem::path& folder, ResourceSet& set) {
     std::vector<std::pair<Surface, std::uint16_t>> images;
     while (!line.AtEnd()) {
-        Surface picture = LoadPicture(line, InsideRoot(line, folder, root));
+        Surface picture = LoadPicture(line, FileIn(line, folder, line.Text()));
         if (picture->w > 256 || picture->h > 256) line.Fail("an icon picture is at most 256 by 256 pixels");
         std::uint16_t imageId = FreeIconId(set);
         set.Add(type::Icon, imageId, IconImage(picture.get()));
@@ -145,11 +97,12 @@ void CompileImages(const std::filesystem::path& file, const std::filesystem::pat
             word = line.Word();
         }
         auto id = static_cast<std::uint16_t>(line.Number(1, 0xFFFF));
+        std::filesystem::path pictures = PictureFolder(line, folder, root);
         if (word == "icon") {
-            CompileIcon(line, id, folder, root, set);
+            CompileIcon(line, id, pictures, set);
             continue;
         }
-        std::filesystem::path path = InsideRoot(line, folder, root);
+        std::filesystem::path path = FileIn(line, pictures, line.Text());
         if (word == "bitmap") {
             Surface picture = LoadPicture(line, path);
             line.ExpectEnd();

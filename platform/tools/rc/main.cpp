@@ -4,7 +4,7 @@
 //
 //     pursa-rc <resource folder> <output .cpp>
 //
-// Files are recognised by extension: .strings, .menu, .menubar, .dialog, .version, .images
+// Files are recognised by extension: .strings, .menu, .menubar, .dialog, .version, .images, .strip
 // (formats in resources/README.md); other files are left alone (pictures are read through the
 // .images lists that name them).
 #include "compilers.h"
@@ -34,6 +34,7 @@ void Compile(const std::filesystem::path& root, const std::filesystem::path& out
         else if (extension == ".menubar") rc::CompileMenuBars(file, set);
         else if (extension == ".dialog") rc::CompileDialogs(file, set);
         else if (extension == ".images") rc::CompileImages(file, root, set);
+        else if (extension == ".strip") rc::CompileStrip(file, root, set);
         else if (extension == ".version") {
             if (versionSeen) rc::FailFile(file, "a second .version file (the program has one version resource)");
             versionSeen = true;

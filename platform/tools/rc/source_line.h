@@ -31,6 +31,10 @@ public:
 
     bool Empty() const { return tokens_.empty(); }
     bool AtEnd() const { return next_ == tokens_.size(); }
+    // The next token is this word (not consumed).
+    bool PeekWord(const char* word) const {
+        return next_ < tokens_.size() && tokens_[next_].kind == Token::Word && tokens_[next_].text == word;
+    }
     // The next token is a quoted text (not consumed).
     bool PeekText() const { return next_ < tokens_.size() && tokens_[next_].kind == Token::Text; }
 

@@ -60,6 +60,28 @@ TEST(PictureTest, BitmapScaledToTheAskedSize) {
     DeleteObject(bitmap);
 }
 
+// The fixture's strip: the 16-pixel icon, the 32-pixel icon and the 4×2 strip, each scaled
+// into a square cell, transparent parts on the strip's background.
+TEST(PictureTest, StripCellsAreScaledOntoTheBackground) {
+    constexpr COLORREF kBackground = RGB(0x10, 0x20, 0x30);
+    for (auto [id, cell] : {std::pair{170, 4}, {171, 4}, {172, 8}}) {
+        HBITMAP strip = LoadBitmapW(nullptr, MAKEINTRESOURCEW(id));
+        ASSERT_NE(strip, nullptr) << id;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, strip);
+        EXPECT_EQ(GetPixel(dc, 0, 0), kBackground) << id;
+        EXPECT_EQ(GetPixel(dc, cell - 1, cell - 1), kYellow) << id;
+        EXPECT_EQ(GetPixel(dc, cell, 0), kBlue) << id;
+        EXPECT_EQ(GetPixel(dc, 2 * cell, 0), kStrip[0][0]) << id;
+        EXPECT_EQ(GetPixel(dc, 3 * cell - 1, cell - 1), kStrip[1][3]) << id;
+        EXPECT_EQ(GetPixel(dc, 3 * cell, 0), CLR_INVALID) << id;
+        EXPECT_EQ(GetPixel(dc, 0, cell), CLR_INVALID) << id;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(strip);
+    }
+}
+
 TEST(PictureTest, MissingOrForeignPicturesGiveNothing) {
     SetLastError(0);
     EXPECT_EQ(LoadBitmapW(nullptr, MAKEINTRESOURCEW(161)), nullptr);

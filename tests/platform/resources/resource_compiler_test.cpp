@@ -90,6 +90,13 @@ TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
         {"p.images", "\"JPG\" 1 \"missing.gif\"\n", "does not exist"},
         {"p.images", "\"J-P\" 1 \"x.gif\"\n", "p.images:1: error: a type name holds only letters"},
         {"p.images", "bitmap 2 \"notapicture.bin\"\n", "p.images:1: error: '"},
+        {"p.images", "icon 3 from \"/etc\" \"passwd\"\n", "p.images:1: error: '/etc' is neither in the resource folder"},
+        {"p.images", "icon 3 from \"/usr/share/icons/../../../etc\" \"passwd\"\n", "is neither in the resource folder"},
+        {"s.strip", "bitmap 5 size 4\n", "s.strip: error: no image line"},
+        {"s.strip", "image \"x.gif\"\n", "s.strip: error: no bitmap line"},
+        {"s.strip", "bitmap 5 size 4\nimage \"../outside.gif\"\n", "s.strip:2: error: '"},
+        {"s.strip", "bitmap size 4\nimage \"x.gif\"\n", "s.strip:1: error: a bitmap line needs an id"},
+        {"s.strip", "bitmap 5 size 4\nimage \"notapicture.bin\"\n", "s.strip:2: error: '"},
         {"m.menu", "menu 1\n item 2 \"a\"\nend\nmenu 1\n item 3 \"b\"\nend\n",
          "m.menu:4: error: a resource of this type with id 1 is already defined"},
     };
