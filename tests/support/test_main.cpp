@@ -3,6 +3,7 @@
 // machine they run on.
 #include <platform/host.h>
 #include <platform/test/clock.h>
+#include <platform/test/locale.h>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ fs::path MakeTempFolder() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     fs::path temp = MakeTempFolder();
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    platform::test::SetTimeZone("UTC");
+    platform::test::SetLocale(L"en-US");
     platform::SetDeviceFolder(temp / "device");
     platform::SetProgramFolder(temp / "program");
     fs::create_directories(temp / "program");

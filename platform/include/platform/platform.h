@@ -10,6 +10,7 @@
 #include <platform/handle.h>
 #include <platform/host.h>
 #include <platform/input.h>
+#include <platform/localeinfo.h>
 #include <platform/messages.h>
 #include <platform/notify.h>
 #include <platform/numconv.h>

@@ -22,3 +22,21 @@ char* _strupr(char* text);
 // Copies on the C library heap (freed with free); null when memory runs out.
 wchar_t* _wcsdup(const wchar_t* text);
 char* _strdup(const char* text);
+
+// Linguistic comparison, the same for every locale of the layer: symbols before digits before
+// letters; letters by their base letter first, then accents, then case (lower before upper);
+// "ß", "æ" and "œ" as "ss", "ae" and "oe". Unless SORT_STRINGSORT is given, hyphens and
+// apostrophes count only when the texts are otherwise equal.
+#define NORM_IGNORECASE 0x00000001
+#define NORM_IGNORENONSPACE 0x00000002
+#define NORM_IGNORESYMBOLS 0x00000004
+#define SORT_STRINGSORT 0x00001000
+
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+
+// Compares `count1` characters of `text1` with `count2` of `text2` (-1: up to the terminator).
+// Returns CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN; 0 with ERROR_INVALID_PARAMETER for a
+// null text or an unknown locale, ERROR_INVALID_FLAGS for flags other than those above.
+int CompareStringW(LCID locale, DWORD flags, LPCWSTR text1, int count1, LPCWSTR text2, int count2);
