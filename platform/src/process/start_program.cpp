@@ -1,0 +1,111 @@
+#include "process/start_program.h"
+
+#include "process/process_object.h"
+#include "process/program_files.h"
+
+#include "core/host_error.h"
+
+#include <platform/errors.h>
+#include <platform/host.h>
+#include <platform/test/process.h>
+#include <platform/utf16.h>
+
+#include <signal.h>
+#include <spawn.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace platform::process {
+
+namespace {
+
+struct Recorder {
+    std::mutex lock;
+    bool on = false;
+    std::vector<test::StartedProcess> started;
+};
+
+Recorder& GetRecorder() {
+    static Recorder recorder;
+    return recorder;
+}
+
+// The child's environment: this one, with the device folder made explicit so that the child
+// works on the same device.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "PURSA_DEVICE_ROOT=", 18) != 0) env.emplace_back(*e);
+    env.push_back("PURSA_DEVICE_ROOT=" + DeviceFolder().string());
+    return env;
+}
+
+DWORD Spawn(const std::filesystem::path& host, const std::wstring& commandLine, pid_t* pid) {
+    std::vector<std::string> args{host.string()};
+    if (!commandLine.empty()) args.push_back(ToUtf8(commandLine));
+    std::vector<std::string> env = ChildEnvironment();
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addchdir_np(&actions, ProgramFolder().c_str());
+    // The child starts with every signal at its default and none blocked, whatever this process set.
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int error = ::posix_spawn(pid, host.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error ? core::ErrorFromErrno(error) : ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid) {
+    *pid = 0;
+    {
+        Recorder& r = GetRecorder();
+        std::lock_guard guard(r.lock);
+        if (r.on) {
+            r.started.push_back({application, commandLine});
+            return ERROR_SUCCESS;
+        }
+    }
+    ReapOrphans();
+    std::filesystem::path host;
+    if (DWORD error = FindHostProgram(application, &host)) return error;
+    return Spawn(host, commandLine, pid);
+}
+
+}  // namespace platform::process
+
+namespace platform::test {
+
+void RecordStartedProcesses(bool on) {
+    auto& r = process::GetRecorder();
+    std::lock_guard guard(r.lock);
+    r.on = on;
+    if (on) r.started.clear();
+}
+
+std::vector<StartedProcess> StartedProcesses() {
+    auto& r = process::GetRecorder();
+    std::lock_guard guard(r.lock);
+    return r.started;
+}
+
+}  // namespace platform::test
