@@ -1,0 +1,152 @@
+#include "../fresh_device.h"
+#include "../process/program_fixture.h"
+
+#include <platform/errors.h>
+#include <platform/notify.h>
+#include <platform/test/clock.h>
+#include <platform/test/locale.h>
+#include <platform/test/process.h>
+#include <platform/utf16.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* kProgram = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
+
+SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0) {
+    SYSTEMTIME t{};
+    t.wYear = year;
+    t.wMonth = month;
+    t.wDay = day;
+    t.wHour = hour;
+    t.wMinute = minute;
+    return t;
+}
+
+HANDLE Schedule(const wchar_t* application, const wchar_t* arguments, SYSTEMTIME start) {
+    CE_NOTIFICATION_TRIGGER trigger{};
+    trigger.dwSize = 52;  // the device's size of the record
+    trigger.dwType = CNT_TIME;
+    trigger.lpszApplication = const_cast<wchar_t*>(application);
+    trigger.lpszArguments = const_cast<wchar_t*>(arguments);
+    trigger.stStartTime = start;
+    trigger.stEndTime = start;
+    return CeSetUserNotificationEx(nullptr, &trigger, nullptr);
+}
+
+class UserNotificationTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        UseFreshDevice();
+        platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);  // UTC
+        platform::test::RecordStartedProcesses(true);
+    }
+    void TearDown() override { platform::test::RecordStartedProcesses(false); }
+};
+
+TEST_F(UserNotificationTest, OnePerProgramAndArgumentsTheNewestWins) {
+    HANDLE first = Schedule(kProgram, L"cr_recur", At(2027, 1, 31));
+    ASSERT_NE(first, nullptr);
+    HANDLE again = Schedule(L"\\program files\\ORVIK PURSA\\orvik pursa.exe", L"cr_recur", At(2026, 12, 20));
+    EXPECT_EQ(again, first) << "the same program and arguments: the notification is replaced";
+    HANDLE other = Schedule(kProgram, L"cr_income", At(2026, 12, 15, 8, 30));
+    EXPECT_NE(other, first);
+
+    auto list = platform::TimedNotifications();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].arguments, L"cr_income");
+    EXPECT_EQ(list[0].start.wHour, 8);
+    EXPECT_EQ(list[1].handle, first);
+    EXPECT_EQ(list[1].start.wDay, 20);
+    EXPECT_EQ(list[1].application, L"\\program files\\ORVIK PURSA\\orvik pursa.exe");
+
+    EXPECT_TRUE(CeClearUserNotification(other));
+    EXPECT_FALSE(CeClearUserNotification(other));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(platform::TimedNotifications().size(), 1u);
+
+    // Changing a notification by its handle.
+    CE_NOTIFICATION_TRIGGER trigger{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(kProgram),
+                                    const_cast<wchar_t*>(L"cr_recur"), At(2030, 5, 1), At(2030, 5, 1)};
+    EXPECT_EQ(CeSetUserNotificationEx(first, &trigger, nullptr), first);
+    EXPECT_EQ(platform::TimedNotifications().at(0).start.wYear, 2030);
+}
+
+TEST_F(UserNotificationTest, DueNotificationsRunOnceEach) {
+    // The clock stands at 2026-12-14 10:00 UTC.
+    Schedule(kProgram, L"cr_recur", At(2026, 12, 14, 9, 0));
+    Schedule(kProgram, L"cr_income", At(2026, 12, 14, 11, 0));
+    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    auto started = platform::test::StartedProcesses();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].application, kProgram);
+    EXPECT_EQ(started[0].commandLine, L"cr_recur");
+    EXPECT_EQ(platform::RunDueNotifications(), 0) << "a notification runs once";
+
+    platform::test::AdvanceClock(60 * 60 * 1000);
+    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    EXPECT_EQ(platform::test::StartedProcesses().back().commandLine, L"cr_income");
+    EXPECT_TRUE(platform::TimedNotifications().empty());
+}
+
+TEST_F(UserNotificationTest, TimesAreLocal) {
+    platform::test::SetTimeZone("Europe/Berlin");  // 10:00 UTC is 11:00 in Berlin
+    Schedule(kProgram, L"late", At(2026, 12, 14, 11, 1));
+    Schedule(kProgram, L"due", At(2026, 12, 14, 11, 0));
+    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    EXPECT_EQ(platform::test::StartedProcesses().at(0).commandLine, L"due");
+    platform::test::SetTimeZone("UTC");
+}
+
+TEST_F(UserNotificationTest, RunAppAtTime) {
+    SYSTEMTIME at = At(2026, 12, 14, 9, 0);
+    EXPECT_TRUE(CeRunAppAtTime(kProgram, &at));
+    EXPECT_EQ(platform::TimedNotifications().at(0).arguments, L"AppRunAtTime");
+    EXPECT_TRUE(CeRunAppAtTime(kProgram, nullptr));
+    EXPECT_TRUE(platform::TimedNotifications().empty());
+}
+
+TEST_F(UserNotificationTest, RefusedRegistrations) {
+    CE_USER_NOTIFICATION dialog{};
+    CE_NOTIFICATION_TRIGGER trigger{52, CNT_TIME, 0, const_cast<wchar_t*>(kProgram), nullptr, At(2027, 1, 1), At(2027, 1, 1)};
+    EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, &dialog), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED)) << "nothing can be shown to the user";
+    trigger.dwType = CNT_EVENT;
+    EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    trigger.dwType = CNT_TIME;
+    trigger.stStartTime = At(2027, 13, 1);
+    EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    trigger.stStartTime = At(2027, 1, 1);
+    trigger.dwSize = 20;
+    EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
+    trigger.dwSize = 52;
+    trigger.lpszApplication = nullptr;
+    EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
+    EXPECT_EQ(CeSetUserNotificationEx(reinterpret_cast<HANDLE>(999), &trigger, nullptr), nullptr);
+    EXPECT_TRUE(platform::TimedNotifications().empty());
+}
+
+// Without recording, a due notification starts its program for real, as `pursa-device run-due`
+// does from cron.
+TEST_F(UserNotificationTest, DueProgramsReallyStart) {
+    platform::test::RecordStartedProcesses(false);
+    InstallProgram("touch", "touch");
+    Schedule(L"\\Program Files\\Orvik Pursa\\Touch.exe", L"cr_recur", At(2026, 12, 14, 9, 59));
+    Schedule(L"\\Program Files\\Orvik Pursa\\Missing.exe", L"cr_recur", At(2026, 12, 14, 9, 59));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Missing.exe"), std::string::npos);
+    EXPECT_TRUE(platform::TimedNotifications().empty()) << "a program that cannot start is not tried again";
+    // The child runs on its own; wait (bounded) for what it does.
+    fs::path made = platform::ProgramFolder() / "cr_recur";
+    for (int i = 0; i < 500 && !fs::exists(made); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(made));
+}
+
+}  // namespace
