@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../fresh_device.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,11 @@
 #include <vector>
 
 namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseFreshDevice(); }
+};
 
 constexpr DWORD TextBytes(const wchar_t* text) { return static_cast<DWORD>((std::char_traits<wchar_t>::length(text) + 1) * 2); }
 
@@ -43,7 +50,7 @@ DWORD QueryDword(HKEY key, const wchar_t* name, LONG* result = nullptr) {
     return value;
 }
 
-TEST(RegistryTest, KeyAndValueNamesMatchWithoutRegardToCase) {
+TEST_F(RegistryTest, KeyAndValueNamesMatchWithoutRegardToCase) {
     DWORD disposition = 0;
     HKEY first = Create(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA", &disposition);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
@@ -71,7 +78,7 @@ TEST(RegistryTest, KeyAndValueNamesMatchWithoutRegardToCase) {
     for (HKEY k : {first, second, other}) EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
 }
 
-TEST(RegistryTest, TextSizesCountUtf16Bytes) {
+TEST_F(RegistryTest, TextSizesCountUtf16Bytes) {
     HKEY key = Create(HKEY_CURRENT_USER, L"Sizes");
     struct Case {
         DWORD type;
@@ -108,7 +115,7 @@ TEST(RegistryTest, TextSizesCountUtf16Bytes) {
     RegCloseKey(key);
 }
 
-TEST(RegistryTest, ShortBufferGetsMoreDataAndNothingCopied) {
+TEST_F(RegistryTest, ShortBufferGetsMoreDataAndNothingCopied) {
     HKEY key = Create(HKEY_CURRENT_USER, L"Short");
     SetString(key, L"Name", L"Hello world");  // 24 bytes
     wchar_t buffer[8];
@@ -142,7 +149,7 @@ TEST(RegistryTest, ShortBufferGetsMoreDataAndNothingCopied) {
     RegCloseKey(key);
 }
 
-TEST(RegistryTest, MissingThings) {
+TEST_F(RegistryTest, MissingThings) {
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"No\\Such\\Key", 0, 0, &key), ERROR_FILE_NOT_FOUND);
     key = Create(HKEY_CURRENT_USER, L"Here");
@@ -158,7 +165,7 @@ TEST(RegistryTest, MissingThings) {
     RegCloseKey(key);
 }
 
-TEST(RegistryTest, Enumeration) {
+TEST_F(RegistryTest, Enumeration) {
     HKEY key = Create(HKEY_CURRENT_USER, L"Enum");
     for (const wchar_t* sub : {L"Beta", L"alpha", L"Gamma\\Deeper"}) RegCloseKey(Create(key, sub));
     SetString(key, L"Text", L"four");
@@ -204,7 +211,7 @@ TEST(RegistryTest, Enumeration) {
     RegCloseKey(key);
 }
 
-TEST(RegistryTest, DeletingAKeyTakesItsSubtree) {
+TEST_F(RegistryTest, DeletingAKeyTakesItsSubtree) {
     HKEY deep = Create(HKEY_CURRENT_USER, L"Tree\\Branch\\Leaf");
     SetDword(deep, L"v", 1);
     HKEY branch = Create(HKEY_CURRENT_USER, L"Tree\\Branch");
@@ -231,7 +238,7 @@ TEST(RegistryTest, DeletingAKeyTakesItsSubtree) {
     for (HKEY k : {deep, branch, sibling}) RegCloseKey(k);
 }
 
-TEST(RegistryTest, Handles) {
+TEST_F(RegistryTest, Handles) {
     EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(0x4444)), ERROR_INVALID_HANDLE);
     HKEY key = Create(HKEY_CURRENT_USER, L"Handles");
@@ -246,7 +253,7 @@ TEST(RegistryTest, Handles) {
     RegCloseKey(again);
 }
 
-TEST(RegistryTest, ValuesSurviveReopeningTheStore) {
+TEST_F(RegistryTest, ValuesSurviveReopeningTheStore) {
     HKEY key = Create(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA");
     SetString(key, L"DB File", L"\\My Documents\\Pursa.QLXDB");
     RegCloseKey(key);
@@ -257,10 +264,9 @@ TEST(RegistryTest, ValuesSurviveReopeningTheStore) {
 }
 
 // Two processes on one device folder: each sees what the other wrote as soon as the call returned.
-TEST(RegistryTest, TwoProcessesSeeEachOthersWrites) {
-    // A device folder of its own: no connection to a store is open when the process forks, so
-    // each process opens its own.
-    platform::SetDeviceFolder(platform::DeviceFolder().parent_path() / "two-processes");
+TEST_F(RegistryTest, TwoProcessesSeeEachOthersWrites) {
+    // SetUp moved to a fresh device folder, so no connection to the store is open when the
+    // process forks: each process opens its own.
     int toChild[2];
     ASSERT_EQ(::pipe(toChild), 0);
     pid_t child = ::fork();
