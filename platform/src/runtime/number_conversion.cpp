@@ -1,11 +1,10 @@
 #include <platform/numconv.h>
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace {
 

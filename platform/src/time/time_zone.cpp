@@ -6,7 +6,6 @@
 #include <platform/test/locale.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
