@@ -16,9 +16,10 @@ protected:
     // Each test starts from an empty device, also when several run in one process.
     void SetUp() override {
         std::filesystem::path root = platform::DeviceFolder();
+        platform::SetDeviceFolder(root);  // lets go of the object store before its file goes
         TearDown();
         for (const auto& entry : std::filesystem::directory_iterator(root)) std::filesystem::remove_all(entry.path());
-        platform::SetDeviceFolder(root);
+        platform::SetDeviceFolder(root);  // makes the standard folders again
     }
 
     // Tests make entries read-only; they are made writable again so that the folder can go.
