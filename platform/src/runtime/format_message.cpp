@@ -75,6 +75,7 @@ constexpr MessageText kMessages[] = {
     {ERROR_CLASS_ALREADY_EXISTS, L"The window class already exists."},
     {ERROR_CLASS_DOES_NOT_EXIST, L"The window class does not exist."},
     {ERROR_CLASS_HAS_WINDOWS, L"The window class still has windows."},
+    {ERROR_INVALID_INDEX, L"The index is not valid."},
     {ERROR_TIMEOUT, L"The operation timed out."},
     {ERROR_RESOURCE_DATA_NOT_FOUND, L"The resource data were not found in the module."},
     {ERROR_RESOURCE_TYPE_NOT_FOUND, L"The resource type was not found in the module."},
