@@ -22,5 +22,5 @@ BOOL CloseHandle(HANDLE handle);
 
 // Waits until the object is signalled (a process: it has ended) or `milliseconds` have passed:
 // WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with ERROR_INVALID_HANDLE for a handle that cannot be
-// waited on.
+// waited on. The handle must stay open while a wait on it lasts.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
