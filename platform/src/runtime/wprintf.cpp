@@ -44,7 +44,7 @@ private:
 
 enum class Size { Default, Half, Long, Wide, LongLong, Pointer };
 
-struct Spec {
+struct Field {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -60,20 +60,20 @@ constexpr int kMaxFloatPrecision = 1100;
 
 // Writes `prefix` (sign, "0x"), then `body`, padded to the width: spaces on the left or right,
 // or zeros between prefix and body when `zeroPad`.
-void Emit(WideOutput& out, const Spec& spec, const char* prefix, const wchar_t* body, std::size_t bodyLength,
+void Emit(WideOutput& out, const Field& field, const char* prefix, const wchar_t* body, std::size_t bodyLength,
           bool zeroPad, std::size_t leadingZeros = 0) {
     std::size_t prefixLength = std::strlen(prefix);
     std::size_t total = prefixLength + leadingZeros + bodyLength;
-    std::size_t pad = spec.width > 0 && static_cast<std::size_t>(spec.width) > total ? spec.width - total : 0;
-    if (!spec.left && !zeroPad) out.Repeat(L' ', pad);
+    std::size_t pad = field.width > 0 && static_cast<std::size_t>(field.width) > total ? field.width - total : 0;
+    if (!field.left && !zeroPad) out.Repeat(L' ', pad);
     out.Put(prefix, prefixLength);
-    if (!spec.left && zeroPad) out.Repeat(L'0', pad);
+    if (!field.left && zeroPad) out.Repeat(L'0', pad);
     out.Repeat(L'0', leadingZeros);
     out.Put(body, bodyLength);
-    if (spec.left) out.Repeat(L' ', pad);
+    if (field.left) out.Repeat(L' ', pad);
 }
 
-void EmitInteger(WideOutput& out, const Spec& spec, wchar_t conversion, std::uint64_t magnitude, bool negative) {
+void EmitInteger(WideOutput& out, const Field& field, wchar_t conversion, std::uint64_t magnitude, bool negative) {
     int base = 10;
     if (conversion == L'x' || conversion == L'X' || conversion == L'p') base = 16;
     if (conversion == L'o') base = 8;
@@ -83,19 +83,19 @@ void EmitInteger(WideOutput& out, const Spec& spec, wchar_t conversion, std::uin
     std::size_t count = 0;
     for (std::uint64_t v = magnitude; v != 0; v /= base) digits[count++] = static_cast<wchar_t>(digitSet[v % base]);
     // Precision 0 with the value 0 prints no digit at all.
-    if (magnitude == 0 && spec.precision != 0) digits[count++] = L'0';
+    if (magnitude == 0 && field.precision != 0) digits[count++] = L'0';
     for (std::size_t i = 0; i < count / 2; ++i) std::swap(digits[i], digits[count - 1 - i]);
 
-    std::size_t leadingZeros = spec.precision > 0 && static_cast<std::size_t>(spec.precision) > count ? spec.precision - count : 0;
+    std::size_t leadingZeros = field.precision > 0 && static_cast<std::size_t>(field.precision) > count ? field.precision - count : 0;
     const char* prefix = "";
     if (conversion == L'd' || conversion == L'i') {
-        prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    } else if (spec.alternate && magnitude != 0) {
+        prefix = negative ? "-" : field.plus ? "+" : field.space ? " " : "";
+    } else if (field.alternate && magnitude != 0) {
         if (conversion == L'x') prefix = "0x";
         if (conversion == L'X') prefix = "0X";
         if (conversion == L'o' && leadingZeros == 0 && digits[0] != L'0') leadingZeros = 1;
     }
-    Emit(out, spec, prefix, digits, count, spec.zero && !spec.left && spec.precision < 0, leadingZeros);
+    Emit(out, field, prefix, digits, count, field.zero && !field.left && field.precision < 0, leadingZeros);
 }
 
 // Digits of `magnitude` (not negative) in fixed or exponent form, as the C locale writes them.
@@ -114,11 +114,11 @@ int DecimalExponent(double magnitude, int significant) {
     return std::atoi(e.c_str() + e.find('e') + 1);
 }
 
-void EmitFloat(WideOutput& out, const Spec& spec, wchar_t conversion, double value) {
+void EmitFloat(WideOutput& out, const Field& field, wchar_t conversion, double value) {
     const bool upper = conversion == L'F' || conversion == L'E' || conversion == L'G';
     const wchar_t form = static_cast<wchar_t>(conversion | 0x20);
     const bool negative = std::signbit(value);
-    const char* sign = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    const char* sign = negative ? "-" : field.plus ? "+" : field.space ? " " : "";
     double magnitude = std::fabs(value);
 
     std::string text;
@@ -126,13 +126,13 @@ void EmitFloat(WideOutput& out, const Spec& spec, wchar_t conversion, double val
     if (!finite) {
         text = std::isnan(magnitude) ? "nan" : "inf";
     } else {
-        int precision = spec.precision < 0 ? 6 : spec.precision > kMaxFloatPrecision ? kMaxFloatPrecision : spec.precision;
+        int precision = field.precision < 0 ? 6 : field.precision > kMaxFloatPrecision ? kMaxFloatPrecision : field.precision;
         if (form == L'g') {
             int significant = precision == 0 ? 1 : precision;
             int exponent = DecimalExponent(magnitude, significant);
             bool fixed = exponent >= -4 && exponent < significant;
             text = FloatDigits(magnitude, fixed ? L'f' : L'e', fixed ? significant - 1 - exponent : significant - 1);
-            if (!spec.alternate) {
+            if (!field.alternate) {
                 // %g drops the zeros that end the fraction, and then a bare point.
                 std::size_t mantissaEnd = text.find('e');
                 if (mantissaEnd == std::string::npos) mantissaEnd = text.size();
@@ -146,7 +146,7 @@ void EmitFloat(WideOutput& out, const Spec& spec, wchar_t conversion, double val
         } else {
             text = FloatDigits(magnitude, form, precision);
         }
-        if (spec.alternate && text.find('.') == std::string::npos) {
+        if (field.alternate && text.find('.') == std::string::npos) {
             std::size_t at = text.find('e');
             text.insert(at == std::string::npos ? text.size() : at, 1, '.');
         }
@@ -155,22 +155,22 @@ void EmitFloat(WideOutput& out, const Spec& spec, wchar_t conversion, double val
     if (upper)
         for (wchar_t& c : body)
             if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
-    Emit(out, spec, sign, body.data(), body.size(), finite && spec.zero && !spec.left);
+    Emit(out, field, sign, body.data(), body.size(), finite && field.zero && !field.left);
 }
 
-void EmitWideText(WideOutput& out, const Spec& spec, const wchar_t* text) {
+void EmitWideText(WideOutput& out, const Field& field, const wchar_t* text) {
     if (!text) text = L"(null)";
     std::size_t length = 0;
-    while (text[length] && (spec.precision < 0 || length < static_cast<std::size_t>(spec.precision))) ++length;
-    Emit(out, spec, "", text, length, false);
+    while (text[length] && (field.precision < 0 || length < static_cast<std::size_t>(field.precision))) ++length;
+    Emit(out, field, "", text, length, false);
 }
 
-void EmitNarrowText(WideOutput& out, const Spec& spec, const char* text) {
+void EmitNarrowText(WideOutput& out, const Field& field, const char* text) {
     if (!text) text = "(null)";
     std::wstring wide;
-    for (std::size_t i = 0; text[i] && (spec.precision < 0 || i < static_cast<std::size_t>(spec.precision)); ++i)
+    for (std::size_t i = 0; text[i] && (field.precision < 0 || i < static_cast<std::size_t>(field.precision)); ++i)
         wide.push_back(platform::runtime::WideFromAnsi(static_cast<unsigned char>(text[i])));
-    Emit(out, spec, "", wide.data(), wide.size(), false);
+    Emit(out, field, "", wide.data(), wide.size(), false);
 }
 
 // Reads a decimal count from the format, saturating instead of overflowing.
@@ -192,56 +192,56 @@ void FormatWide(WideOutput& out, const wchar_t* format, va_list args) {
             continue;
         }
         ++p;
-        Spec spec;
+        Field field;
         for (;; ++p) {
-            if (*p == L'-') spec.left = true;
-            else if (*p == L'+') spec.plus = true;
-            else if (*p == L' ') spec.space = true;
-            else if (*p == L'0') spec.zero = true;
-            else if (*p == L'#') spec.alternate = true;
+            if (*p == L'-') field.left = true;
+            else if (*p == L'+') field.plus = true;
+            else if (*p == L' ') field.space = true;
+            else if (*p == L'0') field.zero = true;
+            else if (*p == L'#') field.alternate = true;
             else break;
         }
         if (*p == L'*') {
             ++p;
             int width = va_arg(ap, int);
             if (width < 0) {
-                spec.left = true;
+                field.left = true;
                 width = width == INT_MIN ? INT_MAX : -width;
             }
-            spec.width = width;
+            field.width = width;
         } else {
-            spec.width = ReadCount(p);
+            field.width = ReadCount(p);
         }
         if (*p == L'.') {
             ++p;
             if (*p == L'*') {
                 ++p;
                 int precision = va_arg(ap, int);
-                spec.precision = precision < 0 ? -1 : precision;
+                field.precision = precision < 0 ? -1 : precision;
             } else {
-                spec.precision = ReadCount(p);
+                field.precision = ReadCount(p);
             }
         }
         if (*p == L'h') {
-            spec.size = Size::Half;
+            field.size = Size::Half;
             ++p;
         } else if (*p == L'l' && p[1] == L'l') {
-            spec.size = Size::LongLong;
+            field.size = Size::LongLong;
             p += 2;
         } else if (*p == L'l') {
-            spec.size = Size::Long;
+            field.size = Size::Long;
             ++p;
         } else if (*p == L'w') {
-            spec.size = Size::Wide;
+            field.size = Size::Wide;
             ++p;
         } else if (*p == L'I' && p[1] == L'6' && p[2] == L'4') {
-            spec.size = Size::LongLong;
+            field.size = Size::LongLong;
             p += 3;
         } else if (*p == L'I' && p[1] == L'3' && p[2] == L'2') {
-            spec.size = Size::Long;
+            field.size = Size::Long;
             p += 3;
         } else if (*p == L'I') {
-            spec.size = Size::Pointer;
+            field.size = Size::Pointer;
             ++p;
         }
 
@@ -252,12 +252,12 @@ void FormatWide(WideOutput& out, const wchar_t* format, va_list args) {
         case L'd':
         case L'i': {
             std::int64_t v;
-            if (spec.size == Size::LongLong) v = va_arg(ap, long long);
-            else if (spec.size == Size::Pointer) v = va_arg(ap, std::intptr_t);
-            else if (spec.size == Size::Half) v = static_cast<short>(va_arg(ap, int));
+            if (field.size == Size::LongLong) v = va_arg(ap, long long);
+            else if (field.size == Size::Pointer) v = va_arg(ap, std::intptr_t);
+            else if (field.size == Size::Half) v = static_cast<short>(va_arg(ap, int));
             else v = va_arg(ap, int);
             std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-            EmitInteger(out, spec, conversion, magnitude, v < 0);
+            EmitInteger(out, field, conversion, magnitude, v < 0);
             break;
         }
         case L'u':
@@ -265,15 +265,15 @@ void FormatWide(WideOutput& out, const wchar_t* format, va_list args) {
         case L'x':
         case L'X': {
             std::uint64_t v;
-            if (spec.size == Size::LongLong) v = va_arg(ap, unsigned long long);
-            else if (spec.size == Size::Pointer) v = va_arg(ap, std::uintptr_t);
-            else if (spec.size == Size::Half) v = static_cast<unsigned short>(va_arg(ap, unsigned));
+            if (field.size == Size::LongLong) v = va_arg(ap, unsigned long long);
+            else if (field.size == Size::Pointer) v = va_arg(ap, std::uintptr_t);
+            else if (field.size == Size::Half) v = static_cast<unsigned short>(va_arg(ap, unsigned));
             else v = va_arg(ap, unsigned);
-            EmitInteger(out, spec, conversion, v, false);
+            EmitInteger(out, field, conversion, v, false);
             break;
         }
         case L'p': {
-            Spec pointer = spec;
+            Field pointer = field;
             if (pointer.precision < 0) pointer.precision = 2 * sizeof(void*);
             EmitInteger(out, pointer, L'p', reinterpret_cast<std::uintptr_t>(va_arg(ap, void*)), false);
             break;
@@ -281,19 +281,19 @@ void FormatWide(WideOutput& out, const wchar_t* format, va_list args) {
         case L'c':
         case L'C': {
             wchar_t c;
-            bool narrow = spec.size == Size::Half || (conversion == L'C' && spec.size != Size::Long && spec.size != Size::Wide);
+            bool narrow = field.size == Size::Half || (conversion == L'C' && field.size != Size::Long && field.size != Size::Wide);
             int raw = va_arg(ap, int);
             c = narrow ? platform::runtime::WideFromAnsi(static_cast<unsigned char>(raw)) : static_cast<wchar_t>(raw);
-            Spec character = spec;
+            Field character = field;
             character.precision = -1;
             Emit(out, character, "", &c, 1, false);
             break;
         }
         case L's':
         case L'S': {
-            bool narrow = spec.size == Size::Half || (conversion == L'S' && spec.size != Size::Long && spec.size != Size::Wide);
-            if (narrow) EmitNarrowText(out, spec, va_arg(ap, const char*));
-            else EmitWideText(out, spec, va_arg(ap, const wchar_t*));
+            bool narrow = field.size == Size::Half || (conversion == L'S' && field.size != Size::Long && field.size != Size::Wide);
+            if (narrow) EmitNarrowText(out, field, va_arg(ap, const char*));
+            else EmitWideText(out, field, va_arg(ap, const wchar_t*));
             break;
         }
         case L'f':
@@ -302,7 +302,7 @@ void FormatWide(WideOutput& out, const wchar_t* format, va_list args) {
         case L'E':
         case L'g':
         case L'G':
-            EmitFloat(out, spec, conversion, va_arg(ap, double));
+            EmitFloat(out, field, conversion, va_arg(ap, double));
             break;
         case L'n':
             // Writing the count through a pointer is refused: a format text must never be able
