@@ -108,6 +108,39 @@ using TEXTMETRIC = TEXTMETRICW;
 #define DT_NOPREFIX 0x00000800
 #define DT_END_ELLIPSIS 0x00008000
 
+// Raster operation of the blits.
+#define SRCCOPY 0x00CC0020
+
+// Device-independent bitmaps.
+#define BI_RGB 0
+#define DIB_RGB_COLORS 0
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;  // > 0: rows stored bottom-up; < 0: top-down
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
 struct BITMAP {
     LONG bmType;
     LONG bmWidth;
@@ -193,6 +226,26 @@ BOOL RectVisible(HDC dc, const RECT* rect);
 // A colour bitmap of width × height pixels for drawing through a memory context, all black.
 // NULL (ERROR_INVALID_PARAMETER) when a side is 0 or less or above 16384.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap whose pixels the program reads and writes directly: 32 bits per pixel, BI_RGB,
+// each pixel the bytes blue, green, red, unused; rows bottom-up for a positive biHeight.
+// `*bits` receives the pixel memory, which lives until DeleteObject. Other depths, other
+// compressions and file-mapping sections are refused (NULL, ERROR_INVALID_PARAMETER).
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+
+// ---- Blits ---------------------------------------------------------------------------------
+
+// Copies width × height pixels from the source context at (srcX, srcY) to (x, y). Only SRCCOPY
+// is offered. The source and destination may be the same context.
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
+// Copies the source rectangle onto the destination rectangle, each destination pixel taking
+// the source pixel nearest to it. Negative sizes (mirroring) are refused.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD rop);
+// As StretchBlt with SRCCOPY, but source pixels of the colour `transparent` leave the
+// destination as it is. `src` is a device context or a bitmap.
+BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE src, int srcX,
+                      int srcY, int srcWidth, int srcHeight, COLORREF transparent);
 
 // ---- Pixels --------------------------------------------------------------------------------
 
@@ -214,7 +267,7 @@ BOOL LineTo(HDC dc, int x, int y);
 // points.
 BOOL Polyline(HDC dc, const POINT* points, int count);
 
-// ---- Filling -----------------------------------------------------------------------------
+// ---- Filling and shapes ----------------------------------------------------------------
 
 // Fills the pixels from (left, top) up to, not including, (right, bottom) with the brush; a
 // hollow brush paints nothing. FALSE for an unknown context or brush.

@@ -44,29 +44,40 @@ void Raster::Plot(int x, int y, Pixel pixel) {
     if (IsVisible(x, y)) view_.Row(y + origin_.y)[x + origin_.x] = pixel;
 }
 
-void Raster::Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel) {
+template <class F>
+void Raster::ForVisible(int y, int x0, int count, F f) {
     RECT target, part;
     if (!OnTarget(RECT{x0, y, x0 + count, y + 1}, target)) return;
     const int tx0 = x0 + origin_.x;
-    const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
     Pixel* row = view_.Row(target.top);
     for (const RECT& c : clip_.Rects()) {
         if (c.top >= target.bottom) break;
         if (!IntersectRect(&part, &target, &c)) continue;
-        for (LONG x = part.left; x < part.right; ++x) {
-            const int a = coverage[x - tx0];
-            if (a == 0) continue;
-            if (a == 255) {
-                row[x] = pixel;
-                continue;
-            }
-            const Pixel d = row[x];
-            const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            row[x] = (static_cast<Pixel>(dr + ((sr - dr) * a) / 255) << 16) |
-                     (static_cast<Pixel>(dg + ((sg - dg) * a) / 255) << 8) |
-                     static_cast<Pixel>(db + ((sb - db) * a) / 255);
-        }
+        for (LONG x = part.left; x < part.right; ++x) f(row, x, x - tx0);
     }
+}
+
+void Raster::Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel) {
+    const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
+    ForVisible(y, x0, count, [&](Pixel* row, int x, int i) {
+        const int a = coverage[i];
+        if (a == 0) return;
+        if (a == 255) {
+            row[x] = pixel;
+            return;
+        }
+        const Pixel d = row[x];
+        const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+        row[x] = (static_cast<Pixel>(dr + ((sr - dr) * a) / 255) << 16) |
+                 (static_cast<Pixel>(dg + ((sg - dg) * a) / 255) << 8) |
+                 static_cast<Pixel>(db + ((sb - db) * a) / 255);
+    });
+}
+
+void Raster::Put(int y, int x0, const Pixel* pixels, int count, const Pixel* key) {
+    ForVisible(y, x0, count, [&](Pixel* row, int x, int i) {
+        if (!key || pixels[i] != *key) row[x] = pixels[i];
+    });
 }
 
 }  // namespace platform::gdi

@@ -23,6 +23,9 @@ public:
     // Mixes `pixel` into row y from x0 with the coverage values 0 (keep) to 255 (replace).
     void Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel);
 
+    // Copies `count` pixels into row y from x0; with `key`, pixels equal to it are left out.
+    void Put(int y, int x0, const Pixel* pixels, int count, const Pixel* key = nullptr);
+
     bool IsVisible(int x, int y) const;
     // Whether drawing could change some pixel of `rect`.
     bool Touches(const RECT& rect) const;
@@ -30,6 +33,10 @@ public:
     POINT Origin() const { return origin_; }
 
 private:
+    // Calls f(row, targetX, index) for every pixel of row y from x0 (`count` long) that may be
+    // written; index counts from x0.
+    template <class F>
+    void ForVisible(int y, int x0, int count, F f);
     // `rect` moved onto the target and cut to the limit; false when nothing is left.
     bool OnTarget(const RECT& rect, RECT& out) const;
 
