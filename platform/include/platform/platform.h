@@ -9,6 +9,7 @@
 #include <platform/gdi.h>
 #include <platform/handle.h>
 #include <platform/host.h>
+#include <platform/imaging.h>
 #include <platform/input.h>
 #include <platform/localeinfo.h>
 #include <platform/messages.h>
