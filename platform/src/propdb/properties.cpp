@@ -1,0 +1,273 @@
+#include "propdb/properties.h"
+
+#include <platform/errors.h>
+#include <platform/utf16.h>
+
+#include <bit>
+#include <cstring>
+
+namespace platform::propdb {
+
+namespace {
+
+// Byte width of a fixed-size type; 0 for texts and blobs.
+std::size_t FixedWidth(WORD type) {
+    switch (type) {
+    case CEVT_I2:
+    case CEVT_UI2:
+        return 2;
+    case CEVT_I4:
+    case CEVT_UI4:
+    case CEVT_BOOL:
+        return 4;
+    case CEVT_R8:
+    case CEVT_FILETIME:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetLE(const char* p, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    return value;
+}
+
+void PutProperty(std::string& out, CEPROPID id, std::string_view bytes) {
+    PutLE(out, id, 4);
+    PutLE(out, bytes.size(), 4);
+    out.append(bytes);
+}
+
+// The stored bytes of a written value; false for an unknown type or a blob without an address.
+bool EncodeValue(const CEPROPVAL& value, std::string& bytes) {
+    bytes.clear();
+    const CEVALUNION& v = value.val;
+    switch (TypeFromPropID(value.propid)) {
+    case CEVT_I2:
+        PutLE(bytes, static_cast<std::uint16_t>(v.iVal), 2);
+        return true;
+    case CEVT_UI2:
+        PutLE(bytes, v.uiVal, 2);
+        return true;
+    case CEVT_I4:
+        PutLE(bytes, static_cast<std::uint32_t>(v.lVal), 4);
+        return true;
+    case CEVT_UI4:
+        PutLE(bytes, v.ulVal, 4);
+        return true;
+    case CEVT_BOOL:
+        PutLE(bytes, static_cast<std::uint32_t>(v.boolVal), 4);
+        return true;
+    case CEVT_R8:
+        PutLE(bytes, std::bit_cast<std::uint64_t>(v.dblVal), 8);
+        return true;
+    case CEVT_FILETIME:
+        PutLE(bytes, v.filetime.dwLowDateTime, 4);
+        PutLE(bytes, v.filetime.dwHighDateTime, 4);
+        return true;
+    case CEVT_LPWSTR:
+        if (v.lpwstr) bytes = ToUtf8(v.lpwstr);
+        return true;
+    case CEVT_BLOB:
+        if (v.blob.dwCount == 0) return true;
+        if (!v.blob.lpb) return false;
+        bytes.assign(reinterpret_cast<const char*>(v.blob.lpb), v.blob.dwCount);
+        return true;
+    default:
+        return false;
+    }
+}
+
+CEVALUNION DecodeFixed(WORD type, std::string_view bytes) {
+    CEVALUNION v;
+    std::memset(&v, 0, sizeof v);
+    std::uint64_t raw = GetLE(bytes.data(), bytes.size());
+    switch (type) {
+    case CEVT_I2:
+        v.iVal = static_cast<SHORT>(raw);
+        break;
+    case CEVT_UI2:
+        v.uiVal = static_cast<USHORT>(raw);
+        break;
+    case CEVT_I4:
+        v.lVal = static_cast<LONG>(raw);
+        break;
+    case CEVT_UI4:
+        v.ulVal = static_cast<ULONG>(raw);
+        break;
+    case CEVT_BOOL:
+        v.boolVal = static_cast<BOOL>(raw);
+        break;
+    case CEVT_R8:
+        v.dblVal = std::bit_cast<double>(raw);
+        break;
+    case CEVT_FILETIME:
+        v.filetime.dwLowDateTime = static_cast<DWORD>(raw);
+        v.filetime.dwHighDateTime = static_cast<DWORD>(raw >> 32);
+        break;
+    }
+    return v;
+}
+
+}  // namespace
+
+bool IsKnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB; }
+
+bool ParseRecord(std::string_view data, std::vector<StoredProperty>& out) {
+    out.clear();
+    std::size_t at = 0;
+    while (at < data.size()) {
+        if (data.size() - at < 8) return false;
+        auto id = static_cast<CEPROPID>(GetLE(data.data() + at, 4));
+        auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
+        at += 8;
+        WORD type = TypeFromPropID(id);
+        if (size > data.size() - at || !IsKnownType(type)) return false;
+        if (std::size_t width = FixedWidth(type); width != 0 && width != size) return false;
+        out.push_back({id, data.substr(at, size)});
+        at += size;
+    }
+    return true;
+}
+
+bool FindStoredProperty(std::string_view data, CEPROPID id, std::string_view& bytes) {
+    std::size_t at = 0;
+    while (data.size() - at >= 8) {
+        auto storedId = static_cast<CEPROPID>(GetLE(data.data() + at, 4));
+        auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
+        at += 8;
+        if (size > data.size() - at) return false;
+        if (storedId == id) {
+            std::size_t width = FixedWidth(TypeFromPropID(id));
+            if (width != 0 && width != size) return false;
+            bytes = data.substr(at, size);
+            return true;
+        }
+        at += size;
+    }
+    return false;
+}
+
+DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std::string& out) {
+    struct Change {
+        CEPROPID id;
+        bool remove;
+        bool used;
+        std::string bytes;
+    };
+    std::vector<Change> changes;
+    changes.reserve(count);
+    for (WORD i = 0; i < count; ++i) {
+        const CEPROPVAL& value = values[i];
+        if (!IsKnownType(TypeFromPropID(value.propid))) return ERROR_INVALID_PARAMETER;
+        bool remove = (value.wFlags & CEDB_PROPDELETE) != 0;
+        if (!remove && (value.wFlags & CEDB_PROPNOTFOUND)) continue;
+        Change* change = nullptr;
+        for (auto& c : changes)
+            if (c.id == value.propid) change = &c;
+        if (!change) change = &changes.emplace_back(Change{value.propid, false, false, {}});
+        change->remove = remove;
+        if (!remove && !EncodeValue(value, change->bytes)) return ERROR_INVALID_PARAMETER;
+    }
+
+    std::vector<StoredProperty> stored;
+    if (!ParseRecord(old, stored)) return ERROR_FILE_CORRUPT;
+    out.clear();
+    std::size_t total = 0;
+    for (const auto& property : stored) {
+        Change* change = nullptr;
+        for (auto& c : changes)
+            if (c.id == property.id) change = &c;
+        if (!change) {
+            PutProperty(out, property.id, property.bytes);
+            ++total;
+        } else if (!change->used) {
+            change->used = true;
+            if (change->remove) continue;
+            PutProperty(out, change->id, change->bytes);
+            ++total;
+        }
+    }
+    for (auto& c : changes) {
+        if (c.used || c.remove) continue;
+        PutProperty(out, c.id, c.bytes);
+        ++total;
+    }
+    return total > 0xFFFF ? ERROR_INVALID_PARAMETER : 0;
+}
+
+bool ReadLayout::Plan(std::string_view data, const CEPROPID* ids, WORD count) {
+    std::vector<StoredProperty> stored;
+    if (!ParseRecord(data, stored)) return false;
+    entries_.clear();
+    sources_.clear();
+    auto add = [&](CEPROPID id, const StoredProperty* property) {
+        CEPROPVAL& entry = entries_.emplace_back();
+        std::memset(&entry, 0, sizeof entry);
+        entry.propid = id;
+        Source& source = sources_.emplace_back();
+        if (!property) {
+            entry.wFlags = CEDB_PROPNOTFOUND;
+            return;
+        }
+        WORD type = TypeFromPropID(id);
+        if (type == CEVT_LPWSTR)
+            source.text = FromUtf8(property->bytes);
+        else if (type == CEVT_BLOB)
+            source.blob = property->bytes;
+        else
+            entry.val = DecodeFixed(type, property->bytes);
+    };
+    if (!ids) {
+        if (stored.size() > 0xFFFF) return false;
+        for (const auto& property : stored) add(property.id, &property);
+    } else {
+        for (WORD i = 0; i < count; ++i) {
+            const StoredProperty* found = nullptr;
+            for (const auto& property : stored)
+                if (property.id == ids[i]) {
+                    found = &property;
+                    break;
+                }
+            add(ids[i], found);
+        }
+    }
+    size_ = entries_.size() * sizeof(CEPROPVAL);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].wFlags == CEDB_PROPNOTFOUND) continue;
+        WORD type = TypeFromPropID(entries_[i].propid);
+        if (type == CEVT_LPWSTR) size_ += (sources_[i].text.size() + 1) * sizeof(WCHAR);
+        if (type == CEVT_BLOB) size_ += sources_[i].blob.size();
+    }
+    return true;
+}
+
+void ReadLayout::Fill(BYTE* buffer) const {
+    auto* entries = reinterpret_cast<CEPROPVAL*>(buffer);
+    std::memcpy(entries, entries_.data(), entries_.size() * sizeof(CEPROPVAL));
+    // Texts first (their characters need the alignment the entries leave), blobs behind them.
+    BYTE* next = buffer + entries_.size() * sizeof(CEPROPVAL);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].wFlags == CEDB_PROPNOTFOUND || TypeFromPropID(entries_[i].propid) != CEVT_LPWSTR) continue;
+        const std::wstring& text = sources_[i].text;
+        std::memcpy(next, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+        entries[i].val.lpwstr = reinterpret_cast<LPWSTR>(next);
+        next += (text.size() + 1) * sizeof(WCHAR);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].wFlags == CEDB_PROPNOTFOUND || TypeFromPropID(entries_[i].propid) != CEVT_BLOB) continue;
+        std::string_view blob = sources_[i].blob;
+        entries[i].val.blob.dwCount = static_cast<DWORD>(blob.size());
+        entries[i].val.blob.lpb = blob.empty() ? nullptr : next;
+        if (!blob.empty()) std::memcpy(next, blob.data(), blob.size());
+        next += blob.size();
+    }
+}
+
+}  // namespace platform::propdb

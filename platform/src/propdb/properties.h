@@ -1,0 +1,66 @@
+// How a record's properties are kept in a volume, and how they reach the caller's buffer.
+//
+// A stored record is a run of properties, each: property id (u32), byte count (u32), bytes.
+// All numbers are little-endian; fixed-size values keep their width (2, 4 or 8 bytes), texts are
+// UTF-8 and blobs are their bytes. Properties keep the order in which they were first written.
+#pragma once
+
+#include <platform/propdb.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::propdb {
+
+// One stored property: its id and the bytes of its value.
+struct StoredProperty {
+    CEPROPID id;
+    std::string_view bytes;
+};
+
+// True for the property types a record can hold.
+bool IsKnownType(WORD type);
+
+// Splits a stored record into its properties, in stored order. False when the bytes are
+// damaged (a count that overruns, a fixed-size value of the wrong width, an unknown type).
+bool ParseRecord(std::string_view data, std::vector<StoredProperty>& out);
+
+// The bytes of property `id` in a stored record; false when the record lacks it.
+bool FindStoredProperty(std::string_view data, CEPROPID id, std::string_view& bytes);
+
+// Applies a write to a stored record (`old` is empty for a new one) and gives the new stored
+// form in `out`: listed values replace stored ones of the same id or are appended, entries
+// flagged CEDB_PROPDELETE remove theirs, entries flagged CEDB_PROPNOTFOUND are passed over; a
+// later entry for an id wins over an earlier one. Returns 0 or ERROR_INVALID_PARAMETER (an
+// unknown type, a blob with bytes but no address, more than 0xFFFF properties) or
+// ERROR_FILE_CORRUPT (`old` is damaged); `out` is then unspecified.
+DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std::string& out);
+
+// What a read hands back, measured before anything is written into the caller's buffer.
+class ReadLayout {
+public:
+    // Lays out the properties of a stored record: all of them when `ids` is null, else the
+    // `count` listed ones (a missing one flagged CEDB_PROPNOTFOUND). False when the record is
+    // damaged or has more than 0xFFFF properties.
+    bool Plan(std::string_view data, const CEPROPID* ids, WORD count);
+
+    WORD Count() const { return static_cast<WORD>(entries_.size()); }
+    // Bytes the buffer needs: the entries, then each text with its terminator, then the blobs.
+    std::size_t Size() const { return size_; }
+
+    // Writes the entries and the data they point to into `buffer` (Size() bytes at least,
+    // aligned for CEPROPVAL).
+    void Fill(BYTE* buffer) const;
+
+private:
+    struct Source {
+        std::wstring text;        // CEVT_LPWSTR
+        std::string_view blob;    // CEVT_BLOB
+    };
+    std::vector<CEPROPVAL> entries_;
+    std::vector<Source> sources_;  // parallel to entries_
+    std::size_t size_ = 0;
+};
+
+}  // namespace platform::propdb

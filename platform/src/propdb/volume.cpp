@@ -1,0 +1,48 @@
+#include "propdb/volume.h"
+
+#include <platform/errors.h>
+
+namespace platform::propdb {
+
+Volume::Volume(const CEGUID& id, sqlite3* db, bool ownsConnection, std::recursive_mutex* sharedLock)
+    : id_(id), db_(db), ownsConnection_(ownsConnection), sharedLock_(sharedLock), store_(db) {}
+
+Volume::~Volume() { Close(); }
+
+void Volume::Close() {
+    if (!alive_) return;
+    alive_ = false;
+    tables_.clear();
+    store_.Finalize();
+    if (ownsConnection_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Volume::Refresh() {
+    if (store_.ChangedElsewhere()) tables_.clear();
+}
+
+TableCache* Volume::Table(CEOID db, DWORD& error) {
+    if (TableCache* table = LoadedTable(db)) return table;
+    DatabaseInfo info;
+    std::unordered_map<CEOID, std::string> records;
+    error = store_.GetDatabase(db, info);
+    if (error == ERROR_FILE_NOT_FOUND) error = ERROR_INVALID_HANDLE;
+    if (!error) error = store_.LoadRecords(db, records);
+    if (error) return nullptr;
+    auto& table = tables_[db];
+    table = std::make_unique<TableCache>(std::move(info.orders), std::move(records));
+    return table.get();
+}
+
+TableCache* Volume::LoadedTable(CEOID db) {
+    auto it = tables_.find(db);
+    return it == tables_.end() ? nullptr : it->second.get();
+}
+
+void Volume::RemoveHandle(CEOID db) {
+    auto it = handles_.find(db);
+    if (it != handles_.end() && --it->second == 0) handles_.erase(it);
+}
+
+}  // namespace platform::propdb

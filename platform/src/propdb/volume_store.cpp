@@ -1,0 +1,395 @@
+#include "propdb/volume_store.h"
+
+#include "propdb/properties.h"
+
+#include <platform/errors.h>
+#include <platform/utf16.h>
+
+#include <algorithm>
+
+namespace platform::propdb {
+
+namespace {
+
+const char* const kSql[] = {
+    "PRAGMA data_version",
+    "SELECT oid FROM pdb_databases WHERE name = ?1",
+    "SELECT name, type, flags, modified, sort_orders FROM pdb_databases WHERE oid = ?1",
+    // The sequence check keeps every id below 0xFFFFFFFF; the parent check keeps records out
+    // of a database that another process has deleted.
+    "INSERT INTO pdb_objects(parent, data) SELECT ?1, ?2 "
+    "WHERE (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)) "
+    "AND COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'pdb_objects'), 0) < 4294967294",
+    "INSERT INTO pdb_databases(oid, name, type, flags, modified, sort_orders) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    "UPDATE pdb_databases SET name = ?2, type = ?3, flags = ?4, modified = ?5, sort_orders = ?6 WHERE oid = ?1",
+    "DELETE FROM pdb_objects WHERE parent = ?1",
+    "DELETE FROM pdb_databases WHERE oid = ?1",
+    "DELETE FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
+    "SELECT COUNT(*), COALESCE(SUM(length(data)), 0) FROM pdb_objects WHERE parent = ?1",
+    "SELECT parent FROM pdb_objects WHERE oid = ?1",
+    "SELECT oid, data FROM pdb_objects WHERE parent = ?1",
+    "SELECT data FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
+    "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1",
+};
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS pdb_objects("
+    " oid INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, data BLOB);"
+    "CREATE INDEX IF NOT EXISTS pdb_objects_by_parent ON pdb_objects(parent);"
+    "CREATE TABLE IF NOT EXISTS pdb_databases("
+    " oid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
+    " flags INTEGER NOT NULL, modified INTEGER NOT NULL, sort_orders BLOB NOT NULL);";
+
+std::string EncodeOrders(const std::vector<SORTORDERSPEC>& orders) {
+    std::string out;
+    for (const auto& o : orders)
+        for (DWORD word : {o.propid, o.dwFlags})
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
+    return out;
+}
+
+std::vector<SORTORDERSPEC> DecodeOrders(const void* bytes, int size) {
+    std::vector<SORTORDERSPEC> orders;
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    auto word = [&](int at) {
+        return DWORD{p[at]} | DWORD{p[at + 1]} << 8 | DWORD{p[at + 2]} << 16 | DWORD{p[at + 3]} << 24;
+    };
+    for (int at = 0; at + 8 <= size && orders.size() < CEDB_MAXSORTORDER; at += 8) orders.push_back({word(at), word(at + 4)});
+    return orders;
+}
+
+sqlite3_int64 FileTimeValue(const FILETIME& t) {
+    return static_cast<sqlite3_int64>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+}
+
+void BindBytes(sqlite3_stmt* s, int column, const std::string& bytes) {
+    if (bytes.empty())
+        sqlite3_bind_zeroblob(s, column, 0);
+    else
+        sqlite3_bind_blob(s, column, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+}
+
+std::string ColumnBytes(sqlite3_stmt* s, int column) {
+    const void* p = sqlite3_column_blob(s, column);
+    int n = sqlite3_column_bytes(s, column);
+    return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+// Binds the fields of a databases row, ?2 to ?6.
+void BindDatabase(sqlite3_stmt* s, const std::string& name, const std::string& orders, const DatabaseInfo& info) {
+    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, info.type);
+    sqlite3_bind_int64(s, 4, info.flags);
+    sqlite3_bind_int64(s, 5, FileTimeValue(info.modified));
+    BindBytes(s, 6, orders);
+}
+
+}  // namespace
+
+DWORD ErrorFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return 0;
+    case SQLITE_FULL:
+        return ERROR_DISK_FULL;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERROR_FILE_CORRUPT;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_SHARING_VIOLATION;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return ERROR_ACCESS_DENIED;
+    case SQLITE_NOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_IOERR:
+        return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ ? ERROR_READ_FAULT : ERROR_WRITE_FAULT;
+    default:
+        return ERROR_CAN_NOT_COMPLETE;
+    }
+}
+
+// One use of a prepared statement: reset and unbound again when the use ends.
+class VolumeStore::Use {
+public:
+    Use(VolumeStore& store, Statement which, DWORD& error) : s_(store.Get(which, error)) {}
+    ~Use() {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    explicit operator bool() const { return s_ != nullptr; }
+    sqlite3_stmt* operator*() const { return s_; }
+
+    // sqlite3_step; a result other than a row or the end becomes `error`.
+    bool Step(DWORD& error, bool& row) {
+        int rc = sqlite3_step(s_);
+        row = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+        error = ErrorFromSqlite(rc);
+        return false;
+    }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.
+class VolumeStore::Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { error_ = ErrorFromSqlite(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)); }
+    ~Transaction() {
+        if (!error_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    DWORD Error() const { return error_; }
+    DWORD Commit() {
+        done_ = true;
+        int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ErrorFromSqlite(rc);
+    }
+
+private:
+    sqlite3* db_;
+    DWORD error_ = 0;
+    bool done_ = false;
+};
+
+DWORD VolumeStore::Prepare() { return ErrorFromSqlite(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)); }
+
+void VolumeStore::Finalize() {
+    for (auto& s : statements_) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
+}
+
+sqlite3_stmt* VolumeStore::Get(Statement which, DWORD& error) {
+    sqlite3_stmt*& s = statements_[which];
+    if (!s) {
+        int rc = sqlite3_prepare_v3(db_, kSql[which], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK) {
+            error = ErrorFromSqlite(rc);
+            s = nullptr;
+        }
+    }
+    return s;
+}
+
+bool VolumeStore::ChangedElsewhere() {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kDataVersion, error);
+    if (!use || !use.Step(error, row) || !row) return true;  // unsure: treat as changed
+    sqlite3_int64 version = sqlite3_column_int64(*use, 0);
+    bool changed = haveVersion_ && version != dataVersion_;
+    haveVersion_ = true;
+    dataVersion_ = version;
+    return changed;
+}
+
+DWORD VolumeStore::FindDatabase(std::wstring_view name, CEOID& oid) {
+    DWORD error = 0;
+    bool row = false;
+    std::string utf8 = ToUtf8(name);
+    Use use(*this, kFindDatabase, error);
+    if (!use) return error;
+    sqlite3_bind_text(*use, 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+    if (!use.Step(error, row)) return error;
+    if (!row) return ERROR_FILE_NOT_FOUND;
+    oid = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
+    return 0;
+}
+
+DWORD VolumeStore::GetDatabase(CEOID oid, DatabaseInfo& info) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kGetDatabase, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, oid);
+    if (!use.Step(error, row)) return error;
+    if (!row) return ERROR_FILE_NOT_FOUND;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+    info.name = FromUtf8(name ? name : "");
+    info.type = static_cast<DWORD>(sqlite3_column_int64(*use, 1));
+    info.flags = static_cast<DWORD>(sqlite3_column_int64(*use, 2));
+    auto modified = static_cast<std::uint64_t>(sqlite3_column_int64(*use, 3));
+    info.modified = {static_cast<DWORD>(modified), static_cast<DWORD>(modified >> 32)};
+    info.orders = DecodeOrders(sqlite3_column_blob(*use, 4), sqlite3_column_bytes(*use, 4));
+    return 0;
+}
+
+DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) {
+    DWORD error = 0;
+    bool row = false;
+    {
+        Use use(*this, kNewObject, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, parent);
+        if (data) BindBytes(*use, 2, *data);
+        if (!use.Step(error, row)) return error;
+    }
+    if (sqlite3_changes(db_) == 1) {
+        oid = static_cast<CEOID>(sqlite3_last_insert_rowid(db_));
+        return 0;
+    }
+    DatabaseInfo info;
+    if (parent != 0 && GetDatabase(parent, info) == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_HANDLE;
+    return ERROR_DATABASE_FULL;
+}
+
+DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
+    Transaction transaction(db_);
+    if (DWORD error = transaction.Error()) return error;
+    CEOID existing = 0;
+    DWORD error = FindDatabase(info.name, existing);
+    if (error == 0) return ERROR_DUP_NAME;
+    if (error != ERROR_FILE_NOT_FOUND) return error;
+    CEOID made = 0;
+    if ((error = NewObject(0, nullptr, made))) return error;
+    std::string name = ToUtf8(info.name), orders = EncodeOrders(info.orders);
+    {
+        bool row = false;
+        Use use(*this, kInsertDatabase, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, made);
+        BindDatabase(*use, name, orders, info);
+        if (!use.Step(error, row)) return error;
+    }
+    if ((error = transaction.Commit())) return error;
+    oid = made;
+    return 0;
+}
+
+DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
+    Transaction transaction(db_);
+    if (DWORD error = transaction.Error()) return error;
+    CEOID existing = 0;
+    DWORD error = FindDatabase(info.name, existing);
+    if (error == 0 && existing != oid) return ERROR_DUP_NAME;
+    if (error != 0 && error != ERROR_FILE_NOT_FOUND) return error;
+    std::string name = ToUtf8(info.name), orders = EncodeOrders(info.orders);
+    error = 0;
+    {
+        bool row = false;
+        Use use(*this, kUpdateDatabase, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        BindDatabase(*use, name, orders, info);
+        if (!use.Step(error, row)) return error;
+    }
+    if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
+    return transaction.Commit();
+}
+
+DWORD VolumeStore::DeleteDatabase(CEOID oid) {
+    Transaction transaction(db_);
+    if (DWORD error = transaction.Error()) return error;
+    DWORD error = 0;
+    bool row = false;
+    {
+        Use use(*this, kDeleteDatabase, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        if (!use.Step(error, row)) return error;
+    }
+    if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
+    {
+        Use use(*this, kDeleteRecords, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        if (!use.Step(error, row)) return error;
+    }
+    {
+        Use use(*this, kDeleteObject, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        sqlite3_bind_int64(*use, 2, 0);
+        if (!use.Step(error, row)) return error;
+    }
+    return transaction.Commit();
+}
+
+DWORD VolumeStore::DatabaseStats(CEOID oid, DWORD& records, DWORD& bytes) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kStats, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, oid);
+    if (!use.Step(error, row)) return error;
+    auto clamp = [](sqlite3_int64 v) { return static_cast<DWORD>(std::min<sqlite3_int64>(v, 0xFFFFFFFF)); };
+    records = clamp(sqlite3_column_int64(*use, 0));
+    bytes = clamp(sqlite3_column_int64(*use, 1));
+    return 0;
+}
+
+DWORD VolumeStore::RecordParent(CEOID oid, CEOID& parent) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kParent, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, oid);
+    if (!use.Step(error, row)) return error;
+    if (!row) return ERROR_INVALID_PARAMETER;
+    parent = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
+    return 0;
+}
+
+DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>& records) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kLoadRecords, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, db);
+    records.clear();
+    while (use.Step(error, row) && row)
+        records.emplace(static_cast<CEOID>(sqlite3_column_int64(*use, 0)), ColumnBytes(*use, 1));
+    return error;
+}
+
+DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) { return NewObject(db, &data, oid); }
+
+DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data) {
+    Transaction transaction(db_);
+    if (DWORD error = transaction.Error()) return error;
+    DWORD error = 0;
+    bool row = false;
+    {
+        Use use(*this, kRecordData, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        sqlite3_bind_int64(*use, 2, db);
+        if (!use.Step(error, row)) return error;
+        if (!row) return ERROR_INVALID_PARAMETER;
+        std::string old = ColumnBytes(*use, 0);
+        if ((error = ApplyWrite(old, values, count, data))) return error;
+    }
+    {
+        Use use(*this, kUpdateRecord, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        BindBytes(*use, 2, data);
+        if (!use.Step(error, row)) return error;
+    }
+    return transaction.Commit();
+}
+
+DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
+    DWORD error = 0;
+    bool row = false;
+    {
+        Use use(*this, kDeleteObject, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, oid);
+        sqlite3_bind_int64(*use, 2, db);
+        if (!use.Step(error, row)) return error;
+    }
+    return sqlite3_changes(db_) == 1 ? 0 : ERROR_INVALID_PARAMETER;
+}
+
+}  // namespace platform::propdb

@@ -1,0 +1,107 @@
+// The SQL side of a volume: its databases and records in the tables of one SQLite file.
+//
+//   pdb_objects(oid, parent, data)   every object; parent 0 for a database, else the database
+//                                     that holds the record; data is the record's stored form
+//   pdb_databases(oid, name, type, flags, modified, sort_orders)
+//
+// Object ids come from the AUTOINCREMENT sequence of pdb_objects, so an id is never given out
+// twice, even after its object is deleted; ids stop short of 0xFFFFFFFF. Every call is one
+// transaction: it has happened completely once it returns 0, and not at all otherwise.
+// Methods return 0 or the platform's error code.
+#pragma once
+
+#include <platform/propdb.h>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::propdb {
+
+struct DatabaseInfo {
+    std::wstring name;
+    DWORD type = 0;
+    DWORD flags = 0;  // the database's own flags (high word of CEDBASEINFO::dwFlags)
+    FILETIME modified{};
+    std::vector<SORTORDERSPEC> orders;
+};
+
+class VolumeStore {
+public:
+    explicit VolumeStore(sqlite3* db) : db_(db) {}
+    ~VolumeStore() { Finalize(); }
+    VolumeStore(const VolumeStore&) = delete;
+    VolumeStore& operator=(const VolumeStore&) = delete;
+
+    sqlite3* Connection() const { return db_; }
+
+    // Creates the tables when the file has none yet.
+    DWORD Prepare();
+    // Releases the prepared statements (before the connection closes).
+    void Finalize();
+
+    // True when another connection has committed to the file since the last call.
+    bool ChangedElsewhere();
+
+    // ERROR_FILE_NOT_FOUND when the volume holds no such database.
+    DWORD FindDatabase(std::wstring_view name, CEOID& oid);
+    DWORD GetDatabase(CEOID oid, DatabaseInfo& info);
+    // ERROR_DUP_NAME when the name is taken; ERROR_DATABASE_FULL when no id is left.
+    DWORD CreateDatabase(const DatabaseInfo& info, CEOID& oid);
+    // Rewrites every field; ERROR_DUP_NAME when the new name is another database's.
+    DWORD UpdateDatabase(CEOID oid, const DatabaseInfo& info);
+    DWORD DeleteDatabase(CEOID oid);
+    // Number of records and bytes of their stored data.
+    DWORD DatabaseStats(CEOID oid, DWORD& records, DWORD& bytes);
+
+    // The database that holds a record; ERROR_INVALID_PARAMETER when oid is no record.
+    DWORD RecordParent(CEOID oid, CEOID& parent);
+    // Every record of a database, by object id.
+    DWORD LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>& records);
+
+    // Adds a record; ERROR_INVALID_HANDLE when the database is gone.
+    DWORD AddRecord(CEOID db, const std::string& data, CEOID& oid);
+    // Applies a write to a record of `db` (ApplyWrite) and gives its new stored form;
+    // ERROR_INVALID_PARAMETER when `db` holds no such record.
+    DWORD ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data);
+    // ERROR_INVALID_PARAMETER when `db` holds no such record.
+    DWORD RemoveRecord(CEOID db, CEOID oid);
+
+private:
+    enum Statement {
+        kDataVersion,
+        kFindDatabase,
+        kGetDatabase,
+        kNewObject,
+        kInsertDatabase,
+        kUpdateDatabase,
+        kDeleteRecords,
+        kDeleteDatabase,
+        kDeleteObject,
+        kStats,
+        kParent,
+        kLoadRecords,
+        kRecordData,
+        kUpdateRecord,
+        kStatementCount
+    };
+    class Use;
+    class Transaction;
+
+    sqlite3_stmt* Get(Statement which, DWORD& error);
+    DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
+
+    sqlite3* db_;
+    std::array<sqlite3_stmt*, kStatementCount> statements_{};
+    bool haveVersion_ = false;
+    sqlite3_int64 dataVersion_ = 0;
+};
+
+// The platform error for an SQLite result code.
+DWORD ErrorFromSqlite(int rc);
+
+}  // namespace platform::propdb

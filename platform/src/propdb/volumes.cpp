@@ -1,0 +1,157 @@
+#include "propdb/volumes.h"
+
+#include "core/device_folder.h"
+#include "core/store_file.h"
+
+#include <platform/errors.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace platform::propdb {
+
+namespace {
+
+struct MountTable {
+    std::mutex lock;
+    std::shared_ptr<Volume> objectStore;
+    std::vector<std::shared_ptr<Volume>> mounted;
+    DWORD serial = 0;
+};
+
+void DropAll(MountTable& t) {
+    std::lock_guard guard(t.lock);
+    if (t.objectStore) t.mounted.push_back(std::move(t.objectStore));
+    for (auto& volume : t.mounted) {
+        std::lock_guard inner(volume->Lock());
+        volume->Close();
+    }
+    t.mounted.clear();
+    t.objectStore = nullptr;
+}
+
+MountTable& Mounts() {
+    static MountTable& table = []() -> MountTable& {
+        static MountTable t;
+        core::OnDeviceFolderChange([] { DropAll(t); });
+        return t;
+    }();
+    return table;
+}
+
+std::shared_ptr<Volume> FindMounted(MountTable& t, const CEGUID& id) {
+    for (const auto& volume : t.mounted)
+        if (volume->Id() == id) return volume;
+    return nullptr;
+}
+
+bool SameFile(const Volume& volume, const struct stat& st) { return volume.device == st.st_dev && volume.inode == st.st_ino; }
+
+}  // namespace
+
+std::shared_ptr<Volume> FindVolume(const CEGUID* id) {
+    if (!id) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    MountTable& t = Mounts();
+    std::lock_guard guard(t.lock);
+    if (!CHECK_SYSTEMGUID(id)) {
+        auto volume = FindMounted(t, *id);
+        if (!volume) SetLastError(ERROR_INVALID_PARAMETER);
+        return volume;
+    }
+    if (!t.objectStore) {
+        std::lock_guard store(core::StoreLock());
+        sqlite3* db = core::ObjectStore();
+        if (!db) return nullptr;
+        auto volume = std::make_shared<Volume>(*id, db, false, &core::StoreLock());
+        if (DWORD error = volume->Store().Prepare()) {
+            SetLastError(error);
+            return nullptr;
+        }
+        t.objectStore = std::move(volume);
+    }
+    return t.objectStore;
+}
+
+VolumeAccess::VolumeAccess(const CEGUID* id) : volume_(FindVolume(id)) {
+    if (!volume_) return;
+    guard_ = std::unique_lock(volume_->Lock());
+    if (!volume_->Alive()) {  // dropped between the look-up and the lock
+        guard_.unlock();
+        volume_ = nullptr;
+        SetLastError(ERROR_INVALID_PARAMETER);
+    }
+}
+
+}  // namespace platform::propdb
+
+using namespace platform;
+using namespace platform::propdb;
+
+BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags) {
+    if (!pceguid || !lpszDBVol || (dwFlags != OPEN_EXISTING && dwFlags != OPEN_ALWAYS && dwFlags != CREATE_NEW)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    core::ResolvedPath path = core::ResolveDevicePath(lpszDBVol);
+    DWORD error = path.error;
+    if (!error && path.isDirectory) error = ERROR_ACCESS_DENIED;
+    if (!error && path.exists && dwFlags == CREATE_NEW) error = ERROR_FILE_EXISTS;
+    if (!error && !path.exists && dwFlags == OPEN_EXISTING) error = ERROR_FILE_NOT_FOUND;
+    if (error) {
+        SetLastError(error);
+        return FALSE;
+    }
+
+    MountTable& t = Mounts();
+    std::lock_guard guard(t.lock);
+    struct stat st{};
+    if (path.exists && ::stat(path.host.c_str(), &st) == 0) {
+        for (const auto& volume : t.mounted)
+            if (SameFile(*volume, st)) {
+                ++volume->mounts;
+                *pceguid = volume->Id();
+                return TRUE;
+            }
+    }
+    sqlite3* db = nullptr;
+    if ((error = core::OpenStoreFile(path.host, dwFlags != OPEN_EXISTING, &db))) {
+        SetLastError(error);
+        return FALSE;
+    }
+    CEGUID id{++t.serial, static_cast<DWORD>(::getpid()), 0x4F505644 /* "OPVD" */, 0};
+    auto volume = std::make_shared<Volume>(id, db, true, nullptr);
+    if (::stat(path.host.c_str(), &st) != 0) error = ERROR_CANTOPEN;
+    if (!error) error = volume->Store().Prepare();
+    if (error) {
+        volume->Close();
+        SetLastError(error);
+        return FALSE;
+    }
+    volume->device = st.st_dev;
+    volume->inode = st.st_ino;
+    volume->mounts = 1;
+    t.mounted.push_back(volume);
+    *pceguid = id;
+    return TRUE;
+}
+
+BOOL CeUnmountDBVol(const CEGUID* pceguid) {
+    MountTable& t = Mounts();
+    std::lock_guard guard(t.lock);
+    std::shared_ptr<Volume> volume = pceguid && !CHECK_SYSTEMGUID(pceguid) ? FindMounted(t, *pceguid) : nullptr;
+    if (!volume) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (--volume->mounts == 0) {
+        std::erase(t.mounted, volume);
+        std::lock_guard inner(volume->Lock());
+        volume->Close();
+    }
+    return TRUE;
+}

@@ -1,0 +1,228 @@
+#include "propdb_fixture.h"
+
+#include <platform/host.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using namespace propdb_test;
+
+namespace {
+
+fs::path HostPath(const char* relative) { return platform::DeviceFolder() / relative; }
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void MakeSqliteFile(const fs::path& file, int applicationId) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = "PRAGMA application_id=" + std::to_string(applicationId) + "; CREATE TABLE t(x); INSERT INTO t VALUES (42);";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+using MountTest = VolumeTest;
+
+TEST_F(MountTest, SameFileUnderAnySpellingIsOneVolumeWithAMountCount) {
+    CEGUID again{};
+    ASSERT_TRUE(CeMountDBVol(&again, L"\\MY DOCUMENTS\\test.VOL", OPEN_EXISTING));
+    EXPECT_TRUE(again == volume);
+    EXPECT_FALSE(CHECK_SYSTEMGUID(&volume));
+
+    ASSERT_TRUE(CeUnmountDBVol(&again));
+    EXPECT_NE(Create(L"StillMounted"), 0u) << "one mount is left";
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+    EXPECT_EQ(Create(L"Gone"), 0u);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+    EXPECT_FALSE(CeUnmountDBVol(&volume));
+    CREATE_SYSTEMGUID(&volume);
+}
+
+TEST_F(MountTest, TwoVolumesKeepTheirOwnDatabases) {
+    CEGUID backup{};
+    ASSERT_TRUE(CeMountDBVol(&backup, L"\\My Documents\\Backup.vol", OPEN_ALWAYS));
+    EXPECT_FALSE(backup == volume);
+
+    ASSERT_NE(Create(L"Accounts"), 0u);
+    CEDBASEINFO info{};
+    info.dwFlags = CEDB_VALIDNAME;
+    wcscpy(info.szDbaseName, L"Accounts");
+    ASSERT_NE(CeCreateDatabaseEx(&backup, &info), 0u) << "the same name on another volume";
+
+    Db live = Open(L"Accounts");
+    CEOID oid = 0;
+    Db copy(CeOpenDatabaseEx(&backup, &oid, L"Accounts", 0, 0, nullptr));
+    ASSERT_NE(Write(live, {Ui4(1, 111)}), 0u);
+    ASSERT_NE(Write(copy, {Ui4(1, 222)}), 0u);
+    ASSERT_NE(Write(copy, {Ui4(1, 333)}), 0u);
+
+    EXPECT_EQ(Walk(live).size(), 1u);
+    EXPECT_EQ(Walk(copy).size(), 2u);
+    CeSeekDatabase(live, CEDB_SEEK_BEGINNING, 0, nullptr);
+    EXPECT_EQ(ReadUi4(live, 1), 111);
+    CeSeekDatabase(copy, CEDB_SEEK_BEGINNING, 1, nullptr);
+    EXPECT_EQ(ReadUi4(copy, 1), 333);
+    EXPECT_TRUE(CeUnmountDBVol(&backup));
+}
+
+TEST_F(MountTest, ObjectIdsSurviveARemountAndAreNeverGivenOutAgain) {
+    CEOID db = Create(L"Payees", {{Id(1, CEVT_UI4), 0}});
+    ASSERT_NE(db, 0u);
+    std::vector<CEOID> written;
+    {
+        Db h = Open(L"Payees", Id(1, CEVT_UI4));
+        for (DWORD i = 0; i < 3; ++i) written.push_back(Write(h, {Ui4(1, i)}));
+        ASSERT_TRUE(CeDeleteRecord(h, written[2]));
+    }
+    Remount();
+
+    CEOID oid = 0;
+    Db h(CeOpenDatabaseEx(&volume, &oid, L"Payees", Id(1, CEVT_UI4), 0, nullptr));
+    EXPECT_EQ(oid, db);
+    EXPECT_EQ(Walk(h), (std::vector<CEOID>{written[0], written[1]}));
+    CEOID fresh = Write(h, {Ui4(1, 9)});
+    EXPECT_GT(fresh, written[2]) << "the deleted record's id is not given out again";
+}
+
+TEST_F(MountTest, RefusesFilesThatAreNotVolumesWithoutTouchingThem) {
+    fs::path text = HostPath("My Documents/notes.txt");
+    std::ofstream(text, std::ios::binary) << "Groceries 12.50\nRent 700\n";
+    fs::path foreign = HostPath("My Documents/foreign.db");
+    MakeSqliteFile(foreign, 0);
+    fs::path other = HostPath("My Documents/other.db");
+    MakeSqliteFile(other, 0x12345678);
+
+    struct Case {
+        const wchar_t* device;
+        fs::path host;
+    } cases[] = {{L"\\My Documents\\notes.txt", text}, {L"\\My Documents\\foreign.db", foreign}, {L"\\My Documents\\other.db", other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host.filename().string());
+        std::string before = Bytes(c.host);
+        CEGUID id{};
+        for (DWORD flags : {OPEN_EXISTING, OPEN_ALWAYS}) {
+            EXPECT_FALSE(CeMountDBVol(&id, c.device, flags));
+            EXPECT_EQ(GetLastError(), DWORD{ERROR_BAD_FORMAT});
+        }
+        EXPECT_EQ(Bytes(c.host), before);
+        EXPECT_FALSE(fs::exists(c.host.string() + "-wal"));
+    }
+}
+
+TEST_F(MountTest, MountFailuresSayWhy) {
+    fs::create_directories(HostPath("My Documents/Folder.vol"));
+    struct Case {
+        const wchar_t* path;
+        DWORD flags;
+        DWORD error;
+    } cases[] = {
+        {L"\\My Documents\\Missing.vol", OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+        {kPath, CREATE_NEW, ERROR_FILE_EXISTS},
+        {L"\\..\\Outside.vol", OPEN_ALWAYS, ERROR_ACCESS_DENIED},
+        {L"\\My Documents\\Folder.vol", OPEN_ALWAYS, ERROR_ACCESS_DENIED},
+        {L"\\Nowhere\\New.vol", OPEN_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {L"\\My Documents\\New.vol", CREATE_ALWAYS, ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        CEGUID id{};
+        EXPECT_FALSE(CeMountDBVol(&id, c.path, c.flags));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_FALSE(fs::exists(HostPath("My Documents/Missing.vol")));
+    EXPECT_FALSE(fs::exists(HostPath("My Documents/New.vol")));
+
+    CEGUID objectStore{};
+    EXPECT_FALSE(CeUnmountDBVol(&objectStore));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+}
+
+TEST_F(MountTest, CreateNewMakesAFreshVolume) {
+    CEGUID id{};
+    ASSERT_TRUE(CeMountDBVol(&id, L"\\My Documents\\Fresh.vol", CREATE_NEW));
+    EXPECT_TRUE(fs::exists(HostPath("My Documents/Fresh.vol")));
+    EXPECT_FALSE(id == volume);
+    EXPECT_TRUE(CeUnmountDBVol(&id));
+}
+
+TEST_F(MountTest, HandlesOfAnUnmountedVolumeFailButClose) {
+    ASSERT_NE(Create(L"Splits"), 0u);
+    CEOID oid = 0;
+    HANDLE h = CeOpenDatabaseEx(&volume, &oid, L"Splits", 0, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_NE(Write(h, {Ui4(1, 5)}), 0u);
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+    CREATE_SYSTEMGUID(&volume);
+
+    EXPECT_EQ(CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+    EXPECT_EQ(Write(h, {Ui4(1, 6)}), 0u);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+    EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST_F(MountTest, ChangingTheDeviceFolderDropsEveryVolume) {
+    ASSERT_NE(Create(L"Wallets"), 0u);
+    Db h = Open(L"Wallets");
+    fs::path old = platform::DeviceFolder();
+    platform::SetDeviceFolder(old.parent_path() / "other-device");
+
+    EXPECT_EQ(Create(L"Later"), 0u);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+    EXPECT_EQ(CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+
+    platform::SetDeviceFolder(old);
+    ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING));
+    EXPECT_NE(Open(L"Wallets").get(), INVALID_HANDLE_VALUE) << "the file itself is unharmed";
+}
+
+// A volume of 500 records, unmounted; returns its host file.
+fs::path FillAndUnmount(CEGUID& volume, CEOID db) {
+    CEOID oid = db;
+    HANDLE h = CeOpenDatabaseEx(&volume, &oid, nullptr, 0, 0, nullptr);
+    std::string memo(200, 'm');
+    for (DWORD i = 0; i < 500; ++i) {
+        std::vector<CEPROPVAL> values{Ui4(1, i), Blob(2, memo)};
+        CeWriteRecordProps(h, 0, 2, values.data());
+    }
+    CloseHandle(h);
+    CeUnmountDBVol(&volume);
+    CREATE_SYSTEMGUID(&volume);
+    return HostPath("My Documents/Test.vol");
+}
+
+TEST_F(MountTest, ATruncatedVolumeIsRefusedAndLeftAsItIs) {
+    fs::path file = FillAndUnmount(volume, Create(L"Transactions"));
+    fs::resize_file(file, 4096 * 2);
+    std::string before = Bytes(file);
+
+    CEGUID id{};
+    EXPECT_FALSE(CeMountDBVol(&id, kPath, OPEN_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_CANTOPEN});
+    EXPECT_EQ(Bytes(file), before);
+}
+
+TEST_F(MountTest, ADamagedPageGivesACorruptFileError) {
+    fs::path file = FillAndUnmount(volume, Create(L"Transactions"));
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(4096 * 8);
+        std::string garbage(4096 * 4, '\x5A');
+        f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING));
+    Db h = Open(L"Transactions");
+    ASSERT_NE(h.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_CORRUPT});
+}
+
+}  // namespace
