@@ -18,6 +18,7 @@
 #pragma once
 
 #include <platform/create_disposition.h>
+#include <platform/handle.h>
 #include <platform/types.h>
 
 // Identifiers.

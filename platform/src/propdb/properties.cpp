@@ -115,6 +115,16 @@ CEVALUNION DecodeFixed(WORD type, std::string_view bytes) {
     return v;
 }
 
+// Appends UTF-8 text as wide characters; plain ASCII, the common case, without a detour.
+void AppendUtf8(std::wstring& out, std::string_view utf8) {
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += FromUtf8(utf8);
+            return;
+        }
+    out.append(utf8.begin(), utf8.end());
+}
+
 }  // namespace
 
 bool IsKnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB; }
@@ -202,49 +212,49 @@ DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std:
     return total > 0xFFFF ? ERROR_INVALID_PARAMETER : 0;
 }
 
+void ReadLayout::Add(CEPROPID id, const StoredProperty* property) {
+    CEPROPVAL& entry = entries_.emplace_back();
+    std::memset(&entry, 0, sizeof entry);
+    entry.propid = id;
+    textAt_.push_back(texts_.size());
+    blobs_.emplace_back();
+    if (!property) {
+        entry.wFlags = CEDB_PROPNOTFOUND;
+        return;
+    }
+    WORD type = TypeFromPropID(id);
+    if (type == CEVT_LPWSTR) {
+        AppendUtf8(texts_, property->bytes);
+        texts_.push_back(L'\0');
+    } else if (type == CEVT_BLOB) {
+        blobs_.back() = property->bytes;
+    } else {
+        entry.val = DecodeFixed(type, property->bytes);
+    }
+}
+
 bool ReadLayout::Plan(std::string_view data, const CEPROPID* ids, WORD count) {
-    std::vector<StoredProperty> stored;
-    if (!ParseRecord(data, stored)) return false;
+    if (!ParseRecord(data, stored_)) return false;
     entries_.clear();
-    sources_.clear();
-    auto add = [&](CEPROPID id, const StoredProperty* property) {
-        CEPROPVAL& entry = entries_.emplace_back();
-        std::memset(&entry, 0, sizeof entry);
-        entry.propid = id;
-        Source& source = sources_.emplace_back();
-        if (!property) {
-            entry.wFlags = CEDB_PROPNOTFOUND;
-            return;
-        }
-        WORD type = TypeFromPropID(id);
-        if (type == CEVT_LPWSTR)
-            source.text = FromUtf8(property->bytes);
-        else if (type == CEVT_BLOB)
-            source.blob = property->bytes;
-        else
-            entry.val = DecodeFixed(type, property->bytes);
-    };
+    texts_.clear();
+    textAt_.clear();
+    blobs_.clear();
     if (!ids) {
-        if (stored.size() > 0xFFFF) return false;
-        for (const auto& property : stored) add(property.id, &property);
+        if (stored_.size() > 0xFFFF) return false;
+        for (const auto& property : stored_) Add(property.id, &property);
     } else {
         for (WORD i = 0; i < count; ++i) {
             const StoredProperty* found = nullptr;
-            for (const auto& property : stored)
+            for (const auto& property : stored_)
                 if (property.id == ids[i]) {
                     found = &property;
                     break;
                 }
-            add(ids[i], found);
+            Add(ids[i], found);
         }
     }
-    size_ = entries_.size() * sizeof(CEPROPVAL);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].wFlags == CEDB_PROPNOTFOUND) continue;
-        WORD type = TypeFromPropID(entries_[i].propid);
-        if (type == CEVT_LPWSTR) size_ += (sources_[i].text.size() + 1) * sizeof(WCHAR);
-        if (type == CEVT_BLOB) size_ += sources_[i].blob.size();
-    }
+    size_ = entries_.size() * sizeof(CEPROPVAL) + texts_.size() * sizeof(WCHAR);
+    for (std::string_view blob : blobs_) size_ += blob.size();
     return true;
 }
 
@@ -252,17 +262,15 @@ void ReadLayout::Fill(BYTE* buffer) const {
     auto* entries = reinterpret_cast<CEPROPVAL*>(buffer);
     std::memcpy(entries, entries_.data(), entries_.size() * sizeof(CEPROPVAL));
     // Texts first (their characters need the alignment the entries leave), blobs behind them.
-    BYTE* next = buffer + entries_.size() * sizeof(CEPROPVAL);
+    auto* texts = reinterpret_cast<WCHAR*>(buffer + entries_.size() * sizeof(CEPROPVAL));
+    std::memcpy(texts, texts_.data(), texts_.size() * sizeof(WCHAR));
+    BYTE* next = reinterpret_cast<BYTE*>(texts + texts_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].wFlags == CEDB_PROPNOTFOUND || TypeFromPropID(entries_[i].propid) != CEVT_LPWSTR) continue;
-        const std::wstring& text = sources_[i].text;
-        std::memcpy(next, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
-        entries[i].val.lpwstr = reinterpret_cast<LPWSTR>(next);
-        next += (text.size() + 1) * sizeof(WCHAR);
-    }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].wFlags == CEDB_PROPNOTFOUND || TypeFromPropID(entries_[i].propid) != CEVT_BLOB) continue;
-        std::string_view blob = sources_[i].blob;
+        if (entries_[i].wFlags == CEDB_PROPNOTFOUND) continue;
+        WORD type = TypeFromPropID(entries_[i].propid);
+        if (type == CEVT_LPWSTR) entries[i].val.lpwstr = texts + textAt_[i];
+        if (type != CEVT_BLOB) continue;
+        std::string_view blob = blobs_[i];
         entries[i].val.blob.dwCount = static_cast<DWORD>(blob.size());
         entries[i].val.blob.lpb = blob.empty() ? nullptr : next;
         if (!blob.empty()) std::memcpy(next, blob.data(), blob.size());

@@ -37,7 +37,8 @@ bool FindStoredProperty(std::string_view data, CEPROPID id, std::string_view& by
 // ERROR_FILE_CORRUPT (`old` is damaged); `out` is then unspecified.
 DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std::string& out);
 
-// What a read hands back, measured before anything is written into the caller's buffer.
+// What a read hands back, measured before anything is written into the caller's buffer. One
+// layout can serve read after read: it keeps its room.
 class ReadLayout {
 public:
     // Lays out the properties of a stored record: all of them when `ids` is null, else the
@@ -46,7 +47,7 @@ public:
     bool Plan(std::string_view data, const CEPROPID* ids, WORD count);
 
     WORD Count() const { return static_cast<WORD>(entries_.size()); }
-    // Bytes the buffer needs: the entries, then each text with its terminator, then the blobs.
+    // Bytes the buffer needs: the entries, then the texts with their terminators, then the blobs.
     std::size_t Size() const { return size_; }
 
     // Writes the entries and the data they point to into `buffer` (Size() bytes at least,
@@ -54,12 +55,13 @@ public:
     void Fill(BYTE* buffer) const;
 
 private:
-    struct Source {
-        std::wstring text;        // CEVT_LPWSTR
-        std::string_view blob;    // CEVT_BLOB
-    };
+    void Add(CEPROPID id, const StoredProperty* property);
+
+    std::vector<StoredProperty> stored_;
     std::vector<CEPROPVAL> entries_;
-    std::vector<Source> sources_;  // parallel to entries_
+    std::wstring texts_;                 // every text, each followed by its terminator
+    std::vector<std::size_t> textAt_;    // per entry: where its text starts in texts_
+    std::vector<std::string_view> blobs_;  // per entry: its blob's bytes
     std::size_t size_ = 0;
 };
 

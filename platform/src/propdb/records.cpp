@@ -41,7 +41,7 @@ CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, const CE
     CEOID oid = handle->CurrentRecord(*table);
     if (oid == 0) return Fail<CEOID>(handle->OnDeletedRecord(*table) ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS, 0);
 
-    ReadLayout layout;
+    thread_local ReadLayout layout;
     if (!layout.Plan(*table->Find(oid), rgPropID, *lpcPropID)) return Fail<CEOID>(ERROR_FILE_CORRUPT, 0);
     if (layout.Size() > 0xFFFFFFFF) return Fail<CEOID>(ERROR_NOT_ENOUGH_MEMORY, 0);
     auto size = static_cast<DWORD>(layout.Size());

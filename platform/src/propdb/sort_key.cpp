@@ -46,12 +46,6 @@ std::string TextKey(std::string utf8, DWORD flags) {
 
 }  // namespace
 
-int CompareKeys(const SortKey& a, const SortKey& b) {
-    if (a.present != b.present) return a.present ? -1 : 1;
-    if (a.number != b.number) return a.number < b.number ? -1 : 1;
-    return a.text.compare(b.text);
-}
-
 DWORD CheckSortOrders(const SORTORDERSPEC* orders, std::size_t count) {
     if (count > CEDB_MAXSORTORDER || (count > 0 && !orders)) return ERROR_INVALID_PARAMETER;
     for (std::size_t i = 0; i < count; ++i) {

@@ -20,8 +20,13 @@ struct SortKey {
     std::string text;
 };
 
-// <0, 0, >0 as a sorts before, with, after b.
-int CompareKeys(const SortKey& a, const SortKey& b);
+// <0, 0, >0 as a sorts before, with, after b. (Inline: sorting and every look-up in an order
+// call it many times.)
+inline int CompareKeys(const SortKey& a, const SortKey& b) {
+    if (a.present != b.present) return a.present ? -1 : 1;
+    if (a.number != b.number) return a.number < b.number ? -1 : 1;
+    return a.text.compare(b.text);
+}
 
 // 0 when `count` sort specifications can define a database, else the error to refuse them
 // with: ERROR_INVALID_PARAMETER for too many or for a type that cannot be sorted,

@@ -1,5 +1,6 @@
 #include "propdb/volume_store.h"
 
+#include "core/store_transaction.h"
 #include "propdb/properties.h"
 
 #include <platform/errors.h>
@@ -139,28 +140,14 @@ private:
     sqlite3_stmt* s_;
 };
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.
-class VolumeStore::Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { error_ = ErrorFromSqlite(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)); }
-    ~Transaction() {
-        if (!error_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    DWORD Error() const { return error_; }
-    DWORD Commit() {
-        done_ = true;
-        int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return ErrorFromSqlite(rc);
-    }
-
-private:
-    sqlite3* db_;
-    DWORD error_ = 0;
-    bool done_ = false;
-};
+const char* VolumeStore::Schema() { return kSchema; }
 
 DWORD VolumeStore::Prepare() { return ErrorFromSqlite(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)); }
+
+DWORD VolumeStore::LastError() const {
+    DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db_));
+    return error ? error : ERROR_CAN_NOT_COMPLETE;
+}
 
 void VolumeStore::Finalize() {
     for (auto& s : statements_) {
@@ -244,8 +231,8 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
 }
 
 DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
-    Transaction transaction(db_);
-    if (DWORD error = transaction.Error()) return error;
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
     CEOID existing = 0;
     DWORD error = FindDatabase(info.name, existing);
     if (error == 0) return ERROR_DUP_NAME;
@@ -261,14 +248,14 @@ DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
         BindDatabase(*use, name, orders, info);
         if (!use.Step(error, row)) return error;
     }
-    if ((error = transaction.Commit())) return error;
+    if (!transaction.Commit()) return LastError();
     oid = made;
     return 0;
 }
 
 DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
-    Transaction transaction(db_);
-    if (DWORD error = transaction.Error()) return error;
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
     CEOID existing = 0;
     DWORD error = FindDatabase(info.name, existing);
     if (error == 0 && existing != oid) return ERROR_DUP_NAME;
@@ -284,12 +271,12 @@ DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
         if (!use.Step(error, row)) return error;
     }
     if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
-    return transaction.Commit();
+    return transaction.Commit() ? 0 : LastError();
 }
 
 DWORD VolumeStore::DeleteDatabase(CEOID oid) {
-    Transaction transaction(db_);
-    if (DWORD error = transaction.Error()) return error;
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
     DWORD error = 0;
     bool row = false;
     {
@@ -312,7 +299,7 @@ DWORD VolumeStore::DeleteDatabase(CEOID oid) {
         sqlite3_bind_int64(*use, 2, 0);
         if (!use.Step(error, row)) return error;
     }
-    return transaction.Commit();
+    return transaction.Commit() ? 0 : LastError();
 }
 
 DWORD VolumeStore::DatabaseStats(CEOID oid, DWORD& records, DWORD& bytes) {
@@ -355,8 +342,8 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
 DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) { return NewObject(db, &data, oid); }
 
 DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data) {
-    Transaction transaction(db_);
-    if (DWORD error = transaction.Error()) return error;
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
     DWORD error = 0;
     bool row = false;
     {
@@ -376,7 +363,7 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
         BindBytes(*use, 2, data);
         if (!use.Step(error, row)) return error;
     }
-    return transaction.Commit();
+    return transaction.Commit() ? 0 : LastError();
 }
 
 DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {

@@ -39,7 +39,9 @@ public:
 
     sqlite3* Connection() const { return db_; }
 
-    // Creates the tables when the file has none yet.
+    // The statements that create the tables when a file has none yet.
+    static const char* Schema();
+    // Runs them on this connection.
     DWORD Prepare();
     // Releases the prepared statements (before the connection closes).
     void Finalize();
@@ -90,8 +92,9 @@ private:
         kStatementCount
     };
     class Use;
-    class Transaction;
 
+    // The error of the connection's last failed call.
+    DWORD LastError() const;
     sqlite3_stmt* Get(Statement which, DWORD& error);
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
 

@@ -65,14 +65,9 @@ std::shared_ptr<Volume> FindVolume(const CEGUID* id) {
     }
     if (!t.objectStore) {
         std::lock_guard store(core::StoreLock());
-        sqlite3* db = core::ObjectStore();
+        sqlite3* db = core::ObjectStoreWithSchema(VolumeStore::Schema());
         if (!db) return nullptr;
-        auto volume = std::make_shared<Volume>(*id, db, false, &core::StoreLock());
-        if (DWORD error = volume->Store().Prepare()) {
-            SetLastError(error);
-            return nullptr;
-        }
-        t.objectStore = std::move(volume);
+        t.objectStore = std::make_shared<Volume>(*id, db, false, &core::StoreLock());
     }
     return t.objectStore;
 }

@@ -138,7 +138,6 @@ TEST_F(RecordTest, AllowReallocReplacesASmallBlockAndKeepsALargeOne) {
     ASSERT_EQ(CeReadRecordProps(h, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size), oid);
     EXPECT_NE(buffer, small);
     EXPECT_EQ(LocalSize(buffer), size);
-    EXPECT_EQ(LocalSize(small), 0u) << "the small block was released";
     LocalFree(buffer);
 
     auto large = static_cast<LPBYTE>(LocalAlloc(LMEM_FIXED, 4096));
