@@ -30,6 +30,7 @@ struct DecompressImageInfo {
 
 // Decodes the picture the read callback delivers into a new bitmap in *phBM, which the caller
 // deletes with DeleteObject. The bytes are never trusted: a picture that is damaged, truncated,
-// of another format, larger than 4096 pixels a side or delivered in more than 4 MB gives no
-// bitmap (*phBM = NULL) and E_FAIL; a record without phBM or read callback gives E_INVALIDARG.
+// of another format, larger than 4096 pixels a side (or 8 million pixels in all) or delivered
+// in more than 4 MB gives no bitmap (*phBM = NULL) and E_FAIL; a record without phBM or read
+// callback gives E_INVALIDARG.
 HRESULT DecompressImageIndirect(DecompressImageInfo* info);

@@ -51,7 +51,8 @@ private:
 };
 
 bool SaneSides(std::int64_t width, std::int64_t height) {
-    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
 // Skips GIF data sub-blocks (a length byte, that many bytes, ... a zero length); false when

@@ -298,6 +298,7 @@ TEST_F(PictureDecoderTest, DamagedAndHostilePicturesGiveNoBitmap) {
     bmpBadOffset[11] = 0xFF;
     Bytes bmpHuge = MakeBmp(1, 1, grey);
     bmpHuge[18] = 0xFF, bmpHuge[19] = 0xFF, bmpHuge[20] = 0xFF, bmpHuge[21] = 0x7F;  // 2^31 - 1 wide
+    Bytes jpegTooManyPixels = MakeGreyJpeg(4096, 4096);  // sides allowed, area not
     Bytes jpegBadLength = jpeg;
     jpegBadLength[4] = 0xFF;  // the first segment claims 65 KB
     Bytes notAPicture = {'P', 'K', 3, 4, 0, 0, 0, 0};
@@ -317,6 +318,7 @@ TEST_F(PictureDecoderTest, DamagedAndHostilePicturesGiveNoBitmap) {
         {"GIF frame 65535 wide", {hugeFrame}},
         {"truncated JPEG", {cut(jpeg, jpeg.size() - 3)}},
         {"JPEG segment longer than the file", {jpegBadLength}},
+        {"JPEG of 16 million pixels", {jpegTooManyPixels}},
         {"source claims more than the buffer", {bmp, 0, true}},
         {"source never ends", {{}, 0, false, true}},
     };
