@@ -46,6 +46,11 @@ void ClearInput();
 // message if the queue never empties (a window that never validates its WM_PAINT).
 int PumpUntilIdle();
 
+// True while a window procedure runs for a message that DispatchMessageW took from the queue
+// (posted, input, WM_PAINT, WM_TIMER), false for one sent to it: message-sequence tests tell the
+// two apart with it.
+bool InQueuedMessage();
+
 // The beeps sounded so far (MessageBeep), and forgetting them.
 int BeepCount();
 void ResetBeepCount();

@@ -1,0 +1,77 @@
+// Starting the display: the framebuffer, the desktop, the system classes, the task bar.
+#include "display/display.h"
+
+#include "gdi/screen_dc.h"
+#include "gdi/screen_scale.h"
+#include "window/system_classes.h"
+#include "window/task_bar.h"
+#include "window/window.h"
+
+#include <platform/paint.h>
+
+#include <cstdio>
+
+namespace platform::display {
+
+namespace {
+
+std::unique_ptr<Backend>& CurrentBackend() {
+    static std::unique_ptr<Backend> backend;
+    return backend;
+}
+
+int g_scale = 1;
+bool g_headless = true;
+
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+constexpr int kTaskBarHeight = 26;
+
+}  // namespace
+
+void EnsureStarted() {
+    if (!CurrentBackend()) StartDisplay(DisplayOptions{});
+}
+
+RECT WorkArea() { return RECT{0, kTaskBarHeight * g_scale, kScreenWidth * g_scale, kScreenHeight * g_scale}; }
+
+void Poll() {
+    if (CurrentBackend()) CurrentBackend()->Poll();
+}
+
+void WaitForEvents(std::optional<std::uint32_t> stop, bool limited) {
+    EnsureStarted();
+    CurrentBackend()->Wait(stop, limited);
+}
+
+}  // namespace platform::display
+
+namespace platform {
+
+using namespace platform::display;
+
+bool StartDisplay(const DisplayOptions& options) {
+    if (options.scale != 1 && options.scale != 2) {
+        std::fprintf(stderr, "display: scale %d is not 1 or 2\n", options.scale);
+        return false;
+    }
+    std::unique_ptr<Backend> backend =
+        options.headless ? CreateHeadlessBackend() : CreateSdlBackend(options.scale, options.zoom);
+    if (!backend) return false;
+    CurrentBackend() = std::move(backend);
+    g_scale = options.scale;
+    g_headless = options.headless;
+    gdi::SetScreenScale(g_scale);
+    gdi::InitFramebuffer(kScreenWidth * g_scale, kScreenHeight * g_scale);
+    window::SetDesktopSize(kScreenWidth * g_scale, kScreenHeight * g_scale);
+    window::RegisterSystemClasses();
+    window::PlaceTaskBar();
+    InvalidateRect(nullptr, nullptr, TRUE);  // the new framebuffer is blank
+    return true;
+}
+
+int DisplayScale() { return g_scale; }
+
+bool DisplayIsHeadless() { return g_headless; }
+
+}  // namespace platform

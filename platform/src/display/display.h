@@ -1,0 +1,37 @@
+// The display as the rest of the layer sees it, and the interface of its two back ends.
+#pragma once
+
+#include <platform/display.h>
+#include <platform/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace platform::display {
+
+// A way of showing the framebuffer and of getting the user's input.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Turns what the user did since the last call into input for the queue; never waits.
+    virtual void Poll() = 0;
+    // Shows the framebuffer as it is now and waits until the user does something or the tick
+    // `stop` comes (none: no limit). `limited` tells that the waiter itself stops at `stop`
+    // (rather than at a timer only).
+    virtual void Wait(std::optional<std::uint32_t> stop, bool limited) = 0;
+};
+
+// The real window; null (with the reason on stderr) when it cannot be opened.
+std::unique_ptr<Backend> CreateSdlBackend(int scale, int zoom);
+std::unique_ptr<Backend> CreateHeadlessBackend();
+
+// Starts the default display (headless, scale 1) unless one runs.
+void EnsureStarted();
+// The work area in screen coordinates: (0, 26·s, 240·s, 320·s).
+RECT WorkArea();
+// The running back end's Poll and Wait (nothing before the display starts).
+void Poll();
+void WaitForEvents(std::optional<std::uint32_t> stop, bool limited);
+
+}  // namespace platform::display

@@ -1,0 +1,16 @@
+// The system's own window classes, registered once when the display first starts. Every
+// control and window of the layer registers its class here.
+#include "window/system_classes.h"
+
+#include "window/task_bar.h"
+
+namespace platform::window {
+
+void RegisterSystemClasses() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterTaskBarClass();
+}
+
+}  // namespace platform::window

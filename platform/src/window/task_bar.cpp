@@ -1,0 +1,110 @@
+#include "window/task_bar.h"
+
+#include "core/clock.h"
+#include "display/display.h"
+#include "window/window_class.h"
+
+#include <platform/display.h>
+#include <platform/gdi.h>
+#include <platform/input.h>
+#include <platform/paint.h>
+#include <platform/queue.h>
+#include <platform/window.h>
+
+#include <ctime>
+#include <string>
+
+namespace platform::window {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"DeviceTaskBar";
+constexpr UINT_PTR kClockTimer = 1;
+constexpr COLORREF kBackground = RGB(24, 40, 96);
+constexpr COLORREF kText = RGB(255, 255, 255);
+
+HWND g_taskBar = nullptr;
+
+// "HH:MM" of the layer's clock in local time.
+std::wstring ClockText() {
+    constexpr std::int64_t kUnixEpoch = 116444736000000000LL;
+    std::time_t seconds = static_cast<std::time_t>((core::NowFileTime() - kUnixEpoch) / 10000000LL);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    wchar_t text[6] = {static_cast<wchar_t>(L'0' + local.tm_hour / 10), static_cast<wchar_t>(L'0' + local.tm_hour % 10),
+                       L':', static_cast<wchar_t>(L'0' + local.tm_min / 10),
+                       static_cast<wchar_t>(L'0' + local.tm_min % 10), 0};
+    return text;
+}
+
+std::wstring g_shownClock;
+
+void Paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HBRUSH brush = CreateSolidBrush(kBackground);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+
+    int s = DisplayScale();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kText);
+    g_shownClock = ClockText();
+    RECT clock = client;
+    clock.right -= 6 * s;
+    DrawTextW(dc, g_shownClock.c_str(), -1, &clock, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+
+    wchar_t title[256] = {0};
+    if (HWND active = GetActiveWindow()) GetWindowTextW(active, title, 256);
+    RECT titleRect = client;
+    titleRect.left += 6 * s;
+    titleRect.right -= 48 * s;
+    DrawTextW(dc, title, -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT TaskBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            SetTimer(hwnd, kClockTimer, 1000, nullptr);
+            return 0;
+        case WM_TIMER:
+            if (ClockText() != g_shownClock) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_PAINT:
+            Paint(hwnd);
+            return 0;
+        case WM_DESTROY:
+            g_taskBar = nullptr;
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void RegisterTaskBarClass() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TaskBarProc;
+    wc.lpszClassName = kClassName;
+    RegisterSystemClass(wc);
+}
+
+void PlaceTaskBar() {
+    int s = DisplayScale();
+    if (g_taskBar) {
+        SetWindowPos(g_taskBar, HWND_TOPMOST, 0, 0, 240 * s, 26 * s, SWP_NOACTIVATE);
+        return;
+    }
+    g_taskBar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                                240 * s, 26 * s, nullptr, nullptr, nullptr, nullptr);
+}
+
+void TaskBarTitleChanged() {
+    if (g_taskBar) InvalidateRect(g_taskBar, nullptr, FALSE);
+}
+
+}  // namespace platform::window

@@ -1,0 +1,85 @@
+// The window object behind an HWND, the table of windows and the window tree.
+//
+// The tree's root is the desktop (the whole device screen); its children are the top-level
+// windows. Children are kept front to back, and WS_EX_TOPMOST windows stay in front of the
+// others. A window's rectangle is in its parent's client coordinates, which for the desktop are
+// screen coordinates.
+//
+// Handles are never reused. Code that sends a message must look its window up again afterwards:
+// the procedure may have destroyed it.
+#pragma once
+
+#include "gdi/region.h"
+#include "window/window_class.h"
+
+#include <platform/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::window {
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extra;
+    std::wstring text;
+
+    Window* parent = nullptr;  // in the tree; the desktop for top-level windows
+    Window* owner = nullptr;   // GW_OWNER
+    std::vector<Window*> children;  // front to back
+    RECT rect{};
+
+    gdi::Region update;  // client coordinates
+    bool erasePending = false;
+    bool destroying = false;
+
+    bool IsDesktop() const { return parent == nullptr; }
+    bool IsTopLevel() const { return parent && parent->IsDesktop(); }
+    // A window the tree rule places in its parent without WS_CHILD (an element panel).
+    bool IsParented() const { return parent && !parent->IsDesktop() && !(style & WS_CHILD); }
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+};
+
+// The root of the tree; its rectangle is the screen.
+Window& Desktop();
+// Resizes the desktop to the screen (the display calls it when it starts).
+void SetDesktopSize(int width, int height);
+
+// The window of `hwnd`, or null; LookupChecked also sets ERROR_INVALID_WINDOW_HANDLE when null.
+Window* Lookup(HWND hwnd);
+Window* LookupChecked(HWND hwnd);
+// Enters a new window into the table and gives it its handle.
+Window* AddWindow(std::unique_ptr<Window> window);
+// Deletes the window's object; it must be out of the tree.
+void RemoveWindow(Window* window);
+
+// Places `window` (out of any list) among `parent`'s children: at the top (after the topmost
+// ones unless it is topmost itself), at the bottom, or right after `after`.
+void LinkTop(Window* parent, Window* window);
+void LinkBottom(Window* parent, Window* window);
+void LinkAfter(Window* after, Window* window);
+void Unlink(Window* window);
+
+// WS_VISIBLE on the window and every ancestor.
+bool IsShown(const Window* window);
+// Where the window's client (0, 0) lies on the screen, and its rectangle on the screen.
+POINT ClientOrigin(const Window* window);
+RECT ScreenRect(const Window* window);
+// True when `ancestor` is `window` or one of its ancestors.
+bool IsSelfOrAncestor(const Window* ancestor, const Window* window);
+// The top-level window holding `window` (null for the desktop).
+Window* TopLevelOf(Window* window);
+
+// Every window of the tree below the desktop, parents before children, front to back.
+std::vector<Window*> AllWindows();
+
+}  // namespace platform::window
