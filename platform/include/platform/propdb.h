@@ -113,7 +113,7 @@ struct CEDBASEINFO {
     WORD wNumRecords;    // read only; at most 0xFFFF is reported
     WORD wNumSortOrder;
     DWORD dwSize;        // read only: bytes of stored property data
-    FILETIME ftLastModified;
+    FILETIME ftLastModified;  // as given at creation (else the time then) or set since
     SORTORDERSPEC rgSortSpecs[CEDB_MAXSORTORDER];
 };
 using PCEDBASEINFO = CEDBASEINFO*;
@@ -231,8 +231,8 @@ BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo);
 // Value seeks need a handle opened on a sort order and a value of that order's type (else
 // ERROR_INVALID_PARAMETER); records lacking the property never match.
 // Changes made by another process are seen from the next seek by object id, from the
-// beginning (value 0), from the end or by value; stepping seeks and reads keep the view the
-// walk started with.
+// beginning with value 0, from the end, or by value other than next-equal; the stepping seeks
+// and the reads of a walk keep the view it started with.
 CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDWORD lpdwIndex);
 
 // ---- Records ---------------------------------------------------------------------------

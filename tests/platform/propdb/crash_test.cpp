@@ -69,17 +69,17 @@ TEST(CrashTest, EveryReturnedWriteSurvivesAKill) {
             WriteUntilKilled(pipeFds[1], static_cast<DWORD>(round) * 1000000);
         }
         ::close(pipeFds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(30, 150)(random)));
+        // The kill falls somewhere in the stream of writes, once the first one is through.
+        Reported r;
+        bool started = ::read(pipeFds[0], &r, sizeof r) == sizeof r;
+        if (started) all.push_back(r);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-
-        std::size_t before = all.size();
-        Reported r;
+        ASSERT_TRUE(started && WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
         while (::read(pipeFds[0], &r, sizeof r) == sizeof r) all.push_back(r);
         ::close(pipeFds[0]);
-        EXPECT_GT(all.size(), before) << "the writer got some writes done";
 
         CEGUID volume{};
         ASSERT_TRUE(CeMountDBVol(&volume, kVolume, OPEN_EXISTING)) << GetLastError();
