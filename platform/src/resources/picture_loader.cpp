@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <tuple>
 
 namespace platform::resources {
@@ -140,13 +139,11 @@ HICON LoadIconSized(HINSTANCE module, LPCWSTR name, int width, int height, bool 
     return AddIcon(std::move(icon));
 }
 
-// Shared icons by resource and size, made once.
+// Shared icons by resource and size, made once (on the thread that draws, like the icon table).
 HICON SharedIcon(HINSTANCE module, LPCWSTR name, int width, int height) {
-    static std::mutex lock;
     static std::map<std::tuple<bool, WORD, std::wstring, int, int>, HICON> icons;
     ResourceKey key = KeyOf(name);
     auto id = std::make_tuple(key.isId, key.id, key.text, width, height);
-    std::lock_guard<std::mutex> guard(lock);
     auto found = icons.find(id);
     if (found != icons.end()) return found->second;
     HICON icon = LoadIconSized(module, name, width, height, true);
