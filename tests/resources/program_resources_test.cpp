@@ -1,7 +1,7 @@
 // The program's own resources hang together: what the start-up, the menu bar and the About box
 // read is there and consistent.
 #include <platform/gdi.h>
-#include <platform/host.h>
+#include <platform/process.h>
 #include <platform/icon.h>
 #include <platform/resource.h>
 #include <platform/resource_templates.h>
@@ -66,10 +66,11 @@ TEST(ProgramResourcesTest, AboutDialogHasItsVersionLineAndTheVersionIsThere) {
     EXPECT_EQ(about.items[0].title.ordinal, 128);
     EXPECT_EQ(about.items[2].id, 1002);
 
-    std::wstring program = std::wstring(platform::kProgramDevicePath) + L"\\" + platform::kProgramFileName;
-    std::vector<BYTE> block(GetFileVersionInfoSizeW(program.c_str(), nullptr));
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    std::vector<BYTE> block(GetFileVersionInfoSizeW(program, nullptr));
     ASSERT_FALSE(block.empty());
-    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(block.size()), block.data()));
+    ASSERT_TRUE(GetFileVersionInfoW(program, 0, static_cast<DWORD>(block.size()), block.data()));
     LPVOID value;
     UINT length;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\FileVersion", &value, &length));

@@ -4,7 +4,7 @@
 #include "core/device_folder.h"
 
 #include <platform/errors.h>
-#include <platform/host.h>
+#include <platform/process.h>
 #include <platform/resource.h>
 #include <platform/resource_templates.h>
 
@@ -42,13 +42,14 @@ ResourceKey KeyOf(LPCWSTR value) {
     return key;
 }
 
-bool IsProgramModule(HMODULE module) { return module == nullptr; }
+bool IsProgramModule(HMODULE module) { return module == nullptr || module == GetModuleHandleW(nullptr); }
 
 bool IsProgramFile(LPCWSTR fileName) {
-    std::wstring program = std::wstring(kProgramDevicePath) + L"\\" + kProgramFileName;
-    if (core::NamesEqual(fileName, program)) return true;
+    wchar_t program[MAX_PATH];
+    if (GetModuleFileNameW(nullptr, program, MAX_PATH) < MAX_PATH && core::NamesEqual(fileName, program)) return true;
     core::ResolvedPath resolved = core::ResolveDevicePath(fileName);
-    SetLastError(resolved.error == 0 && resolved.exists && !resolved.isDirectory ? ERROR_RESOURCE_DATA_NOT_FOUND : ERROR_FILE_NOT_FOUND);
+    SetLastError(resolved.error == 0 && resolved.exists && !resolved.isDirectory ? ERROR_RESOURCE_DATA_NOT_FOUND
+                                                                                 : ERROR_FILE_NOT_FOUND);
     return false;
 }
 

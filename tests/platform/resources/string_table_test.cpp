@@ -1,4 +1,5 @@
 #include <platform/errors.h>
+#include <platform/process.h>
 #include <platform/resource.h>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,15 @@ TEST(LoadStringTest, BufferWithSizeZeroReceivesThePointer) {
     EXPECT_EQ(std::wstring(text, 25), L"first of the second block");
     EXPECT_EQ(LoadStringW(nullptr, 17, reinterpret_cast<LPWSTR>(&text), 0), 0);
     EXPECT_EQ(text, nullptr);
+}
+
+TEST(LoadStringTest, ProgramModuleHandleNamesTheSameTable) {
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(LoadStringW(program, 100, nullptr, 0), LoadStringW(nullptr, 100, nullptr, 0));
+    wchar_t buffer[8];
+    EXPECT_EQ(LoadStringW(program, 100, buffer, 8), 5);
+    EXPECT_STREQ(buffer, L"Hello");
 }
 
 TEST(LoadStringTest, RefusesBadArgumentsAndForeignModules) {

@@ -1,5 +1,6 @@
 #include <platform/errors.h>
 #include <platform/host.h>
+#include <platform/process.h>
 #include <platform/resource.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,12 @@
 
 namespace {
 
-std::wstring ProgramFile() { return std::wstring(platform::kProgramDevicePath) + L"\\" + platform::kProgramFileName; }
+// The program's own file, as the About box finds it.
+std::wstring ProgramFile() {
+    wchar_t path[MAX_PATH];
+    EXPECT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    return path;
+}
 
 std::vector<BYTE> ReadVersionBlock(const std::wstring& file) {
     DWORD handle = 7;
