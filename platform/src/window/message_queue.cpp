@@ -37,11 +37,13 @@ bool g_inQueuedMessage = false;
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool queued) {
     Window* window = LookupChecked(hwnd);
     if (!window) return 0;
-    bool outer = g_inQueuedMessage;
+    // Restored however the procedure returns, an exception included.
+    struct Restore {
+        bool outer = g_inQueuedMessage;
+        ~Restore() { g_inQueuedMessage = outer; }
+    } restore;
     g_inQueuedMessage = queued;
-    LRESULT result = window->proc(hwnd, message, wParam, lParam);
-    g_inQueuedMessage = outer;
-    return result;
+    return window->proc(hwnd, message, wParam, lParam);
 }
 
 bool Reached(std::uint32_t tick) { return static_cast<std::int32_t>(core::TickCount() - tick) >= 0; }

@@ -43,8 +43,6 @@ struct Window {
 
     bool IsDesktop() const { return parent == nullptr; }
     bool IsTopLevel() const { return parent && parent->IsDesktop(); }
-    // A window the tree rule places in its parent without WS_CHILD (an element panel).
-    bool IsParented() const { return parent && !parent->IsDesktop() && !(style & WS_CHILD); }
     int Width() const { return rect.right - rect.left; }
     int Height() const { return rect.bottom - rect.top; }
 };

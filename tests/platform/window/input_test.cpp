@@ -240,6 +240,15 @@ TEST_F(Input, ANestedLoopTakesTheScriptAndTheClockMovesOnlyWhenHeld) {
     EXPECT_EQ(test::PendingInput(), 0u);
 }
 
+TEST_F(Input, BeepsAreCountedForTests) {
+    test::ResetBeepCount();
+    EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
+    EXPECT_TRUE(MessageBeep(0));
+    EXPECT_EQ(test::BeepCount(), 2);
+    test::ResetBeepCount();
+    EXPECT_EQ(test::BeepCount(), 0);
+}
+
 }  // namespace
 
 }  // namespace platform::window::testing

@@ -152,6 +152,19 @@ TEST_F(WindowTree, SetParentMovesAWindowWithItsCoordinates) {
     EXPECT_EQ(GetParent(panel), background);
 }
 
+TEST_F(WindowTree, AWindowIsVisibleOnlyWithAllItsAncestors) {
+    HWND panel = Create(0, At(0, 0, 50, 50), background);
+    HWND control = Create(WS_CHILD | WS_VISIBLE, At(0, 0, 10, 10), panel);
+    EXPECT_TRUE(IsWindowVisible(background));
+    EXPECT_FALSE(IsWindowVisible(control));
+    ShowWindow(panel, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(control));
+    ShowWindow(background, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(control));
+    EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(0x1234)));
+}
+
 TEST_F(WindowTree, ChildrenStackInCreationOrderFirstInFront) {
     HWND first = Create(WS_CHILD, At(0, 0, 1, 1), background);
     HWND second = Create(WS_CHILD, At(0, 0, 1, 1), background);
