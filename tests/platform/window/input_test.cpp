@@ -240,6 +240,39 @@ TEST_F(Input, ANestedLoopTakesTheScriptAndTheClockMovesOnlyWhenHeld) {
     EXPECT_EQ(test::PendingInput(), 0u);
 }
 
+TEST_F(Input, WhileTheStylusIsHeldAPopUpsTimerSeesItDownEvery40Milliseconds) {
+    // As a modal pop-up does: capture, a 40 ms timer, a loop of its own; the timer re-sends the
+    // held stylus to the child window under it until the pen comes up.
+    int forwarded = 0;
+    bool running = false;
+    OnMessage([&](const Received& r) -> std::optional<LRESULT> {
+        if (r.hwnd == panel && r.message == WM_USER) {
+            running = true;
+            SetCapture(panel);
+            SetTimer(panel, 1, 40, nullptr);
+            MSG msg;
+            while (running && GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+            KillTimer(panel, 1);
+            ReleaseCapture();
+            return 0;
+        }
+        if (r.hwnd == panel && r.message == WM_TIMER && (GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+            SendMessageW(control, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+        }
+        if (r.hwnd == control && r.message == WM_LBUTTONDOWN) ++forwarded;
+        if (r.hwnd == panel && r.message == WM_LBUTTONUP) running = false;
+        return std::nullopt;
+    });
+    PostMessageW(panel, WM_USER, 0, 0);
+    test::PenDown(130, 70);
+    test::Hold(600);
+    test::PenUp(130, 70);
+    test::Hold(200);  // after the pen-up nothing more is forwarded
+    test::PumpUntilIdle();
+    EXPECT_FALSE(running);
+    EXPECT_EQ(forwarded, 15);
+}
+
 TEST_F(Input, BeepsAreCountedForTests) {
     test::ResetBeepCount();
     EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
