@@ -87,3 +87,21 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section);
 // fit, ERROR_INVALID_PARAMETER for other sources. The inserts argument is never read.
 DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
                      DWORD size, void* arguments);
+
+// ---- Operating system version --------------------------------------------------------------
+
+#define VER_PLATFORM_WIN32_CE 3
+
+struct OSVERSIONINFOW {
+    DWORD dwOSVersionInfoSize;  // the caller sets it to sizeof(OSVERSIONINFOW)
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+};
+using LPOSVERSIONINFOW = OSVERSIONINFOW*;
+
+// The version of the handheld's system the layer stands for: 4.21, build 1088, on the CE
+// platform. FALSE with ERROR_INVALID_PARAMETER when the size field is not that of the record.
+BOOL GetVersionExW(LPOSVERSIONINFOW info);

@@ -1,0 +1,569 @@
+// CeList: the doubly linked list of pointer elements, addressed by index, with per-list copy,
+// free and compare policies, an index base, a default element that stands in where an index
+// names no element, and a cached current node that makes walking by ascending or descending
+// index one step per element. Growth by more than five elements at once takes all new nodes
+// in one allocation, a node block.
+//
+// Result codes: 0 done, 1 the index names no element (or the list is empty), 2 no memory for a
+// node block, 3 a walk met a broken chain. Find answers 1 (found) or 0.
+#pragma once
+
+#include <foundation/CeListPolicies.h>
+
+#include <platform/types.h>
+
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
+template <class T>
+struct CeListNode {
+    CeListNode* prev;
+    CeListNode* next;
+    T element;
+};
+
+// One node block: a run of nodes taken in one allocation. The block goes back to the heap
+// once, when the last of its nodes leaves the list; a node inside it is never freed alone.
+struct CeListNodeBlock {
+    void* nodes = nullptr;
+    size_t nodeBytes = 0;  // size of the allocation, to tell whether a node lives in it
+    LONG liveNodes = 0;    // nodes of the block that are still linked in the list
+
+    ~CeListNodeBlock() { std::free(nodes); }
+    bool Holds(const void* node) const {
+        auto* begin = static_cast<const char*>(nodes);
+        auto* at = static_cast<const char*>(node);
+        return at >= begin && at < begin + nodeBytes;
+    }
+};
+
+template <class T>
+class CeList {
+    static_assert(std::is_pointer_v<T>, "list elements are pointers");
+
+public:
+    using Node = CeListNode<T>;
+    using CopyFunction = void (*)(T* destination, const T* source, DWORD_PTR context);
+    using FreeFunction = void (*)(T* element, DWORD_PTR context);
+    using CompareFunction = LONG (*)(const T* element, const T* key, DWORD_PTR context);
+
+    // An empty list with a null default element and the default policies: value copy, no
+    // free, unsigned compare, index base 0.
+    CeList() {
+        T zero = nullptr;
+        Init(&zero, true);
+    }
+    CeList(const CeList&) = delete;
+    CeList& operator=(const CeList&) = delete;
+    // Releases every element with the free policy, then every node and node block.
+    ~CeList() {
+        RemoveAll();
+        DestroyBlocks();
+    }
+
+    // Empties the fields. With `withDefaults` it also installs the default policies, index
+    // base 0, context 0 and the default element read from `defaultElement`; a node-block list
+    // is forgotten, not released (this is the construction path). Without it the settings stay
+    // and a node-block list that is left is destroyed; the nodes the list held are not freed.
+    void Init(const T* defaultElement, bool withDefaults) {
+        head_ = tail_ = current_ = nullptr;
+        position_ = count_ = 0;
+        if (withDefaults) {
+            indexBase_ = 0;
+            context_ = 0;
+            copy_ = &CopyValue;
+            free_ = nullptr;
+            compare_ = &CompareValues;
+            blocks_ = nullptr;
+            defaultElement_ = defaultElement ? *defaultElement : nullptr;
+        }
+        DestroyBlocks();
+    }
+
+    // Free policies: 1 delete, 2 free, 3 LocalFree, 4 the element's Release, 5 SysFreeString,
+    // 6 nothing; any other number removes the free operation.
+    void SetFreePolicy(int policy) {
+        switch (policy) {
+            case 1: free_ = &FreeDelete; break;
+            case 2: free_ = &FreeHeap; break;
+            case 3: free_ = &FreeLocal; break;
+            case 4: free_ = &FreeRelease; break;
+            case 5: free_ = &FreeSysString; break;
+            case 6: free_ = &FreeNothing; break;
+            default: free_ = nullptr; break;
+        }
+    }
+    // Copy policies, each with its matching free policy: 1 heap block copy (free 2), 2 local
+    // block copy (3), 3 shared with AddRef (4), 4 wide text copy (2), 5 8-bit text copy (2),
+    // 6 system string copy (5); any other number the plain value copy, free unchanged. A null
+    // source always gives a null element.
+    void SetCopyPolicy(int policy) {
+        switch (policy) {
+            case 1: copy_ = &CopyHeap; SetFreePolicy(2); break;
+            case 2: copy_ = &CopyLocal; SetFreePolicy(3); break;
+            case 3: copy_ = &CopyAddRef; SetFreePolicy(4); break;
+            case 4: copy_ = &CopyWide; SetFreePolicy(2); break;
+            case 5: copy_ = &CopyNarrow; SetFreePolicy(2); break;
+            case 6: copy_ = &CopySysString; SetFreePolicy(5); break;
+            default: copy_ = &CopyValue; break;
+        }
+    }
+    // Compare policies on the texts the elements point to: 1 wcscmp, 2 _wcsicmp, 3 strcmp,
+    // 4 _stricmp, 5 CompareStringW (string sort) minus 2, 6 the same ignoring case; any other
+    // number the unsigned compare of the element values.
+    void SetComparePolicy(int policy) {
+        switch (policy) {
+            case 1: compare_ = &CompareWide; break;
+            case 2: compare_ = &CompareWideNoCase; break;
+            case 3: compare_ = &CompareNarrow; break;
+            case 4: compare_ = &CompareNarrowNoCase; break;
+            case 5: compare_ = &CompareCollated; break;
+            case 6: compare_ = &CompareCollatedNoCase; break;
+            default: compare_ = &CompareValues; break;
+        }
+    }
+    // Installs an owner's compare operation; null installs the default unsigned compare.
+    void SetCompareFunction(CompareFunction compare) { compare_ = compare ? compare : &CompareValues; }
+    void SetIndexBase(LONG base) { indexBase_ = base; }
+    LONG GetIndexBase() const { return indexBase_; }
+    void SetContext(DWORD_PTR context) { context_ = context; }
+
+    LONG GetCount() const { return count_; }
+    // position + index base - 1: the index base minus 1 for an empty list.
+    LONG GetCurrentIndex() const { return position_ + indexBase_ - 1; }
+    // The current element, or the default element when the list is empty.
+    T* GetCurrent() { return current_ ? &current_->element : &defaultElement_; }
+
+    // The element at the index (which becomes current), or the default element when no element
+    // is there.
+    T* GetAt(LONG index) {
+        if (Seek(index) != 0) return &defaultElement_;
+        return &current_->element;
+    }
+
+    // Makes the node at the index current: 0, or 1 / 3 and nothing changes.
+    LONG Seek(LONG index) {
+        LONG p = PositionOf(index);
+        Node* node = nullptr;
+        LONG code = Locate(p, &node);
+        if (code != 0) return code;
+        current_ = node;
+        position_ = p;
+        return 0;
+    }
+
+    // Links a copy of the element after the tail; it becomes current.
+    LONG Append(const T* element) {
+        Node* node = MakeNode(element);
+        LinkAtTail(node);
+        return 0;
+    }
+
+    // Links a copy of the element before the head; it becomes current at position 1.
+    LONG Prepend(const T* element) {
+        Node* node = MakeNode(element);
+        node->next = head_;
+        if (head_) head_->prev = node; else tail_ = node;
+        head_ = current_ = node;
+        position_ = 1;
+        ++count_;
+        return 0;
+    }
+
+    // Links a copy before the node at the index; an index at or below the first prepends, one
+    // at or past one beyond the last appends. 0, or 3 on a broken chain.
+    LONG InsertAt(LONG index, const T* element) {
+        LONG p = PositionOf(index);
+        if (p <= 1) return Prepend(element);
+        if (p >= count_ + 1) return Append(element);
+        Node* at = nullptr;
+        LONG code = Locate(p, &at);
+        if (code != 0) return code;
+        Node* node = MakeNode(element);
+        node->prev = at->prev;
+        node->next = at;
+        at->prev->next = node;
+        at->prev = node;
+        current_ = node;
+        position_ = p;
+        ++count_;
+        return 0;
+    }
+
+    // Releases the element at the index and stores a copy of the new one there; one past the
+    // last appends. 1 when the index lies further out, 3 on a broken chain.
+    LONG SetAt(LONG index, const T* element) {
+        LONG p = PositionOf(index);
+        if (p < 1 || p > count_ + 1) return 1;
+        if (p == count_ + 1) return Append(element);
+        Node* node = nullptr;
+        LONG code = Locate(p, &node);
+        if (code != 0) return code;
+        ReleaseElement(&node->element);
+        CopyInto(&node->element, element);
+        current_ = node;
+        position_ = p;
+        return 0;
+    }
+
+    // Removes the element at the index; the following element becomes current at the same
+    // index (at the ends see RemoveHead and RemoveTail). 1 when no element is there.
+    LONG RemoveAt(LONG index) {
+        LONG p = PositionOf(index);
+        if (p < 1 || p > count_) return 1;
+        if (p == 1) return RemoveHead();
+        if (p == count_) return RemoveTail();
+        Node* node = nullptr;
+        LONG code = Locate(p, &node);
+        if (code != 0) return code;
+        node->prev->next = node->next;
+        node->next->prev = node->prev;
+        ReleaseElement(&node->element);
+        current_ = node->next;
+        position_ = p;
+        --count_;
+        ReleaseNode(node);
+        return 0;
+    }
+
+    // Removes the first element; the new head becomes current. 1 on an empty list.
+    LONG RemoveHead() {
+        if (!head_) return 1;
+        Node* old = head_;
+        if (count_ == 1) {
+            ReleaseElement(&old->element);
+            ReleaseNode(old);
+            Init(nullptr, false);
+            return 0;
+        }
+        Node* second = old->next;
+        second->prev = nullptr;
+        current_ = second;
+        ReleaseElement(&old->element);
+        head_ = second;
+        position_ = 1;
+        --count_;
+        ReleaseNode(old);
+        return 0;
+    }
+
+    // Removes the last element; the new tail becomes current. 1 on an empty list.
+    LONG RemoveTail() {
+        if (!tail_) return 1;
+        Node* old = tail_;
+        if (count_ == 1) {
+            ReleaseElement(&old->element);
+            ReleaseNode(old);
+            Init(nullptr, false);
+            return 0;
+        }
+        Node* before = old->prev;
+        before->next = nullptr;
+        current_ = tail_ = before;
+        ReleaseElement(&old->element);
+        --count_;
+        position_ = count_;
+        ReleaseNode(old);
+        return 0;
+    }
+
+    // Releases every element (head first, each before its node) and resets the list; the
+    // settings stay.
+    LONG RemoveAll() {
+        Node* node = head_;
+        while (node) {
+            Node* next = node->next;
+            ReleaseElement(&node->element);
+            ReleaseNode(node);
+            node = next;
+        }
+        Init(nullptr, false);
+        return 0;
+    }
+
+    // Grows the list with copies of the default element or shrinks it from the tail. Growth
+    // by six or more takes the new nodes in one block. 0, or 2 when no memory for the block
+    // (the list keeps its elements).
+    LONG SetCount(LONG newCount) {
+        if (newCount == count_) return 0;
+        if (newCount < count_) {
+            for (LONG i = count_ - (newCount < 0 ? 0 : newCount); i > 0; --i) RemoveTail();
+            return 0;
+        }
+        LONG grow = newCount - count_;
+        if (grow <= 5) {
+            for (LONG i = 0; i < grow; ++i) Append(&defaultElement_);
+            return 0;
+        }
+        if (!EnsureBlockList()) return 2;
+        auto* record = new (std::nothrow) CeListNodeBlock;
+        if (!record) return 2;
+        size_t bytes = sizeof(Node) * static_cast<size_t>(grow);
+        auto* nodes = static_cast<Node*>(std::malloc(bytes));
+        if (!nodes) {
+            delete record;
+            return 2;
+        }
+        record->nodes = nodes;
+        record->nodeBytes = bytes;
+        record->liveNodes = grow;
+        for (LONG i = 0; i < grow; ++i) {
+            Node* node = &nodes[i];
+            node->prev = node->next = nullptr;
+            CopyInto(&node->element, &defaultElement_);
+            LinkAtTail(node);
+        }
+        blocks_->Append(&record);
+        return 0;
+    }
+
+    // Moves the source's elements behind this list's (the source is left empty, its settings
+    // kept). With `copy`, or when the source is this list, a copy of the source is moved
+    // instead and the source stays as it was. The two lists are expected to share policies.
+    LONG AppendList(CeList* source, bool copy) {
+        if (!source || source->count_ == 0) return 0;
+        if (copy || source == this) {
+            CeList* clone = source->Clone(true);
+            AppendList(clone, false);
+            delete clone;
+            return 0;
+        }
+        if (source->blocks_ && source->blocks_->GetCount() > 0) {
+            if (!EnsureBlockList()) return 2;
+            blocks_->AppendList(source->blocks_, false);
+        }
+        if (count_ == 0) {
+            head_ = source->head_;
+            tail_ = source->tail_;
+            current_ = source->current_;
+            position_ = source->position_;
+            count_ = source->count_;
+        } else {
+            tail_->next = source->head_;
+            source->head_->prev = tail_;
+            tail_ = source->tail_;
+            count_ += source->count_;
+        }
+        source->Init(nullptr, false);
+        return 0;
+    }
+
+    // A new list (the caller owns it) with this list's settings, default element and copies of
+    // its elements; with `preallocate` its nodes are taken as by SetCount. The current index is
+    // the same in both lists afterwards.
+    CeList* Clone(bool preallocate) {
+        auto* list = new CeList;
+        list->Init(&defaultElement_, true);
+        CopySettingsTo(list);
+        LONG index = GetCurrentIndex();
+        LONG last = count_ + indexBase_ - 1;
+        if (preallocate) {
+            list->SetCount(count_);
+            for (LONG i = indexBase_; i <= last; ++i) list->SetAt(i, GetAt(i));
+        } else {
+            for (LONG i = indexBase_; i <= last; ++i) list->Append(GetAt(i));
+        }
+        if (count_ > 0) {
+            Seek(index);
+            list->Seek(index);
+        }
+        return list;
+    }
+
+    // As Clone, with a null default element.
+    CeList* Duplicate(bool preallocate) {
+        auto* list = new CeList;
+        CopySettingsTo(list);
+        CeList* clone = Clone(preallocate);
+        list->AppendList(clone, false);
+        delete clone;
+        if (count_ > 0) list->Seek(GetCurrentIndex());
+        return list;
+    }
+
+    // Searches for an element that the compare operation calls equal to the key, forward from
+    // the larger of `start` and the index base, or backward from the smaller of `start` and
+    // the last index. 1 with the match current, or 0 with the current node as it was.
+    LONG Find(const T* key, LONG start, bool forward) {
+        if (count_ == 0) return 0;
+        LONG noted = GetCurrentIndex();
+        LONG last = count_ + indexBase_ - 1;
+        if (forward) {
+            for (LONG i = start > indexBase_ ? start : indexBase_; i <= last; ++i)
+                if (compare_(GetAt(i), key, context_) == 0) return 1;
+        } else {
+            for (LONG i = start < last ? start : last; i >= indexBase_; --i)
+                if (compare_(GetAt(i), key, context_) == 0) return 1;
+        }
+        Seek(noted);
+        return 0;
+    }
+
+    // Number of node blocks the list holds now (for tests and diagnostics).
+    LONG GetBlockCount() const { return blocks_ ? blocks_->GetCount() : 0; }
+
+private:
+    LONG PositionOf(LONG index) const { return index - indexBase_ + 1; }
+
+    void CopySettingsTo(CeList* list) const {
+        list->indexBase_ = indexBase_;
+        list->copy_ = copy_;
+        list->free_ = free_;
+        list->compare_ = compare_;
+    }
+
+    void CopyInto(T* destination, const T* source) {
+        if (*source == nullptr) *destination = nullptr;
+        else copy_(destination, source, context_);
+    }
+    void ReleaseElement(T* element) {
+        if (free_ && *element != nullptr) free_(element, context_);
+    }
+
+    Node* MakeNode(const T* element) {
+        auto* node = static_cast<Node*>(std::malloc(sizeof(Node)));
+        if (!node) throw std::bad_alloc();
+        node->prev = node->next = nullptr;
+        CopyInto(&node->element, element);
+        return node;
+    }
+
+    void LinkAtTail(Node* node) {
+        node->prev = tail_;
+        node->next = nullptr;
+        if (tail_) tail_->next = node; else head_ = node;
+        tail_ = current_ = node;
+        ++count_;
+        position_ = count_;
+    }
+
+    // Finds the node at position p by the shortest walk: from the head, the tail or the
+    // current node. 1 when p names no node, 3 when a link is missing on the way.
+    LONG Locate(LONG p, Node** out) const {
+        if (p < 1 || p > count_) return 1;
+        if (p == 1) { *out = head_; return 0; }
+        if (p == position_) { *out = current_; return 0; }
+        if (p == position_ + 1 && current_->next) { *out = current_->next; return 0; }
+        if (p == position_ - 1 && current_->prev) { *out = current_->prev; return 0; }
+        if (p == count_) { *out = tail_; return 0; }
+        Node* node;
+        LONG at;
+        bool forward;
+        if (p < position_) {
+            if (p < position_ - p) { node = head_; at = 1; forward = true; }
+            else { node = current_; at = position_; forward = false; }
+        } else {
+            if (count_ - p < p - position_) { node = tail_; at = count_; forward = false; }
+            else { node = current_; at = position_; forward = true; }
+        }
+        while (at != p) {
+            node = forward ? node->next : node->prev;
+            if (!node) return 3;
+            at += forward ? 1 : -1;
+        }
+        *out = node;
+        return 0;
+    }
+
+    // A node taken by SetCount lives in a block: it leaves the block's count, and the block
+    // goes back to the heap with its last node. Any other node is freed alone.
+    void ReleaseNode(Node* node) {
+        if (blocks_) {
+            LONG records = blocks_->GetCount();
+            for (LONG i = 0; i < records; ++i) {
+                CeListNodeBlock* record = *blocks_->GetAt(i);
+                if (!record->Holds(node)) continue;
+                if (--record->liveNodes == 0) {
+                    blocks_->RemoveAt(i);
+                    if (blocks_->GetCount() == 0) DestroyBlocks();
+                }
+                return;
+            }
+        }
+        std::free(node);
+    }
+
+    bool EnsureBlockList() {
+        if (blocks_) return true;
+        blocks_ = new (std::nothrow) CeList<CeListNodeBlock*>;
+        if (!blocks_) return false;
+        blocks_->SetFreePolicy(1);
+        return true;
+    }
+
+    void DestroyBlocks() {
+        delete blocks_;
+        blocks_ = nullptr;
+    }
+
+    // Policy operations. The texts and blocks are handled by CeListPolicies; the typed wrappers
+    // only convert the element value.
+    static void CopyValue(T* d, const T* s, DWORD_PTR) { *d = *s; }
+    static void CopyHeap(T* d, const T* s, DWORD_PTR) { *d = static_cast<T>(CeListPolicies::CopyHeapBlock(ToVoid(*s))); }
+    static void CopyLocal(T* d, const T* s, DWORD_PTR) { *d = static_cast<T>(CeListPolicies::CopyLocalBlock(ToVoid(*s))); }
+    static void CopyWide(T* d, const T* s, DWORD_PTR) {
+        *d = reinterpret_cast<T>(CeListPolicies::CopyWideText(reinterpret_cast<const wchar_t*>(*s)));
+    }
+    static void CopyNarrow(T* d, const T* s, DWORD_PTR) {
+        *d = reinterpret_cast<T>(CeListPolicies::CopyNarrowText(reinterpret_cast<const char*>(*s)));
+    }
+    static void CopySysString(T* d, const T* s, DWORD_PTR) {
+        *d = reinterpret_cast<T>(CeListPolicies::CopySysString(reinterpret_cast<const wchar_t*>(*s)));
+    }
+    static void CopyAddRef(T* d, const T* s, DWORD_PTR) {
+        *d = *s;
+        if constexpr (requires(T e) { e->AddRef(); }) (*d)->AddRef();
+    }
+
+    // Objects are deleted; plain memory (texts, untyped blocks) is only released.
+    static void FreeDelete(T* e, DWORD_PTR) {
+        if constexpr (std::is_class_v<std::remove_pointer_t<T>>) delete *e;
+        else std::free(ToVoid(*e));
+    }
+    static void FreeHeap(T* e, DWORD_PTR) { std::free(ToVoid(*e)); }
+    static void FreeLocal(T* e, DWORD_PTR) { CeListPolicies::FreeLocalBlock(ToVoid(*e)); }
+    static void FreeSysString(T* e, DWORD_PTR) { CeListPolicies::FreeSysString(reinterpret_cast<wchar_t*>(*e)); }
+    static void FreeRelease(T* e, DWORD_PTR) {
+        if constexpr (requires(T e) { e->Release(); }) (*e)->Release();
+    }
+    static void FreeNothing(T*, DWORD_PTR) {}
+
+    static LONG CompareValues(const T* a, const T* b, DWORD_PTR) {
+        auto x = reinterpret_cast<ULONG_PTR>(*a), y = reinterpret_cast<ULONG_PTR>(*b);
+        return x > y ? 1 : x < y ? -1 : 0;
+    }
+    static LONG CompareWide(const T* a, const T* b, DWORD_PTR) {
+        return CeListPolicies::CompareWide(reinterpret_cast<const wchar_t*>(*a), reinterpret_cast<const wchar_t*>(*b));
+    }
+    static LONG CompareWideNoCase(const T* a, const T* b, DWORD_PTR) {
+        return CeListPolicies::CompareWideNoCase(reinterpret_cast<const wchar_t*>(*a), reinterpret_cast<const wchar_t*>(*b));
+    }
+    static LONG CompareNarrow(const T* a, const T* b, DWORD_PTR) {
+        return CeListPolicies::CompareNarrow(reinterpret_cast<const char*>(*a), reinterpret_cast<const char*>(*b));
+    }
+    static LONG CompareNarrowNoCase(const T* a, const T* b, DWORD_PTR) {
+        return CeListPolicies::CompareNarrowNoCase(reinterpret_cast<const char*>(*a), reinterpret_cast<const char*>(*b));
+    }
+    static LONG CompareCollated(const T* a, const T* b, DWORD_PTR) {
+        return CeListPolicies::CompareCollated(reinterpret_cast<const wchar_t*>(*a), reinterpret_cast<const wchar_t*>(*b), false);
+    }
+    static LONG CompareCollatedNoCase(const T* a, const T* b, DWORD_PTR) {
+        return CeListPolicies::CompareCollated(reinterpret_cast<const wchar_t*>(*a), reinterpret_cast<const wchar_t*>(*b), true);
+    }
+
+    static void* ToVoid(T value) { return const_cast<void*>(static_cast<const void*>(value)); }
+
+    Node* head_;
+    Node* tail_;
+    Node* current_;
+    LONG indexBase_;
+    LONG position_;
+    LONG count_;
+    DWORD_PTR context_;
+    T defaultElement_;
+    CopyFunction copy_;
+    FreeFunction free_;
+    CompareFunction compare_;
+    CeList<CeListNodeBlock*>* blocks_;
+};
