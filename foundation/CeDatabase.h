@@ -1,0 +1,96 @@
+// CeDatabase: one property database, by handle, object id, name and the volume it lives on.
+//
+// A database object is closed (handle INVALID_HANDLE_VALUE) after construction, Close,
+// DeleteDatabase and a failed open; open after a successful open. The open calls pass the
+// object id in and out: an open by name fills in the id, and an open while the id is still
+// set (after Create, CreateOnVolume or a failed open) opens that database by id. Closing an
+// open database clears the id. The volume is the one of the last open or create call (the
+// object store for the calls without a volume), and deleting the database or changing its
+// information acts on that volume. Results are 1/0 truth values; seeks give 0 for no record.
+#pragma once
+
+#include <foundation/CeRecord.h>
+
+#include <platform/propdb.h>
+#include <platform/types.h>
+
+class CeDatabase {
+public:
+    CeDatabase();
+    CeDatabase(const CeDatabase&) = delete;
+    CeDatabase& operator=(const CeDatabase&) = delete;
+    ~CeDatabase();
+
+    // Opens a database of the object store by name (or by the id still held).
+    bool Open(const wchar_t* name, CEPROPID sortProperty, DWORD flags, HWND notifyWindow);
+    // Opens a database of the object store by object id.
+    bool OpenByOid(CEOID oid, CEPROPID sortProperty, DWORD flags, HWND notifyWindow);
+    // Opens a database of a volume by name (or by the id still held).
+    bool OpenOnVolume(const CEGUID& volume, const wchar_t* name, CEPROPID sortProperty, DWORD flags);
+    // Opens a database of a volume by object id.
+    bool OpenOnVolumeByOid(const CEGUID& volume, CEOID oid, CEPROPID sortProperty, DWORD flags);
+    // Creates a database in the object store; keeps its id (the database is not opened).
+    bool Create(const wchar_t* name, DWORD type, WORD sortCount, const SORTORDERSPEC* sortOrders);
+    // Creates a database on a volume with the name, the sort orders (at most 4) and the
+    // database type passed through; keeps its id (the database is not opened).
+    bool CreateOnVolume(const CEGUID& volume, const wchar_t* name, DWORD type, WORD sortCount,
+                        const SORTORDERSPEC* sortOrders);
+    // Closes the handle when open (clearing the id); nothing when closed.
+    void Close();
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    CEOID GetOid() const { return oid_; }
+    const CEGUID& GetVolume() const { return volume_; }
+    const wchar_t* GetName() const { return name_; }
+
+    // Closes the database and deletes it from its volume; false without an id.
+    bool DeleteDatabase();
+    // Changes the database's information on its volume.
+    bool SetInfo(const CEDBASEINFO& info);
+    bool SetModifiedTime(const FILETIME& time);
+    bool Rename(const wchar_t* name);
+    bool SetType(DWORD type);
+    // The number of records (0 when the information cannot be read).
+    WORD GetRecordCount() const;
+    // The name of the database that holds the record, as a new system string (free it with
+    // SysFreeString), or null when the id names no record of this volume.
+    BSTR GetRecordDatabaseName(CEOID recordOid) const;
+
+    // Moves the position; the object id of the record reached, 0 when none.
+    CEOID Seek(DWORD seekType, DWORD_PTR value, DWORD* index);
+    CEOID SeekToOid(CEOID oid) { return Seek(CEDB_SEEK_CEOID, oid, nullptr); }
+    CEOID SeekFromBeginning(DWORD skip) { return Seek(CEDB_SEEK_BEGINNING, skip, nullptr); }
+    CEOID SeekFirst() { return Seek(CEDB_SEEK_BEGINNING, 0, nullptr); }
+    CEOID SeekFromEnd(DWORD back) { return Seek(CEDB_SEEK_END, back, nullptr); }
+    CEOID SeekLast() { return Seek(CEDB_SEEK_END, 0, nullptr); }
+    CEOID SeekRelative(LONG steps) { return Seek(CEDB_SEEK_CURRENT, static_cast<DWORD_PTR>(static_cast<DWORD>(steps)), nullptr); }
+    CEOID SeekNext() { return SeekRelative(1); }
+    CEOID SeekPrevious() { return SeekRelative(-1); }
+    CEOID SeekValueSmaller(const CEPROPVAL* key) { return Seek(CEDB_SEEK_VALUESMALLER, reinterpret_cast<DWORD_PTR>(key), nullptr); }
+    CEOID SeekValueFirstEqual(const CEPROPVAL* key) { return Seek(CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(key), nullptr); }
+    CEOID SeekValueGreater(const CEPROPVAL* key) { return Seek(CEDB_SEEK_VALUEGREATER, reinterpret_cast<DWORD_PTR>(key), nullptr); }
+    CEOID SeekValueNextEqual(const CEPROPVAL* key) { return Seek(CEDB_SEEK_VALUENEXTEQUAL, reinterpret_cast<DWORD_PTR>(key), nullptr); }
+
+    // Reads the record at the position into the record (count 0 and no list: every property);
+    // the record's old block is released first. True when an id, a block and a count came back.
+    bool ReadRecord(CeRecord& record, WORD count, const CEPROPID* ids);
+    // Reads into the caller's LocalAlloc block, which the record takes over (its own block is
+    // released first); no reallocation. False when no id or no block came back.
+    bool ReadRecordInto(CeRecord& record, BYTE* buffer, DWORD bufferSize, WORD count, const CEPROPID* ids);
+    // Writes the record's properties as a new record; its new id goes into the record.
+    bool WriteNewRecord(CeRecord& record);
+    // Writes the record's properties over the stored record of the record's id.
+    bool UpdateRecord(CeRecord& record);
+    bool DeleteRecord(CEOID oid);
+
+    // Closes the second handle when it is open.
+    void CloseSecondHandle();
+
+private:
+    void SetName(const wchar_t* name);
+
+    HANDLE handle_;
+    CEOID oid_;
+    CEGUID volume_;
+    wchar_t name_[256];
+    HANDLE secondHandle_;
+};

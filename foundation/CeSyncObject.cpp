@@ -1,0 +1,29 @@
+#include <foundation/CeSyncObject.h>
+
+#include <platform/platform.h>
+
+CeSyncObject::CeSyncObject(const wchar_t*) : handle_(nullptr) {}
+
+CeSyncObject::~CeSyncObject() {
+    if (handle_) CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+// No platform object is ever attached to the base: there is nothing to wait for.
+bool CeSyncObject::Lock(DWORD) { return false; }
+
+bool CeSyncObject::Unlock(LONG, LONG*) { return true; }
+
+CeCriticalSection::CeCriticalSection() { InitializeCriticalSection(&section_); }
+
+CeCriticalSection::~CeCriticalSection() { DeleteCriticalSection(&section_); }
+
+bool CeCriticalSection::Lock(DWORD) {
+    EnterCriticalSection(&section_);
+    return true;
+}
+
+bool CeCriticalSection::Unlock() {
+    LeaveCriticalSection(&section_);
+    return true;
+}
