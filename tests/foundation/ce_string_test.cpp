@@ -110,7 +110,11 @@ TEST(CeStringTest, Constructors) {
     EXPECT_EQ(Text(CeString(static_cast<DWORD>(4000000000u), 10)), L"4000000000");
 }
 
-TEST(CeStringTest, StringTableIdWithoutEntryGivesEmptyString) {
+TEST(CeStringTest, StringTableIds) {
+    CeString product(MAKEINTRESOURCEW(32884));  // the product name in the program's string table
+    EXPECT_EQ(Text(product), L"Orvik Pursa");
+    CeString loaded;
+    EXPECT_EQ(loaded.LoadString(32884), 11);
     CeString missing(MAKEINTRESOURCEW(65000));
     EXPECT_TRUE(missing.IsEmpty());
     CeString kept(L"kept");

@@ -1,0 +1,72 @@
+#include <foundation/CeSyncObject.h>
+#include <foundation/SystemServices.h>
+#include <foundation/WindowHelpers.h>
+
+#include <platform/platform.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(SystemServicesTest, VersionAndModule) {
+    EXPECT_TRUE(IsOsVersionAtLeast4());
+    EXPECT_EQ(GetAppInstance(), GetModuleHandleW(nullptr));
+    char bytes[] = "abcdef";
+    MoveMemory(bytes + 1, bytes, 4);  // overlapping
+    EXPECT_STREQ(bytes, "aabcdf");
+}
+
+TEST(CeCriticalSectionTest, ReentersAndMakesOthersWaitWhateverTheTimeOut) {
+    CeCriticalSection section;
+    ASSERT_TRUE(section.Lock());
+    ASSERT_TRUE(section.Lock(0));  // the holder may enter again
+    std::atomic<bool> entered{false};
+    std::thread other([&] {
+        section.Lock(0);  // a time-out of 0 still waits
+        entered = true;
+        section.Unlock();
+    });
+    section.Unlock();
+    EXPECT_FALSE(entered);  // still held once
+    section.Unlock();
+    other.join();
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(section.Unlock(1, nullptr));  // the counted form does nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowHelpersTest, DrawFrameRectOutlinesOnePixelWide) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 10, 10);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const COLORREF red = RGB(255, 0, 0);
+    HPEN pen = CreatePen(PS_SOLID, 1, red);
+    HBRUSH brush = CreateSolidBrush(red);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    RECT frame{1, 1, 8, 8};
+    EXPECT_TRUE(DrawFrameRect(dc, &frame));
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            bool inside = x >= 1 && x < 8 && y >= 1 && y < 8;
+            bool edge = inside && (x == 1 || x == 7 || y == 1 || y == 7);
+            EXPECT_EQ(GetPixel(dc, x, y), edge ? red : RGB(0, 0, 0)) << x << "," << y;
+        }
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_FALSE(DrawFrameRect(reinterpret_cast<HDC>(static_cast<ULONG_PTR>(0x1234)), &frame));
+}
+
+}  // namespace
