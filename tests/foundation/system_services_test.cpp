@@ -1,3 +1,4 @@
+#include <foundation/CeString.h>
 #include <foundation/CeSyncObject.h>
 #include <foundation/SystemServices.h>
 #include <foundation/WindowHelpers.h>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace {
@@ -67,6 +69,43 @@ TEST(WindowHelpersTest, DrawFrameRectOutlinesOnePixelWide) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     EXPECT_FALSE(DrawFrameRect(reinterpret_cast<HDC>(static_cast<ULONG_PTR>(0x1234)), &frame));
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(WindowHelpersTest, WindowRelationsAndScrolling) {
+    EXPECT_EQ(GetTopLevelActiveWindow(), nullptr);  // nothing active yet
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = L"HelperTest";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND top = CreateWindowExW(0, L"HelperTest", L"top", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"HelperTest", L"child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    SetFocus(child);
+    EXPECT_EQ(GetTopLevelActiveWindow(), top);
+    EXPECT_EQ(GetFirstChildWindow(top), child);
+    EXPECT_EQ(GetRelatedWindow(child, GW_HWNDNEXT), nullptr);
+    // Strings take and give window texts.
+    EXPECT_EQ(std::wstring(CeString(top).GetText()), L"top");
+    EXPECT_TRUE(CeString(L"renamed").ToWindowText(top));
+    CeString title(L"old");
+    EXPECT_EQ(title.FromWindowText(top), 7);
+    EXPECT_EQ(std::wstring(title.GetText()), L"renamed");
+    EXPECT_EQ(title.FromWindowText(nullptr), 0);
+    EXPECT_TRUE(title.IsEmpty());
+    RECT area{0, 0, 100, 100};
+    EXPECT_TRUE(ScrollWindowBy(child, 0, -10, &area, &area));
+    DestroyWindow(top);
+    EXPECT_FALSE(ScrollWindowBy(child, 0, -10, &area, &area));
 }
 
 }  // namespace
