@@ -136,6 +136,7 @@ TEST(CeRegStoreTest, ReadsTheTextFormat) {
         "=empty name\n"
         "no equals sign\n"
         "\"106\"=\"\n"
+        "\"107\"=\"" + std::string(9000, 'L') + "\"\n"  // longer than a line may be: skipped
         "[abc\n"
         "[]\n"
         "[strings]\n"
