@@ -1,8 +1,11 @@
 // Everything the layer offers to the program, in one include.
 #pragma once
 
+#include <platform/clipboard.h>
 #include <platform/codepage.h>
+#include <platform/controls.h>
 #include <platform/datetime.h>
+#include <platform/dialog.h>
 #include <platform/display.h>
 #include <platform/errors.h>
 #include <platform/files.h>
@@ -12,6 +15,8 @@
 #include <platform/imaging.h>
 #include <platform/input.h>
 #include <platform/localeinfo.h>
+#include <platform/menu.h>
+#include <platform/menubar.h>
 #include <platform/messages.h>
 #include <platform/notify.h>
 #include <platform/numconv.h>
@@ -22,6 +27,7 @@
 #include <platform/rect.h>
 #include <platform/registry.h>
 #include <platform/runtime.h>
+#include <platform/shell.h>
 #include <platform/textcase.h>
 #include <platform/types.h>
 #include <platform/utf16.h>
