@@ -1,0 +1,30 @@
+// The drawing routines every element and screen draws with: thin, exact wrappers over the
+// platform's drawing calls, and the point-size fonts.
+#pragma once
+
+#include <platform/gdi.h>
+#include <platform/types.h>
+
+// Sets the context's background colour to `color` and fills the rectangle with it
+// (ExtTextOutW with ETO_OPAQUE and no text). The background colour stays set afterwards.
+void FillSolidRect(HDC dc, const RECT* rect, COLORREF color);
+
+// A line from (x1, y1) to (x2, y2) with the selected pen; the end point itself is not drawn.
+void DrawLine(HDC dc, int x1, int y1, int x2, int y2);
+
+// A frame one pixel wide inside the box at (x, y) of width × height: the top edge (width - 1
+// pixels) and the left edge (height - 1 pixels) in `topLeft`, the right edge (height pixels)
+// and the bottom edge (width pixels) in `bottomRight`, each drawn with FillSolidRect.
+void Draw3dRect(HDC dc, int x, int y, int width, int height, COLORREF topLeft, COLORREF bottomRight);
+// The same for a rectangle given by its edges.
+void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
+
+// A font of `tenthsOfPoint` tenths of a point in the face (at most 32 characters are used),
+// default character set, every other field 0. Without a device context the screen's dots per
+// inch apply. The caller deletes the font.
+HFONT CreatePointFont(int tenthsOfPoint, const wchar_t* face, HDC dc = nullptr);
+
+// A font from a description whose lfHeight is in tenths of a point: the height becomes
+// -(vertical dots per inch × lfHeight / 720) pixels, truncated toward zero. Without a device
+// context the screen's dots per inch apply. The caller deletes the font.
+HFONT CreateLogicalFont(const LOGFONTW& description, HDC dc = nullptr);

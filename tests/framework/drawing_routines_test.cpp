@@ -1,0 +1,123 @@
+// The rectangle value and the drawing routines, pixel by pixel.
+#include "canvas.h"
+
+#include "framework/CeRect.h"
+#include "framework/DeviceMetrics.h"
+#include "framework/DrawingRoutines.h"
+
+#include <platform/display.h>
+
+#include <gtest/gtest.h>
+
+using framework_test::Canvas;
+
+TEST(CeRectTest, EdgesAreExclusiveAndInflateShrinksWithNegativeValues) {
+    CeRect r;
+    EXPECT_TRUE(r.IsRectNull());
+    EXPECT_TRUE(r.IsRectEmpty());
+    r.Set(0, 0, 10, 10);
+    EXPECT_TRUE(r.PtInRect(0, 0));
+    EXPECT_TRUE(r.PtInRect(9, 9));
+    EXPECT_FALSE(r.PtInRect(10, 5));
+    EXPECT_FALSE(r.PtInRect(5, 10));
+
+    r.InflateRect(-1, -1, -1, -1);
+    EXPECT_EQ(r, CeRect(1, 1, 9, 9));
+    EXPECT_EQ(r.Width(), 8);
+
+    r.BottomRight().x = 20;  // a view into the rectangle
+    EXPECT_EQ(r.right, 20);
+    r.OffsetRectByPoint(POINT{5, -1});
+    EXPECT_EQ(r, CeRect(6, 0, 25, 8));
+    r.Set(3, 3, 3, 9);
+    EXPECT_TRUE(r.IsRectEmpty());
+    EXPECT_FALSE(r.IsRectNull());
+}
+
+TEST(DrawingRoutinesTest, FillSolidRectFillsExactlyAndKeepsTheBackgroundColour) {
+    Canvas canvas(8, 6);
+    RECT area{1, 2, 5, 4};
+    FillSolidRect(canvas.dc(), &area, RGB(10, 20, 30));
+    EXPECT_EQ(canvas.Picture({0, 0, 8, 6}, RGB(10, 20, 30)),
+              "........\n"
+              "........\n"
+              ".####...\n"
+              ".####...\n"
+              "........\n"
+              "........\n");
+    EXPECT_EQ(GetBkColor(canvas.dc()), RGB(10, 20, 30));
+}
+
+TEST(DrawingRoutinesTest, DrawLineLeavesOutItsEndPoint) {
+    Canvas canvas(8, 3);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    DrawLine(canvas.dc(), 1, 1, 6, 1);
+    EXPECT_EQ(canvas.Picture({0, 0, 8, 3}, RGB(0, 0, 0)),
+              "........\n"
+              ".#####..\n"
+              "........\n");
+}
+
+TEST(DrawingRoutinesTest, Draw3dRectPaintsItsFourEdgesInsideTheBox) {
+    // Both forms: (x, y, width, height) and the rectangle's edges.
+    for (bool byEdges : {false, true}) {
+        Canvas canvas(240, 80);
+        const COLORREF light = RGB(255, 0, 0), dark = RGB(0, 0, 255);
+        if (byEdges)
+            Draw3dRect(canvas.dc(), RECT{10, 50, 230, 70}, light, dark);
+        else
+            Draw3dRect(canvas.dc(), 10, 50, 220, 20, light, dark);
+
+        EXPECT_EQ(canvas.At(10, 50), light);
+        EXPECT_EQ(canvas.At(228, 50), light);   // top row ends at column 228
+        EXPECT_EQ(canvas.At(229, 50), dark);    // the right column starts at the top row
+        EXPECT_EQ(canvas.At(10, 68), light);    // left column ends at row 68
+        EXPECT_EQ(canvas.At(10, 69), dark);     // the bottom row starts at the left column
+        EXPECT_EQ(canvas.At(229, 69), dark);
+        EXPECT_EQ(canvas.At(230, 50), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.At(10, 70), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.At(11, 51), RGB(255, 255, 255));  // nothing inside
+        EXPECT_EQ(canvas.At(9, 50), RGB(255, 255, 255));
+    }
+}
+
+namespace {
+
+LONG FontHeight(HFONT font) {
+    LOGFONTW description{};
+    GetObjectW(font, sizeof(description), &description);
+    DeleteObject(font);
+    return description.lfHeight;
+}
+
+}  // namespace
+
+TEST(DrawingRoutinesTest, PointFontsTakeTheirPixelHeightFromTheScreensDotsPerInch) {
+    struct Case {
+        int scale;
+        int tenths;
+        LONG height;
+    };
+    const Case cases[] = {{1, 75, -10}, {1, 100, -13}, {1, 300, -40}, {1, 85, -11}, {2, 85, -22}, {2, 75, -20}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::StartDisplay({c.scale, true, 0}));
+        EXPECT_EQ(FontHeight(CreatePointFont(c.tenths, L"Tahoma")), c.height) << c.tenths << " at scale " << c.scale;
+    }
+    // A given device context decides the dots per inch, whatever the screen's.
+    Canvas canvas(4, 4);
+    LOGFONTW bold{};
+    bold.lfHeight = 100;
+    bold.lfWeight = FW_BOLD;
+    EXPECT_EQ(FontHeight(CreateLogicalFont(bold, canvas.dc())), -26);
+}
+
+TEST(DrawingRoutinesTest, DeviceMetricsAreReadOnceFromTheScreen) {
+    ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
+    const DeviceMetrics& metrics = InitDeviceMetrics();
+    EXPECT_EQ(metrics.horizontalDpi, 96);
+    EXPECT_EQ(metrics.smallIconSize, 16);
+    EXPECT_EQ(metrics.adjustedIconSize, 13);
+    EXPECT_EQ(metrics.verticalScale, 1);
+    ASSERT_TRUE(platform::StartDisplay({2, true, 0}));
+    EXPECT_EQ(InitDeviceMetrics().horizontalDpi, 96);  // kept from the first reading
+}
