@@ -103,7 +103,7 @@ TEST(DrawingRoutinesTest, PointFontsTakeTheirPixelHeightFromTheScreensDotsPerInc
         ASSERT_TRUE(platform::StartDisplay({c.scale, true, 0}));
         EXPECT_EQ(FontHeight(CreatePointFont(c.tenths, L"Tahoma")), c.height) << c.tenths << " at scale " << c.scale;
     }
-    // A given device context decides the dots per inch, whatever the screen's.
+    // A given device context gives the dots per inch.
     Canvas canvas(4, 4);
     LOGFONTW bold{};
     bold.lfHeight = 100;
