@@ -1,0 +1,171 @@
+// DataManager: the one object through which the program changes the finance data,
+// g_DataManager. Each operation writes the database record and changes the matching in-memory
+// table in the same call; re-sorting tables and recomputing the totals are asked for by flags.
+//
+// Writes of accounts and transactions set the settings value "Dirty"; writes of transactions
+// and updates and deletions of accounts check the balance and budget alerts.
+//
+// A write whose database call fails leaves the table as it was (no record without an object id
+// enters a table), is written to the debug log and makes the operation return false.
+#pragma once
+
+#include <data/FinanceDatabase.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/types.h>
+
+class DataManager : public FinanceDatabase {
+public:
+    DataManager();
+    ~DataManager() override;
+
+    // With `reloadTables`, rereads every table from the live databases and links the transfers
+    // (with `seedDefaults`, an empty currency or wallet database first gets its defaults); then
+    // always recomputes the account, category and payee totals for the display state's period.
+    void Reload(bool reloadTables, bool seedDefaults);
+
+    // ---- Accounts ----
+
+    // Rewrites the account of the record's object id and replaces it in the account list (the
+    // record passed loses its icon); with `resort`, sorts the list and recomputes the account
+    // totals. False, nothing changed, when the account cannot be rewritten.
+    bool UpdateAccount(AccountRecord& record, bool resort);
+    // When an account has exactly the record's name, copies it into the record and writes
+    // nothing; otherwise writes the record as a new account (a fresh stored id when `newId`)
+    // and appends it. With `resort`, sorts the list. False when the write failed.
+    bool AddAccount(AccountRecord& record, bool resort, bool newId);
+    // Deletes the account with every transaction booked on it (with their transfer partners)
+    // and reloads the transaction list when it had any. False when the account record could not
+    // be deleted (it then stays in the table).
+    bool DeleteAccount(CEOID objectId, bool resort);
+
+    // ---- Transactions ----
+
+    // Draws a stored id and writes the record (its object id and category object id set);
+    // with `transfer`, for a transfer to another account, writes the partner side on the other
+    // account and links both. Both sides enter the list. With `resort`, sorts the split table
+    // and the list, recomputes the totals and checks the alerts. False, nothing kept, when a
+    // write failed.
+    bool AddTransaction(TransactionRecord& record, bool transfer, bool resort);
+    // Replaces the stored transaction of the record's object id by the record with the same
+    // stored id (no payee added, nothing sorted).
+    bool AddTransactionNoReload(TransactionRecord& record);
+    // Writes the record anew (new stored id and object id; with `reload` a new partner side
+    // for a transfer) and then deletes the stored transaction and its partner (with their
+    // split records when `splits`); with `reload` sorts and recomputes, with `alert` checks the
+    // alerts. False, the stored transaction kept, when a write failed.
+    bool UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits);
+    // Deletes the transaction and its transfer partner from the database and the list (with
+    // their split rows when `splits`: only the transaction's own); with `reload` sorts and
+    // recomputes; checks the alerts. False when a deletion failed (that entry stays).
+    bool DeleteTransaction(CEOID objectId, bool reload, bool splits);
+
+    // ---- Categories ----
+
+    // Refuses (false) a full name that another category has; otherwise rewrites the category
+    // and replaces it in the table (the record passed loses its icon); with `reload` rereads
+    // the table and recomputes the category totals.
+    bool UpdateCategory(CategoryRecord& record, bool reload);
+    // Trims the full name (one trailing colon, then white space); an empty name adds nothing;
+    // an existing name (without regard to case) is copied into the record instead. Otherwise
+    // writes and appends the category. With `reload`, rereads the table and recomputes.
+    // False when nothing was added.
+    bool AddCategory(CategoryRecord& record, bool reload, bool newId);
+    // Deletes a category. Its transactions move to the replacement (with its split rows and
+    // budget rows; a row that meets one of the replacement is merged into it), or without a
+    // replacement are deleted. With `reload`, rereads the table and recomputes the totals.
+    // False when a record could not be written or deleted.
+    bool DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool reload);
+
+    // ---- Payees ----
+
+    // An empty name adds nothing; an existing name (exactly) is copied into the record;
+    // otherwise the payee is written and appended, and with `reload` the table reread. False
+    // when nothing was added.
+    bool AddPayee(PayeeRecord& record, bool reload);
+
+    // ---- Split rows ----
+
+    // ReplaceSplits.
+    bool SaveSplits(SplitTable& table, bool sort);
+    // Stores the table's rows as the split rows of the transaction with the table's
+    // transaction id: its split count, its rows in the all-splits table (sorted with `sort`)
+    // and its split records. False when no transaction has that id or a write failed.
+    bool ReplaceSplits(SplitTable& table, bool sort);
+    // Removes the split rows of that transaction; false when no transaction has that id.
+    bool DeleteSplits(DWORD transactionStoredId, bool sort);
+
+    // ---- Currencies and exchange rates ----
+
+    // Clears the home flag of every other currency.
+    void SetHomeCurrency(CEOID objectId);
+    bool UpdateCurrency(CurrencyRecord& record, bool flag);
+    bool AddCurrency(CurrencyRecord& record, bool reload, bool newId);
+    bool DeleteCurrency(CEOID objectId);
+    // True when no account, budget row, transaction side, balance alert or exchange rate names
+    // the currency.
+    bool IsCurrencyUnused(DWORD storedId);
+    // Moves everything from one currency to another and deletes the old one; false when
+    // either is missing.
+    bool ReplaceCurrency(CEOID oldObjectId, CEOID newObjectId);
+
+    // ---- Wallets ----
+
+    bool AddWallet(WalletRecord& record, bool reload, bool newId);
+    bool UpdateWallet(WalletRecord& record, bool flag);
+    bool DeleteWallet(CEOID objectId);
+    // True when no account and no transaction side names the wallet.
+    bool IsWalletUnused(DWORD storedId);
+    // Moves every account and transaction side from one wallet to the other, deletes the old
+    // one and clears the current wallet; false, nothing changed, when either is missing or the
+    // replacement is the all-wallets entry.
+    bool ReplaceWallet(CEOID oldObjectId, CEOID newObjectId);
+
+    // ---- Budgets ----
+
+    bool AddBudgetHeader(BudgetHeaderRecord& budget, bool newId);
+    bool SaveBudgetHeader(BudgetHeaderRecord& budget);
+    bool AddBudgetRow(const BudgetRowRecord& row);
+    bool DeleteBudget(CEOID objectId);
+
+    // ---- Alert notifications ----
+
+    void ShowBalanceAlert(const CeString& name, double balance, double limit, DWORD accountStoredId, bool show);
+    void ShowBudgetIncomeAlert(const CeString& name, double amount, double planned, DWORD categoryStoredId,
+                               bool show);
+    void ShowBudgetExpenseAlert(const CeString& name, double amount, double planned, DWORD categoryStoredId,
+                                bool show);
+    // Shows or removes the notification of every balance alert.
+    void CheckBalanceAlerts();
+    // Shows or removes the notifications of every watched budget row.
+    void CheckBudgetAlerts();
+    // Removes the notification of every balance alert; returns the number of rows.
+    int RemoveBalanceAlertNotifications();
+    // Removes the income and expense notifications of every budget row's category.
+    void RemoveBudgetAlertNotifications();
+
+    // ---- Recurrences ----
+
+    bool AddRecurrence(RecurrenceRecord& record, LONG unused, bool freshId);
+    bool SaveRecurrence(RecurrenceRecord& record);
+    bool DeleteRecurrence(CEOID objectId);
+
+    // ---- Import of the earlier versions ----
+
+    bool HasOldDataToImport(bool checkImported);
+    bool ImportOldData(DWORD walletId, CEOID walletObjectId, DWORD currencyId, CEOID currencyObjectId,
+                       bool deleteOldData);
+    bool ImportVersion20Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
+                             CEOID currencyObjectId, bool deleteOldData);
+    bool ImportVersion1Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
+                            CEOID currencyObjectId, bool deleteOldData);
+
+private:
+    // Recomputes the three totals for the display state's period.
+    void RecomputeTotals();
+    // Rewrites the cached entry's stored record after a change of its ids.
+    bool RewriteCachedTransaction(TransactionRecord& entry);
+};
+
+extern DataManager g_DataManager;

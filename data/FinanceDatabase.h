@@ -1,0 +1,361 @@
+// FinanceDatabase: the fourteen property databases of the finance data at their location (the
+// object store, or one mounted volume file), the storage routines that read and write each
+// kind of record, and every in-memory table. The data manager (DataManager.h) is the one
+// object of this kind.
+//
+// Each storage routine works on the live set of databases unless a set is passed: the
+// auxiliary set of a backup volume, or the earlier versions' sets of the import. A read fills
+// the kind's record from the database's current record; a write fills the database's write
+// template from the record and writes it. Routines report failures through their results only;
+// the data manager's operations decide what a failure means for the tables.
+#pragma once
+
+#include <data/AccountList.h>
+#include <data/BalanceAlertTable.h>
+#include <data/BudgetTables.h>
+#include <data/CategoryTable.h>
+#include <data/CurrencyTable.h>
+#include <data/FinanceSchema.h>
+#include <data/PayeeTable.h>
+#include <data/RecurrenceTable.h>
+#include <data/SplitTable.h>
+#include <data/TransactionList.h>
+#include <data/WalletTable.h>
+
+#include <foundation/CeDatabase.h>
+#include <foundation/CeRecord.h>
+#include <foundation/CeString.h>
+
+#include <platform/propdb.h>
+#include <platform/types.h>
+
+// The settings key of the program, under HKEY_CURRENT_USER.
+inline constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\ORVIK\\PURSA";
+
+// Where the finance data lives ("LocType"): the object store, or the volume file "DB File".
+inline constexpr DWORD kLocationObjectStore = 1;
+inline constexpr DWORD kLocationVolumeFile = 2;
+
+// One database of a set: its name, whether an open of it succeeded, and its handle.
+struct DatabaseSlot {
+    CeString name;
+    bool opened = false;
+    CeDatabase database;
+};
+
+class FinanceDatabase {
+public:
+    // Every slot closed and unmarked, every table empty, the write templates defined.
+    FinanceDatabase();
+    FinanceDatabase(const FinanceDatabase&) = delete;
+    FinanceDatabase& operator=(const FinanceDatabase&) = delete;
+    // Closes every slot and unmounts the live volume.
+    virtual ~FinanceDatabase();
+
+    // ---- Location and lifecycle ----
+
+    // Reads "LocType" and "DB File", mounts the volume file when the data lives in one
+    // (creating it when missing), and opens the fourteen databases there, creating those that
+    // are missing. False when the volume cannot be mounted (no slot touched) or when the
+    // version or wallet database cannot be opened.
+    bool Open();
+    // Closes the fourteen live databases, unmounts the live volume and empties the tables; the
+    // location reads as the object store until the next Open. The options screen calls it
+    // before it deletes an old volume file.
+    void CloseLocation();
+    // Removes every stored alert notification, then deletes every live database (or, when a
+    // database cannot be deleted, every record of it). The slots are left to the next Open.
+    // Returns false.
+    bool EmptyAllDatabases();
+    // Empties the live databases before the first version's data is imported; with
+    // `keepCurrenciesAndWallets` the currency and wallet databases stay. Returns false.
+    bool EmptyForVersion1Import(bool keepCurrenciesAndWallets);
+    // Empties the account, transaction, balance-alert and budget-row databases. Returns false.
+    bool EmptyForVersion20Import();
+    // Deletes the earlier versions' databases from the object store (emptying those that
+    // cannot be deleted). Return false.
+    bool DeleteVersion1Databases();
+    bool DeleteVersion20Databases();
+    // The live location's volume id (all zero for the object store).
+    const CEGUID& GetLiveVolumeId() const { return liveVolumeId; }
+
+    // ---- Id counter and change marker ----
+
+    // Draws the next stored id from the counter of the version database (creating the counter
+    // at 1); 0 when the counter can neither be read nor created.
+    DWORD NextId();
+    // The counter's value without changing it; 0 when there is none.
+    DWORD ReadLastId();
+    // Sets the settings value "Dirty" to 1; failures are ignored.
+    void MarkDirty();
+
+    // ---- Accounts ----
+
+    // Fills the account write template from the record (all fifteen properties); MarkDirty.
+    void PutAccountProperties(const AccountRecord& record);
+    // Fills the record from the account read record; a property that is absent leaves its
+    // field as it is. Returns true.
+    bool GetAccountProperties(AccountRecord& record);
+    // Resets the record and reads the account database's current record (of `set`, or of the
+    // live set) into it; true when a record was read.
+    bool ReadAccount(AccountRecord& record, DatabaseSlot* set = nullptr);
+    bool ReadVersion1Account(AccountRecord& record);
+    bool ReadVersion20Account(AccountRecord& record);
+    // Writes the record as a new account (with a fresh stored id when `newId`); the record gets
+    // its object id (0 when the write failed). Returns the stored id, 0 on failure.
+    DWORD WriteNewAccount(AccountRecord& record, bool newId);
+    DWORD WriteImportedAccount(AccountRecord& record);
+    // Rewrites the stored account of the record's object id, then runs the alert checks. False
+    // (nothing written) when there is no such record or the rewrite fails.
+    bool UpdateAccountRecord(const AccountRecord& record);
+    // Deletes the stored account; on success marks dirty, reloads the live account table and
+    // runs the alert checks. False when the deletion failed.
+    bool DeleteAccountRecord(CEOID objectId);
+    // Rereads the table from the live account database, in the database's order, unsorted.
+    void LoadAccounts(AccountList& table);
+
+    // ---- Transactions ----
+
+    // Fills the transaction write template from the record; marks dirty and runs the alert
+    // checks.
+    void PutTransactionProperties(const TransactionRecord& record);
+    bool GetTransactionProperties(TransactionRecord& record);
+    // Resets the record, reads the current record (of `set`, or live) and resolves its links
+    // to the live account, category and payee tables; true when a record was read.
+    bool ReadTransaction(TransactionRecord& record, DatabaseSlot* set = nullptr);
+    bool ReadVersion1Transaction(TransactionRecord& record);
+    bool ReadVersion20Transaction(TransactionRecord& record);
+    // Draws a stored id, writes the record as a new transaction (its object id set, 0 on
+    // failure) and adds its payee when the name is new. False when the write failed.
+    bool WriteNewTransaction(TransactionRecord& record);
+    // The same keeping the record's stored id.
+    bool WriteImportedTransaction(TransactionRecord& record);
+    // Rewrites the stored transaction of the record's object id; false (nothing written) when
+    // there is none or the rewrite fails.
+    bool UpdateTransactionRecord(const TransactionRecord& record);
+    // Deletes the stored transaction; marks dirty on success.
+    bool DeleteTransactionRecord(CEOID objectId);
+    // Rereads the list from the live database (skipping records whose account is not in the
+    // live account table) and sorts it.
+    void LoadTransactions(TransactionList& list);
+
+    // ---- Categories ----
+
+    void PutCategoryProperties(const CategoryRecord& record);
+    bool GetCategoryProperties(CategoryRecord& record, const CeRecord& read);
+    bool ReadCategory(CategoryRecord& record, DatabaseSlot* set = nullptr);
+    // As ReadCategory on the first version's database; a kind of 0 becomes 'E'.
+    bool ReadVersion1Category(CategoryRecord& record);
+    bool UpdateCategoryRecord(const CategoryRecord& record);
+    // Writes the record as a new category (with a fresh stored id when `newId`); the record
+    // gets its object id. Returns the stored id, 0 when the write failed.
+    DWORD WriteNewCategory(CategoryRecord& record, bool newId);
+    DWORD WriteImportedCategory(CategoryRecord& record);
+    bool DeleteCategoryRecord(CEOID objectId);
+    // Rereads the table from the live database and sorts it.
+    void LoadCategories(CategoryTable& table);
+
+    // ---- Payees ----
+
+    void PutPayeeProperties(const PayeeRecord& record);
+    bool GetPayeeProperties(PayeeRecord& record, const CeRecord& read);
+    bool ReadPayee(PayeeRecord& record, DatabaseSlot* set = nullptr);
+    bool ReadVersion1Payee(PayeeRecord& record);
+    // Writes the record as a new payee with a fresh stored id; the record gets its object id.
+    // Returns the stored id, 0 when the write failed.
+    DWORD WriteNewPayee(PayeeRecord& record);
+    DWORD WriteImportedPayee(PayeeRecord& record);
+    bool UpdatePayeeRecord(const PayeeRecord& record);
+    bool DeletePayeeRecord(CEOID objectId);
+    // Rereads the table from the live database and sorts it.
+    void LoadPayees(PayeeTable& table);
+
+    // ---- Split rows ----
+
+    void PutSplitProperties(const SplitRecord& row);
+    bool GetSplitProperties(SplitRecord& row, const CeRecord& read);
+    // Writes every row as a new record, in table order; false when a write failed.
+    bool WriteSplits(const SplitTable& table);
+    // Deletes every split record of that transaction; false when a deletion failed.
+    bool DeleteSplitRecords(DWORD transactionStoredId);
+    // Rereads the table from the live database and sorts it.
+    void LoadSplits(SplitTable& table);
+    // Fills the table with the split records of that transaction (a repeated category left
+    // out); true when a record was read.
+    bool LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table);
+    void ImportVersion1Splits(SplitTable& table);
+
+    // ---- Currencies and exchange rates ----
+
+    void PutCurrencyProperties(const CurrencyRecord& record);
+    bool GetCurrencyProperties(CurrencyRecord& record, const CeRecord& read);
+    // Rereads the table; an empty database is first given the four default currencies when
+    // `seedDefaults` is set.
+    void LoadCurrencies(CurrencyTable& table, bool seedDefaults);
+    // Writes the record as a new currency (with a fresh stored id when `newId`); the record
+    // gets its object id. False when the write failed.
+    bool WriteNewCurrency(CurrencyRecord& record, bool newId);
+    bool UpdateCurrencyRecord(const CurrencyRecord& record);
+    bool DeleteCurrencyRecord(CEOID objectId);
+    void PutExchangeRateProperties(const ExchangeRateRecord& record);
+    bool GetExchangeRateProperties(ExchangeRateRecord& record, const CeRecord& read);
+    // Rereads the table in the database's order.
+    void LoadExchangeRates(ExchangeRateTable& table);
+    // Writes every rate of the table that has both currencies as a new record, then appends
+    // every rate of the table to the data manager's rate table. False when a write failed.
+    bool WriteExchangeRates(const ExchangeRateTable& table);
+    bool WriteNewExchangeRate(const ExchangeRateRecord& record);
+    // Deletes every record of the rate database; false when a deletion failed.
+    bool DeleteAllExchangeRates();
+
+    // ---- Wallets ----
+
+    void PutWalletProperties(const WalletRecord& record);
+    bool GetWalletProperties(WalletRecord& record, const CeRecord& read);
+    // Rereads and sorts the table; an empty database is first given the default wallet when
+    // `seedDefaults` is set.
+    void LoadWallets(WalletTable& table, bool seedDefaults);
+    bool WriteNewWallet(WalletRecord& record, bool newId);
+    bool UpdateWalletRecord(const WalletRecord& record);
+    bool DeleteWalletRecord(CEOID objectId);
+
+    // ---- Balance alerts ----
+
+    // Empties the table and fills it with every stored alert (a second alert of one account
+    // dropped); true when a record was read.
+    bool LoadBalanceAlerts(BalanceAlertTable& table);
+    // Writes every row as a new record; the result of the last write.
+    bool WriteBalanceAlerts(BalanceAlertTable& table);
+    bool WriteNewBalanceAlert(const BalanceAlertRecord& record);
+    // Removes the notification of every stored alert and deletes every record. Returns false.
+    bool DeleteAllBalanceAlerts();
+    void FillBalanceAlertProperties(const BalanceAlertRecord& record);
+    bool ReadBalanceAlertProperties(BalanceAlertRecord& record);
+    // Reads one alert of the previous version: mode 0 at the current position, mode 1 at the
+    // record's object id.
+    bool ReadPreviousVersionBalanceAlert(BalanceAlertRecord& record, int mode);
+
+    // ---- Budgets ----
+
+    void FillBudgetHeaderProperties(const BudgetHeaderRecord& budget);
+    bool ReadBudgetHeaderProperties(BudgetHeaderRecord& budget);
+    // Empties the table and adds every stored budget in database order; true when a record
+    // was read.
+    bool LoadBudgetHeaders(BudgetHeaderTable& table);
+    // Writes the budget as a new record (a fresh stored id first when `newId`); its object id
+    // is set (0 when the write failed). Returns the write's result.
+    bool WriteNewBudgetHeader(BudgetHeaderRecord& budget, bool newId);
+    bool DeleteBudgetHeaderRecord(CEOID objectId);
+    void FillBudgetRowProperties(const BudgetRowRecord& row);
+    bool ReadBudgetRowProperties(BudgetRowRecord& row);
+    // Empties the table and adds every stored row in database order (a repeated category of a
+    // budget dropped); true when a record was read.
+    bool LoadBudgetRows(BudgetRowTable& table);
+    bool WriteNewBudgetRow(const BudgetRowRecord& row);
+    bool WriteAllBudgetRows(BudgetRowTable& table);
+    // Writes every row as a new record, then appends them to the data manager's row table.
+    bool WriteBudgetRows(BudgetRowTable& table);
+    // Deletes every stored row of that budget.
+    bool DeleteBudgetRowsOfHeader(DWORD budgetStoredId);
+    bool ReadPreviousVersionBudgetRow(BudgetRowRecord& row, int mode);
+
+    // ---- Recurrences ----
+
+    void PutRecurrenceProperties(const RecurrenceRecord& record);
+    bool GetRecurrenceProperties(RecurrenceRecord& record);
+    // Writes the record as a new recurrence (a fresh recurrence id first when `freshId`); its
+    // object id is set (0 when the write failed). Returns the write's result.
+    bool WriteNewRecurrence(RecurrenceRecord& record, bool freshId);
+    bool DeleteRecurrenceRecord(CEOID objectId);
+    // Rereads the table; the result of the last property read (false for an empty database).
+    bool LoadRecurrences(RecurrenceTable& table);
+    // Registers the timed start of the program ("cr_recur") on the day of the earliest next
+    // occurrence within twenty years; true when one was found.
+    bool ScheduleRecurrenceWakeup();
+    // Adds every occurrence of a recurring series that has fallen due and is missing.
+    void CreateDueRecurringTransactions();
+
+    // ---- Backup and restore ----
+
+    // Opens the auxiliary set on a location (1 the object store, 2 the volume file at
+    // `path`); true when its last database is open.
+    bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path);
+    // Copies the live data into the location, replacing what it held.
+    void BackupToFile(DWORD locationType, const wchar_t* path);
+    // Replaces the live data with the location's and posts the quit message.
+    void RestoreFromFile(DWORD locationType, const wchar_t* path);
+
+    // ---- Import of the earlier versions ----
+
+    // The first version's last issued id (0 when there is none).
+    DWORD ReadLastIdVersion1();
+
+    // ---- The tables and the databases ----
+
+    CEGUID liveVolumeId{};
+    TransactionList transactions;
+    TransactionList importRows;  // rows of a QIF import in progress
+    AccountList accounts;
+    CategoryTable categories;
+    PayeeTable payees;
+    AllSplitsTable allSplits;
+    SplitTable editSplits;
+    BalanceAlertTable balanceAlerts;
+    AllBudgetRowsTable budgetRows;
+    BudgetHeaderTable budgetHeaders;
+    RecurrenceTable recurrences;
+    CurrencyTable currencies;
+    ExchangeRateTable exchangeRates;
+    WalletTable wallets;
+    DatabaseSlot liveDatabases[kFinanceDatabaseCount];
+    DatabaseSlot auxiliaryDatabases[kFinanceDatabaseCount];
+    DatabaseSlot version1Databases[6];
+    DatabaseSlot version20Databases[4];
+    CeRecord readRecords[kFinanceDatabaseCount];
+    CeRecord writeTemplates[kFinanceDatabaseCount];
+
+    // Scratch records of the write and copy routines.
+    CurrencyRecord scratchCurrency;
+    AccountRecord scratchAccount;
+    CategoryRecord scratchCategory;
+    TransactionRecord scratchTransactions[2];
+    PayeeRecord scratchPayee;
+    BudgetRowRecord scratchBudgetRow;
+    BudgetHeaderRecord scratchBudgetHeader;
+    RecurrenceRecord scratchRecurrence;
+    ExchangeRateRecord scratchExchangeRate;
+
+protected:
+    // The database of that index in the set (live when null).
+    CeDatabase& DatabaseOf(int index, DatabaseSlot* set = nullptr) {
+        return (set ? set : liveDatabases)[index].database;
+    }
+    // Reads the current record of that database (of the set, or live) into the read record of
+    // its index; false when nothing was read.
+    bool ReadCurrent(int index, DatabaseSlot* set = nullptr);
+    // Writes the write template of that index as a new record of the live database; the new
+    // object id, 0 on failure (logged).
+    CEOID WriteTemplate(int index);
+    // Rewrites the stored record `objectId` of that live database from its write template,
+    // after seeking it; false (logged) when it is absent or the rewrite fails. The template is
+    // filled by `fill` only once the record has been found.
+    template <class Fill>
+    bool RewriteRecord(int index, CEOID objectId, Fill fill);
+    // Deletes one record of that live database; false (logged) on failure.
+    bool DeleteOne(int index, CEOID objectId);
+    // Deletes every record of the database, seeking the first again after each deletion; stops
+    // at the first deletion that fails, and after as many deletions as the database held
+    // records. False when a record could not be deleted.
+    static bool DeleteAllRecords(CeDatabase& database);
+    // Opens (or creates, then opens) the database of that index on a volume into the slot;
+    // marks the slot opened on success.
+    static bool OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty);
+    // Whether a database of the slot's name still exists on the volume; when it does, it is
+    // deleted, or when that is refused emptied record by record.
+    static void DeleteOrEmpty(DatabaseSlot& slot, const CEGUID& volume);
+};
+
+// True when a database of that name (1 to 31 characters) exists in the object store, or on
+// the volume. An open refused for another reason than a missing database counts as existing.
+bool DatabaseExists(const wchar_t* name);
+bool DatabaseExistsOnVolume(CEGUID volume, const wchar_t* name);

@@ -1,0 +1,92 @@
+// Splits: SplitRecord, one part of a transaction divided over several categories, and
+// SplitTable, a table of such rows. The data manager keeps every row of the split database in
+// one AllSplitsTable, sorted by transaction and row order, and the rows of the transaction being
+// edited in tables of their own.
+#pragma once
+
+#include <platform/types.h>
+
+#include <vector>
+
+class SplitRecord {
+public:
+    SplitRecord() { Reset(); }
+    virtual ~SplitRecord() = default;
+    SplitRecord(const SplitRecord&) = default;
+    SplitRecord& operator=(const SplitRecord&) = default;
+
+    void Reset() {
+        transactionId = 0;
+        order = 0;
+        categoryId = 0;
+        amount = 0.0;
+    }
+    void Assign(const SplitRecord& source) { *this = source; }
+
+    DWORD transactionId;  // stored id of the transaction; 0: a row to be dropped
+    DWORD order;          // 1-based place among the transaction's rows
+    DWORD categoryId;     // STORED id of the category; 0 while none is chosen
+    double amount;        // in the transaction's currency
+};
+
+class SplitTable {
+public:
+    SplitTable();
+    virtual ~SplitTable();
+    SplitTable(const SplitTable&) = delete;
+    SplitTable& operator=(const SplitTable&) = delete;
+
+    // No rows; transaction id 0.
+    void Clear();
+    // Appends a copy and returns the new row; with `refuseRepeat`, a row whose category is not
+    // 0 and already in the table is refused (null, nothing changed).
+    SplitRecord* Add(const SplitRecord& record, bool refuseRepeat);
+    // Removes the row, moving later rows down; nothing outside 0 to count - 1.
+    void RemoveAt(int index);
+    // The row, or null outside 0 to count - 1.
+    SplitRecord* GetAt(int index);
+    const SplitRecord* GetAt(int index) const;
+    int GetCount() const { return static_cast<int>(rows_.size()); }
+    // A copy of the other's rows (an empty other clears this table); the transaction id stays.
+    void AssignFrom(const SplitTable& other);
+    // Appends every row of the other table without refusing any.
+    void AppendAll(const SplitTable& other);
+    // Writes the stored id into every row and into the table's transaction id.
+    void SetTransactionId(DWORD storedId);
+    // Every row of the old transaction id gets the new one.
+    void ReplaceTransactionId(DWORD oldId, DWORD newId);
+    DWORD GetTransactionId() const { return transactionId_; }
+    // True when the table is empty or no row has that category.
+    bool IsCategoryFree(DWORD categoryId) const;
+    // False for an empty table and for one whose only row has category 0 and amount 0.0;
+    // otherwise true when some row has category 0.
+    bool HasIncompleteRows() const;
+    double SumAmounts() const;
+    // Same number of rows, and row i of each with the same amount, category and transaction.
+    static bool Equals(const SplitTable& a, const SplitTable& b);
+    // Fills `target` (cleared, its transaction id set) with the rows of that transaction in
+    // order, leaving out a second row of the same category. Meant for a sorted table; on an
+    // unsorted one it walks from the first row and stops after the transaction's first run.
+    void CollectForTransaction(DWORD storedId, SplitTable& target) const;
+    // Sets the transaction id of every row of that transaction to 0 (the rows drop out at the
+    // next Sort).
+    void DetachTransaction(DWORD storedId);
+    // Orders the rows by transaction id and order, rows with transaction id 0 last, and drops
+    // those.
+    void Sort();
+
+protected:
+    std::vector<SplitRecord> rows_;
+    DWORD transactionId_ = 0;
+    // Set by Sort and kept while every change keeps the rows in order.
+    bool sorted_ = true;
+};
+
+// The table of every split row of the database.
+class AllSplitsTable : public SplitTable {
+public:
+    AllSplitsTable();
+    ~AllSplitsTable() override;
+    // DetachTransaction of the other table's transaction id, then AppendAll of its rows.
+    void ReplaceSplitsOf(const SplitTable& table);
+};

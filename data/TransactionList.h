@@ -1,0 +1,196 @@
+// Transactions: TransactionRecord, one booking on one account (or one side of a transfer), and
+// TransactionList, the in-memory table of the transaction database with its sort order, its
+// filtered view, its transfer linking and the balances and totals computed over it.
+//
+// A transfer between two accounts is two records, one on each account, that name each other as
+// partners; the side on the giving account holds the negative amount. Removed entries stay in
+// the list as empty entries (object id 0) until it is cleared or reloaded; every sort moves
+// them to the end.
+#pragma once
+
+#include <data/SplitTable.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/propdb.h>
+#include <platform/types.h>
+
+#include <memory>
+#include <vector>
+
+class AccountList;
+class CategoryTable;
+class PayeeTable;
+class TransactionFilter;
+
+// Transaction states.
+inline constexpr WORD kStateReconciled = 'X';
+inline constexpr WORD kStateCleared = '*';
+inline constexpr WORD kStatePending = 'P';
+
+class TransactionRecord {
+public:
+    // An empty record (Reset).
+    TransactionRecord();
+    // Copies every field; the three texts get characters of their own.
+    TransactionRecord(const TransactionRecord& other);
+    // Copies every field; the texts are shared.
+    TransactionRecord& operator=(const TransactionRecord& other);
+    virtual ~TransactionRecord();
+
+    // Every id, the date, amount, rate (0.0), split count, flags, template and recurrence id 0,
+    // the texts empty, the state 'P'.
+    void Reset();
+
+    bool IsTransfer() const { return transferAccountObjectId != 0; }
+    // The amount in the account's currency, on which balances, totals and the income and
+    // expense tests work: amount times rate. The giving (negative) side of a transfer between
+    // two currencies holds its amount in its own account's currency already (the rate converts
+    // into the other side's currency), so for it the amount itself.
+    double AccountAmount() const;
+
+    CEOID objectId;
+    CEOID partnerObjectId;
+    CEOID accountObjectId;
+    CEOID transferAccountObjectId;
+    CEOID categoryObjectId;
+    CEOID payeeObjectId;
+    CEOID currencyObjectId;          // memory only
+    CEOID transferCurrencyObjectId;  // memory only
+    CEOID walletObjectId;            // memory only
+    CEOID transferWalletObjectId;    // memory only
+    DWORD storedId;
+    DWORD partnerId;
+    DWORD accountId;
+    DWORD transferAccountId;
+    DWORD categoryId;
+    DWORD currencyId;
+    DWORD transferCurrencyId;
+    DWORD walletId;
+    DWORD transferWalletId;
+    DWORD date;  // hours since 1900
+    double amount;  // in the transaction's currency
+    double rate;    // into the account's currency (a transfer: to-currency units per from unit)
+    WORD state;     // 'X' reconciled, '*' cleared, anything else pending
+    CeString number;
+    CeString payee;
+    CeString memo;
+    DWORD hasSplits;  // the number of split rows; 0 when not split
+    DWORD flags;
+    SHORT templateKind;  // non-zero: a template
+    DWORD recurrenceId;
+};
+
+// Copies every field of `source` into `target`; the texts are shared.
+void CopyTransactionRecord(TransactionRecord& target, const TransactionRecord& source);
+// Constructs `target` (raw storage) as a copy of `source` with texts of its own.
+void CopyConstructTransactionRecord(TransactionRecord* target, const TransactionRecord& source);
+
+// Sort fields of the list.
+enum TransactionSortField : LONG {
+    kSortByDate = 0,        // date; equal dates by stored id
+    kSortByPayeeCategory,   // payee text; equal payees by category full name
+    kSortByState,           // state letter
+    kSortByAmount,          // account amount
+    kSortByPayee,           // payee text
+    kSortByCategory,        // category full name
+};
+// Sort directions: larger keys first, or smaller keys first. Any other value makes every key
+// compare equal.
+inline constexpr LONG kSortDescending = 0;
+inline constexpr LONG kSortAscending = 2;
+
+class TransactionList {
+public:
+    TransactionList();
+    TransactionList(const TransactionList&) = delete;
+    TransactionList& operator=(const TransactionList&) = delete;
+    virtual ~TransactionList();
+
+    // No entries; the filtered view empty.
+    void Clear();
+    // Appends a copy (texts shared); with `sort`, Sort.
+    void Add(const TransactionRecord& record, bool sort);
+    // Copies the record over the entry with the same object id (nothing when absent); with
+    // `sort`, Sort.
+    void Update(const TransactionRecord& record, bool sort);
+    // The entry with that object id becomes empty: object id 0, amount 0.0; with `sort`, Sort.
+    void MarkRemoved(CEOID objectId, bool sort);
+
+    // Entries, empty ones included.
+    int GetCount() const { return static_cast<int>(entries_.size()); }
+    // Entries whose object id is not 0.
+    int CountLive() const;
+    // The entry at the index, or null outside 0 to count - 1.
+    TransactionRecord* GetAt(int index) const;
+    // The first entry with that object id, or null; 0 finds nothing.
+    TransactionRecord* FindById(CEOID objectId) const;
+    // The first entry with that stored id, or null.
+    TransactionRecord* FindByStoredId(DWORD storedId) const;
+
+    // Sorts the entries by the sort field and direction; empty entries last. Entries equal on
+    // every key may come in either order.
+    void Sort();
+    // Three-way comparison of two entries by the sort field and direction: negative when a
+    // goes first.
+    int CompareTransactions(const TransactionRecord& a, const TransactionRecord& b) const;
+    LONG sortField = kSortByDate;
+    LONG sortDirection = kSortDescending;
+
+    // The full name of the category with that object id in the data manager's category table,
+    // or the empty string.
+    static CeString CategoryNameOf(CEOID categoryObjectId);
+    // The largest number text of the account's entries read as a decimal integer (a text
+    // without leading digits reads as 0); 0 when none is above 0.
+    LONG HighestChequeNumber(CEOID accountObjectId) const;
+    // Whether some template that is no transfer has an account amount of 0 or more; a
+    // negative one; whether some template is a transfer.
+    bool HasIncomeTemplate() const;
+    bool HasExpenseTemplate() const;
+    bool HasTransferTemplate() const;
+
+    // Fills the filtered view with every entry, in list order, whose account, transfer account,
+    // category and payee object ids equal the given ones (-1 skips a test) and whose flags
+    // share a bit with `flagMask`; returns the view count.
+    int Filter(CEOID accountObjectId, CEOID transferAccountObjectId, CEOID categoryObjectId, CEOID payeeObjectId,
+               DWORD flagMask);
+    // Fills the filtered view with the entries, in list order, that the filter passes; returns
+    // the view count.
+    int FilterByMatch(const TransactionFilter& filter);
+    int GetFilteredCount() const { return static_cast<int>(view_.size()); }
+    // The entry at that place of the view, or null. The view is valid until the list changes.
+    TransactionRecord* GetFilteredAt(int index) const;
+
+    // The entry to link with `record` as its transfer partner: the first, in list order, on
+    // the record's transfer account, naming the record's account as its transfer account, both
+    // without category, of the same date, not empty, not linked yet, whose amount cancels the
+    // record's (account amounts summing to less than 0.01 in size; amounts themselves for two
+    // sides between different currencies). Both are linked (object ids and stored ids); with
+    // `save`, both are rewritten. Null when there is none, or when the record is null, no
+    // transfer or a transfer to its own account.
+    TransactionRecord* FindTransferPartner(TransactionRecord* record, bool save);
+    // Links every unlinked transfer side: by its partner stored id when it has one (nothing is
+    // written), else by FindTransferPartner with saving.
+    void LinkTransferPartners();
+
+    // Balances and totals of a period (start included, end excluded), in hours since 1900.
+    // Resets and fills the totals of every stored account from the non-template entries.
+    void ComputeAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
+    // Resets and fills the totals of every category, converted into the home currency (split
+    // rows under their own categories), then computes the shares.
+    void ComputeCategoryTotals(DWORD periodStart, DWORD periodEnd, SplitTable& allSplits, CategoryTable& categories,
+                               AccountList& accounts);
+    // Resets and fills the totals of every payee, converted into the home currency.
+    void ComputePayeeTotals(DWORD periodStart, DWORD periodEnd, PayeeTable& payees) const;
+    // The sum of the positive (negative) account amounts of the entries with that category
+    // stored id dated from `first` to `last`, both included.
+    double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const;
+    double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const;
+
+private:
+    double HomeFactorOfAccount(const AccountList& accounts, CEOID accountObjectId) const;
+
+    std::vector<std::unique_ptr<TransactionRecord>> entries_;
+    std::vector<TransactionRecord*> view_;
+    SplitTable scratchSplits_;
+};
