@@ -16,7 +16,8 @@ HWND GetFocus();
 HWND GetActiveWindow();
 HWND GetForegroundWindow();
 // Activates the top-level window holding `hwnd` and raises it: WM_ACTIVATE(WA_INACTIVE, new) to
-// the old active window, then WM_ACTIVATE(WA_ACTIVE, old) to the new one.
+// the old active window, then WM_ACTIVATE(WA_ACTIVE, old) to the new one. For a window of
+// another instance see platform/instances.h.
 BOOL SetForegroundWindow(HWND hwnd);
 
 // From now on all pen input goes to `hwnd`, in its client coordinates (a point left of or above

@@ -14,6 +14,7 @@
 #include <platform/host.h>
 #include <platform/imaging.h>
 #include <platform/input.h>
+#include <platform/instances.h>
 #include <platform/localeinfo.h>
 #include <platform/menu.h>
 #include <platform/menubar.h>

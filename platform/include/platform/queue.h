@@ -38,7 +38,8 @@ LRESULT DispatchMessageW(const MSG* msg);
 BOOL TranslateMessage(const MSG* msg);
 
 // Calls the window's procedure at once and returns its result; 0 with
-// ERROR_INVALID_WINDOW_HANDLE when `hwnd` is no window.
+// ERROR_INVALID_WINDOW_HANDLE when `hwnd` is no window. For a window of another instance see
+// platform/instances.h.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message; a NULL window queues it for the thread (GetMessageW returns it with a NULL
 // hwnd and DispatchMessageW drops it). FALSE when `hwnd` is neither NULL nor a window.

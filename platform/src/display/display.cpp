@@ -9,7 +9,9 @@
 
 #include <platform/paint.h>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace platform::display {
 
@@ -19,6 +21,11 @@ std::unique_ptr<Backend>& CurrentBackend() {
     static std::unique_ptr<Backend> backend;
     return backend;
 }
+
+// Guards replacing the back end against Wake from other threads; the main thread, the only one
+// that replaces it, reads it without the lock.
+std::mutex g_backendLock;
+std::atomic<bool> g_outsideInput{false};
 
 int g_scale = 1;
 bool g_headless = true;
@@ -44,6 +51,19 @@ void WaitForEvents(std::optional<std::uint32_t> stop, bool limited) {
     CurrentBackend()->Wait(stop, limited);
 }
 
+void SetOutsideInputPossible(bool possible) { g_outsideInput = possible; }
+
+bool OutsideInputPossible() { return g_outsideInput; }
+
+void Wake() {
+    std::lock_guard guard(g_backendLock);
+    if (CurrentBackend()) CurrentBackend()->Wake();
+}
+
+void RaiseScreen() {
+    if (CurrentBackend()) CurrentBackend()->Raise();
+}
+
 }  // namespace platform::display
 
 namespace platform {
@@ -58,7 +78,11 @@ bool StartDisplay(const DisplayOptions& options) {
     std::unique_ptr<Backend> backend =
         options.headless ? CreateHeadlessBackend() : CreateSdlBackend(options.scale, options.zoom);
     if (!backend) return false;
-    CurrentBackend() = std::move(backend);
+    {
+        std::lock_guard guard(g_backendLock);
+        std::swap(CurrentBackend(), backend);
+    }
+    backend.reset();  // the old one, outside the lock
     g_scale = options.scale;
     g_headless = options.headless;
     gdi::SetScreenScale(g_scale);

@@ -20,6 +20,10 @@ public:
     // `stop` comes (none: no limit). `limited` tells that the waiter itself stops at `stop`
     // (rather than at a timer only).
     virtual void Wait(std::optional<std::uint32_t> stop, bool limited) = 0;
+    // Ends a Wait in progress, or the next one, at once; called from another thread.
+    virtual void Wake() = 0;
+    // Brings the device screen in front of the desktop's other windows.
+    virtual void Raise() {}
 };
 
 // The real window; null (with the reason on stderr) when it cannot be opened.
@@ -33,5 +37,14 @@ RECT WorkArea();
 // The running back end's Poll and Wait (nothing before the display starts).
 void Poll();
 void WaitForEvents(std::optional<std::uint32_t> stop, bool limited);
+
+// Input from other processes (see platform/instances.h): while it is possible, a headless
+// display with the real clock waits for it rather than giving up when nothing else can come.
+void SetOutsideInputPossible(bool possible);
+bool OutsideInputPossible();
+// Ends the running back end's wait; safe from any thread.
+void Wake();
+// The running back end's Raise.
+void RaiseScreen();
 
 }  // namespace platform::display

@@ -60,7 +60,8 @@ KeyCode MapKey(SDL_Keycode key) {
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int zoom) : window_(window), renderer_(renderer), zoom_(zoom) {}
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int zoom)
+        : window_(window), renderer_(renderer), zoom_(zoom), wakeEvent_(SDL_RegisterEvents(1)) {}
 
     ~SdlBackend() override {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -82,6 +83,14 @@ public:
         if (SDL_WaitEventTimeout(&event, timeout)) Handle(event);
         Poll();
     }
+
+    void Wake() override {
+        SDL_Event event{};
+        event.type = wakeEvent_;  // only ends the wait: Handle passes it by
+        SDL_PushEvent(&event);
+    }
+
+    void Raise() override { SDL_RaiseWindow(window_); }
 
 private:
     void Present() {
@@ -152,6 +161,7 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     int zoom_;
+    Uint32 wakeEvent_;
 };
 
 // The largest zoom at which the screen fits the desktop, at least 1.

@@ -1,5 +1,6 @@
 // CreateWindowExW, DestroyWindow, IsWindow, GetClassNameW.
 #include "display/display.h"
+#include "ipc/peer_server.h"
 #include "window/focus.h"
 #include "window/message_queue.h"
 #include "window/timers.h"
@@ -93,6 +94,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     windowClass->windowCount++;
     PlaceInTree(window, parent);
     HWND hwnd = window->handle;
+    if (window->IsTopLevel()) platform::ipc::PublishWindows();  // other instances can find it from now on
 
     CREATESTRUCTW cs{param, hInstance, menu, parentHandle, height, width, y, x,
                      static_cast<LONG>(style), windowName, className, exStyle};

@@ -1,6 +1,7 @@
 // Keyboard focus, activation and the foreground window, enabling windows.
 #include "window/focus.h"
 
+#include "ipc/peer_windows.h"
 #include "window/capture.h"
 #include "window/task_bar.h"
 #include "window/visible_region.h"
@@ -118,6 +119,7 @@ HWND GetActiveWindow() { return g_active; }
 HWND GetForegroundWindow() { return g_active; }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+    if (platform::ipc::IsPeerWindow(hwnd)) return platform::ipc::RaisePeerWindow(hwnd);
     Window* window = LookupChecked(hwnd);
     if (!window) return FALSE;
     Window* top = TopLevelOf(window);

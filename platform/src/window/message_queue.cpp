@@ -4,6 +4,8 @@
 #include "core/clock.h"
 #include "display/display.h"
 #include "harness/input_script.h"
+#include "ipc/peer_server.h"
+#include "ipc/peer_windows.h"
 #include "window/painting.h"
 #include "window/raw_input.h"
 #include "window/timers.h"
@@ -57,6 +59,7 @@ std::optional<std::uint32_t> Earliest(std::optional<std::uint32_t> a, std::optio
 
 // The next message in retrieval order (see platform/queue.h).
 bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+    ipc::ServePeers();
     display::Poll();
     auto& posted = Posted();
     auto it = std::find_if(posted.begin(), posted.end(), [&](const MSG& m) { return Matches(m, filter, min, max); });
@@ -137,6 +140,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (platform::ipc::IsPeerWindow(hwnd)) return platform::ipc::SendToPeerWindow(hwnd, message, wParam, lParam);
     return Deliver(hwnd, message, wParam, lParam, false);
 }
 

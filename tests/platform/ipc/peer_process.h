@@ -1,0 +1,100 @@
+// Another process of the program for tests of the channel between instances: forked from the
+// test, it runs a body and reports lines back through a pipe.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Where a peer writes its lines; each line is one write, so lines of several peers sharing one
+// pipe do not mix.
+class PeerReport {
+public:
+    explicit PeerReport(int fd) : fd_(fd) {}
+    void Line(const std::string& line) const {
+        std::string text = line + "\n";
+        if (::write(fd_, text.data(), text.size()) < 0) ::_exit(90);
+    }
+
+private:
+    int fd_;
+};
+
+// The lines written to a pipe, read with a time limit so that a test fails instead of hanging.
+class PeerLines {
+public:
+    PeerLines() {
+        if (::pipe(fds_) != 0) ADD_FAILURE() << "no pipe";
+    }
+    ~PeerLines() {
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+    PeerReport Report() const { return PeerReport(fds_[1]); }
+    // The parent keeps only the reading end, so that the pipe ends when the peers do.
+    void CloseWritingEnd() {
+        ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+    // The next line, or "(none)" when none comes within ten seconds.
+    std::string Next() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            if (auto cut = buffer_.find('\n'); cut != std::string::npos) {
+                std::string line = buffer_.substr(0, cut);
+                buffer_.erase(0, cut + 1);
+                return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd waiting{fds_[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return "(none)";
+            char chunk[256];
+            ssize_t n = ::read(fds_[0], chunk, sizeof chunk);
+            if (n <= 0) return "(none)";
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    std::string buffer_;
+};
+
+// A forked process running `body`; its result is the exit code.
+class PeerProcess {
+public:
+    explicit PeerProcess(const std::function<int()>& body) {
+        pid_ = ::fork();
+        if (pid_ == 0) ::_exit(body());
+    }
+    ~PeerProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t Pid() const { return pid_; }
+    // The exit code, or -1 when it did not end normally within ten seconds.
+    int Wait() {
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ::usleep(10000);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
