@@ -4,7 +4,9 @@
 // Data are local blocks (LocalAlloc, runtime.h) holding a terminated text: CF_UNICODETEXT wide
 // text, CF_TEXT text in the ANSI code page. Each format can be read as the other. The
 // clipboard owns what it is given and what it gives out: the caller neither frees a block it set
-// nor one it got, and a block it got stays valid until the clipboard is emptied or changed.
+// nor one it got, and a block it got stays valid until the clipboard is emptied or changed. A
+// block whose text lacks its terminator is read to its end and handed out again as a terminated
+// copy.
 #pragma once
 
 #include <platform/types.h>

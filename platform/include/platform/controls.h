@@ -64,16 +64,16 @@
 #define EN_CHANGE 0x0300
 
 // ---- Scroll bar ------------------------------------------------------------------------------
-// A vertical SBS_VERT control: an arrow at each end and a thumb in the trough between. Its parent
-// gets WM_VSCROLL(MAKEWPARAM(code, position), the bar's window): a tap on an arrow sends
-// SB_LINEUP or SB_LINEDOWN, repeated while the stylus stays on it; a tap in the trough sends
+// A vertical bar (SBS_VERT; the control is always vertical): an arrow at each end and a thumb in
+// the trough between. Its parent gets WM_VSCROLL(MAKEWPARAM(code, position), the bar's window):
+// a tap on an arrow sends SB_LINEUP or SB_LINEDOWN, repeated while the stylus stays on it (after
+// 300 ms, then every 100 ms); a tap in the trough sends
 // SB_PAGEUP or SB_PAGEDOWN, repeated while the thumb has not reached the stylus; dragging the
 // thumb sends SB_THUMBTRACK with each new position; lifting the stylus sends SB_THUMBPOSITION
 // after a drag and then SB_ENDSCROLL always. The bar holds the capture while the stylus is down
 // and moves its thumb only while it is dragged: for every other code the parent sets the new
 // position (SetScrollInfo). A disabled bar, or one whose range has nothing to scroll, does
 // nothing.
-#define SBS_HORZ 0x0000
 #define SBS_VERT 0x0001
 
 #define SIF_RANGE 0x0001

@@ -64,6 +64,14 @@ void RaiseScreen() {
     if (CurrentBackend()) CurrentBackend()->Raise();
 }
 
+bool HasDesktopClipboard() { return CurrentBackend() && CurrentBackend()->HasDesktopClipboard(); }
+
+void SetDesktopClipboardText(const std::wstring& text) {
+    if (HasDesktopClipboard()) CurrentBackend()->SetClipboardText(text);
+}
+
+std::wstring DesktopClipboardText() { return HasDesktopClipboard() ? CurrentBackend()->ClipboardText() : std::wstring(); }
+
 }  // namespace platform::display
 
 namespace platform {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform::display {
 
@@ -24,6 +25,10 @@ public:
     virtual void Wake() = 0;
     // Brings the device screen in front of the desktop's other windows.
     virtual void Raise() {}
+    // The desktop's clipboard, for a back end that has one: whether it has, and its text.
+    virtual bool HasDesktopClipboard() const { return false; }
+    virtual void SetClipboardText(const std::wstring&) {}
+    virtual std::wstring ClipboardText() { return {}; }
 };
 
 // The real window; null (with the reason on stderr) when it cannot be opened.
@@ -37,6 +42,10 @@ RECT WorkArea();
 // The running back end's Poll and Wait (nothing before the display starts).
 void Poll();
 void WaitForEvents(std::optional<std::uint32_t> stop, bool limited);
+// The running back end's clipboard calls (a headless display has no desktop clipboard).
+bool HasDesktopClipboard();
+void SetDesktopClipboardText(const std::wstring& text);
+std::wstring DesktopClipboardText();
 
 // Input from other processes (see platform/instances.h): while it is possible, a headless
 // display with the real clock waits for it rather than giving up when nothing else can come.

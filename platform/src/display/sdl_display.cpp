@@ -92,6 +92,17 @@ public:
 
     void Raise() override { SDL_RaiseWindow(window_); }
 
+    bool HasDesktopClipboard() const override { return true; }
+
+    void SetClipboardText(const std::wstring& text) override { SDL_SetClipboardText(ToUtf8(text).c_str()); }
+
+    std::wstring ClipboardText() override {
+        char* text = SDL_GetClipboardText();
+        std::wstring result = text ? FromUtf8(text) : std::wstring();
+        SDL_free(text);
+        return result;
+    }
+
 private:
     void Present() {
         SDL_Surface* frame = gdi::Framebuffer();

@@ -2,6 +2,7 @@
 // control and window of the layer registers its class here.
 #include "window/system_classes.h"
 
+#include "controls/control_classes.h"
 #include "window/task_bar.h"
 
 namespace platform::window {
@@ -11,6 +12,10 @@ void RegisterSystemClasses() {
     if (registered) return;
     registered = true;
     RegisterTaskBarClass();
+    controls::RegisterEditClass();
+    controls::RegisterScrollBarClass();
+    controls::RegisterButtonClass();
+    controls::RegisterStaticClass();
 }
 
 }  // namespace platform::window

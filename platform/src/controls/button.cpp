@@ -1,0 +1,149 @@
+// The push button: pressed while the stylus is down on it, BN_CLICKED when it is lifted there.
+#include "controls/control_classes.h"
+#include "controls/control_states.h"
+#include "window/window_class.h"
+
+#include <platform/controls.h>
+#include <platform/gdi.h>
+#include <platform/input.h>
+#include <platform/paint.h>
+#include <platform/queue.h>
+#include <platform/window.h>
+
+namespace platform::controls {
+
+namespace {
+
+struct Button {
+    HFONT font = nullptr;
+    bool tracking = false;  // the stylus went down on it and has not been lifted
+    bool pressed = false;   // ... and is over it now
+};
+
+ControlStates<Button>& Buttons() {
+    static ControlStates<Button> buttons;
+    return buttons;
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+bool IsDefault(HWND hwnd) { return (StyleOf(hwnd) & 0x0F) == BS_DEFPUSHBUTTON; }
+
+void Paint(HWND hwnd, Button& state) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    bool enabled = !(StyleOf(hwnd) & WS_DISABLED);
+    COLORREF face = state.pressed ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    COLORREF ink = !enabled ? RGB(128, 128, 128) : state.pressed ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    FillRect(dc, &rect, black);
+    RECT inner = rect;
+    int frame = IsDefault(hwnd) ? 2 : 1;
+    InflateRect(&inner, -frame, -frame);
+    HBRUSH faceBrush = CreateSolidBrush(face);
+    FillRect(dc, &inner, faceBrush);
+    DeleteObject(faceBrush);
+
+    int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(hwnd, text.data(), length + 1);
+    HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    DrawTextW(dc, text.c_str(), -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    EndPaint(hwnd, &ps);
+}
+
+void SetPressed(HWND hwnd, Button& state, bool pressed) {
+    if (state.pressed == pressed) return;
+    state.pressed = pressed;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+bool Inside(HWND hwnd, LPARAM lParam) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    return PtInRect(&client, point);
+}
+
+void Click(HWND hwnd) {
+    if (HWND parent = GetParent(hwnd)) {
+        WPARAM id = static_cast<WPARAM>(GetWindowLongPtrW(hwnd, GWL_ID));
+        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+    }
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        Buttons().Create(hwnd);
+        return 0;
+    }
+    Button* state = Buttons().Find(hwnd);
+    if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_DESTROY:
+            Buttons().Erase(hwnd);
+            return 0;
+        case WM_PAINT:
+            Paint(hwnd, *state);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return result;
+        }
+        case WM_SETFONT:
+            state->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state->font);
+        case WM_GETDLGCODE:
+            return DLGC_BUTTON | (IsDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd);
+            if (!(state = Buttons().Find(hwnd))) return 0;
+            state->tracking = true;
+            SetPressed(hwnd, *state, true);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (state->tracking) SetPressed(hwnd, *state, Inside(hwnd, lParam));
+            return 0;
+        case WM_LBUTTONUP: {
+            bool clicked = state->tracking && Inside(hwnd, lParam);
+            state->tracking = false;
+            SetPressed(hwnd, *state, false);
+            if (GetCapture() == hwnd) ReleaseCapture();
+            if (clicked) Click(hwnd);
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != hwnd) {
+                state->tracking = false;
+                SetPressed(hwnd, *state, false);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE) Click(hwnd);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void RegisterButtonClass() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ButtonProc;
+    wc.lpszClassName = L"Button";
+    window::RegisterSystemClass(wc);
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,132 @@
+// The static control: a text or an icon, coloured by its parent, optionally reporting taps.
+#include "controls/control_classes.h"
+#include "controls/control_states.h"
+#include "window/window_class.h"
+
+#include <platform/controls.h>
+#include <platform/gdi.h>
+#include <platform/icon.h>
+#include <platform/paint.h>
+#include <platform/queue.h>
+#include <platform/resource.h>
+#include <platform/window.h>
+
+namespace platform::controls {
+
+namespace {
+
+struct Static {
+    HFONT font = nullptr;
+    HICON icon = nullptr;
+};
+
+ControlStates<Static>& Statics() {
+    static ControlStates<Static> statics;
+    return statics;
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+bool IsIcon(HWND hwnd) { return (StyleOf(hwnd) & 0x1F) == SS_ICON; }
+
+// The icon a title names: "\xFFFF" and the resource id (as a dialog template gives it), or a name.
+HICON IconFor(HWND hwnd, LPCWSTR title) {
+    if (!title || !title[0]) return nullptr;
+    auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWL_HINSTANCE));
+    if (title[0] == 0xFFFF) return LoadIconW(instance, MAKEINTRESOURCEW(title[1]));
+    return LoadIconW(instance, title);
+}
+
+void Paint(HWND hwnd, Static& state) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    HBRUSH brush = nullptr;
+    if (HWND parent = GetParent(hwnd))
+        brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    FillRect(dc, &client, brush ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DWORD style = StyleOf(hwnd);
+    if (IsIcon(hwnd)) {
+        if (state.icon) DrawIconEx(dc, 0, 0, state.icon, 0, 0, 0, nullptr, DI_NORMAL);
+    } else {
+        int length = GetWindowTextLengthW(hwnd);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        GetWindowTextW(hwnd, text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(length));
+        HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(SYSTEM_FONT));
+        UINT format = (style & 0x1F) == SS_LEFTNOWORDWRAP ? DT_LEFT
+                      : (style & 0x1F) == SS_CENTER      ? DT_CENTER | DT_WORDBREAK
+                      : (style & 0x1F) == SS_RIGHT       ? DT_RIGHT | DT_WORDBREAK
+                                                         : DT_LEFT | DT_WORDBREAK;
+        if (style & WS_DISABLED) SetTextColor(dc, RGB(128, 128, 128));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, text.c_str(), -1, &client, format);
+        SelectObject(dc, old);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        Static& state = Statics().Create(hwnd);
+        auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (IsIcon(hwnd) && cs) {
+            state.icon = IconFor(hwnd, cs->lpszName);
+            SetWindowTextW(hwnd, L"");  // the title named the icon; it is no text
+        }
+        return 0;
+    }
+    Static* state = Statics().Find(hwnd);
+    if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_DESTROY:
+            if (state->icon) DestroyIcon(state->icon);
+            Statics().Erase(hwnd);
+            return 0;
+        case WM_PAINT:
+            Paint(hwnd, *state);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETTEXT: {
+            LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return result;
+        }
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_SETFONT:
+            state->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state->font);
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case WM_LBUTTONUP:
+            if (StyleOf(hwnd) & SS_NOTIFY) {
+                if (HWND parent = GetParent(hwnd)) {
+                    WPARAM id = static_cast<WPARAM>(GetWindowLongPtrW(hwnd, GWL_ID));
+                    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+                }
+            }
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void RegisterStaticClass() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = StaticProc;
+    wc.lpszClassName = L"Static";
+    window::RegisterSystemClass(wc);
+}
+
+}  // namespace platform::controls

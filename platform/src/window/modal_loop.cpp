@@ -1,0 +1,65 @@
+#include "window/modal_loop.h"
+
+#include "window/window.h"
+
+#include <platform/window.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace platform::window {
+
+namespace {
+
+std::unordered_set<HWND>& DeviceWindows() {
+    static std::unordered_set<HWND> windows;
+    return windows;
+}
+
+}  // namespace
+
+bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter) {
+    while (!done()) {
+        MSG msg;
+        if (!GetMessageW(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (filter && filter(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+ModalDisabler::ModalDisabler(HWND owner) {
+    std::vector<HWND> targets;
+    if (owner) {
+        Window* top = TopLevelOf(Lookup(owner));
+        if (!top) return;
+        owner_ = top->handle;
+        targets.push_back(owner_);
+    } else {
+        for (Window* top : Desktop().children)
+            if (!IsDeviceWindow(top->handle)) targets.push_back(top->handle);
+    }
+    for (HWND hwnd : targets) {
+        Window* window = Lookup(hwnd);
+        if (window && !(window->style & WS_DISABLED)) {
+            EnableWindow(hwnd, FALSE);
+            disabled_.push_back(hwnd);
+        }
+    }
+}
+
+void ModalDisabler::Restore() {
+    for (HWND hwnd : disabled_)
+        if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+    disabled_.clear();
+}
+
+void MarkDeviceWindow(HWND hwnd) { DeviceWindows().insert(hwnd); }
+
+bool IsDeviceWindow(HWND hwnd) { return DeviceWindows().count(hwnd) != 0; }
+
+}  // namespace platform::window

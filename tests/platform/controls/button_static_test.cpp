@@ -1,0 +1,101 @@
+// The push button and the static control, tapped and painted.
+#include "control_fixture.h"
+
+#include <platform/gdi.h>
+#include <platform/input.h>
+#include <platform/queue.h>
+#include <platform/test/input.h>
+#include <platform/test/screen.h>
+
+namespace platform::controls::testing {
+
+namespace {
+
+class ButtonStaticTest : public ControlTest {
+protected:
+    static constexpr int kId = 42;
+};
+
+TEST_F(ButtonStaticTest, AButtonLooksPressedWhileHeldAndClicksWhenLiftedOverIt) {
+    HWND button = Control(L"BUTTON", BS_PUSHBUTTON, At(20, 20, 80, 24), kId, L"Go");
+    POINT middle = OnScreen(button, 40, 3);
+    EXPECT_EQ(test::PixelAt(middle.x, middle.y), RGB(255, 255, 255));
+    test::PenDown(middle.x, middle.y);
+    test::PumpUntilIdle();
+    EXPECT_EQ(test::PixelAt(middle.x, middle.y), RGB(0, 0, 0)) << "pressed";
+    EXPECT_EQ(GetCapture(), button);
+    test::PenUp(middle.x, middle.y);
+    test::PumpUntilIdle();
+    EXPECT_EQ(test::PixelAt(middle.x, middle.y), RGB(255, 255, 255));
+    EXPECT_EQ(ParentGot(WM_COMMAND), (std::vector<WPARAM>{MAKEWPARAM(kId, BN_CLICKED)}));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Slid off before lifting: no click, and the pressed look goes when the stylus leaves.
+    ClearLog();
+    test::PenDown(middle.x, middle.y);
+    test::PenMove(middle.x, middle.y + 60);
+    test::PumpUntilIdle();
+    EXPECT_EQ(test::PixelAt(middle.x, middle.y), RGB(255, 255, 255));
+    test::PenUp(middle.x, middle.y + 60);
+    test::PumpUntilIdle();
+    EXPECT_TRUE(ParentGot(WM_COMMAND).empty());
+}
+
+TEST_F(ButtonStaticTest, AStaticAsksItsParentForColoursAndReportsTapsOnlyWithNotify) {
+    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+    std::vector<HWND> asked;
+    OnMessage([&](const window::testing::Received& r) -> std::optional<LRESULT> {
+        if (r.hwnd != parent_ || r.message != WM_CTLCOLORSTATIC) return std::nullopt;
+        asked.push_back(reinterpret_cast<HWND>(r.lParam));
+        SetTextColor(reinterpret_cast<HDC>(r.wParam), RGB(0, 0, 255));
+        return reinterpret_cast<LRESULT>(yellow);
+    });
+    test::ClearDrawnTexts();
+    HWND quiet = Control(L"STATIC", SS_LEFT, At(10, 10, 100, 20), kId, L"Quiet");
+    HWND notify = Control(L"STATIC", SS_NOTIFY, At(10, 40, 100, 20), kId + 1, L"Tap me");
+    EXPECT_EQ(asked, (std::vector<HWND>{quiet, notify}));
+    POINT corner = OnScreen(quiet, 99, 19);
+    EXPECT_EQ(test::PixelAt(corner.x, corner.y), RGB(255, 255, 0));
+    const test::DrawnText* text = test::FindDrawnText(L"Quiet");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->color, RGB(0, 0, 255));
+
+    ClearLog();
+    POINT onQuiet = OnScreen(quiet, 5, 5), onNotify = OnScreen(notify, 5, 5);
+    test::Tap(onQuiet.x, onQuiet.y);
+    test::Tap(onNotify.x, onNotify.y);
+    test::PumpUntilIdle();
+    EXPECT_EQ(ParentGot(WM_COMMAND), (std::vector<WPARAM>{MAKEWPARAM(kId + 1, STN_CLICKED)}));
+    OnMessage(nullptr);
+    DestroyWindow(quiet);
+    DestroyWindow(notify);
+    DeleteObject(yellow);
+}
+
+TEST_F(ButtonStaticTest, AStaticBreaksItsTextAtWordsAndTakesANewText) {
+    test::ClearDrawnTexts();
+    HWND label = Control(L"STATIC", SS_CENTER, At(10, 10, 60, 60), kId, L"several words here");
+    EXPECT_TRUE(test::FindDrawnText(L"several"));
+    EXPECT_FALSE(test::FindDrawnText(L"several words here"));
+    SetWindowTextW(label, L"Other");
+    test::PumpUntilIdle();
+    const test::DrawnText* other = test::FindDrawnText(L"Other");
+    ASSERT_TRUE(other);
+    RECT onScreen;
+    GetWindowRect(label, &onScreen);
+    EXPECT_NEAR((other->rect.left + other->rect.right) / 2, (onScreen.left + onScreen.right) / 2, 1);
+}
+
+TEST_F(ButtonStaticTest, AnIconStaticShowsTheIconItsTitleNames) {
+    // The title a dialog template gives an SS_ICON control: 0xFFFF and the resource id.
+    const wchar_t title[] = {0xFFFF, 128, 0};
+    HWND icon = Control(L"STATIC", SS_ICON, At(10, 10, 40, 40), kId, title);
+    EXPECT_EQ(TextOf(icon), L"") << "the title named the icon; it is no text";
+    POINT inside = OnScreen(icon, 8, 8), outside = OnScreen(icon, 38, 38);
+    EXPECT_NE(test::PixelAt(inside.x, inside.y), RGB(255, 255, 255));
+    EXPECT_EQ(test::PixelAt(outside.x, outside.y), RGB(255, 255, 255)) << "the icon keeps its own size";
+}
+
+}  // namespace
+
+}  // namespace platform::controls::testing
