@@ -2,22 +2,30 @@
 //
 //   pursa-device [--device-root DIR] run-due   start the programs whose timed notifications are due
 //   pursa-device [--device-root DIR] list      show the timed and the standing shell notifications
+//   pursa-device [--device-root DIR] set-password    set the device password: asked twice without
+//                                                     echo on a terminal, else one line of stdin
+//   pursa-device [--device-root DIR] clear-password  remove the device password
 //
 // The device folder is DIR, else as the program finds it ($PURSA_DEVICE_ROOT, ...). The tool sits
 // beside the program, so that both see the same program folder. Run `run-due` every minute from
 // cron or a systemd timer (see the README).
+#include <platform/device_password.h>
 #include <platform/host.h>
 #include <platform/notify.h>
 #include <platform/utf16.h>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: pursa-device [--device-root DIR] run-due | list\n");
+    std::fprintf(stderr, "usage: pursa-device [--device-root DIR] run-due | list | set-password | clear-password\n");
     return 2;
 }
 
@@ -31,6 +39,48 @@ int List() {
         std::printf("shell %08X-%04X-%04X #%u  %s: %s\n", static_cast<unsigned>(n.clsid.Data1), n.clsid.Data2,
                     n.clsid.Data3, static_cast<unsigned>(n.id), platform::ToUtf8(n.title).c_str(),
                     platform::ToUtf8(n.html).c_str());
+    }
+    return 0;
+}
+
+// One line of standard input, shown as typed only when it is not a terminal (the password is
+// never an argument, so it appears in no process list or shell history).
+bool ReadSecretLine(const char* prompt, std::string* line) {
+    bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fprintf(stderr, "%s", prompt);
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    bool read = static_cast<bool>(std::getline(std::cin, *line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return read;
+}
+
+int SetPassword() {
+    std::string password, again;
+    if (!ReadSecretLine("New device password: ", &password)) return Usage();
+    if (::isatty(STDIN_FILENO) && (!ReadSecretLine("Once more: ", &again) || again != password)) {
+        std::fprintf(stderr, "pursa-device: the two passwords differ; nothing changed\n");
+        return 1;
+    }
+    if (password.empty()) {
+        std::fprintf(stderr, "pursa-device: an empty password is no password (use clear-password)\n");
+        return 1;
+    }
+    bool set = platform::SetDevicePassword(platform::FromUtf8(password));
+    explicit_bzero(password.data(), password.size());
+    explicit_bzero(again.data(), again.size());
+    if (!set) {
+        std::fprintf(stderr, "pursa-device: the password could not be stored\n");
+        return 1;
     }
     return 0;
 }
@@ -50,5 +100,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "list") return List();
+    if (command == "set-password") return SetPassword();
+    if (command == "clear-password") return platform::ClearDevicePassword() ? 0 : 1;
     return Usage();
 }

@@ -7,6 +7,11 @@
 // device hands a program its command line whole; it runs in the program folder and shares this
 // process's device folder (PURSA_DEVICE_ROOT is set for it).
 //
+// The help viewer: "peghelp.exe" (alone or under "\Windows\") with the command line
+// "file:NAME#anchor" opens the help file NAME of the program folder at the anchor in the desktop's
+// viewer (xdg-open, given the file's URI as its one argument). ERROR_FILE_NOT_FOUND when NAME is
+// no file there (or is no plain file name).
+//
 // Modules: LoadLibraryW loads only a module the layer provides itself (by file name, for example
 // "cplmain.cpl", alone or under "\Windows\") or a module in the program folder given by its full
 // device path, whose host file is named by the rule above with ".dll" or ".cpl" turned into

@@ -4,7 +4,9 @@
 #include "process/program_files.h"
 
 #include "core/host_error.h"
+#include "shell/help_viewer.h"
 
+#include <platform/display.h>
 #include <platform/errors.h>
 #include <platform/host.h>
 #include <platform/test/process.h>
@@ -45,9 +47,10 @@ std::vector<std::string> ChildEnvironment() {
     return env;
 }
 
-DWORD Spawn(const std::filesystem::path& host, const std::wstring& commandLine, pid_t* pid) {
-    std::vector<std::string> args{host.string()};
-    if (!commandLine.empty()) args.push_back(ToUtf8(commandLine));
+}  // namespace
+
+DWORD SpawnHost(const std::string& file, const std::vector<std::string>& arguments, pid_t* pid) {
+    std::vector<std::string> args = arguments;
     std::vector<std::string> env = ChildEnvironment();
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
@@ -67,28 +70,32 @@ DWORD Spawn(const std::filesystem::path& host, const std::wstring& commandLine, 
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    int error = ::posix_spawn(pid, host.c_str(), &actions, &attributes, argv.data(), envp.data());
+    bool searchPath = file.find('/') == std::string::npos;
+    int error = searchPath ? ::posix_spawnp(pid, file.c_str(), &actions, &attributes, argv.data(), envp.data())
+                           : ::posix_spawn(pid, file.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error ? core::ErrorFromErrno(error) : ERROR_SUCCESS;
 }
 
-}  // namespace
-
 DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid) {
     *pid = 0;
+    bool helpViewer = shell::IsHelpViewer(application);
     {
         Recorder& r = GetRecorder();
         std::lock_guard guard(r.lock);
-        if (r.on) {
+        if (r.on || (helpViewer && DisplayIsHeadless())) {
             r.started.push_back({application, commandLine});
             return ERROR_SUCCESS;
         }
     }
     ReapOrphans();
+    if (helpViewer) return shell::OpenHelp(commandLine, pid);
     std::filesystem::path host;
     if (DWORD error = FindHostProgram(application, &host)) return error;
-    return Spawn(host, commandLine, pid);
+    std::vector<std::string> args{host.string()};
+    if (!commandLine.empty()) args.push_back(ToUtf8(commandLine));
+    return SpawnHost(host.string(), args, pid);
 }
 
 }  // namespace platform::process

@@ -14,7 +14,8 @@ struct StartedProcess {
 
 // While on, CreateProcessW, ShellExecuteExW and due notifications record the program and its
 // command line and succeed without starting anything (the process handle they give has ended
-// with exit code 0). Turning it on empties the record.
+// with exit code 0). Turning it on empties the record. The help viewer ("peghelp.exe") is always
+// recorded so while the display is headless (there is no desktop to show the help on).
 void RecordStartedProcesses(bool on);
 
 // What was recorded, oldest first.

@@ -1,0 +1,27 @@
+// The device password: what the control panel's password prompt ("cplmain.cpl", export
+// "PromptForPasswd") asks for. The registry keeps only a salted yescrypt hash of it, never the
+// password; the device's command-line tool sets it (pursa-device set-password).
+#pragma once
+
+#include <platform/types.h>
+
+#include <string_view>
+
+// The prompt the control panel exports: a modal dialog on the device screen, owned by `owner`
+// (may be NULL), that asks for the device password until it is given or the user cancels. TRUE
+// when the right password was given, or at once when the device has no password; FALSE when
+// cancelled.
+BOOL PromptForPasswd(HWND owner);
+
+namespace platform {
+
+// Sets the device password; an empty one is refused. False when it cannot be hashed or stored
+// (the password that was set stays).
+bool SetDevicePassword(std::wstring_view password);
+// Removes the device password: the prompt then succeeds at once.
+bool ClearDevicePassword();
+bool DevicePasswordIsSet();
+// True when `password` is the device password (false when none is set).
+bool CheckDevicePassword(std::wstring_view password);
+
+}  // namespace platform
