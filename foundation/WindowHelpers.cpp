@@ -23,3 +23,21 @@ BOOL DrawFrameRect(HDC dc, const RECT* r) {
     if (!Rectangle(dc, r->left, r->bottom - 1, r->right, r->bottom)) return FALSE;
     return Rectangle(dc, r->left, r->top, r->left + 1, r->bottom);
 }
+
+int GetScrollPosition(HWND window, int bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    if (!GetScrollInfo(window, bar, &info)) return 0;
+    return info.nPos;
+}
+
+bool GetScrollRangeOf(HWND window, int bar, int* minimum, int* maximum) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    if (!GetScrollInfo(window, bar, &info)) return false;
+    *minimum = info.nMin;
+    *maximum = info.nMax;
+    return true;
+}

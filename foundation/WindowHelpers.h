@@ -15,3 +15,7 @@ bool ScrollWindowBy(HWND window, int dx, int dy, const RECT* scroll, const RECT*
 // A one-pixel outline of the rectangle drawn as four one-pixel rectangles with the selected
 // pen and brush (top, right, bottom, left edge); stops with false at the first that fails.
 BOOL DrawFrameRect(HDC dc, const RECT* rect);
+// The bar's position; 0 when it cannot be read.
+int GetScrollPosition(HWND window, int bar);
+// The bar's range; false, outputs untouched, when it cannot be read.
+bool GetScrollRangeOf(HWND window, int bar, int* minimum, int* maximum);

@@ -109,3 +109,34 @@ TEST(WindowHelpersTest, WindowRelationsAndScrolling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowHelpersTest, ScrollPositionAndRangeOfAWindow) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = L"ScrollTest";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, L"ScrollTest", L"list", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = 99;
+    info.nPage = 10;
+    info.nPos = 42;
+    SetScrollInfo(window, SB_VERT, &info, FALSE);
+    EXPECT_EQ(GetScrollPosition(window, SB_VERT), 42);
+    int minimum = -1, maximum = -1;
+    EXPECT_TRUE(GetScrollRangeOf(window, SB_VERT, &minimum, &maximum));
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, 99);
+    DestroyWindow(window);
+    minimum = maximum = 7;
+    EXPECT_EQ(GetScrollPosition(window, SB_VERT), 0);  // no window: 0 and the outputs untouched
+    EXPECT_FALSE(GetScrollRangeOf(window, SB_VERT, &minimum, &maximum));
+    EXPECT_EQ(minimum + maximum, 14);
+}
+
+}  // namespace
