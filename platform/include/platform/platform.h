@@ -3,6 +3,7 @@
 
 #include <platform/clipboard.h>
 #include <platform/codepage.h>
+#include <platform/commdlg.h>
 #include <platform/controls.h>
 #include <platform/datetime.h>
 #include <platform/dialog.h>
