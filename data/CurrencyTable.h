@@ -113,6 +113,7 @@ public:
     // Removes the record the index gives for that object id.
     void RemoveById(CEOID objectId);
     ExchangeRateRecord* GetAt(int index);
+    const ExchangeRateRecord* GetAt(int index) const;
     int GetCount() const { return static_cast<int>(records_.size()); }
     ExchangeRateRecord* FindById(CEOID objectId);
     // The object id of the first record with that stored id, or 0.

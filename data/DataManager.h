@@ -162,10 +162,19 @@ public:
                             CEOID currencyObjectId, bool deleteOldData);
 
 private:
-    // Recomputes the three totals for the display state's period.
-    void RecomputeTotals();
-    // Rewrites the cached entry's stored record after a change of its ids.
-    bool RewriteCachedTransaction(TransactionRecord& entry);
+    // The first live entry of the transaction list with that stored id, or null.
+    TransactionRecord* FindLiveTransaction(DWORD storedId) const;
+    // Rewrites the stored record of a list entry as `changed` and, once that is written, takes
+    // the change into the entry.
+    bool RewriteCachedTransaction(TransactionRecord& entry, const TransactionRecord& changed);
+    // Move the split rows and the budget rows of one category (stored id) to another; a row
+    // that meets a row of the other category in the same transaction or budget is merged into
+    // it. False when a record could not be written.
+    bool MoveCategorySplits(DWORD from, DWORD to);
+    bool MoveCategoryBudgetRows(DWORD from, DWORD to);
 };
 
-extern DataManager g_DataManager;
+// The one data manager. It is made at start and never destroyed by the exit code, which may
+// already have taken down the platform's own state; the program lets go of the location with
+// CloseLocation when its message loop ends.
+extern DataManager& g_DataManager;

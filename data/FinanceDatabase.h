@@ -29,6 +29,8 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <vector>
+
 // The settings key of the program, under HKEY_CURRENT_USER.
 inline constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\ORVIK\\PURSA";
 
@@ -336,11 +338,28 @@ protected:
     // Writes the write template of that index as a new record of the live database; the new
     // object id, 0 on failure (logged).
     CEOID WriteTemplate(int index);
-    // Rewrites the stored record `objectId` of that live database from its write template,
-    // after seeking it; false (logged) when it is absent or the rewrite fails. The template is
-    // filled by `fill` only once the record has been found.
-    template <class Fill>
-    bool RewriteRecord(int index, CEOID objectId, Fill fill);
+    // Positions the live database of that index on the stored record `objectId`; false
+    // (logged) when there is none.
+    bool SeekStored(int index, CEOID objectId);
+    // Rewrites the stored record `objectId` of that live database from its write template;
+    // false (logged) when the platform does not confirm it.
+    bool RewriteTemplate(int index, CEOID objectId);
+    // Calls `visit` with the object id of every record of that live database, in the
+    // database's order, once the record has been read into the read record of its index. The
+    // ids are taken first, so that `visit` may rewrite or delete the record.
+    template <class Visit>
+    void ForEachStored(int index, Visit visit) {
+        CeDatabase& database = DatabaseOf(index);
+        std::vector<CEOID> records;
+        for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) records.push_back(oid);
+        for (CEOID oid : records)
+            if (database.SeekToOid(oid) == oid && ReadCurrent(index)) visit(oid);
+    }
+    // The object ids of the stored split rows of that transaction.
+    std::vector<CEOID> SplitRecordsOf(DWORD transactionStoredId);
+    // Writes every row of the table as a new split record, noting the new object ids; stops at
+    // the first write that fails (false).
+    bool WriteSplitRows(const SplitTable& table, std::vector<CEOID>* written);
     // Deletes one record of that live database; false (logged) on failure.
     bool DeleteOne(int index, CEOID objectId);
     // Deletes every record of the database, seeking the first again after each deletion; stops

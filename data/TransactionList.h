@@ -33,9 +33,9 @@ public:
     // An empty record (Reset).
     TransactionRecord();
     // Copies every field; the three texts get characters of their own.
-    TransactionRecord(const TransactionRecord& other);
+    TransactionRecord(const TransactionRecord& other) = default;
     // Copies every field; the texts are shared.
-    TransactionRecord& operator=(const TransactionRecord& other);
+    TransactionRecord& operator=(const TransactionRecord& other) = default;
     virtual ~TransactionRecord();
 
     // Every id, the date, amount, rate (0.0), split count, flags, template and recurrence id 0,
@@ -188,8 +188,6 @@ public:
     double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const;
 
 private:
-    double HomeFactorOfAccount(const AccountList& accounts, CEOID accountObjectId) const;
-
     std::vector<std::unique_ptr<TransactionRecord>> entries_;
     std::vector<TransactionRecord*> view_;
     SplitTable scratchSplits_;

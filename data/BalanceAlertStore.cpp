@@ -1,0 +1,47 @@
+// Balance alerts in the database: reading and writing the stored alerts.
+#include <data/DataManager.h>
+
+void FinanceDatabase::FillBalanceAlertProperties(const BalanceAlertRecord& record) {
+    CeRecord& t = writeTemplates[kBalanceAlertDatabase];
+    t.SetInt32(BalanceAlertProperty::AccountId, record.accountId);
+    t.SetInt32(BalanceAlertProperty::CurrencyId, record.currencyId);
+    t.SetInt32(BalanceAlertProperty::SortKey, record.sortKey);
+    t.SetDouble(BalanceAlertProperty::Limit, record.limit);
+}
+
+bool FinanceDatabase::ReadBalanceAlertProperties(BalanceAlertRecord& record) {
+    const CeRecord& r = readRecords[kBalanceAlertDatabase];
+    r.GetInt32(BalanceAlertProperty::AccountId, &record.accountId);
+    r.GetInt32(BalanceAlertProperty::CurrencyId, &record.currencyId);
+    r.GetInt32(BalanceAlertProperty::SortKey, &record.sortKey);
+    r.GetDouble(BalanceAlertProperty::Limit, &record.limit);
+    return true;
+}
+
+bool FinanceDatabase::LoadBalanceAlerts(BalanceAlertTable& table) {
+    table.Clear();
+    bool read = false;
+    CeDatabase& database = DatabaseOf(kBalanceAlertDatabase);
+    for (DWORD n = 0;; ++n) {
+        CEOID oid = database.SeekFromBeginning(n);
+        if (!oid) break;
+        if (!ReadCurrent(kBalanceAlertDatabase)) continue;
+        BalanceAlertRecord alert;
+        ReadBalanceAlertProperties(alert);
+        alert.objectId = oid;
+        table.Add(alert);
+        read = true;
+    }
+    return read;
+}
+
+bool FinanceDatabase::WriteNewBalanceAlert(const BalanceAlertRecord& record) {
+    FillBalanceAlertProperties(record);
+    return WriteTemplate(kBalanceAlertDatabase) != 0;
+}
+
+bool FinanceDatabase::WriteBalanceAlerts(BalanceAlertTable& table) {
+    bool written = false;
+    for (int i = 0; i < table.GetCount(); ++i) written = WriteNewBalanceAlert(*table.GetAt(i));
+    return written;
+}

@@ -1,0 +1,47 @@
+#include <data/DataManager.h>
+
+#include <app/DisplayState.h>
+
+DataManager& g_DataManager = *new DataManager();
+
+DataManager::DataManager() = default;
+
+DataManager::~DataManager() = default;
+
+void DataManager::Reload(bool reloadTables, bool seedDefaults) {
+    if (reloadTables) {
+        LoadAccounts(accounts);
+        LoadBudgetHeaders(budgetHeaders);
+        LoadCategories(categories);
+        LoadPayees(payees);
+        LoadSplits(allSplits);
+        LoadBudgetRows(budgetRows);
+        LoadBalanceAlerts(balanceAlerts);
+        balanceAlerts.Sort();
+        LoadTransactions(transactions);
+        LoadRecurrences(recurrences);
+        LoadCurrencies(currencies, seedDefaults);
+        LoadExchangeRates(exchangeRates);
+        LoadWallets(wallets, seedDefaults);
+        transactions.LinkTransferPartners();
+    }
+    const DWORD start = g_DisplayState.periodStart;
+    const DWORD end = g_DisplayState.periodEnd;
+    transactions.ComputeAccountTotals(start, end, accounts);
+    transactions.ComputeCategoryTotals(start, end, allSplits, categories, accounts);
+    transactions.ComputePayeeTotals(start, end, payees);
+}
+
+TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {
+    for (int i = 0; i < transactions.GetCount(); ++i) {
+        TransactionRecord* entry = transactions.GetAt(i);
+        if (entry->objectId != 0 && entry->storedId == storedId) return entry;
+    }
+    return nullptr;
+}
+
+bool DataManager::RewriteCachedTransaction(TransactionRecord& entry, const TransactionRecord& changed) {
+    if (!UpdateTransactionRecord(changed)) return false;
+    entry = changed;
+    return true;
+}

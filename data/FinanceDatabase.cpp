@@ -1,0 +1,277 @@
+// The finance database's location and lifecycle, its id counter and change marker, and the
+// record helpers the storage routines of every kind share.
+#include <data/FinanceDatabase.h>
+
+#include <data/DataManager.h>
+
+#include <foundation/CeRegKey.h>
+#include <foundation/DebugLog.h>
+
+#include <platform/errors.h>
+#include <platform/handle.h>
+#include <platform/registry.h>
+
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+constexpr CEGUID kObjectStore = {0, 0, 0, 0};
+
+bool IsObjectStore(const CEGUID& volume) { return CHECK_SYSTEMGUID(&volume); }
+
+// Whether a database of that name exists on the volume: a name of 1 to 31 characters that
+// opens there, or whose open fails for another reason than a missing database.
+bool ExistsOn(const CEGUID& volume, const wchar_t* name) {
+    size_t length = name ? std::wcslen(name) : 0;
+    if (length == 0 || length >= CEDB_MAXDBASENAMELEN) return false;
+    CEOID oid = 0;
+    HANDLE handle = IsObjectStore(volume) ? CeOpenDatabase(&oid, name, 0, 0, nullptr)
+                                          : CeOpenDatabaseEx(&volume, &oid, name, 0, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return true;
+    }
+    return GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+bool DatabaseExists(const wchar_t* name) { return ExistsOn(kObjectStore, name); }
+
+bool DatabaseExistsOnVolume(CEGUID volume, const wchar_t* name) { return ExistsOn(volume, name); }
+
+FinanceDatabase::FinanceDatabase() {
+    for (int i = 0; i < kFinanceDatabaseCount; ++i) {
+        const FinanceDatabaseSchema& schema = FinanceSchema(i);
+        liveDatabases[i].name = schema.name;
+        auxiliaryDatabases[i].name = schema.name;
+        if (schema.propertyCount) writeTemplates[i].DefineProperties(schema.propertyIds, schema.propertyCount);
+    }
+}
+
+FinanceDatabase::~FinanceDatabase() {
+    CloseLocation();
+    for (DatabaseSlot* set : {auxiliaryDatabases, version1Databases, version20Databases}) {
+        int count = set == version1Databases ? 6 : set == version20Databases ? 4 : kFinanceDatabaseCount;
+        for (int i = 0; i < count; ++i) set[i].database.Close();
+    }
+}
+
+bool FinanceDatabase::OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty) {
+    const FinanceDatabaseSchema& schema = FinanceSchema(index);
+    slot.opened = false;
+    if (!slot.database.OpenOnVolume(volume, slot.name.GetText(), sortProperty, 0)) {
+        if (!slot.database.CreateOnVolume(volume, slot.name.GetText(), 0, schema.sortOrderCount, schema.sortOrders))
+            return false;
+        if (!slot.database.OpenOnVolume(volume, slot.name.GetText(), sortProperty, 0)) return false;
+    }
+    slot.opened = true;
+    return true;
+}
+
+bool FinanceDatabase::Open() {
+    accounts.BuildTypeNameMaps();
+    wallets.LoadAllWalletsName();
+    accounts.LoadAllAccountsName();
+
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    DWORD location = kLocationObjectStore;
+    if (key.QueryDword(L"LocType", &location) != 0) location = kLocationObjectStore;
+
+    // A location opened before (the reset command opens again) is let go first, so that its
+    // volume is mounted once.
+    CloseLocation();
+    CEGUID volume = kObjectStore;
+    if (location == kLocationVolumeFile) {
+        wchar_t path[257] = {};
+        if (key.QueryString(L"DB File", path, 257) != 0) path[0] = 0;
+        if (!CeMountDBVol(&volume, path, OPEN_ALWAYS)) {
+            DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path, GetLastError());
+            key.Close();
+            return false;
+        }
+    }
+    liveVolumeId = volume;
+    for (int i = 0; i < kFinanceDatabaseCount; ++i) {
+        if (!OpenOrCreate(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty()))
+            DebugLog(L"Open: database %s cannot be opened (error %u)", liveDatabases[i].name.GetText(), GetLastError());
+    }
+    key.Close();
+    return liveDatabases[kEntityDatabase].opened && liveDatabases[kVersionDatabase].opened;
+}
+
+void FinanceDatabase::CloseLocation() {
+    for (DatabaseSlot& slot : liveDatabases) {
+        slot.database.Close();
+        slot.opened = false;
+    }
+    if (!IsObjectStore(liveVolumeId)) CeUnmountDBVol(&liveVolumeId);
+    liveVolumeId = kObjectStore;
+    transactions.Clear();
+    importRows.Clear();
+    accounts.Clear();
+    categories.Clear();
+    payees.Clear();
+    allSplits.Clear();
+    editSplits.Clear();
+    balanceAlerts.Clear();
+    budgetRows.Clear();
+    budgetHeaders.Clear();
+    recurrences.Clear();
+    currencies.Clear();
+    exchangeRates.Clear();
+    wallets.Clear();
+}
+
+bool FinanceDatabase::DeleteAllRecords(CeDatabase& database) {
+    // The ids are taken first: each deletion then names its record, and the walk cannot go on
+    // for ever on a volume that refuses to delete.
+    std::vector<CEOID> records;
+    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) records.push_back(oid);
+    for (CEOID oid : records) {
+        if (!database.DeleteRecord(oid)) {
+            DebugLog(L"Deleting the records of %s stopped: record %u cannot be deleted (error %u)",
+                     database.GetName(), oid, GetLastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+void FinanceDatabase::DeleteOrEmpty(DatabaseSlot& slot, const CEGUID& volume) {
+    if (slot.name.IsEmpty()) return;
+    bool inObjectStore = IsObjectStore(volume);
+    auto openByName = [&] {
+        return inObjectStore ? slot.database.Open(slot.name.GetText(), 0, 0, nullptr)
+                             : slot.database.OpenOnVolume(volume, slot.name.GetText(), 0, 0);
+    };
+    if (slot.opened || (ExistsOn(volume, slot.name.GetText()) && openByName())) slot.database.DeleteDatabase();
+    slot.opened = false;
+    // A deletion the platform refused leaves the database: its records go one by one.
+    if (ExistsOn(volume, slot.name.GetText()) && openByName()) DeleteAllRecords(slot.database);
+}
+
+bool FinanceDatabase::EmptyAllDatabases() {
+    g_DataManager.RemoveBalanceAlertNotifications();
+    g_DataManager.RemoveBudgetAlertNotifications();
+    for (DatabaseSlot& slot : liveDatabases) DeleteOrEmpty(slot, liveVolumeId);
+    return false;
+}
+
+bool FinanceDatabase::EmptyForVersion1Import(bool keepCurrenciesAndWallets) {
+    g_DataManager.RemoveBalanceAlertNotifications();
+    g_DataManager.RemoveBudgetAlertNotifications();
+    for (int i = 0; i < kFinanceDatabaseCount; ++i) {
+        if (keepCurrenciesAndWallets && (i == kCurrencyDatabase || i == kEntityDatabase)) continue;
+        DatabaseSlot& slot = liveDatabases[i];
+        if (!ExistsOn(liveVolumeId, slot.name.GetText())) continue;
+        // Reopened on its own sort order, so that the slot serves value seeks afterwards.
+        if (OpenOrCreate(slot, liveVolumeId, i, FinanceSchema(i).SortProperty())) DeleteAllRecords(slot.database);
+    }
+    return false;
+}
+
+bool FinanceDatabase::EmptyForVersion20Import() {
+    g_DataManager.RemoveBalanceAlertNotifications();
+    g_DataManager.RemoveBudgetAlertNotifications();
+    for (int i : {kAccountDatabase, kTransactionDatabase, kBalanceAlertDatabase, kBudgetDatabase}) {
+        DatabaseSlot& slot = liveDatabases[i];
+        if (ExistsOn(liveVolumeId, slot.name.GetText())) DeleteAllRecords(slot.database);
+    }
+    return false;
+}
+
+bool FinanceDatabase::DeleteVersion1Databases() {
+    for (DatabaseSlot& slot : version1Databases) DeleteOrEmpty(slot, kObjectStore);
+    return false;
+}
+
+bool FinanceDatabase::DeleteVersion20Databases() {
+    for (DatabaseSlot& slot : version20Databases) DeleteOrEmpty(slot, kObjectStore);
+    return false;
+}
+
+// ---- Id counter and change marker ----
+
+DWORD FinanceDatabase::NextId() {
+    CeDatabase& database = DatabaseOf(kVersionDatabase);
+    if (!database.SeekFirst()) {
+        CeRecord& counter = writeTemplates[kVersionDatabase];
+        counter.SetInt32(VersionProperty::VersionNumber, 0x1000);
+        counter.SetInt32(VersionProperty::LastId, 1);
+        if (!database.WriteNewRecord(counter)) {
+            DebugLog(L"NextId: the id counter cannot be created (error %u)", GetLastError());
+            return 0;
+        }
+        return 1;
+    }
+    database.SeekRelative(0);
+    CeRecord& read = readRecords[kVersionDatabase];
+    DWORD last = 0;
+    if (!database.ReadRecord(read, 0, nullptr) || !read.GetInt32(VersionProperty::LastId, &last)) return 0;
+    read.SetInt32(VersionProperty::LastId, last + 1);
+    // An id that is not stored would be handed out again: a failed rewrite draws nothing.
+    if (!database.UpdateRecord(read)) {
+        DebugLog(L"NextId: the id counter cannot be written (error %u)", GetLastError());
+        return 0;
+    }
+    return last + 1;
+}
+
+DWORD FinanceDatabase::ReadLastId() {
+    CeDatabase& database = DatabaseOf(kVersionDatabase);
+    if (!database.SeekFirst()) return 0;
+    database.SeekRelative(0);
+    CeRecord& read = readRecords[kVersionDatabase];
+    DWORD last = 0;
+    if (!database.ReadRecord(read, 0, nullptr) || !read.GetInt32(VersionProperty::LastId, &last)) return 0;
+    return last;
+}
+
+void FinanceDatabase::MarkDirty() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0) return;
+    const DWORD dirty = 1;
+    RegSetValueExW(key, L"Dirty", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dirty), sizeof dirty);
+    RegCloseKey(key);
+}
+
+// ---- Record helpers ----
+
+bool FinanceDatabase::ReadCurrent(int index, DatabaseSlot* set) {
+    return DatabaseOf(index, set).ReadRecord(readRecords[index], 0, nullptr);
+}
+
+CEOID FinanceDatabase::WriteTemplate(int index) {
+    CeRecord& record = writeTemplates[index];
+    if (!DatabaseOf(index).WriteNewRecord(record)) {
+        DebugLog(L"A new record of %s cannot be written (error %u)", liveDatabases[index].name.GetText(),
+                 GetLastError());
+        return 0;
+    }
+    return record.GetOid();
+}
+
+bool FinanceDatabase::DeleteOne(int index, CEOID objectId) {
+    if (DatabaseOf(index).DeleteRecord(objectId)) return true;
+    DebugLog(L"Record %u of %s cannot be deleted (error %u)", objectId, liveDatabases[index].name.GetText(),
+             GetLastError());
+    return false;
+}
+
+bool FinanceDatabase::SeekStored(int index, CEOID objectId) {
+    if (objectId != 0 && DatabaseOf(index).SeekToOid(objectId) == objectId) return true;
+    DebugLog(L"Record %u of %s is not stored", objectId, liveDatabases[index].name.GetText());
+    return false;
+}
+
+bool FinanceDatabase::RewriteTemplate(int index, CEOID objectId) {
+    CeRecord& record = writeTemplates[index];
+    record.SetOid(objectId);
+    if (DatabaseOf(index).UpdateRecord(record)) return true;
+    DebugLog(L"Record %u of %s cannot be written (error %u)", objectId, liveDatabases[index].name.GetText(),
+             GetLastError());
+    return false;
+}

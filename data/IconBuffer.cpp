@@ -1,0 +1,18 @@
+#include <data/IconBuffer.h>
+
+#include <platform/runtime.h>
+
+#include <cstring>
+
+BYTE* DuplicateIcon(const BYTE* data, DWORD size) {
+    if (!data || size == 0) return nullptr;
+    auto* copy = static_cast<BYTE*>(LocalAlloc(LPTR, size + (size & 1)));
+    if (copy) std::memcpy(copy, data, size);
+    return copy;
+}
+
+void ReleaseIcon(BYTE*& data, DWORD& size) {
+    if (data) LocalFree(data);
+    data = nullptr;
+    size = 0;
+}

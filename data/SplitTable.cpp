@@ -1,0 +1,146 @@
+#include <data/SplitTable.h>
+
+#include <algorithm>
+
+namespace {
+
+bool RowLess(const SplitRecord& a, const SplitRecord& b) {
+    if ((a.transactionId == 0) != (b.transactionId == 0)) return b.transactionId == 0;
+    if (a.transactionId != b.transactionId) return a.transactionId < b.transactionId;
+    return a.order < b.order;
+}
+
+}  // namespace
+
+SplitTable::SplitTable() = default;
+
+SplitTable::~SplitTable() = default;
+
+void SplitTable::Clear() {
+    rows_.clear();
+    transactionId_ = 0;
+    sorted_ = true;
+}
+
+SplitRecord* SplitTable::Add(const SplitRecord& record, bool refuseRepeat) {
+    if (refuseRepeat && record.categoryId != 0 && !IsCategoryFree(record.categoryId)) return nullptr;
+    if (!rows_.empty() && RowLess(record, rows_.back())) sorted_ = false;
+    rows_.push_back(record);
+    return &rows_.back();
+}
+
+void SplitTable::RemoveAt(int index) {
+    if (index < 0 || index >= GetCount()) return;
+    rows_.erase(rows_.begin() + index);
+}
+
+SplitRecord* SplitTable::GetAt(int index) {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return &rows_[static_cast<size_t>(index)];
+}
+
+const SplitRecord* SplitTable::GetAt(int index) const {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return &rows_[static_cast<size_t>(index)];
+}
+
+void SplitTable::AssignFrom(const SplitTable& other) {
+    if (&other == this) return;
+    if (other.rows_.empty()) {
+        Clear();
+        return;
+    }
+    rows_ = other.rows_;
+    sorted_ = other.sorted_;
+}
+
+void SplitTable::AppendAll(const SplitTable& other) {
+    std::vector<SplitRecord> added(other.rows_);
+    for (const SplitRecord& row : added) {
+        if (!rows_.empty() && RowLess(row, rows_.back())) sorted_ = false;
+        rows_.push_back(row);
+    }
+}
+
+void SplitTable::SetTransactionId(DWORD storedId) {
+    for (SplitRecord& row : rows_) row.transactionId = storedId;
+    transactionId_ = storedId;
+    sorted_ = std::is_sorted(rows_.begin(), rows_.end(), RowLess);
+}
+
+void SplitTable::ReplaceTransactionId(DWORD oldId, DWORD newId) {
+    for (SplitRecord& row : rows_)
+        if (row.transactionId == oldId) row.transactionId = newId;
+    sorted_ = std::is_sorted(rows_.begin(), rows_.end(), RowLess);
+}
+
+bool SplitTable::IsCategoryFree(DWORD categoryId) const {
+    return std::none_of(rows_.begin(), rows_.end(), [categoryId](const SplitRecord& r) { return r.categoryId == categoryId; });
+}
+
+bool SplitTable::HasIncompleteRows() const {
+    if (rows_.empty()) return false;
+    if (rows_.size() == 1 && rows_[0].categoryId == 0 && rows_[0].amount == 0.0) return false;
+    return !IsCategoryFree(0);
+}
+
+double SplitTable::SumAmounts() const {
+    double sum = 0.0;
+    for (const SplitRecord& row : rows_) sum += row.amount;
+    return sum;
+}
+
+bool SplitTable::Equals(const SplitTable& a, const SplitTable& b) {
+    if (a.rows_.size() != b.rows_.size()) return false;
+    for (size_t i = 0; i < a.rows_.size(); ++i) {
+        const SplitRecord& x = a.rows_[i];
+        const SplitRecord& y = b.rows_[i];
+        if (x.amount != y.amount || x.categoryId != y.categoryId || x.transactionId != y.transactionId) return false;
+    }
+    return true;
+}
+
+void SplitTable::CollectForTransaction(DWORD storedId, SplitTable& target) const {
+    target.Clear();
+    target.transactionId_ = storedId;
+    auto row = rows_.begin();
+    // In a sorted table the transaction's rows start where its id first appears.
+    if (sorted_ && storedId != 0) {
+        row = std::lower_bound(rows_.begin(), rows_.end(), storedId, [](const SplitRecord& r, DWORD id) {
+            return r.transactionId != 0 && r.transactionId < id;
+        });
+    }
+    bool taken = false;
+    for (; row != rows_.end(); ++row) {
+        if (row->transactionId == storedId) {
+            target.Add(*row, true);
+            taken = true;
+        } else if (taken) {
+            break;
+        }
+    }
+}
+
+void SplitTable::DetachTransaction(DWORD storedId) {
+    for (SplitRecord& row : rows_) {
+        if (row.transactionId != storedId) continue;
+        row.transactionId = 0;
+        sorted_ = false;
+    }
+}
+
+void SplitTable::Sort() {
+    if (!sorted_) std::sort(rows_.begin(), rows_.end(), RowLess);
+    sorted_ = true;
+    auto firstDetached = std::find_if(rows_.begin(), rows_.end(), [](const SplitRecord& r) { return r.transactionId == 0; });
+    rows_.erase(firstDetached, rows_.end());
+}
+
+AllSplitsTable::AllSplitsTable() = default;
+
+AllSplitsTable::~AllSplitsTable() = default;
+
+void AllSplitsTable::ReplaceSplitsOf(const SplitTable& table) {
+    DetachTransaction(table.GetTransactionId());
+    AppendAll(table);
+}

@@ -1,0 +1,306 @@
+#include <data/TransactionList.h>
+
+#include <data/DataManager.h>
+#include <data/TransactionFilter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+constexpr CEOID kAnyId = 0xFFFFFFFFu;
+
+bool IsCrossCurrency(const TransactionRecord& t) { return t.currencyId != t.transferCurrencyId; }
+
+// Whether `b` is the transfer partner that `r` still lacks (see FindTransferPartner).
+bool IsTransferPartner(const TransactionRecord& r, const TransactionRecord& b) {
+    if (b.accountObjectId != r.transferAccountObjectId || b.transferAccountObjectId != r.accountObjectId) return false;
+    if (r.categoryObjectId != 0 || b.categoryObjectId != 0) return false;
+    if (b.date != r.date || b.objectId == 0 || b.partnerObjectId != 0) return false;
+    // Two sides between different currencies hold the same amount with opposite signs; their
+    // account amounts are in two currencies and do not cancel.
+    double sum = IsCrossCurrency(r) || IsCrossCurrency(b) ? r.amount + b.amount : r.AccountAmount() + b.AccountAmount();
+    return std::fabs(sum) < 0.01;
+}
+
+template <class T>
+int CompareKeys(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareTexts(const CeString& a, const CeString& b) {
+    int c = std::wcscmp(a.GetText(), b.GetText());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+// ---- TransactionRecord ----
+
+TransactionRecord::TransactionRecord() { Reset(); }
+
+TransactionRecord::~TransactionRecord() = default;
+
+void TransactionRecord::Reset() {
+    objectId = partnerObjectId = accountObjectId = transferAccountObjectId = 0;
+    categoryObjectId = payeeObjectId = 0;
+    currencyObjectId = transferCurrencyObjectId = walletObjectId = transferWalletObjectId = 0;
+    storedId = partnerId = accountId = transferAccountId = categoryId = 0;
+    currencyId = transferCurrencyId = walletId = transferWalletId = 0;
+    date = 0;
+    amount = 0.0;
+    rate = 0.0;
+    state = kStatePending;
+    number.Empty();
+    payee.Empty();
+    memo.Empty();
+    hasSplits = 0;
+    flags = 0;
+    templateKind = 0;
+    recurrenceId = 0;
+}
+
+double TransactionRecord::AccountAmount() const {
+    bool transfer = transferAccountObjectId != 0 || transferAccountId != 0;
+    if (transfer && IsCrossCurrency(*this) && amount < 0) return amount;
+    return amount * rate;
+}
+
+void CopyTransactionRecord(TransactionRecord& target, const TransactionRecord& source) { target = source; }
+
+void CopyConstructTransactionRecord(TransactionRecord* target, const TransactionRecord& source) {
+    new (target) TransactionRecord(source);
+}
+
+// ---- TransactionList ----
+
+TransactionList::TransactionList() = default;
+
+TransactionList::~TransactionList() = default;
+
+void TransactionList::Clear() {
+    entries_.clear();
+    view_.clear();
+}
+
+void TransactionList::Add(const TransactionRecord& record, bool sort) {
+    auto entry = std::make_unique<TransactionRecord>();
+    CopyTransactionRecord(*entry, record);
+    entries_.push_back(std::move(entry));
+    if (sort) Sort();
+}
+
+void TransactionList::Update(const TransactionRecord& record, bool sort) {
+    if (TransactionRecord* entry = FindById(record.objectId)) CopyTransactionRecord(*entry, record);
+    if (sort) Sort();
+}
+
+void TransactionList::MarkRemoved(CEOID objectId, bool sort) {
+    if (TransactionRecord* entry = FindById(objectId)) {
+        entry->objectId = 0;
+        entry->amount = 0.0;
+    }
+    if (sort) Sort();
+}
+
+int TransactionList::CountLive() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->objectId != 0; }));
+}
+
+TransactionRecord* TransactionList::GetAt(int index) const {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return entries_[static_cast<size_t>(index)].get();
+}
+
+TransactionRecord* TransactionList::FindById(CEOID objectId) const {
+    if (objectId == 0) return nullptr;
+    for (const auto& entry : entries_)
+        if (entry->objectId == objectId) return entry.get();
+    return nullptr;
+}
+
+TransactionRecord* TransactionList::FindByStoredId(DWORD storedId) const {
+    for (const auto& entry : entries_)
+        if (entry->storedId == storedId) return entry.get();
+    return nullptr;
+}
+
+int TransactionList::CompareTransactions(const TransactionRecord& a, const TransactionRecord& b) const {
+    if (a.objectId == 0 || b.objectId == 0) return (a.objectId == 0) - (b.objectId == 0);
+    int c = 0;
+    switch (sortField) {
+    case kSortByDate:
+        c = CompareKeys(a.date, b.date);
+        if (c == 0) c = CompareKeys(a.storedId, b.storedId);
+        break;
+    case kSortByPayeeCategory:
+        c = CompareTexts(a.payee, b.payee);
+        if (c == 0) c = CompareTexts(CategoryNameOf(a.categoryObjectId), CategoryNameOf(b.categoryObjectId));
+        break;
+    case kSortByState:
+        c = CompareKeys(a.state, b.state);
+        break;
+    case kSortByAmount:
+        c = CompareKeys(a.AccountAmount(), b.AccountAmount());
+        break;
+    case kSortByPayee:
+        c = CompareTexts(a.payee, b.payee);
+        break;
+    case kSortByCategory:
+        c = CompareTexts(CategoryNameOf(a.categoryObjectId), CategoryNameOf(b.categoryObjectId));
+        break;
+    default:
+        break;
+    }
+    // A key of a below b's gives 1 - d, above it d - 1: direction 0 puts larger keys first,
+    // direction 2 smaller ones, and any other direction leaves every key equal.
+    if (c < 0) return 1 - sortDirection;
+    if (c > 0) return sortDirection - 1;
+    return 0;
+}
+
+void TransactionList::Sort() {
+    const size_t n = entries_.size();
+    if (n < 2) return;
+    auto less = [this](const std::unique_ptr<TransactionRecord>& a, const std::unique_ptr<TransactionRecord>& b) {
+        return CompareTransactions(*a, *b) < 0;
+    };
+    auto sortedPrefix = [&] {
+        size_t p = 1;
+        while (p < n && !less(entries_[p], entries_[p - 1])) ++p;
+        return p;
+    };
+    // A list that is in order but for entries added at its end (the usual case after an add)
+    // sorts in linear time; a list read in the opposite order is turned round first.
+    size_t prefix = sortedPrefix();
+    if (prefix == n) return;
+    if (prefix == 1) {
+        std::reverse(entries_.begin(), entries_.end());
+        prefix = sortedPrefix();
+        if (prefix == n) return;
+    }
+    auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(prefix);
+    std::sort(middle, entries_.end(), less);
+    std::inplace_merge(entries_.begin(), middle, entries_.end(), less);
+}
+
+CeString TransactionList::CategoryNameOf(CEOID categoryObjectId) {
+    CategoryRecord* category = g_DataManager.categories.FindById(categoryObjectId);
+    return category ? category->fullName : CeString();
+}
+
+LONG TransactionList::HighestChequeNumber(CEOID accountObjectId) const {
+    LONG highest = 0;
+    for (const auto& entry : entries_) {
+        if (entry->accountObjectId != accountObjectId || entry->number.IsEmpty()) continue;
+        LONG value = static_cast<LONG>(std::wcstol(entry->number.GetText(), nullptr, 10));
+        if (value > highest) highest = value;
+    }
+    return highest;
+}
+
+bool TransactionList::HasIncomeTemplate() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        return e->templateKind != 0 && !e->IsTransfer() && e->AccountAmount() >= 0;
+    });
+}
+
+bool TransactionList::HasExpenseTemplate() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        return e->templateKind != 0 && !e->IsTransfer() && e->AccountAmount() < 0;
+    });
+}
+
+bool TransactionList::HasTransferTemplate() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const auto& e) { return e->templateKind != 0 && e->IsTransfer(); });
+}
+
+int TransactionList::Filter(CEOID accountObjectId, CEOID transferAccountObjectId, CEOID categoryObjectId,
+                            CEOID payeeObjectId, DWORD flagMask) {
+    view_.clear();
+    for (const auto& entry : entries_) {
+        if (accountObjectId != kAnyId && entry->accountObjectId != accountObjectId) continue;
+        if (transferAccountObjectId != kAnyId && entry->transferAccountObjectId != transferAccountObjectId) continue;
+        if (categoryObjectId != kAnyId && entry->categoryObjectId != categoryObjectId) continue;
+        if (payeeObjectId != kAnyId && entry->payeeObjectId != payeeObjectId) continue;
+        if ((entry->flags & flagMask) == 0) continue;
+        view_.push_back(entry.get());
+    }
+    return GetFilteredCount();
+}
+
+int TransactionList::FilterByMatch(const TransactionFilter& filter) {
+    view_.clear();
+    for (const auto& entry : entries_)
+        if (filter.Matches(*entry)) view_.push_back(entry.get());
+    return GetFilteredCount();
+}
+
+TransactionRecord* TransactionList::GetFilteredAt(int index) const {
+    if (index < 0 || index >= GetFilteredCount()) return nullptr;
+    return view_[static_cast<size_t>(index)];
+}
+
+namespace {
+
+void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save) {
+    r.partnerObjectId = b.objectId;
+    r.partnerId = b.storedId;
+    b.partnerObjectId = r.objectId;
+    b.partnerId = r.storedId;
+    if (save) {
+        g_DataManager.UpdateTransactionRecord(r);
+        g_DataManager.UpdateTransactionRecord(b);
+    }
+}
+
+bool CanHavePartner(const TransactionRecord* r) {
+    return r && r->transferAccountObjectId != 0 && r->transferAccountObjectId != r->accountObjectId;
+}
+
+}  // namespace
+
+TransactionRecord* TransactionList::FindTransferPartner(TransactionRecord* record, bool save) {
+    if (!CanHavePartner(record)) return nullptr;
+    for (const auto& entry : entries_) {
+        if (!IsTransferPartner(*record, *entry)) continue;
+        LinkSides(*record, *entry, save);
+        return entry.get();
+    }
+    return nullptr;
+}
+
+void TransactionList::LinkTransferPartners() {
+    // Entries by stored id (the first of each) and by account and date (in list order), so
+    // that linking the whole list stays linear.
+    std::unordered_map<DWORD, TransactionRecord*> byStoredId;
+    std::map<std::pair<CEOID, DWORD>, std::vector<TransactionRecord*>> byAccountAndDate;
+    for (const auto& entry : entries_) {
+        byStoredId.emplace(entry->storedId, entry.get());
+        byAccountAndDate[{entry->accountObjectId, entry->date}].push_back(entry.get());
+    }
+    for (const auto& entry : entries_) {
+        TransactionRecord& a = *entry;
+        if (!CanHavePartner(&a) || a.partnerObjectId != 0) continue;
+        if (a.partnerId != 0) {
+            auto found = byStoredId.find(a.partnerId);
+            if (found == byStoredId.end()) continue;
+            a.partnerObjectId = found->second->objectId;
+            found->second->partnerObjectId = a.objectId;
+            continue;
+        }
+        auto candidates = byAccountAndDate.find({a.transferAccountObjectId, a.date});
+        if (candidates == byAccountAndDate.end()) continue;
+        for (TransactionRecord* b : candidates->second) {
+            if (!IsTransferPartner(a, *b)) continue;
+            LinkSides(a, *b, true);
+            break;
+        }
+    }
+}

@@ -1,0 +1,265 @@
+// Transactions in the database: the storage routines of the finance database and the data
+// manager's transaction operations.
+#include <data/DataManager.h>
+#include <data/RecordFields.h>
+
+#include <app/DisplayState.h>
+
+namespace {
+
+// A payee is known by at most its first kMaxPayeeName characters.
+CeString PayeeNameOf(const CeString& text) { return text.GetLength() > kMaxPayeeName ? text.Left(kMaxPayeeName) : text; }
+
+}  // namespace
+
+void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) {
+    CeRecord& t = writeTemplates[kTransactionDatabase];
+    t.SetInt32(TransactionProperty::Id, record.storedId);
+    t.SetInt32(TransactionProperty::Date, record.date);
+    t.SetInt32(TransactionProperty::AccountId, record.accountId);
+    t.SetInt32(TransactionProperty::CategoryId, record.categoryId);
+    t.SetInt32(TransactionProperty::TransferAccountId, record.transferAccountId);
+    t.SetInt32(TransactionProperty::PartnerId, record.partnerId);
+    t.SetString(TransactionProperty::Payee, record.payee.GetText());
+    t.SetString(TransactionProperty::Number, record.number.GetText());
+    t.SetDouble(TransactionProperty::Amount, record.amount);
+    t.SetDouble(TransactionProperty::Rate, record.rate);
+    t.SetInt16(TransactionProperty::State, static_cast<SHORT>(record.state));
+    t.SetInt32(TransactionProperty::HasSplits, record.hasSplits);
+    t.SetInt32(TransactionProperty::Flags, record.flags);
+    t.SetString(TransactionProperty::Memo, record.memo.GetText());
+    t.SetInt16(TransactionProperty::Template, record.templateKind);
+    t.SetInt32(TransactionProperty::RecurrenceId, record.recurrenceId);
+    t.SetInt32(TransactionProperty::CurrencyId, record.currencyId);
+    t.SetInt32(TransactionProperty::TransferCurrencyId, record.transferCurrencyId);
+    t.SetInt32(TransactionProperty::WalletId, record.walletId);
+    t.SetInt32(TransactionProperty::TransferWalletId, record.transferWalletId);
+    MarkDirty();
+    g_DataManager.CheckBalanceAlerts();
+    g_DataManager.CheckBudgetAlerts();
+}
+
+bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record) {
+    const CeRecord& r = readRecords[kTransactionDatabase];
+    r.GetInt32(TransactionProperty::Id, &record.storedId);
+    r.GetInt32(TransactionProperty::Date, &record.date);
+    r.GetInt32(TransactionProperty::AccountId, &record.accountId);
+    r.GetInt32(TransactionProperty::TransferAccountId, &record.transferAccountId);
+    r.GetInt32(TransactionProperty::PartnerId, &record.partnerId);
+    r.GetInt32(TransactionProperty::CategoryId, &record.categoryId);
+    r.GetInt32(TransactionProperty::HasSplits, &record.hasSplits);
+    r.GetInt32(TransactionProperty::Flags, &record.flags);
+    r.GetInt32(TransactionProperty::RecurrenceId, &record.recurrenceId);
+    r.GetInt32(TransactionProperty::CurrencyId, &record.currencyId);
+    r.GetInt32(TransactionProperty::TransferCurrencyId, &record.transferCurrencyId);
+    r.GetInt32(TransactionProperty::WalletId, &record.walletId);
+    r.GetInt32(TransactionProperty::TransferWalletId, &record.transferWalletId);
+    r.GetDouble(TransactionProperty::Amount, &record.amount);
+    r.GetDouble(TransactionProperty::Rate, &record.rate);
+    SHORT state = 0;
+    if (r.GetInt16(TransactionProperty::State, &state)) record.state = static_cast<WORD>(state);
+    r.GetInt16(TransactionProperty::Template, &record.templateKind);
+    ReadTextField(r, TransactionProperty::Payee, record.payee);
+    ReadTextField(r, TransactionProperty::Number, record.number);
+    ReadTextField(r, TransactionProperty::Memo, record.memo);
+    return true;
+}
+
+namespace {
+
+// Reads the current record of `database` into the transaction and resolves its links to the
+// live tables.
+bool ReadTransactionFrom(FinanceDatabase& finance, CeDatabase& database, TransactionRecord& record) {
+    record.Reset();
+    CeRecord& read = finance.readRecords[kTransactionDatabase];
+    if (!database.ReadRecord(read, 0, nullptr)) return false;
+    finance.GetTransactionProperties(record);
+    record.objectId = read.GetOid();
+    record.accountObjectId = finance.accounts.FindIdByStoredId(record.accountId);
+    if (record.transferAccountId != 0)
+        record.transferAccountObjectId = finance.accounts.FindIdByStoredId(record.transferAccountId);
+    record.categoryObjectId = finance.categories.FindIdByStoredId(record.categoryId);
+    record.payeeObjectId = finance.payees.FindIdByName(PayeeNameOf(record.payee).GetText());
+    return true;
+}
+
+}  // namespace
+
+bool FinanceDatabase::ReadTransaction(TransactionRecord& record, DatabaseSlot* set) {
+    return ReadTransactionFrom(*this, DatabaseOf(kTransactionDatabase, set), record);
+}
+
+bool FinanceDatabase::ReadVersion1Transaction(TransactionRecord& record) {
+    return ReadTransactionFrom(*this, version1Databases[5].database, record);
+}
+
+bool FinanceDatabase::ReadVersion20Transaction(TransactionRecord& record) {
+    return ReadTransactionFrom(*this, version20Databases[2].database, record);
+}
+
+bool FinanceDatabase::WriteImportedTransaction(TransactionRecord& record) {
+    PutTransactionProperties(record);
+    record.objectId = WriteTemplate(kTransactionDatabase);
+    if (!record.objectId) return false;
+    CeString payee = PayeeNameOf(record.payee);
+    if (!payee.IsEmpty() && !payees.FindByName(payee.GetText())) {
+        scratchPayee.Reset();
+        scratchPayee.SetName(payee.GetText());
+        if (WriteNewPayee(scratchPayee)) payees.Add(scratchPayee.objectId, scratchPayee);
+    }
+    return true;
+}
+
+bool FinanceDatabase::WriteNewTransaction(TransactionRecord& record) {
+    record.objectId = 0;
+    DWORD id = NextId();
+    if (id == 0) return false;
+    record.storedId = id;
+    return WriteImportedTransaction(record);
+}
+
+bool FinanceDatabase::UpdateTransactionRecord(const TransactionRecord& record) {
+    if (!SeekStored(kTransactionDatabase, record.objectId)) return false;
+    PutTransactionProperties(record);
+    return RewriteTemplate(kTransactionDatabase, record.objectId);
+}
+
+bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
+    if (!DeleteOne(kTransactionDatabase, objectId)) return false;
+    MarkDirty();
+    return true;
+}
+
+void FinanceDatabase::LoadTransactions(TransactionList& list) {
+    list.Clear();
+    TransactionRecord& scratch = scratchTransactions[0];
+    CeDatabase& database = DatabaseOf(kTransactionDatabase);
+    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext())
+        if (ReadTransaction(scratch) && scratch.accountObjectId != 0) list.Add(scratch, false);
+    list.Sort();
+}
+
+// ---- Data manager ----
+
+bool DataManager::AddTransaction(TransactionRecord& record, bool transfer, bool resort) {
+    record.categoryObjectId = categories.FindIdByStoredId(record.categoryId);
+    if (!WriteNewTransaction(record)) return false;
+    TransactionRecord& partner = scratchTransactions[1];
+    bool withPartner = transfer && record.transferAccountObjectId != 0 &&
+                       record.transferAccountObjectId != record.accountObjectId;
+    if (withPartner) {
+        partner = record;
+        partner.objectId = 0;
+        partner.storedId = 0;
+        partner.partnerObjectId = record.objectId;
+        partner.partnerId = record.storedId;
+        std::swap(partner.accountObjectId, partner.transferAccountObjectId);
+        std::swap(partner.accountId, partner.transferAccountId);
+        partner.amount *= -1.0;
+        // A transfer is stored as both sides or not at all.
+        if (!WriteNewTransaction(partner)) {
+            DeleteTransactionRecord(record.objectId);
+            record.objectId = 0;
+            return false;
+        }
+        record.partnerObjectId = partner.objectId;
+        record.partnerId = partner.storedId;
+        if (!UpdateTransactionRecord(record)) {
+            DeleteTransactionRecord(partner.objectId);
+            DeleteTransactionRecord(record.objectId);
+            record.objectId = record.partnerObjectId = record.partnerId = 0;
+            return false;
+        }
+    }
+    transactions.Add(record, false);
+    // The partner side enters the list as well, so that balances and alerts see the whole
+    // transfer before the next full reload.
+    if (withPartner) transactions.Add(partner, false);
+    if (resort) {
+        allSplits.Sort();
+        transactions.Sort();
+        Reload(false, true);
+        CheckBalanceAlerts();
+        CheckBudgetAlerts();
+    }
+    return true;
+}
+
+bool DataManager::AddTransactionNoReload(TransactionRecord& record) {
+    const CEOID old = record.objectId;
+    // The new record is written before the old one goes, so that a failed write loses nothing.
+    PutTransactionProperties(record);
+    record.objectId = WriteTemplate(kTransactionDatabase);
+    if (!record.objectId) {
+        record.objectId = old;
+        return false;
+    }
+    if (old != 0 && transactions.FindById(old) && !DeleteTransaction(old, false, false)) {
+        DeleteTransactionRecord(record.objectId);
+        record.objectId = old;
+        return false;
+    }
+    transactions.Add(record, false);
+    return true;
+}
+
+bool DataManager::UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits) {
+    const TransactionRecord before = record;
+    // The replacement is written first; the stored transaction goes only once it stands.
+    record.partnerObjectId = 0;
+    record.partnerId = 0;
+    if (!AddTransaction(record, reload, false)) {
+        record = before;
+        return false;
+    }
+    bool stored = before.objectId != 0 && transactions.FindById(before.objectId);
+    if (stored && !DeleteTransaction(before.objectId, false, splits)) {
+        DeleteTransaction(record.objectId, false, false);
+        record = before;
+        return false;
+    }
+    if (reload) {
+        allSplits.Sort();
+        transactions.Sort();
+        Reload(false, true);
+    }
+    if (alert) {
+        CheckBalanceAlerts();
+        CheckBudgetAlerts();
+    }
+    return true;
+}
+
+bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
+    TransactionRecord* t = transactions.FindById(objectId);
+    TransactionRecord* p = t && t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
+    bool deleted = false;
+    if (t) {
+        const DWORD storedId = t->storedId;
+        deleted = DeleteTransactionRecord(objectId);
+        if (deleted) {
+            transactions.MarkRemoved(objectId, false);
+            // The rows go after their transaction: a failure leaves rows nothing names, never a
+            // split transaction without its rows.
+            if (splits) {
+                DeleteSplitRecords(storedId);
+                allSplits.DetachTransaction(storedId);
+            }
+        }
+    }
+    if (deleted && p) {
+        CEOID partner = p->objectId;
+        if (DeleteTransactionRecord(partner))
+            transactions.MarkRemoved(partner, false);
+        else
+            deleted = false;
+    }
+    if (reload) {
+        allSplits.Sort();
+        transactions.Sort();
+        Reload(false, true);
+    }
+    CheckBalanceAlerts();
+    CheckBudgetAlerts();
+    return deleted;
+}

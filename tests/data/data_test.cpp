@@ -1,0 +1,114 @@
+#include "data/data_test.h"
+
+#include <foundation/CeRegKey.h>
+#include <foundation/DebugLog.h>
+#include <foundation/StringUtils.h>
+
+#include <core/store_file.h>
+
+#include <platform/host.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+void DataTest::SetUp() {
+    static const fs::path base = platform::DeviceFolder().parent_path();
+    static int next = 0;
+    platform::SetDeviceFolder(base / ("device-" + std::to_string(++next)));
+    StartDebugLogRun();
+    g_DisplayState.Reset();
+    g_DataManager.transactions.sortField = kSortByDate;
+    g_DataManager.transactions.sortDirection = kSortDescending;
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+}
+
+void DataTest::TearDown() {
+    RefuseWrites(false);
+    g_DataManager.CloseLocation();
+}
+
+void DataTest::SetLocation(DWORD type, const wchar_t* file) {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetDword(L"LocType", type);
+    if (file) key.SetString(L"DB File", file);
+}
+
+void DataTest::RefuseWrites(bool refuse) {
+    sqlite3_exec(platform::core::ObjectStore(), refuse ? "PRAGMA query_only=ON" : "PRAGMA query_only=OFF", nullptr,
+                 nullptr, nullptr);
+}
+
+std::string DataTest::DebugLogText() {
+    std::ifstream in(platform::DeviceFolder() / "HalvornDebugLog.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DWORD DataTest::CurrencyId(const wchar_t* code) {
+    for (int i = 0; i < g_DataManager.currencies.GetCount(); ++i)
+        if (g_DataManager.currencies.GetAt(i)->code.IsEqual(code)) return g_DataManager.currencies.GetAt(i)->storedId;
+    return 0;
+}
+
+AccountRecord DataTest::AddAccount(const wchar_t* name, const wchar_t* type, DWORD currency) {
+    AccountRecord account;
+    CopyTextN(account.name, 128, name, -1);
+    CopyTextN(account.type, 128, type, -1);
+    account.currencyId = currency ? currency : CurrencyId(L"USD");
+    account.walletId = DefaultWallet();
+    EXPECT_TRUE(g_DataManager.AddAccount(account, true, true));
+    return *g_DataManager.accounts.FindById(account.objectId);
+}
+
+CategoryRecord DataTest::AddCategory(const wchar_t* fullName, WORD kind) {
+    CategoryRecord category;
+    category.fullName = fullName;
+    category.kind = kind;
+    EXPECT_TRUE(g_DataManager.AddCategory(category, false, true));
+    return *g_DataManager.categories.FindById(category.objectId);
+}
+
+TransactionRecord DataTest::Transaction(const AccountRecord& account, double amount, DWORD date,
+                                        const CategoryRecord* category) {
+    TransactionRecord t;
+    t.accountObjectId = account.objectId;
+    t.accountId = account.storedId;
+    t.amount = amount;
+    t.rate = 1.0;
+    t.date = date;
+    t.currencyId = t.transferCurrencyId = account.currencyId;
+    t.walletId = t.transferWalletId = account.walletId;
+    t.flags = 0x20;
+    if (category) {
+        t.categoryId = category->storedId;
+        t.categoryObjectId = category->objectId;
+    }
+    return t;
+}
+
+TransactionRecord DataTest::Transfer(const AccountRecord& from, const AccountRecord& to, double amount, DWORD date) {
+    TransactionRecord t = Transaction(from, amount, date);
+    t.transferAccountObjectId = to.objectId;
+    t.transferAccountId = to.storedId;
+    t.transferCurrencyId = to.currencyId;
+    t.transferWalletId = to.walletId;
+    return t;
+}
+
+TransactionRecord DataTest::Add(TransactionRecord record, bool transfer) {
+    EXPECT_TRUE(g_DataManager.AddTransaction(record, transfer, true));
+    return record;
+}
+
+int DataTest::StoredCount(int database) {
+    CEOIDINFO info{};
+    CEOID oid = g_DataManager.liveDatabases[database].database.GetOid();
+    if (!CeOidGetInfoEx(&g_DataManager.liveVolumeId, oid, &info)) return -1;
+    return info.infDatabase.wNumRecords;
+}

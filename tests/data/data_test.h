@@ -1,0 +1,55 @@
+// The fixture of the data layer's tests: every test gets a device of its own with the finance
+// databases opened in its object store and the tables read, and a few builders of records.
+#pragma once
+
+#include <data/DataManager.h>
+
+#include <app/AppContext.h>
+#include <app/DisplayState.h>
+
+#include <foundation/CeDateTime.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class DataTest : public ::testing::Test {
+protected:
+    // A fresh device folder, the display state reset, the location opened and read (with the
+    // default currencies and wallet).
+    void SetUp() override;
+    void TearDown() override;
+
+    // The settings values "LocType" and "DB File".
+    static void SetLocation(DWORD type, const wchar_t* file);
+    // From now on the object store refuses every write, as a read-only volume would.
+    static void RefuseWrites(bool refuse);
+    // The lines of the debug log written so far.
+    static std::string DebugLogText();
+
+    // Hours since 1900 of a local date and hour.
+    static DWORD Hours(int year, int month, int day, int hour = 0) {
+        return g_AppContext.DateToHours(CeDateTime(year, month, day, hour, 0, 0, -1));
+    }
+
+    // Stored ids of the default currencies and wallet written by the first reload.
+    DWORD Usd() const { return CurrencyId(L"USD"); }
+    DWORD Eur() const { return CurrencyId(L"EUR"); }
+    static DWORD CurrencyId(const wchar_t* code);
+    static DWORD DefaultWallet() { return g_DataManager.wallets.GetAt(0, false)->storedId; }
+
+    // Adds an account (a fresh stored id) and returns its copy from the table.
+    static AccountRecord AddAccount(const wchar_t* name, const wchar_t* type = L"Bank", DWORD currency = 0);
+    // Adds a category (a fresh stored id) and returns its copy from the table.
+    static CategoryRecord AddCategory(const wchar_t* fullName, WORD kind = kExpenseKind);
+    // A transaction on the account, ready for AddTransaction: in the account's currency, rate
+    // 1, pending, flagged as created on the device.
+    static TransactionRecord Transaction(const AccountRecord& account, double amount, DWORD date,
+                                         const CategoryRecord* category = nullptr);
+    // The same as a transfer to another account.
+    static TransactionRecord Transfer(const AccountRecord& from, const AccountRecord& to, double amount, DWORD date);
+    // Adds the transaction with re-sort; returns it as written (its ids set).
+    static TransactionRecord Add(TransactionRecord record, bool transfer = false);
+    // The number of stored records of a live database.
+    static int StoredCount(int database);
+};

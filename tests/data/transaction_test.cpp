@@ -1,0 +1,324 @@
+// Transactions: the list's sort and views, transfers with their partners, and the data
+// manager's transaction operations on a real location.
+#include "data/data_test.h"
+
+#include <vector>
+
+namespace {
+
+using TransactionTest = DataTest;
+
+// A list of entries, each with an object id, a stored id, a date and the given fields.
+struct Entry {
+    DWORD storedId;
+    DWORD date;
+    WORD state;
+    double amount;
+    const wchar_t* payee;
+    bool empty;
+};
+
+std::vector<DWORD> SortedIds(TransactionList& list) {
+    list.Sort();
+    std::vector<DWORD> ids;
+    for (int i = 0; i < list.GetCount(); ++i) ids.push_back(list.GetAt(i)->storedId);
+    return ids;
+}
+
+void Fill(TransactionList& list, const std::vector<Entry>& entries) {
+    list.Clear();
+    for (const Entry& e : entries) {
+        TransactionRecord t;
+        t.objectId = e.empty ? 0 : 1000 + e.storedId;
+        t.storedId = e.storedId;
+        t.date = e.date;
+        t.state = e.state;
+        t.amount = e.amount;
+        t.rate = 1.0;
+        t.payee = e.payee;
+        list.Add(t, false);
+    }
+}
+
+}  // namespace
+
+TEST_F(TransactionTest, TheListSortsByItsFieldAndDirectionWithEmptyEntriesLast) {
+    const std::vector<Entry> entries = {
+        {1, 100, 'P', -5.0, L"b", false}, {2, 300, 'X', 7.5, L"a", false}, {3, 100, '*', 2.0, L"c", false},
+        {4, 200, 'P', -9.0, L"a", true},  {5, 300, '*', 0.5, L"B", false},
+    };
+    struct Case {
+        LONG field;
+        LONG direction;
+        std::vector<DWORD> order;
+    } cases[] = {
+        {kSortByDate, kSortDescending, {5, 2, 3, 1, 4}},
+        {kSortByDate, kSortAscending, {1, 3, 2, 5, 4}},
+        {kSortByState, kSortAscending, {3, 5, 1, 2, 4}},
+        {kSortByAmount, kSortDescending, {2, 3, 5, 1, 4}},
+        {kSortByPayee, kSortAscending, {5, 2, 1, 3, 4}},
+        {kSortByDate, 1, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " direction " << c.direction);
+        TransactionList list;
+        Fill(list, entries);
+        list.sortField = c.field;
+        list.sortDirection = c.direction;
+        if (c.direction == 1) {
+            // With every key equal nothing moves but the empty entry, which stays last.
+            Fill(list, {entries[0], entries[1], entries[2], entries[4], entries[3]});
+            EXPECT_EQ(SortedIds(list), (std::vector<DWORD>{1, 2, 3, 5, 4}));
+            continue;
+        }
+        EXPECT_EQ(SortedIds(list), c.order);
+    }
+}
+
+TEST_F(TransactionTest, SortingByCategoryUsesTheFullNames) {
+    AccountRecord account = AddAccount(L"Checking");
+    CategoryRecord food = AddCategory(L"Food");
+    CategoryRecord auto_ = AddCategory(L"Auto:Fuel");
+    TransactionRecord a = Add(Transaction(account, -1, Hours(2026, 1, 1), &food));
+    TransactionRecord b = Add(Transaction(account, -2, Hours(2026, 1, 2), &auto_));
+    TransactionRecord c = Add(Transaction(account, -3, Hours(2026, 1, 3)));
+    TransactionList& list = g_DataManager.transactions;
+    list.sortField = kSortByCategory;
+    list.sortDirection = kSortAscending;
+    EXPECT_EQ(SortedIds(list), (std::vector<DWORD>{c.storedId, b.storedId, a.storedId}));
+}
+
+TEST_F(TransactionTest, AnAddedEntryTakesItsPlaceInTheSortedList) {
+    AccountRecord account = AddAccount(L"Checking");
+    for (int day = 1; day <= 20; ++day) Add(Transaction(account, day, Hours(2026, 5, day)));
+    TransactionRecord middle = Add(Transaction(account, 99, Hours(2026, 5, 10, 12)));
+    TransactionList& list = g_DataManager.transactions;
+    for (int i = 1; i < list.GetCount(); ++i) EXPECT_GE(list.GetAt(i - 1)->date, list.GetAt(i)->date);
+    EXPECT_EQ(list.GetAt(10)->storedId, middle.storedId);
+}
+
+TEST_F(TransactionTest, HighestChequeNumberReadsTheNumberTexts) {
+    AccountRecord account = AddAccount(L"Checking");
+    AccountRecord other = AddAccount(L"Other");
+    EXPECT_EQ(g_DataManager.transactions.HighestChequeNumber(account.objectId), 0);
+    for (const wchar_t* number : {L"101", L"ADJ", L"99", L"", L" 7x"}) {
+        TransactionRecord t = Transaction(account, -1, Hours(2026, 1, 1));
+        t.number = number;
+        Add(t);
+    }
+    TransactionRecord elsewhere = Transaction(other, -1, Hours(2026, 1, 1));
+    elsewhere.number = L"500";
+    Add(elsewhere);
+    EXPECT_EQ(g_DataManager.transactions.HighestChequeNumber(account.objectId), 101);
+}
+
+TEST_F(TransactionTest, FilteringByIdsNeedsAFlagInTheMask) {
+    AccountRecord account = AddAccount(L"Checking");
+    AccountRecord other = AddAccount(L"Other");
+    Add(Transaction(account, -1, Hours(2026, 1, 1)));
+    TransactionRecord unflagged = Transaction(account, -2, Hours(2026, 1, 2));
+    unflagged.flags = 0;
+    Add(unflagged);
+    Add(Transaction(other, -3, Hours(2026, 1, 3)));
+    TransactionList& list = g_DataManager.transactions;
+    EXPECT_EQ(list.Filter(account.objectId, kAllAccountsId, kAllAccountsId, kAllAccountsId, 0), 0);
+    EXPECT_EQ(list.Filter(account.objectId, kAllAccountsId, kAllAccountsId, kAllAccountsId, 0x20), 1);
+    EXPECT_EQ(list.GetFilteredAt(0)->amount, -1.0);
+    EXPECT_EQ(list.GetFilteredAt(1), nullptr);
+    EXPECT_EQ(list.Filter(kAllAccountsId, kAllAccountsId, kAllAccountsId, kAllAccountsId, 0xFFFFFFFF), 2);
+}
+
+TEST_F(TransactionTest, TemplatesAreFoundByTheirKind) {
+    AccountRecord account = AddAccount(L"Checking");
+    AccountRecord other = AddAccount(L"Other");
+    TransactionList& list = g_DataManager.transactions;
+    EXPECT_FALSE(list.HasIncomeTemplate() || list.HasExpenseTemplate() || list.HasTransferTemplate());
+    TransactionRecord income = Transaction(account, 0, Hours(2026, 1, 1));
+    income.templateKind = 1;
+    Add(income);
+    EXPECT_TRUE(list.HasIncomeTemplate());
+    EXPECT_FALSE(list.HasExpenseTemplate());
+    TransactionRecord transfer = Transfer(account, other, -4, Hours(2026, 1, 1));
+    transfer.templateKind = 1;
+    Add(transfer);
+    EXPECT_TRUE(list.HasTransferTemplate());
+    EXPECT_FALSE(list.HasExpenseTemplate()) << "a transfer is no expense template";
+}
+
+TEST_F(TransactionTest, ATransferWritesBothSidesLinkedToEachOther) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    TransactionRecord side = Add(Transfer(a, b, -50, Hours(2026, 6, 1)), true);
+    TransactionList& list = g_DataManager.transactions;
+    ASSERT_EQ(list.CountLive(), 2);
+    TransactionRecord* sideA = list.FindById(side.objectId);
+    ASSERT_NE(sideA, nullptr);
+    TransactionRecord* sideB = list.FindById(side.partnerObjectId);
+    ASSERT_NE(sideB, nullptr);
+    EXPECT_EQ(sideA->amount, -50.0);
+    EXPECT_EQ(sideB->amount, 50.0);
+    EXPECT_EQ(sideB->accountObjectId, b.objectId);
+    EXPECT_EQ(sideB->transferAccountObjectId, a.objectId);
+    EXPECT_EQ(sideB->partnerObjectId, sideA->objectId);
+    EXPECT_EQ(sideB->partnerId, sideA->storedId);
+    EXPECT_EQ(sideA->partnerId, sideB->storedId);
+    EXPECT_EQ(StoredCount(kTransactionDatabase), 2);
+    EXPECT_EQ(g_DataManager.accounts.FindById(a.objectId)->sumAll, -50.0);
+    EXPECT_EQ(g_DataManager.accounts.FindById(b.objectId)->sumAll, 50.0);
+
+    g_DataManager.Reload(true, false);
+    sideA = list.FindByStoredId(side.storedId);
+    ASSERT_NE(sideA, nullptr);
+    sideB = list.FindById(sideA->partnerObjectId);
+    ASSERT_NE(sideB, nullptr) << "the sides link again by their stored ids";
+    EXPECT_EQ(sideB->partnerObjectId, sideA->objectId);
+}
+
+TEST_F(TransactionTest, DeletingEitherSideOfATransferDeletesBoth) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    for (bool deletePartner : {false, true}) {
+        TransactionRecord side = Add(Transfer(a, b, -10, Hours(2026, 6, 1)), true);
+        EXPECT_TRUE(g_DataManager.DeleteTransaction(deletePartner ? side.partnerObjectId : side.objectId, true, true));
+        EXPECT_EQ(g_DataManager.transactions.CountLive(), 0);
+        EXPECT_EQ(StoredCount(kTransactionDatabase), 0);
+    }
+}
+
+TEST_F(TransactionTest, UnlinkedSidesAreMatchedByAccountsDateAndAmount) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    struct Case {
+        double other;
+        bool linked;
+    } cases[] = {{99.99, false}, {99.995, true}, {100.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        TransactionRecord one = Add(Transfer(a, b, -100, Hours(2026, 2, 1)), false);
+        TransactionRecord two = Add(Transfer(b, a, c.other, Hours(2026, 2, 1)), false);
+        g_DataManager.Reload(true, false);
+        TransactionRecord* first = g_DataManager.transactions.FindByStoredId(one.storedId);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->partnerId != 0, c.linked);
+        if (c.linked) {
+            g_DataManager.Reload(true, false);
+            first = g_DataManager.transactions.FindByStoredId(one.storedId);
+            EXPECT_EQ(first->partnerId, two.storedId) << "the link was stored";
+        }
+        g_DataManager.DeleteTransaction(first->objectId, false, false);
+        g_DataManager.DeleteTransaction(g_DataManager.transactions.FindByStoredId(two.storedId)->objectId, true, false);
+    }
+}
+
+TEST_F(TransactionTest, AnUpdateWritesTheTransactionAnewUnderNewIds) {
+    AccountRecord account = AddAccount(L"Checking");
+    TransactionRecord t = Add(Transaction(account, -8, Hours(2026, 4, 1)));
+    const DWORD oldStored = t.storedId;
+    const CEOID oldObject = t.objectId;
+    t.amount = -9;
+    t.memo = L"changed";
+    ASSERT_TRUE(g_DataManager.UpdateTransaction(t, true, true, true));
+    EXPECT_NE(t.storedId, oldStored);
+    EXPECT_NE(t.objectId, oldObject);
+    EXPECT_EQ(g_DataManager.transactions.FindById(oldObject), nullptr);
+    EXPECT_EQ(StoredCount(kTransactionDatabase), 1);
+    g_DataManager.Reload(true, false);
+    TransactionRecord* read = g_DataManager.transactions.FindById(t.objectId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->amount, -9.0);
+    EXPECT_TRUE(read->memo.IsEqual(L"changed"));
+}
+
+TEST_F(TransactionTest, EveryFieldSurvivesAWriteAndAReload) {
+    AccountRecord account = AddAccount(L"Checking");
+    AccountRecord other = AddAccount(L"Other", L"Bank", Eur());
+    CategoryRecord category = AddCategory(L"Food");
+    TransactionRecord t = Transaction(account, -42.25, Hours(2026, 9, 30, 13), &category);
+    t.rate = 1.25;
+    t.state = kStateCleared;
+    t.number = L"1001";
+    t.payee = L"Grocer";
+    t.memo = L"weekly";
+    t.flags = 0x28;
+    t.templateKind = 1;
+    t.recurrenceId = 77;
+    t.currencyId = Eur();
+    t.transferCurrencyId = Usd();
+    t.walletId = 5;
+    t.transferWalletId = 6;
+    t.hasSplits = 0;
+    t.transferAccountId = other.storedId;
+    t.transferAccountObjectId = other.objectId;
+    t.categoryId = category.storedId;
+    t = Add(t, false);
+    g_DataManager.Reload(true, false);
+    TransactionRecord* read = g_DataManager.transactions.FindByStoredId(t.storedId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->date, t.date);
+    EXPECT_EQ(read->amount, -42.25);
+    EXPECT_EQ(read->rate, 1.25);
+    EXPECT_EQ(read->state, kStateCleared);
+    EXPECT_TRUE(read->number.IsEqual(L"1001"));
+    EXPECT_TRUE(read->payee.IsEqual(L"Grocer"));
+    EXPECT_TRUE(read->memo.IsEqual(L"weekly"));
+    EXPECT_EQ(read->flags, 0x28u);
+    EXPECT_EQ(read->templateKind, 1);
+    EXPECT_EQ(read->recurrenceId, 77u);
+    EXPECT_EQ(read->currencyId, Eur());
+    EXPECT_EQ(read->transferCurrencyId, Usd());
+    EXPECT_EQ(read->walletId, 5u);
+    EXPECT_EQ(read->transferWalletId, 6u);
+    EXPECT_EQ(read->accountObjectId, account.objectId);
+    EXPECT_EQ(read->transferAccountObjectId, other.objectId);
+    EXPECT_EQ(read->categoryObjectId, category.objectId);
+    EXPECT_EQ(read->payeeObjectId, g_DataManager.payees.FindIdByName(L"Grocer"));
+    EXPECT_NE(read->payeeObjectId, 0u);
+}
+
+TEST_F(TransactionTest, ARecordWhoseAccountIsGoneIsNotLoaded) {
+    AccountRecord account = AddAccount(L"Checking");
+    Add(Transaction(account, -1, Hours(2026, 1, 1)));
+    ASSERT_TRUE(g_DataManager.DeleteAccountRecord(account.objectId));
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(g_DataManager.transactions.GetCount(), 0);
+}
+
+TEST_F(TransactionTest, ANewPayeeTextBecomesOnePayee) {
+    AccountRecord account = AddAccount(L"Checking");
+    std::wstring longName(70, L'p');
+    for (const wchar_t* payee : {L"Baker", L"Baker", L"baker", longName.c_str(), longName.c_str()}) {
+        TransactionRecord t = Transaction(account, -1, Hours(2026, 1, 1));
+        t.payee = payee;
+        Add(t);
+    }
+    EXPECT_EQ(StoredCount(kPayeeDatabase), 3);
+    EXPECT_EQ(g_DataManager.payees.GetCount(), 3);
+    g_DataManager.Reload(true, false);
+    const TransactionRecord* last = g_DataManager.transactions.GetAt(0);
+    EXPECT_NE(last->payeeObjectId, 0u) << "a long payee text links to its payee";
+}
+
+TEST_F(TransactionTest, FailedWritesKeepTheListAndTheStoredTransactions) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    TransactionRecord kept = Add(Transaction(a, -5, Hours(2026, 1, 1)));
+    RefuseWrites(true);
+    TransactionRecord refused = Transaction(a, -6, Hours(2026, 1, 2));
+    EXPECT_FALSE(g_DataManager.AddTransaction(refused, false, true));
+    TransactionRecord transfer = Transfer(a, b, -7, Hours(2026, 1, 3));
+    EXPECT_FALSE(g_DataManager.AddTransaction(transfer, true, true));
+    TransactionRecord changed = kept;
+    changed.amount = -99;
+    EXPECT_FALSE(g_DataManager.UpdateTransaction(changed, true, true, true));
+    EXPECT_EQ(changed.objectId, kept.objectId);
+    EXPECT_FALSE(g_DataManager.DeleteTransaction(kept.objectId, true, true));
+    RefuseWrites(false);
+    TransactionList& list = g_DataManager.transactions;
+    EXPECT_EQ(list.CountLive(), 1);
+    for (int i = 0; i < list.GetCount(); ++i) EXPECT_NE(list.GetAt(i)->objectId, 0u);
+    ASSERT_NE(list.FindById(kept.objectId), nullptr);
+    EXPECT_EQ(list.FindById(kept.objectId)->amount, -5.0);
+    g_DataManager.Reload(true, false);
+    ASSERT_EQ(list.CountLive(), 1);
+    EXPECT_EQ(list.GetAt(0)->amount, -5.0);
+}
