@@ -117,7 +117,8 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 
 // ---- Static --------------------------------------------------------------------------------
 // Text (SS_LEFT, SS_CENTER, SS_RIGHT: broken at words; SS_LEFTNOWORDWRAP: one line each) or
-// an icon (SS_ICON: the title names the icon resource). Before painting it sends
+// an icon (SS_ICON: the title names the icon resource). '&' marks the next character as a
+// prefix (underlined) unless SS_NOPREFIX. Before painting it sends
 // WM_CTLCOLORSTATIC(its device context, its window) to the parent, which may set the colours of
 // the context and answer a brush for the background (0: white). With SS_NOTIFY a tap sends
 // STN_CLICKED to the parent.
@@ -126,6 +127,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 #define SS_RIGHT 0x0002
 #define SS_ICON 0x0003
 #define SS_LEFTNOWORDWRAP 0x000C
+#define SS_NOPREFIX 0x0080
 #define SS_NOTIFY 0x0100
 #define STN_CLICKED 0
 

@@ -5,6 +5,7 @@
 #include "controls/control_states.h"
 #include "controls/edit_lines.h"
 #include "controls/edit_text.h"
+#include "controls/frame.h"
 #include "window/window_class.h"
 
 #include <platform/clipboard.h>
@@ -129,14 +130,7 @@ public:
         RECT client;
         GetClientRect(hwnd_, &client);
         FillRect(dc_, &client, white);
-        if (style_ & WS_BORDER) {
-            HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-            RECT edges[] = {{client.left, client.top, client.right, client.top + 1},
-                            {client.left, client.bottom - 1, client.right, client.bottom},
-                            {client.left, client.top, client.left + 1, client.bottom},
-                            {client.right - 1, client.top, client.right, client.bottom}};
-            for (const RECT& edge : edges) FillRect(dc_, &edge, black);
-        }
+        if (style_ & WS_BORDER) DrawFrame(dc_, client, 1, RGB(0, 0, 0));
         bool enabled = !(style_ & WS_DISABLED);
         std::size_t selStart = focused ? edit_.text.SelectionStart() : 0;
         std::size_t selEnd = focused ? edit_.text.SelectionEnd() : 0;

@@ -61,6 +61,7 @@ void Paint(HWND hwnd, Static& state) {
                       : (style & 0x1F) == SS_CENTER      ? DT_CENTER | DT_WORDBREAK
                       : (style & 0x1F) == SS_RIGHT       ? DT_RIGHT | DT_WORDBREAK
                                                          : DT_LEFT | DT_WORDBREAK;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
         if (style & WS_DISABLED) SetTextColor(dc, RGB(128, 128, 128));
         SetBkMode(dc, TRANSPARENT);
         DrawTextW(dc, text.c_str(), -1, &client, format);

@@ -18,8 +18,9 @@ namespace {
 using window::RawInput;
 
 struct Step {
-    std::optional<RawInput> input;  // none: a hold
+    std::optional<RawInput> input;  // none: a hold or an action
     std::uint32_t holdRemaining = 0;
+    std::function<void()> action;
 };
 
 std::deque<Step>& Steps() {
@@ -32,7 +33,7 @@ void Queue(RawInput::Kind kind, POINT point = {0, 0}, BYTE vk = 0, wchar_t ch = 
     input.point = point;
     input.vk = vk;
     input.ch = ch;
-    Steps().push_back(Step{input, 0});
+    Steps().push_back(Step{input, 0, nullptr});
 }
 
 // The key that types `ch` on the device keyboard, 0 when none does.
@@ -60,6 +61,14 @@ void TakeScriptStep(std::optional<std::uint32_t> stop) {
     auto& steps = Steps();
     if (steps.empty()) return;
     Step& step = steps.front();
+    if (step.action) {
+        // Taken off first: the action may queue steps, which go after the ones already queued
+        // behind it, unless it was the last.
+        std::function<void()> action = std::move(step.action);
+        steps.pop_front();
+        action();
+        return;
+    }
     if (step.input) {
         RawInput input = *step.input;
         steps.pop_front();
@@ -92,7 +101,11 @@ void Tap(int x, int y) {
 }
 
 void Hold(std::uint32_t milliseconds) {
-    if (milliseconds) harness::Steps().push_back(harness::Step{std::nullopt, milliseconds});
+    if (milliseconds) harness::Steps().push_back(harness::Step{std::nullopt, milliseconds, nullptr});
+}
+
+void Call(std::function<void()> action) {
+    if (action) harness::Steps().push_back(harness::Step{std::nullopt, 0, std::move(action)});
 }
 
 void KeyDown(BYTE vk) { harness::Queue(window::RawInput::Kind::KeyDown, POINT{0, 0}, vk); }

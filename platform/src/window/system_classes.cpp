@@ -3,6 +3,7 @@
 #include "window/system_classes.h"
 
 #include "controls/control_classes.h"
+#include "dialog/dialog_manager.h"
 #include "window/task_bar.h"
 
 namespace platform::window {
@@ -16,6 +17,7 @@ void RegisterSystemClasses() {
     controls::RegisterScrollBarClass();
     controls::RegisterButtonClass();
     controls::RegisterStaticClass();
+    dialog::RegisterDialogClass();
 }
 
 }  // namespace platform::window

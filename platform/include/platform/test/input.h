@@ -14,6 +14,7 @@
 #include <platform/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace platform::test {
@@ -25,6 +26,10 @@ void PenUp(int x, int y);
 void Tap(int x, int y);
 // Nothing happens for `milliseconds`: the stylus stays down or up as it is.
 void Hold(std::uint32_t milliseconds);
+// Runs `action` when the script comes to this step: the program waits for input with everything
+// before it settled, so the action can read the screen (what a message box or menu drew) and
+// queue the next steps, which are taken right after it.
+void Call(std::function<void()> action);
 
 void KeyDown(BYTE vk);
 void KeyUp(BYTE vk);
