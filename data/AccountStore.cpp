@@ -150,7 +150,8 @@ bool DataManager::DeleteAccount(CEOID objectId, bool resort) {
         const TransactionRecord* entry = transactions.GetAt(i);
         if (entry->objectId != 0 && entry->accountObjectId == objectId) booked.push_back(entry->objectId);
     }
-    for (CEOID transaction : booked) DeleteTransaction(transaction, false, true);
+    for (CEOID transaction : booked)
+        if (transactions.FindById(transaction)) DeleteTransaction(transaction, false, true);
     if (!booked.empty()) {
         changed = true;
         transactions.Sort();

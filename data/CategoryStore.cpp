@@ -211,6 +211,8 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
             if (entry->objectId != 0 && entry->categoryObjectId == objectId) filed.push_back(entry->objectId);
         }
         for (CEOID id : filed) {
+            // A transfer partner may have gone with its other side already.
+            if (!transactions.FindById(id)) continue;
             if (!replacement) {
                 kept = DeleteTransaction(id, false, true) && kept;
                 continue;

@@ -9,7 +9,7 @@
 class TransactionRecord;
 
 // Test bits.
-enum TransactionFilterTest : DWORD {
+enum TransactionFilterFlag : DWORD {
     FilterAccount = 0x0001,           // account object id equal (see FilterAccountOrNone)
     FilterTransferAccount = 0x0002,   // transfer account object id equal
     FilterIsTransfer = 0x0004,        // a transfer account is set

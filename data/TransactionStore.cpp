@@ -107,6 +107,8 @@ bool FinanceDatabase::WriteImportedTransaction(TransactionRecord& record) {
         scratchPayee.SetName(payee.GetText());
         if (WriteNewPayee(scratchPayee)) payees.Add(scratchPayee.objectId, scratchPayee);
     }
+    // The link a reload would find, so that the payee's totals see the transaction at once.
+    if (record.payeeObjectId == 0) record.payeeObjectId = payees.FindIdByName(payee.GetText());
     return true;
 }
 

@@ -1,0 +1,3 @@
+#include <app/EntrySplits.h>
+
+SplitTable g_EntrySplitTable;

@@ -1,0 +1,75 @@
+// Payees: the table, its name order and AddPayee on a real location.
+#include "data/data_test.h"
+
+#include <platform/textcase.h>
+
+#include <string>
+
+namespace {
+
+using PayeeTest = DataTest;
+
+PayeeRecord Payee(const wchar_t* name) {
+    PayeeRecord payee;
+    payee.SetName(name);
+    return payee;
+}
+
+}  // namespace
+
+TEST_F(PayeeTest, AddingKeepsOnePayeePerExactName) {
+    PayeeRecord baker = Payee(L"Baker");
+    ASSERT_TRUE(g_DataManager.AddPayee(baker, true));
+    PayeeRecord again = Payee(L"Baker");
+    ASSERT_TRUE(g_DataManager.AddPayee(again, true));
+    EXPECT_EQ(again.objectId, baker.objectId);
+    EXPECT_EQ(again.storedId, baker.storedId);
+    PayeeRecord lower = Payee(L"baker");
+    ASSERT_TRUE(g_DataManager.AddPayee(lower, true));
+    EXPECT_NE(lower.objectId, baker.objectId) << "the name test counts case";
+    PayeeRecord empty = Payee(L"");
+    EXPECT_FALSE(g_DataManager.AddPayee(empty, true));
+    EXPECT_EQ(StoredCount(kPayeeDatabase), 2);
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(g_DataManager.payees.GetCount(), 2);
+    EXPECT_EQ(g_DataManager.payees.FindIdByName(L"Nobody"), 0u);
+}
+
+TEST_F(PayeeTest, ANameIsKeptToSixtyThreeCharacters) {
+    std::wstring name(70, L'q');
+    PayeeRecord payee = Payee(name.c_str());
+    ASSERT_TRUE(g_DataManager.AddPayee(payee, true));
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(std::wstring(g_DataManager.payees.GetAt(0)->name), name.substr(0, 63));
+}
+
+TEST_F(PayeeTest, ManyPayeesAddedOneByOneAreAllFoundInNameOrder) {
+    PayeeTable& table = g_DataManager.payees;
+    for (int i = 40; i > 0; --i) {
+        PayeeRecord payee = Payee((L"Payee " + std::to_wstring(i)).c_str());
+        ASSERT_TRUE(g_DataManager.AddPayee(payee, false));
+        ASSERT_EQ(table.FindById(payee.objectId), table.GetAt(table.GetCount() - 1));
+    }
+    ASSERT_EQ(table.GetCount(), 40);
+    table.Sort();
+    for (int i = 1; i < table.GetCount(); ++i)
+        EXPECT_LT(_wcsicmp(table.GetAt(i - 1)->name, table.GetAt(i)->name), 0);
+    EXPECT_NE(table.FindByName(L"Payee 17"), nullptr);
+    EXPECT_EQ(table.GetAt(40), nullptr);
+}
+
+TEST_F(PayeeTest, UpdateAndRemoveWorkByObjectId) {
+    PayeeTable table;
+    table.Add(3, Payee(L"C"));
+    table.Add(1, Payee(L"A"));
+    table.Add(2, Payee(L"B"));
+    PayeeRecord renamed = Payee(L"Z");
+    renamed.objectId = 1;
+    table.Update(1, renamed);
+    EXPECT_STREQ(table.FindById(1)->name, L"Z");
+    EXPECT_EQ(table.FindByName(L"A"), nullptr);
+    table.RemoveById(3);
+    EXPECT_EQ(table.GetCount(), 2);
+    EXPECT_STREQ(table.GetAt(0)->name, L"Z");
+    EXPECT_EQ(table.FindIdByName(L"B"), 2u);
+}

@@ -1,0 +1,147 @@
+// Split rows: the table's order and rules, and storing a transaction's rows.
+#include "data/data_test.h"
+
+#include <app/EntrySplits.h>
+
+namespace {
+
+using SplitTest = DataTest;
+
+SplitRecord Row(DWORD transaction, DWORD order, DWORD category = 0, double amount = 0.0) {
+    SplitRecord row;
+    row.transactionId = transaction;
+    row.order = order;
+    row.categoryId = category;
+    row.amount = amount;
+    return row;
+}
+
+}  // namespace
+
+TEST_F(SplitTest, SortingOrdersByTransactionAndRowAndDropsDetachedRows) {
+    SplitTable table;
+    table.Add(Row(7, 2), false);
+    table.Add(Row(0, 1), false);
+    table.Add(Row(3, 1), false);
+    table.Add(Row(7, 1), false);
+    table.Sort();
+    ASSERT_EQ(table.GetCount(), 3);
+    EXPECT_EQ(table.GetAt(0)->transactionId, 3u);
+    EXPECT_EQ(table.GetAt(1)->order, 1u);
+    EXPECT_EQ(table.GetAt(2)->order, 2u);
+    table.DetachTransaction(3);
+    table.Sort();
+    EXPECT_EQ(table.GetCount(), 2);
+}
+
+TEST_F(SplitTest, CollectingTakesOneRowPerCategoryOfTheTransaction) {
+    SplitTable all;
+    for (DWORD t = 1; t <= 5; ++t) {
+        all.Add(Row(t, 1, 5, 1.0 * t), false);
+        all.Add(Row(t, 2, 5, 2.0), false);
+        all.Add(Row(t, 3, 9, 3.0), false);
+    }
+    all.Sort();
+    SplitTable target;
+    all.CollectForTransaction(4, target);
+    EXPECT_EQ(target.GetTransactionId(), 4u);
+    ASSERT_EQ(target.GetCount(), 2);
+    EXPECT_EQ(target.GetAt(0)->categoryId, 5u);
+    EXPECT_EQ(target.GetAt(0)->amount, 4.0);
+    EXPECT_EQ(target.GetAt(1)->categoryId, 9u);
+    all.DetachTransaction(2);  // out of order until the next sort
+    all.CollectForTransaction(4, target);
+    EXPECT_EQ(target.GetCount(), 2);
+    all.CollectForTransaction(2, target);
+    EXPECT_EQ(target.GetCount(), 0);
+}
+
+TEST_F(SplitTest, RowsAreCompleteWhenEachHasACategory) {
+    SplitTable table;
+    EXPECT_FALSE(table.HasIncompleteRows());
+    table.Add(Row(1, 1, 0, 0.0), false);
+    EXPECT_FALSE(table.HasIncompleteRows()) << "one blank row counts as none";
+    table.GetAt(0)->amount = 10.0;
+    EXPECT_TRUE(table.HasIncompleteRows());
+    table.GetAt(0)->categoryId = 4;
+    EXPECT_TRUE(table.IsCategoryFree(5));
+    EXPECT_EQ(table.Add(Row(1, 2, 4), true), nullptr) << "one row per category";
+    EXPECT_NE(table.Add(Row(1, 2, 0), true), nullptr);
+    EXPECT_NE(table.Add(Row(1, 3, 0), true), nullptr) << "rows without category repeat";
+    EXPECT_TRUE(table.HasIncompleteRows());
+    EXPECT_DOUBLE_EQ(table.SumAmounts(), 10.0);
+    SplitTable copy;
+    copy.AssignFrom(table);
+    EXPECT_TRUE(SplitTable::Equals(copy, table));
+    copy.RemoveAt(1);
+    EXPECT_FALSE(SplitTable::Equals(copy, table));
+    copy.RemoveAt(5);
+    EXPECT_EQ(copy.GetCount(), 2);
+    copy.AssignFrom(SplitTable());
+    EXPECT_EQ(copy.GetCount(), 0);
+}
+
+TEST_F(SplitTest, SavingStoresTheRowsAndTheSplitCount) {
+    AccountRecord account = AddAccount(L"Checking");
+    TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 2, 1)));
+    TransactionRecord other = Add(Transaction(account, -5, Hours(2026, 2, 2)));
+    SplitTable otherRows;
+    otherRows.Add(Row(0, 1, 3, -5), false);
+    otherRows.SetTransactionId(other.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(otherRows, true));
+    SplitTable& rows = g_EntrySplitTable;
+    rows.Clear();
+    rows.Add(Row(0, 1, 1, -60), true);
+    rows.Add(Row(0, 2, 2, -40), true);
+    rows.SetTransactionId(split.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+    EXPECT_EQ(g_DataManager.transactions.FindByStoredId(split.storedId)->hasSplits, 2u);
+
+    g_DataManager.Reload(true, false);
+    SplitTable read;
+    g_DataManager.allSplits.CollectForTransaction(split.storedId, read);
+    ASSERT_EQ(read.GetCount(), 2);
+    EXPECT_EQ(read.GetAt(1)->amount, -40.0);
+    EXPECT_EQ(g_DataManager.transactions.FindByStoredId(split.storedId)->hasSplits, 2u);
+
+    SplitTable none;
+    none.SetTransactionId(split.storedId);
+    ASSERT_TRUE(g_DataManager.ReplaceSplits(none, true));
+    EXPECT_EQ(g_DataManager.transactions.FindByStoredId(split.storedId)->hasSplits, 0u);
+    g_DataManager.Reload(true, false);
+    g_DataManager.allSplits.CollectForTransaction(split.storedId, read);
+    EXPECT_EQ(read.GetCount(), 0);
+    EXPECT_EQ(StoredCount(kSplitDatabase), 1) << "the other transaction's row stays";
+    none.SetTransactionId(99999);
+    EXPECT_FALSE(g_DataManager.ReplaceSplits(none, true));
+}
+
+TEST_F(SplitTest, DeletingASplitTransactionDeletesItsRows) {
+    AccountRecord account = AddAccount(L"Checking");
+    TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 2, 1)));
+    SplitTable rows;
+    rows.Add(Row(0, 1, 1, -100), false);
+    rows.SetTransactionId(split.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+    ASSERT_TRUE(g_DataManager.DeleteTransaction(split.objectId, true, true));
+    EXPECT_EQ(StoredCount(kSplitDatabase), 0);
+    EXPECT_EQ(g_DataManager.allSplits.GetCount(), 0);
+}
+
+TEST_F(SplitTest, AFailedWriteKeepsTheStoredRows) {
+    AccountRecord account = AddAccount(L"Checking");
+    TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 2, 1)));
+    SplitTable rows;
+    rows.Add(Row(0, 1, 1, -100), false);
+    rows.SetTransactionId(split.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+    rows.GetAt(0)->amount = -1;
+    RefuseWrites(true);
+    EXPECT_FALSE(g_DataManager.SaveSplits(rows, true));
+    RefuseWrites(false);
+    g_DataManager.Reload(true, false);
+    SplitTable read;
+    g_DataManager.allSplits.CollectForTransaction(split.storedId, read);
+    ASSERT_EQ(read.GetCount(), 1);
+    EXPECT_EQ(read.GetAt(0)->amount, -100.0);
+}

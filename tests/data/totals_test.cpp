@@ -1,0 +1,201 @@
+// Balances and totals over the transaction list: the period's bounds, states, conversion into
+// the home currency, split rows, templates and transfers between currencies.
+#include "data/data_test.h"
+
+namespace {
+
+using TotalsTest = DataTest;
+
+ExchangeRateRecord Rate(DWORD a, double amountA, DWORD b, double amountB) {
+    ExchangeRateRecord rate;
+    rate.currencyA = a;
+    rate.amountA = amountA;
+    rate.currencyB = b;
+    rate.amountB = amountB;
+    return rate;
+}
+
+void SetPeriod(DWORD start, DWORD end) {
+    g_DisplayState.periodStart = start;
+    g_DisplayState.periodEnd = end;
+    g_DataManager.Reload(false, true);
+}
+
+}  // namespace
+
+TEST_F(TotalsTest, ThePeriodIncludesItsStartAndExcludesItsEnd) {
+    AccountRecord account = AddAccount(L"Checking");
+    const DWORD start = Hours(2026, 3, 1), end = Hours(2026, 4, 1);
+    TransactionRecord before = Transaction(account, -1, start - 1);
+    TransactionRecord atStart = Transaction(account, -2, start);
+    atStart.state = kStateCleared;
+    TransactionRecord inside = Transaction(account, -4, start + 100);
+    inside.state = kStateReconciled;
+    TransactionRecord pending = Transaction(account, -8, end - 1);
+    TransactionRecord atEnd = Transaction(account, -16, end);
+    for (const TransactionRecord& t : {before, atStart, inside, pending, atEnd}) Add(t);
+    SetPeriod(start, end);
+    const AccountRecord& totals = *g_DataManager.accounts.FindById(account.objectId);
+    EXPECT_EQ(totals.countBefore, 1u);
+    EXPECT_EQ(totals.sumBefore, -1.0);
+    EXPECT_EQ(totals.countInPeriod, 3u);
+    EXPECT_EQ(totals.sumInPeriod, -14.0);
+    EXPECT_EQ(totals.periodCleared, -2.0);
+    EXPECT_EQ(totals.periodReconciled, -4.0);
+    EXPECT_EQ(totals.periodPending, -8.0);
+    EXPECT_EQ(totals.countAll, 5u);
+    EXPECT_EQ(totals.sumAll, -31.0);
+    EXPECT_EQ(totals.lastDate, end);
+    EXPECT_DOUBLE_EQ(g_DataManager.transactions.SumExpenseForCategory(0, start, end), -30.0)
+        << "both dates count in the category sums";
+}
+
+TEST_F(TotalsTest, AForeignAmountEntersItsAccountAndCategoryAtTheRate) {
+    AccountRecord account = AddAccount(L"Checking");
+    CategoryRecord food = AddCategory(L"Food");
+    TransactionRecord t = Transaction(account, -100, Hours(2026, 5, 1), &food);
+    t.currencyId = Eur();
+    t.rate = 1.5;
+    t.payee = L"Bistro";
+    Add(t);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(account.objectId)->sumAll, -150.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.categories.FindById(food.objectId)->sumAll, -150.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.payees.GetAt(0)->sumAll, -150.0);
+}
+
+TEST_F(TotalsTest, CategoryAndPayeeTotalsConvertFromTheAccountsCurrencyOnce) {
+    const DWORD gbp = CurrencyId(L"GBP");
+    ASSERT_TRUE(g_DataManager.WriteNewExchangeRate(Rate(Eur(), 1, Usd(), 1.1)));
+    ASSERT_TRUE(g_DataManager.WriteNewExchangeRate(Rate(gbp, 1, Usd(), 1.3)));
+    g_DataManager.Reload(true, false);
+    AccountRecord euros = AddAccount(L"Euros", L"Bank", Eur());
+    CategoryRecord travel = AddCategory(L"Travel");
+    TransactionRecord t = Transaction(euros, -20, Hours(2026, 5, 1), &travel);
+    t.currencyId = gbp;  // paid in pounds, booked in euros at 0.5
+    t.rate = 0.5;
+    t.payee = L"Ferry";
+    Add(t);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(euros.objectId)->sumAll, -10.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.categories.FindById(travel.objectId)->sumAll, -11.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.payees.GetAt(0)->sumAll, -11.0);
+}
+
+TEST_F(TotalsTest, SplitRowsCountUnderTheirOwnCategoriesConvertedLikeTheRest) {
+    ASSERT_TRUE(g_DataManager.WriteNewExchangeRate(Rate(Eur(), 1, Usd(), 1.1)));
+    g_DataManager.Reload(true, false);
+    AccountRecord euros = AddAccount(L"Euros", L"Bank", Eur());
+    CategoryRecord a = AddCategory(L"A");
+    CategoryRecord b = AddCategory(L"B");
+    TransactionRecord t = Transaction(euros, -100, Hours(2026, 5, 1));
+    t.rate = 1.5;
+    t = Add(t);
+    SplitTable rows;
+    for (auto [category, amount] : {std::pair{a.storedId, -60.0}, {b.storedId, -40.0}}) {
+        SplitRecord row;
+        row.categoryId = category;
+        row.amount = amount;
+        rows.Add(row, true);
+    }
+    rows.SetTransactionId(t.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+    g_DataManager.Reload(false, true);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(euros.objectId)->sumAll, -150.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.categories.FindById(a.objectId)->sumAll, -60 * 1.5 * 1.1);
+    EXPECT_DOUBLE_EQ(g_DataManager.categories.FindById(b.objectId)->sumAll, -40 * 1.5 * 1.1);
+    EXPECT_EQ(g_DataManager.categories.FindById(a.objectId)->countAll, 1u);
+}
+
+TEST_F(TotalsTest, ATemplateCountsForItsCategoryAndPayeeButNotItsAccount) {
+    AccountRecord account = AddAccount(L"Checking");
+    CategoryRecord rent = AddCategory(L"Rent");
+    TransactionRecord t = Transaction(account, -500, Hours(2026, 5, 1), &rent);
+    t.templateKind = 1;
+    t.payee = L"Landlord";
+    Add(t);
+    EXPECT_EQ(g_DataManager.accounts.FindById(account.objectId)->countAll, 0u);
+    EXPECT_EQ(g_DataManager.categories.FindById(rent.objectId)->sumAll, -500.0);
+    EXPECT_EQ(g_DataManager.payees.GetAt(0)->sumAll, -500.0);
+    EXPECT_EQ(g_DataManager.categories.FindById(rent.objectId)->lastDate, t.date);
+}
+
+TEST_F(TotalsTest, CategorySumsTakeTheSignedAmountsBetweenTwoDates) {
+    AccountRecord account = AddAccount(L"Checking");
+    CategoryRecord misc = AddCategory(L"Misc");
+    const DWORD first = Hours(2026, 6, 1), last = Hours(2026, 6, 30);
+    Add(Transaction(account, 30, first, &misc));
+    Add(Transaction(account, 12, last, &misc));
+    Add(Transaction(account, 99, last + 1, &misc));
+    Add(Transaction(account, -7, first + 5, &misc));
+    const TransactionList& list = g_DataManager.transactions;
+    EXPECT_DOUBLE_EQ(list.SumIncomeForCategory(misc.storedId, first, last), 42.0);
+    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(misc.storedId, first, last), -7.0);
+    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(misc.storedId, first, first), 0.0);
+    EXPECT_DOUBLE_EQ(list.SumIncomeForCategory(misc.storedId + 1000, first, last), 0.0);
+}
+
+TEST_F(TotalsTest, AnEmptyListGivesZeroTotals) {
+    AccountRecord account = AddAccount(L"Checking");
+    CategoryRecord misc = AddCategory(L"Misc");
+    g_DataManager.Reload(false, true);
+    EXPECT_EQ(g_DataManager.accounts.FindById(account.objectId)->sumAll, 0.0);
+    EXPECT_EQ(g_DataManager.categories.FindById(misc.objectId)->countAll, 0u);
+}
+
+TEST_F(TotalsTest, EachSideOfATransferBetweenCurrenciesMovesInItsOwnCurrency) {
+    AccountRecord dollars = AddAccount(L"Dollars");
+    AccountRecord euros = AddAccount(L"Euros", L"Bank", Eur());
+    // 100 dollars sent from the dollar account: 0.9 euros per dollar arrive on the euro account.
+    TransactionRecord main = Transfer(dollars, euros, 100, Hours(2026, 7, 1));
+    main.accountObjectId = euros.objectId;
+    main.accountId = euros.storedId;
+    main.transferAccountObjectId = dollars.objectId;
+    main.transferAccountId = dollars.storedId;
+    main.currencyId = Usd();
+    main.transferCurrencyId = Eur();
+    main.rate = 0.9;
+    Add(main, true);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(dollars.objectId)->sumAll, -100.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(euros.objectId)->sumAll, 90.0);
+
+    g_DataManager.Reload(true, false);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(dollars.objectId)->sumAll, -100.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(euros.objectId)->sumAll, 90.0);
+    const TransactionRecord* side = g_DataManager.transactions.GetAt(0);
+    EXPECT_NE(side->partnerObjectId, 0u) << "the sides are still partners";
+
+    // Written without their stored link, two sides between currencies still match at load.
+    TransactionRecord one = Transfer(dollars, euros, -40, Hours(2026, 7, 2));
+    one.transferCurrencyId = Eur();
+    one.rate = 0.9;
+    TransactionRecord other = one;
+    other.accountObjectId = euros.objectId;
+    other.accountId = euros.storedId;
+    other.transferAccountObjectId = dollars.objectId;
+    other.transferAccountId = dollars.storedId;
+    other.amount = 40;
+    one = Add(one, false);
+    Add(other, false);
+    g_DataManager.Reload(true, false);
+    EXPECT_NE(g_DataManager.transactions.FindByStoredId(one.storedId)->partnerObjectId, 0u);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(euros.objectId)->sumAll, 126.0);
+}
+
+TEST_F(TotalsTest, ATransferInOneCurrencyMovesBothSidesByAmountTimesRate) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    TransactionRecord t = Transfer(a, b, -30, Hours(2026, 7, 1));
+    t.rate = 2.0;
+    Add(t, true);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(a.objectId)->sumAll, -60.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(b.objectId)->sumAll, 60.0);
+}
+
+TEST_F(TotalsTest, AReloadWithoutTablesOnlyRecomputesForTheCurrentPeriod) {
+    AccountRecord account = AddAccount(L"Checking");
+    Add(Transaction(account, -5, Hours(2026, 1, 10)));
+    const int count = g_DataManager.transactions.GetCount();
+    SetPeriod(Hours(2026, 2, 1), Hours(2026, 3, 1));
+    EXPECT_EQ(g_DataManager.transactions.GetCount(), count);
+    EXPECT_EQ(g_DataManager.accounts.FindById(account.objectId)->countBefore, 1u);
+    EXPECT_EQ(g_DataManager.accounts.FindById(account.objectId)->countInPeriod, 0u);
+}
