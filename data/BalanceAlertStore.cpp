@@ -1,6 +1,8 @@
 // Balance alerts in the database: reading and writing the stored alerts.
 #include <data/DataManager.h>
 
+#include <vector>
+
 void FinanceDatabase::FillBalanceAlertProperties(const BalanceAlertRecord& record) {
     CeRecord& t = writeTemplates[kBalanceAlertDatabase];
     t.SetInt32(BalanceAlertProperty::AccountId, record.accountId);
@@ -44,4 +46,20 @@ bool FinanceDatabase::WriteBalanceAlerts(BalanceAlertTable& table) {
     bool written = false;
     for (int i = 0; i < table.GetCount(); ++i) written = WriteNewBalanceAlert(*table.GetAt(i));
     return written;
+}
+
+bool FinanceDatabase::DeleteAllBalanceAlerts() {
+    CeDatabase& database = DatabaseOf(kBalanceAlertDatabase);
+    // The ids are taken first, so that a record the platform refuses to delete is met once.
+    std::vector<CEOID> records;
+    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) records.push_back(oid);
+    for (CEOID oid : records) {
+        if (database.SeekToOid(oid) == oid && ReadCurrent(kBalanceAlertDatabase)) {
+            BalanceAlertRecord alert;
+            ReadBalanceAlertProperties(alert);
+            g_DataManager.ShowBalanceAlert(CeString(), 0.0, 0.0, alert.accountId, false);
+        }
+        if (!DeleteOne(kBalanceAlertDatabase, oid)) break;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 // record helpers the storage routines of every kind share.
 #include <data/FinanceDatabase.h>
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <foundation/CeRegKey.h>
@@ -231,6 +232,7 @@ DWORD FinanceDatabase::ReadLastId() {
 }
 
 void FinanceDatabase::MarkDirty() {
+    if (BulkWriteScope::HoldDirty()) return;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0) return;
     const DWORD dirty = 1;

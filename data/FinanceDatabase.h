@@ -88,7 +88,8 @@ public:
     DWORD NextId();
     // The counter's value without changing it; 0 when there is none.
     DWORD ReadLastId();
-    // Sets the settings value "Dirty" to 1; failures are ignored.
+    // Sets the settings value "Dirty" to 1; failures are ignored. While a BulkWriteScope is
+    // open it is only noted, and set once when the scope closes.
     void MarkDirty();
 
     // ---- Accounts ----
@@ -279,13 +280,22 @@ public:
 
     // ---- Backup and restore ----
 
-    // Opens the auxiliary set on a location (1 the object store, 2 the volume file at
-    // `path`); true when its last database is open.
-    bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path);
-    // Copies the live data into the location, replacing what it held.
-    void BackupToFile(DWORD locationType, const wchar_t* path);
-    // Replaces the live data with the location's and posts the quit message.
-    void RestoreFromFile(DWORD locationType, const wchar_t* path);
+    // Opens the auxiliary set on a location (1 the object store, 2 the volume file at `path`,
+    // mounted and kept in auxiliaryVolumeId): the fourteen databases, created when missing; with
+    // `existingOnly` the volume file and the databases a backup holds must exist already.
+    // False, nothing left open or mounted, when the location is the live one (under any
+    // spelling of its path), cannot be mounted, or a database cannot be opened.
+    bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path, bool existingOnly = false);
+    // Copies the live data into the location, replacing what it held, with an id counter
+    // ahead of every id copied. False when the location is refused (OpenAuxiliaryVolume) or a
+    // record could not be written.
+    bool BackupToFile(DWORD locationType, const wchar_t* path);
+    // Replaces the live data with the copy at the location, raises the id counter past every
+    // id restored and posts the quit message; the tables are not reloaded. False, the live
+    // data untouched and no quit posted, when the location is refused (a missing file, one that
+    // is not a backup, the live location itself); false after the quit message when a record
+    // could not be written.
+    bool RestoreFromFile(DWORD locationType, const wchar_t* path);
 
     // ---- Import of the earlier versions ----
 
@@ -311,6 +321,7 @@ public:
     WalletTable wallets;
     DatabaseSlot liveDatabases[kFinanceDatabaseCount];
     DatabaseSlot auxiliaryDatabases[kFinanceDatabaseCount];
+    CEGUID auxiliaryVolumeId{};  // the volume the auxiliary set is open on
     DatabaseSlot version1Databases[6];
     DatabaseSlot version20Databases[4];
     CeRecord readRecords[kFinanceDatabaseCount];

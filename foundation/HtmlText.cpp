@@ -87,3 +87,19 @@ wchar_t* HtmlToText(const wchar_t* text) {
     std::wmemcpy(copy, out.c_str(), out.size() + 1);
     return copy;
 }
+
+CeString TextToHtml(const wchar_t* text) {
+    CeString html;
+    if (!text) return html;
+    for (const wchar_t* p = text; *p; ++p) {
+        switch (*p) {
+            case L'&': html += L"&amp;"; break;
+            case L'<': html += L"&lt;"; break;
+            case L'>': html += L"&gt;"; break;
+            case L'"': html += L"&quot;"; break;
+            case L'\'': html += L"&#39;"; break;
+            default: html += CeString(*p); break;
+        }
+    }
+    return html;
+}

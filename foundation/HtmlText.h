@@ -1,5 +1,7 @@
-// Conversion of HTML text to plain text.
+// Conversion between HTML text and plain text.
 #pragma once
+
+#include <foundation/CeString.h>
 
 #include <platform/types.h>
 
@@ -12,3 +14,7 @@ wchar_t* HtmlToText(const wchar_t* text);
 // Latin-1 entities nbsp (160) to yuml (255), named with their case or in decimal form; 0 for
 // anything else.
 wchar_t HtmlEntityChar(const wchar_t* entity);
+
+// The text with the characters that HTML gives a meaning (& < > " ') written as character
+// entities, so that it shows as it stands inside an HTML text; empty for null.
+CeString TextToHtml(const wchar_t* text);

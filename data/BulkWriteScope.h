@@ -1,0 +1,30 @@
+// BulkWriteScope: one run of many account and transaction writes (a backup, a restore, an
+// import, the creation of due recurring transactions).
+//
+// Every such write marks the data dirty and checks the balance and budget alerts. While a scope
+// is open these side effects are only noted; when the outermost scope closes they happen once:
+// "Dirty" is set when a write asked for it, and the alert checks that were asked for run then,
+// over the tables as they stand, unless the scope was told that the tables do not show the
+// stored data (DropAlertChecks).
+#pragma once
+
+class DataManager;
+
+class BulkWriteScope {
+public:
+    explicit BulkWriteScope(DataManager& manager);
+    BulkWriteScope(const BulkWriteScope&) = delete;
+    BulkWriteScope& operator=(const BulkWriteScope&) = delete;
+    ~BulkWriteScope();
+
+    // The alert checks asked for while the scope is open are dropped, not run at its close.
+    void DropAlertChecks();
+
+    // What MarkDirty and the checks ask: true, and the request noted, while a scope is open.
+    static bool HoldDirty();
+    static bool HoldBalanceCheck();
+    static bool HoldBudgetCheck();
+
+private:
+    DataManager& manager_;
+};
