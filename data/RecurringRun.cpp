@@ -1,0 +1,263 @@
+// The recurring run: the creation of the occurrences of the recurring series that have fallen
+// due, and the timed start of the program ("cr_recur") when the next one falls due.
+//
+// A series is the transactions that carry the id of one recurrence record whose period recurs.
+// The run looks at the recurrences in table order and at the transactions of each series in
+// the order of the transaction list: at the first transaction whose next occurrence is due, the
+// occurrence is created unless the series already has a transaction on that day (which ends
+// the series' turn); after each creation the look starts over from the first recurrence. The
+// entries a removal left empty take no part: they are neither copied nor count as occurrences.
+#include <data/BulkWriteScope.h>
+#include <data/DataManager.h>
+#include <data/RecurrencePeriods.h>
+
+#include <app/AppContext.h>
+
+#include <foundation/CeDate.h>
+#include <foundation/CeDateTime.h>
+#include <foundation/CeRegKey.h>
+#include <foundation/DebugLog.h>
+
+#include <platform/errors.h>
+#include <platform/notify.h>
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kCreatedOnDevice = 0x20;
+constexpr int kWakeupYearsAhead = 20;
+constexpr const wchar_t* kProgramKey = L"Software\\Orvik\\Pursa";
+constexpr const wchar_t* kProgramFile = L"Orvik Pursa.exe";
+constexpr const wchar_t* kRecurringRunArgument = L"cr_recur";
+
+// The local date and time of now, as a Julian day number and the second of that day.
+struct Now {
+    LONG day = 0;
+    LONG second = 0;
+
+    // Whether an occurrence on that day (due at the occurrence hour) lies after now.
+    bool IsBefore(LONG occurrenceDay) const {
+        return occurrenceDay > day || (occurrenceDay == day && second < kOccurrenceHour * 3600);
+    }
+};
+
+// The Julian day number of a local date; 0 for a time that cannot be broken down.
+LONG JulianDayOf(const CeDateTime& time) {
+    std::tm parts{};
+    if (!time.GetLocalTm(&parts)) return 0;
+    static const CeDate calendar(LONG{1}, LONG{0});
+    return calendar.JulianDayFromDate(parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900);
+}
+
+Now CurrentTime() {
+    Now now;
+    CeDateTime time = CeDateTime::GetCurrentTime();
+    std::tm parts{};
+    if (time.GetLocalTm(&parts)) now.second = parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+    now.day = JulianDayOf(time);
+    return now;
+}
+
+// The stored date (hours since 1900) of the occurrence hour on that day.
+DWORD StoredDateOf(LONG day) {
+    CeDate date(day, LONG{0});
+    return g_AppContext.DateToHours(CeDateTime(date.year, date.month, date.day, kOccurrenceHour, 0, 0, -1));
+}
+
+// One transaction of a series: its place in the list, its day, and the days of its next
+// occurrence by period, worked out when first asked (0: not yet, -1: none).
+struct Member {
+    int index;
+    LONG day;
+    LONG next[kRecurAnnually + 1] = {};
+
+    LONG NextDay(SHORT period) {
+        LONG& cached = next[period];
+        if (cached == 0) {
+            CeDate date(day, LONG{0});
+            cached = StepToNextOccurrence(date, period) ? date.julianDay : -1;
+        }
+        return cached;
+    }
+};
+
+struct Series {
+    std::vector<Member> members;  // in the order of the transaction list
+    std::unordered_set<LONG> days;
+};
+
+// The series of every recurrence that recurs, from the live entries of the list.
+class SeriesIndex {
+public:
+    explicit SeriesIndex(DataManager& manager) : manager_(manager) {
+        for (int r = 0; r < manager.recurrences.GetCount(); ++r) {
+            const RecurrenceRecord& recurrence = *manager.recurrences.GetAt(r);
+            if (IsRecurringPeriod(recurrence.period)) series_[recurrence.recurrenceId];
+        }
+        for (int i = 0; i < manager.transactions.GetCount(); ++i) Take(i);
+    }
+
+    Series* Find(DWORD recurrenceId) {
+        auto found = series_.find(recurrenceId);
+        return found == series_.end() ? nullptr : &found->second;
+    }
+
+    // Takes the list entry at the index into its series, where the list's sort would put it.
+    void Take(int index) {
+        const TransactionRecord& entry = *manager_.transactions.GetAt(index);
+        if (entry.objectId == 0 || entry.recurrenceId == 0) return;
+        auto found = series_.find(entry.recurrenceId);
+        if (found == series_.end()) return;
+        CeDateTime date;
+        Member member{index, JulianDayOf(g_AppContext.HoursToDate(entry.date, date))};
+        Series& series = found->second;
+        series.days.insert(member.day);
+        auto at = sorted_ ? std::upper_bound(series.members.begin(), series.members.end(), member, Before())
+                          : series.members.end();
+        series.members.insert(at, member);
+    }
+
+    // From the first creation on the list is in its sort order (the creations sort it), and so
+    // is every series.
+    void SortAll() {
+        if (sorted_) return;
+        sorted_ = true;
+        for (auto& [id, series] : series_) std::stable_sort(series.members.begin(), series.members.end(), Before());
+    }
+
+private:
+    struct BeforeInList {
+        const TransactionList* list;
+        bool operator()(const Member& a, const Member& b) const {
+            return list->CompareTransactions(*list->GetAt(a.index), *list->GetAt(b.index)) < 0;
+        }
+    };
+    BeforeInList Before() const { return {&manager_.transactions}; }
+
+    DataManager& manager_;
+    std::unordered_map<DWORD, Series> series_;
+    bool sorted_ = false;
+};
+
+// Books the occurrence of the list entry at the index on that day: a copy of the entry with
+// its split rows, dated at the occurrence hour and marked as created on the device; a copy of
+// a transfer is a transfer of its own, both sides. False when it could not be written.
+bool CreateOccurrence(DataManager& manager, int index, LONG day) {
+    TransactionRecord copy;
+    CopyTransactionRecord(copy, *manager.transactions.GetAt(index));
+    DWORD sourceId = copy.storedId;
+    copy.objectId = 0;
+    copy.partnerObjectId = 0;
+    copy.partnerId = 0;
+    copy.date = StoredDateOf(day);
+    copy.flags |= kCreatedOnDevice;
+    bool transfer = copy.transferAccountObjectId != 0 && copy.transferAccountObjectId != copy.accountObjectId;
+    if (!manager.AddTransaction(copy, transfer, false)) return false;
+    if (copy.hasSplits == 0) return true;
+    SplitTable rows;
+    manager.allSplits.CollectForTransaction(sourceId, rows);
+    if (rows.GetCount() == 0) return true;
+    rows.SetTransactionId(copy.storedId);
+    return manager.ReplaceSplits(rows, true);
+}
+
+}  // namespace
+
+void FinanceDatabase::CreateDueRecurringTransactions() {
+    DataManager& manager = g_DataManager;
+    BulkWriteScope scope(manager);
+    const Now now = CurrentTime();
+    SeriesIndex index(manager);
+    bool createdAny = false;
+    for (bool created = true; created;) {
+        created = false;
+        for (int r = 0; r < recurrences.GetCount() && !created; ++r) {
+            const RecurrenceRecord& recurrence = *recurrences.GetAt(r);
+            Series* series = IsRecurringPeriod(recurrence.period) ? index.Find(recurrence.recurrenceId) : nullptr;
+            if (!series) continue;
+            for (size_t m = 0; m < series->members.size(); ++m) {
+                LONG next = series->members[m].NextDay(recurrence.period);
+                if (next <= 0 || now.IsBefore(next)) continue;
+                if (series->days.count(next)) break;
+                int first = transactions.GetCount();
+                if (!CreateOccurrence(manager, series->members[m].index, next)) {
+                    // Nothing more is created: the same occurrence would be tried for ever.
+                    DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written",
+                             recurrence.recurrenceId);
+                    created = false;
+                    r = recurrences.GetCount();
+                    break;
+                }
+                index.SortAll();
+                for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
+                created = createdAny = true;
+                break;
+            }
+        }
+    }
+    if (!createdAny) return;
+    allSplits.Sort();
+    transactions.Sort();
+    manager.Reload(false, true);
+    manager.CheckBalanceAlerts();
+    manager.CheckBudgetAlerts();
+}
+
+bool FinanceDatabase::ScheduleRecurrenceWakeup() {
+    const Now now = CurrentTime();
+    CeDate limit(now.day, LONG{0});
+    limit.AddYears(kWakeupYearsAhead);
+    LONG wakeup = limit.julianDay;  // the occurrence must come before that day's start
+    bool found = false;
+    SeriesIndex index(g_DataManager);
+    for (int r = 0; r < recurrences.GetCount(); ++r) {
+        const RecurrenceRecord& recurrence = *recurrences.GetAt(r);
+        Series* series = IsRecurringPeriod(recurrence.period) ? index.Find(recurrence.recurrenceId) : nullptr;
+        if (!series) continue;
+        for (Member& member : series->members) {
+            LONG next = member.NextDay(recurrence.period);
+            if (next > 0 && now.IsBefore(next) && next < wakeup) {
+                wakeup = next;
+                found = true;
+            }
+        }
+    }
+    if (!found) return false;
+
+    CeRegKey key(1);
+    if (!key.Open(HKEY_CURRENT_USER, kProgramKey)) return false;
+    wchar_t folder[MAX_PATH] = {};
+    if (key.QueryString(L"AppPath", folder, MAX_PATH) != 0 || folder[0] == 0) {
+        key.Close();
+        return true;
+    }
+    CeString program(folder);
+    if (folder[std::wcslen(folder) - 1] != L'\\') program += L"\\";
+    program += kProgramFile;
+
+    // The start falls on the hour the occurrence becomes due, so that the run it starts finds
+    // it due; a registration made before for the program and argument is replaced.
+    CeDate day(wakeup, LONG{0});
+    SYSTEMTIME at{};
+    at.wYear = static_cast<WORD>(day.year);
+    at.wMonth = static_cast<WORD>(day.month);
+    at.wDay = static_cast<WORD>(day.day);
+    at.wHour = kOccurrenceHour;
+    CE_NOTIFICATION_TRIGGER trigger{};
+    trigger.dwSize = sizeof trigger;
+    trigger.dwType = CNT_TIME;
+    trigger.dwEvent = 0;
+    trigger.lpszApplication = const_cast<LPWSTR>(program.GetText());
+    trigger.lpszArguments = const_cast<LPWSTR>(kRecurringRunArgument);
+    trigger.stStartTime = at;
+    trigger.stEndTime = at;
+    if (!CeSetUserNotificationEx(nullptr, &trigger, nullptr))
+        DebugLog(L"The recurring run cannot be scheduled (error %u)", GetLastError());
+    key.Close();
+    return true;
+}
