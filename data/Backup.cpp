@@ -1,0 +1,220 @@
+// Backup and restore: copying the finance data, record by record, between the live location
+// and another one (a volume file, or the object store) opened as the auxiliary set of
+// databases. The same copy moves the data to a new location.
+//
+// Every record is read with its kind's read routine and written with its kind's fill routine as
+// a new record of the database of the same name, so it keeps its properties (stored ids
+// included) and gets a new object id. Each write is durable when it returns.
+#include <data/BulkWriteScope.h>
+#include <data/DataManager.h>
+#include <data/StoredIdCounter.h>
+
+#include <foundation/DebugLog.h>
+
+#include <platform/errors.h>
+#include <platform/queue.h>
+
+#include <algorithm>
+
+namespace {
+
+// The databases a backup holds copies of, in the order they are copied. The version database
+// gets the id counter of the copy; the wallet database holds nothing.
+constexpr int kCopiedDatabases[] = {
+    kAccountDatabase, kCategoryDatabase,  kPayeeDatabase,      kSplitDatabase,        kBalanceAlertDatabase,
+    kTransactionDatabase, kBudgetDatabase, kBudgetHeaderDatabase, kRecurrenceDatabase, kCurrencyDatabase,
+    kExchangeRateDatabase, kEntityDatabase,
+};
+
+bool IsCopied(int index) { return std::find(std::begin(kCopiedDatabases), std::end(kCopiedDatabases), index) != std::end(kCopiedDatabases); }
+
+bool IsObjectStore(const CEGUID& volume) { return CHECK_SYSTEMGUID(&volume); }
+
+// Reads the current record of database `index` of `from` with its kind's read routine and fills
+// the write template of that index from it. False when the record cannot be read.
+bool ReadIntoTemplate(FinanceDatabase& f, int index, DatabaseSlot* from) {
+    auto readCurrent = [&] { return from[index].database.ReadRecord(f.readRecords[index], 0, nullptr); };
+    const CeRecord& read = f.readRecords[index];
+    switch (index) {
+        case kAccountDatabase:
+            if (!f.ReadAccount(f.scratchAccount, from)) return false;
+            f.PutAccountProperties(f.scratchAccount);
+            return true;
+        case kCategoryDatabase:
+            if (!f.ReadCategory(f.scratchCategory, from)) return false;
+            f.PutCategoryProperties(f.scratchCategory);
+            return true;
+        case kPayeeDatabase:
+            if (!f.ReadPayee(f.scratchPayee, from)) return false;
+            f.PutPayeeProperties(f.scratchPayee);
+            return true;
+        case kSplitDatabase: {
+            if (!readCurrent()) return false;
+            SplitRecord row;
+            f.GetSplitProperties(row, read);
+            f.PutSplitProperties(row);
+            return true;
+        }
+        case kBalanceAlertDatabase: {
+            if (!readCurrent()) return false;
+            BalanceAlertRecord alert;
+            f.ReadBalanceAlertProperties(alert);
+            f.FillBalanceAlertProperties(alert);
+            return true;
+        }
+        case kTransactionDatabase:
+            if (!f.ReadTransaction(f.scratchTransactions[0], from)) return false;
+            f.PutTransactionProperties(f.scratchTransactions[0]);
+            return true;
+        case kBudgetDatabase:
+            if (!readCurrent()) return false;
+            f.scratchBudgetRow.Reset();
+            f.ReadBudgetRowProperties(f.scratchBudgetRow);
+            f.FillBudgetRowProperties(f.scratchBudgetRow);
+            return true;
+        case kBudgetHeaderDatabase:
+            if (!readCurrent()) return false;
+            f.scratchBudgetHeader.Reset();
+            f.ReadBudgetHeaderProperties(f.scratchBudgetHeader);
+            f.FillBudgetHeaderProperties(f.scratchBudgetHeader);
+            return true;
+        case kRecurrenceDatabase:
+            if (!readCurrent()) return false;
+            f.scratchRecurrence.Reset();
+            f.GetRecurrenceProperties(f.scratchRecurrence);
+            f.PutRecurrenceProperties(f.scratchRecurrence);
+            return true;
+        case kCurrencyDatabase:
+            if (!readCurrent()) return false;
+            f.scratchCurrency.Reset();
+            f.GetCurrencyProperties(f.scratchCurrency, read);
+            f.PutCurrencyProperties(f.scratchCurrency);
+            return true;
+        case kExchangeRateDatabase:
+            if (!readCurrent()) return false;
+            f.scratchExchangeRate.Reset();
+            f.GetExchangeRateProperties(f.scratchExchangeRate, read);
+            f.PutExchangeRateProperties(f.scratchExchangeRate);
+            return true;
+        case kEntityDatabase: {
+            if (!readCurrent()) return false;
+            WalletRecord wallet;
+            f.GetWalletProperties(wallet, read);
+            f.PutWalletProperties(wallet);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Copies every record of database `index` from one set into the other. A record that cannot be
+// read is passed over; false when a write failed.
+bool CopyDatabase(FinanceDatabase& f, int index, DatabaseSlot* from, DatabaseSlot* to) {
+    CeDatabase& source = from[index].database;
+    CeDatabase& target = to[index].database;
+    bool complete = true;
+    for (CEOID oid = source.SeekFirst(); oid; oid = source.SeekNext()) {
+        if (!ReadIntoTemplate(f, index, from)) continue;
+        if (!target.WriteNewRecord(f.writeTemplates[index])) {
+            DebugLog(L"Copying %s: a record cannot be written (error %u)", target.GetName(), GetLastError());
+            complete = false;
+        }
+        // The icons the reads allocated go with each copy.
+        f.scratchAccount.FreeIcon();
+        f.scratchCategory.FreeIcon();
+    }
+    return complete;
+}
+
+// Closes the auxiliary set and lets go of its volume.
+void CloseAuxiliaryVolume(FinanceDatabase& f) {
+    for (DatabaseSlot& slot : f.auxiliaryDatabases) {
+        slot.database.Close();
+        slot.opened = false;
+    }
+    if (!IsObjectStore(f.auxiliaryVolumeId)) CeUnmountDBVol(&f.auxiliaryVolumeId);
+    f.auxiliaryVolumeId = CEGUID{0, 0, 0, 0};
+}
+
+}  // namespace
+
+bool FinanceDatabase::OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path, bool existingOnly) {
+    CloseAuxiliaryVolume(*this);
+    CEGUID volume{0, 0, 0, 0};
+    if (locationType != kLocationObjectStore &&
+        !CeMountDBVol(&volume, path ? path : L"", existingOnly ? OPEN_EXISTING : OPEN_ALWAYS)) {
+        DebugLog(L"The database file \"%s\" cannot be mounted (error %u)", path ? path : L"", GetLastError());
+        return false;
+    }
+    // The live databases cannot stand on both sides of a copy: the target would be emptied
+    // before it is read. A volume mounted again under another spelling of its path has the
+    // same id.
+    if (volume == liveVolumeId) {
+        if (!IsObjectStore(volume)) CeUnmountDBVol(&volume);
+        DebugLog(L"The location of the live data cannot be a backup");
+        return false;
+    }
+    auxiliaryVolumeId = volume;
+    bool complete = true;
+    for (int i = 0; i < kFinanceDatabaseCount; ++i) {
+        DatabaseSlot& slot = auxiliaryDatabases[i];
+        if (!existingOnly) {
+            complete = OpenOrCreate(slot, volume, i, 0) && complete;
+            continue;
+        }
+        // A backup to restore must hold every copied database; the others may be missing.
+        slot.opened = slot.database.OpenOnVolume(volume, slot.name.GetText(), 0, 0);
+        if (!slot.opened && IsCopied(i)) complete = false;
+    }
+    if (!complete) {
+        DebugLog(L"The databases of \"%s\" cannot be opened", path ? path : L"");
+        CloseAuxiliaryVolume(*this);
+    }
+    return complete;
+}
+
+bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
+    if (locationType == kLocationObjectStore) path = L"";
+    if (!OpenAuxiliaryVolume(locationType, path)) return false;
+    BulkWriteScope scope(g_DataManager);
+    scope.DropAlertChecks();  // the live data does not change
+    bool complete = true;
+    for (DatabaseSlot& slot : auxiliaryDatabases) complete = DeleteAllRecords(slot.database) && complete;
+    if (complete) {
+        for (int index : kCopiedDatabases) complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases) && complete;
+        // The copy carries the counter, so that data moved to a new location goes on with ids
+        // that no record there holds.
+        DWORD counter = std::max(ReadLastId(), HighestStoredId(liveDatabases));
+        complete = RaiseIdCounter(*this, auxiliaryDatabases, counter) && complete;
+    }
+    CloseAuxiliaryVolume(*this);
+    return complete;
+}
+
+bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
+    if (locationType == kLocationObjectStore) path = L"";
+    if (!OpenAuxiliaryVolume(locationType, path, true)) return false;
+    DataManager& manager = g_DataManager;
+    BulkWriteScope scope(manager);
+    scope.DropAlertChecks();  // the tables still show the data that goes
+    for (int index : kCopiedDatabases) {
+        // Records that cannot be deleted (a location that takes no changes) end the restore;
+        // the platform changes nothing with a failed call, so the first database stands whole.
+        if (!DeleteAllRecords(liveDatabases[index].database)) {
+            CloseAuxiliaryVolume(*this);
+            return false;
+        }
+    }
+    // The standing notifications belong to the data that went; the next start checks the
+    // alerts of the restored data.
+    manager.RemoveBalanceAlertNotifications();
+    manager.RemoveBudgetAlertNotifications();
+    bool complete = true;
+    for (int index : kCopiedDatabases)
+        complete = CopyDatabase(*this, index, auxiliaryDatabases, liveDatabases) && complete;
+    complete = RaiseIdCounter(*this, liveDatabases, HighestStoredId(liveDatabases)) && complete;
+    CloseAuxiliaryVolume(*this);
+    if (!complete) DebugLog(L"The restore from \"%s\" did not complete", path);
+    PostQuitMessage(0);
+    return complete;
+}
