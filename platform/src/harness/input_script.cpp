@@ -28,12 +28,24 @@ std::deque<Step>& Steps() {
     return steps;
 }
 
+// While a Call step's action runs, the steps it queues go right after it, in the order queued.
+std::optional<std::size_t> g_insertAt;
+
+void Push(Step step) {
+    auto& steps = Steps();
+    if (!g_insertAt) {
+        steps.push_back(std::move(step));
+        return;
+    }
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>((*g_insertAt)++), std::move(step));
+}
+
 void Queue(RawInput::Kind kind, POINT point = {0, 0}, BYTE vk = 0, wchar_t ch = 0) {
     RawInput input{kind};
     input.point = point;
     input.vk = vk;
     input.ch = ch;
-    Steps().push_back(Step{input, 0, nullptr});
+    Push(Step{input, 0, nullptr});
 }
 
 // The key that types `ch` on the device keyboard, 0 when none does.
@@ -62,11 +74,13 @@ void TakeScriptStep(std::optional<std::uint32_t> stop) {
     if (steps.empty()) return;
     Step& step = steps.front();
     if (step.action) {
-        // Taken off first: the action may queue steps, which go after the ones already queued
-        // behind it, unless it was the last.
+        // Taken off first: the steps the action queues go where it stood.
         std::function<void()> action = std::move(step.action);
         steps.pop_front();
+        std::optional<std::size_t> outer = g_insertAt;
+        g_insertAt = 0;
         action();
+        g_insertAt = outer;
         return;
     }
     if (step.input) {
@@ -101,11 +115,11 @@ void Tap(int x, int y) {
 }
 
 void Hold(std::uint32_t milliseconds) {
-    if (milliseconds) harness::Steps().push_back(harness::Step{std::nullopt, milliseconds, nullptr});
+    if (milliseconds) harness::Push(harness::Step{std::nullopt, milliseconds, nullptr});
 }
 
 void Call(std::function<void()> action) {
-    if (action) harness::Steps().push_back(harness::Step{std::nullopt, 0, std::move(action)});
+    if (action) harness::Push(harness::Step{std::nullopt, 0, std::move(action)});
 }
 
 void KeyDown(BYTE vk) { harness::Queue(window::RawInput::Kind::KeyDown, POINT{0, 0}, vk); }

@@ -4,6 +4,7 @@
 
 #include "controls/control_classes.h"
 #include "dialog/dialog_manager.h"
+#include "menu/popup_menu.h"
 #include "window/task_bar.h"
 
 namespace platform::window {
@@ -18,6 +19,7 @@ void RegisterSystemClasses() {
     controls::RegisterButtonClass();
     controls::RegisterStaticClass();
     dialog::RegisterDialogClass();
+    menu::RegisterPopupMenuClass();
 }
 
 }  // namespace platform::window
