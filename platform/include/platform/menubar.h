@@ -21,7 +21,7 @@ struct SHMENUBARINFO {
     DWORD dwFlags;
     UINT nToolBarId;     // the menu-bar resource
     HINSTANCE hInstRes;  // the module holding it
-    int nBmpId;          // a bitmap of images added at once (0: none)
+    int nBmpId;          // not used: images come with CommandBar_AddBitmap
     int cBmpImages;
     HWND hwndMB;         // set: the bar
     COLORREF clrBk;
@@ -31,7 +31,7 @@ using PSHMENUBARINFO = SHMENUBARINFO*;
 // Creates the bar for info->hwndParent from the resource info->nToolBarId of info->hInstRes
 // and shows it; info->hwndMB receives it. FALSE, with the FindResourceW errors or
 // ERROR_INVALID_DATA (a damaged resource) or ERROR_INVALID_PARAMETER (no parent), when it
-// cannot. `dwFlags` and `clrBk` are not used.
+// cannot. `dwFlags`, `nBmpId`, `cBmpImages` and `clrBk` are not used.
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 // Adds `count` images of width × height from the module's bitmap `bitmapId` to the images of the

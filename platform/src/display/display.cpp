@@ -3,6 +3,7 @@
 
 #include "gdi/screen_dc.h"
 #include "gdi/screen_scale.h"
+#include "shell/shell_windows.h"
 #include "window/system_classes.h"
 #include "window/task_bar.h"
 #include "window/window.h"
@@ -98,6 +99,7 @@ bool StartDisplay(const DisplayOptions& options) {
     window::SetDesktopSize(kScreenWidth * g_scale, kScreenHeight * g_scale);
     window::RegisterSystemClasses();
     window::PlaceTaskBar();
+    shell::PlaceShellWindows();
     InvalidateRect(nullptr, nullptr, TRUE);  // the new framebuffer is blank
     return true;
 }

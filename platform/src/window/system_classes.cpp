@@ -4,7 +4,9 @@
 
 #include "controls/control_classes.h"
 #include "dialog/dialog_manager.h"
+#include "menu/menu_bar.h"
 #include "menu/popup_menu.h"
+#include "shell/shell_windows.h"
 #include "window/task_bar.h"
 
 namespace platform::window {
@@ -20,6 +22,8 @@ void RegisterSystemClasses() {
     controls::RegisterStaticClass();
     dialog::RegisterDialogClass();
     menu::RegisterPopupMenuClass();
+    menu::RegisterMenuBarClasses();
+    shell::RegisterShellClasses();
 }
 
 }  // namespace platform::window

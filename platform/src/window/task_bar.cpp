@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "display/display.h"
+#include "shell/shell_windows.h"
+#include "window/modal_loop.h"
 #include "window/window_class.h"
 
 #include <platform/display.h>
@@ -52,15 +54,16 @@ void Paint(HWND hwnd) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kText);
     g_shownClock = ClockText();
+    int items = shell::TaskBarItemsWidth();  // the shell's items stand at the right end
     RECT clock = client;
-    clock.right -= 6 * s;
+    clock.right -= 6 * s + items;
     DrawTextW(dc, g_shownClock.c_str(), -1, &clock, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
     wchar_t title[256] = {0};
     if (HWND active = GetActiveWindow()) GetWindowTextW(active, title, 256);
     RECT titleRect = client;
     titleRect.left += 6 * s;
-    titleRect.right -= 48 * s;
+    titleRect.right -= 48 * s + items;
     DrawTextW(dc, title, -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     EndPaint(hwnd, &ps);
 }
@@ -101,10 +104,14 @@ void PlaceTaskBar() {
     }
     g_taskBar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
                                 240 * s, 26 * s, nullptr, nullptr, nullptr, nullptr);
+    MarkDeviceWindow(g_taskBar);
 }
 
 void TaskBarTitleChanged() {
     if (g_taskBar) InvalidateRect(g_taskBar, nullptr, FALSE);
+    shell::ApplyActiveWindow();
 }
+
+HWND TaskBarWindow() { return g_taskBar; }
 
 }  // namespace platform::window

@@ -11,7 +11,10 @@ namespace platform::window {
 void RegisterTaskBarClass();
 // Creates the task bar, or fits it to the screen when it exists.
 void PlaceTaskBar();
-// The active window or its title changed: the task bar shows it anew.
+// The active window or its title changed: the task bar shows it anew, and the shell shows what
+// the active window asks for (see shell/shell_windows.h).
 void TaskBarTitleChanged();
+// The task bar's window (null before the display starts).
+HWND TaskBarWindow();
 
 }  // namespace platform::window

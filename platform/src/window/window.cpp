@@ -67,10 +67,26 @@ Window* AddWindow(std::unique_ptr<Window> window) {
 
 void RemoveWindow(Window* window) { Table().erase(window->handle); }
 
+// The top-level windows `owner` owns that stand behind it move to just in front of it, keeping
+// their order (and so do theirs): owned windows stay in front of their owner.
+void KeepOwnedInFront(Window* owner) {
+    auto& list = Desktop().children;
+    std::vector<Window*> behind;
+    for (auto it = std::find(list.begin(), list.end(), owner); it != list.end(); ++it)
+        if ((*it)->owner == owner && ((*it)->exStyle & WS_EX_TOPMOST) >= (owner->exStyle & WS_EX_TOPMOST))
+            behind.push_back(*it);
+    for (Window* owned : behind) {
+        list.erase(std::find(list.begin(), list.end(), owned));
+        list.insert(std::find(list.begin(), list.end(), owner), owned);
+    }
+    for (Window* owned : behind) KeepOwnedInFront(owned);
+}
+
 void LinkTop(Window* parent, Window* window) {
     window->parent = parent;
     auto& list = parent->children;
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(TopPosition(parent, window)), window);
+    if (parent->IsDesktop()) KeepOwnedInFront(window);
 }
 
 void LinkBottom(Window* parent, Window* window) {
