@@ -89,7 +89,8 @@ public:
     // The counter's value without changing it; 0 when there is none.
     DWORD ReadLastId();
     // Sets the settings value "Dirty" to 1; failures are ignored. While a BulkWriteScope is
-    // open it is only noted, and set once when the scope closes.
+    // open it is only noted, and set once when the scope closes. Once it is set, the writes of
+    // the same location do not set it again.
     void MarkDirty();
 
     // ---- Accounts ----
@@ -122,6 +123,8 @@ public:
     // Fills the transaction write template from the record; marks dirty and runs the alert
     // checks.
     void PutTransactionProperties(const TransactionRecord& record);
+    // Fills the transaction write template from the record, and nothing else.
+    void FillTransactionProperties(const TransactionRecord& record);
     bool GetTransactionProperties(TransactionRecord& record);
     // Resets the record, reads the current record (of `set`, or live) and resolves its links
     // to the live account, category and payee tables; true when a record was read.
@@ -305,6 +308,8 @@ public:
     // ---- The tables and the databases ----
 
     CEGUID liveVolumeId{};
+    // "Dirty" was set since the location was opened.
+    bool dirtyMarked = false;
     TransactionList transactions;
     TransactionList importRows;  // rows of a QIF import in progress
     AccountList accounts;

@@ -17,6 +17,7 @@ SplitTable::SplitTable() = default;
 SplitTable::~SplitTable() = default;
 
 void SplitTable::Clear() {
+    Changed();
     rows_.clear();
     transactionId_ = 0;
     sorted_ = true;
@@ -25,12 +26,14 @@ void SplitTable::Clear() {
 SplitRecord* SplitTable::Add(const SplitRecord& record, bool refuseRepeat) {
     if (refuseRepeat && record.categoryId != 0 && !IsCategoryFree(record.categoryId)) return nullptr;
     if (!rows_.empty() && RowLess(record, rows_.back())) sorted_ = false;
+    Changed();
     rows_.push_back(record);
     return &rows_.back();
 }
 
 void SplitTable::RemoveAt(int index) {
     if (index < 0 || index >= GetCount()) return;
+    Changed();
     rows_.erase(rows_.begin() + index);
 }
 
@@ -50,12 +53,14 @@ void SplitTable::AssignFrom(const SplitTable& other) {
         Clear();
         return;
     }
+    Changed();
     rows_ = other.rows_;
     sorted_ = other.sorted_;
 }
 
 void SplitTable::AppendAll(const SplitTable& other) {
     std::vector<SplitRecord> added(other.rows_);
+    Changed();
     for (const SplitRecord& row : added) {
         if (!rows_.empty() && RowLess(row, rows_.back())) sorted_ = false;
         rows_.push_back(row);
@@ -63,12 +68,14 @@ void SplitTable::AppendAll(const SplitTable& other) {
 }
 
 void SplitTable::SetTransactionId(DWORD storedId) {
+    Changed();
     for (SplitRecord& row : rows_) row.transactionId = storedId;
     transactionId_ = storedId;
     sorted_ = std::is_sorted(rows_.begin(), rows_.end(), RowLess);
 }
 
 void SplitTable::ReplaceTransactionId(DWORD oldId, DWORD newId) {
+    Changed();
     for (SplitRecord& row : rows_)
         if (row.transactionId == oldId) row.transactionId = newId;
     sorted_ = std::is_sorted(rows_.begin(), rows_.end(), RowLess);
@@ -103,17 +110,22 @@ bool SplitTable::Equals(const SplitTable& a, const SplitTable& b) {
 void SplitTable::CollectForTransaction(DWORD storedId, SplitTable& target) const {
     target.Clear();
     target.transactionId_ = storedId;
-    auto row = rows_.begin();
-    // In a sorted table the transaction's rows start where its id first appears.
+    size_t first = 0;
+    // In a sorted table the transaction's rows are one run, found through the index.
     if (sorted_ && storedId != 0) {
-        row = std::lower_bound(rows_.begin(), rows_.end(), storedId, [](const SplitRecord& r, DWORD id) {
-            return r.transactionId != 0 && r.transactionId < id;
-        });
+        if (!firstRowsValid_) {
+            firstRows_.Reset(rows_.size());
+            for (size_t i = 0; i < rows_.size(); ++i) firstRows_.Add(rows_[i].transactionId, static_cast<int>(i));
+            firstRowsValid_ = true;
+        }
+        int found = firstRows_.Find(storedId, -1);
+        if (found < 0) return;
+        first = static_cast<size_t>(found);
     }
     bool taken = false;
-    for (; row != rows_.end(); ++row) {
-        if (row->transactionId == storedId) {
-            target.Add(*row, true);
+    for (size_t i = first; i < rows_.size(); ++i) {
+        if (rows_[i].transactionId == storedId) {
+            target.Add(rows_[i], true);
             taken = true;
         } else if (taken) {
             break;
@@ -126,13 +138,18 @@ void SplitTable::DetachTransaction(DWORD storedId) {
         if (row.transactionId != storedId) continue;
         row.transactionId = 0;
         sorted_ = false;
+        Changed();
     }
 }
 
 void SplitTable::Sort() {
-    if (!sorted_) std::sort(rows_.begin(), rows_.end(), RowLess);
+    if (!sorted_) {
+        Changed();
+        std::sort(rows_.begin(), rows_.end(), RowLess);
+    }
     sorted_ = true;
     auto firstDetached = std::find_if(rows_.begin(), rows_.end(), [](const SplitRecord& r) { return r.transactionId == 0; });
+    if (firstDetached != rows_.end()) Changed();
     rows_.erase(firstDetached, rows_.end());
 }
 

@@ -4,6 +4,8 @@
 // edited in tables of their own.
 #pragma once
 
+#include <data/IdLookup.h>
+
 #include <platform/types.h>
 
 #include <vector>
@@ -76,10 +78,16 @@ public:
     void Sort();
 
 protected:
+    // Every change of the rows drops the index of first rows.
+    void Changed() { firstRowsValid_ = false; }
+
     std::vector<SplitRecord> rows_;
     DWORD transactionId_ = 0;
     // Set by Sort and kept while every change keeps the rows in order.
     bool sorted_ = true;
+    // Where each transaction's rows start in a sorted table, built when it is first searched.
+    mutable IdLookup<int> firstRows_;
+    mutable bool firstRowsValid_ = false;
 };
 
 // The table of every split row of the database.

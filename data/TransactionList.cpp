@@ -65,12 +65,6 @@ void TransactionRecord::Reset() {
     recurrenceId = 0;
 }
 
-double TransactionRecord::AccountAmount() const {
-    bool transfer = transferAccountObjectId != 0 || transferAccountId != 0;
-    if (transfer && IsCrossCurrency(*this) && amount < 0) return amount;
-    return amount * rate;
-}
-
 void CopyTransactionRecord(TransactionRecord& target, const TransactionRecord& source) { target = source; }
 
 void CopyConstructTransactionRecord(TransactionRecord* target, const TransactionRecord& source) {
@@ -86,12 +80,22 @@ TransactionList::~TransactionList() = default;
 void TransactionList::Clear() {
     entries_.clear();
     view_.clear();
+    blocks_.clear();
+    usedInLastBlock_ = kGrowStep;
+}
+
+TransactionRecord* TransactionList::NewRecord() {
+    if (usedInLastBlock_ == kGrowStep) {
+        blocks_.push_back(std::make_unique<TransactionRecord[]>(kGrowStep));
+        usedInLastBlock_ = 0;
+    }
+    return &blocks_.back()[usedInLastBlock_++];
 }
 
 void TransactionList::Add(const TransactionRecord& record, bool sort) {
-    auto entry = std::make_unique<TransactionRecord>();
+    TransactionRecord* entry = NewRecord();
     CopyTransactionRecord(*entry, record);
-    entries_.push_back(std::move(entry));
+    entries_.push_back(entry);
     if (sort) Sort();
 }
 
@@ -109,24 +113,25 @@ void TransactionList::MarkRemoved(CEOID objectId, bool sort) {
 }
 
 int TransactionList::CountLive() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->objectId != 0; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const TransactionRecord* e) { return e->objectId != 0; }));
 }
 
 TransactionRecord* TransactionList::GetAt(int index) const {
     if (index < 0 || index >= GetCount()) return nullptr;
-    return entries_[static_cast<size_t>(index)].get();
+    return entries_[static_cast<size_t>(index)];
 }
 
 TransactionRecord* TransactionList::FindById(CEOID objectId) const {
     if (objectId == 0) return nullptr;
-    for (const auto& entry : entries_)
-        if (entry->objectId == objectId) return entry.get();
+    for (TransactionRecord* entry : entries_)
+        if (entry->objectId == objectId) return entry;
     return nullptr;
 }
 
 TransactionRecord* TransactionList::FindByStoredId(DWORD storedId) const {
-    for (const auto& entry : entries_)
-        if (entry->storedId == storedId) return entry.get();
+    for (TransactionRecord* entry : entries_)
+        if (entry->storedId == storedId) return entry;
     return nullptr;
 }
 
@@ -167,9 +172,7 @@ int TransactionList::CompareTransactions(const TransactionRecord& a, const Trans
 void TransactionList::Sort() {
     const size_t n = entries_.size();
     if (n < 2) return;
-    auto less = [this](const std::unique_ptr<TransactionRecord>& a, const std::unique_ptr<TransactionRecord>& b) {
-        return CompareTransactions(*a, *b) < 0;
-    };
+    auto less = [this](const TransactionRecord* a, const TransactionRecord* b) { return CompareTransactions(*a, *b) < 0; };
     auto sortedPrefix = [&] {
         size_t p = 1;
         while (p < n && !less(entries_[p], entries_[p - 1])) ++p;
@@ -230,7 +233,7 @@ int TransactionList::Filter(CEOID accountObjectId, CEOID transferAccountObjectId
         if (categoryObjectId != kAnyId && entry->categoryObjectId != categoryObjectId) continue;
         if (payeeObjectId != kAnyId && entry->payeeObjectId != payeeObjectId) continue;
         if ((entry->flags & flagMask) == 0) continue;
-        view_.push_back(entry.get());
+        view_.push_back(entry);
     }
     return GetFilteredCount();
 }
@@ -238,7 +241,7 @@ int TransactionList::Filter(CEOID accountObjectId, CEOID transferAccountObjectId
 int TransactionList::FilterByMatch(const TransactionFilter& filter) {
     view_.clear();
     for (const auto& entry : entries_)
-        if (filter.Matches(*entry)) view_.push_back(entry.get());
+        if (filter.Matches(*entry)) view_.push_back(entry);
     return GetFilteredCount();
 }
 
@@ -271,7 +274,7 @@ TransactionRecord* TransactionList::FindTransferPartner(TransactionRecord* recor
     for (const auto& entry : entries_) {
         if (!IsTransferPartner(*record, *entry)) continue;
         LinkSides(*record, *entry, save);
-        return entry.get();
+        return entry;
     }
     return nullptr;
 }
@@ -282,8 +285,8 @@ void TransactionList::LinkTransferPartners() {
     std::unordered_map<DWORD, TransactionRecord*> byStoredId;
     std::map<std::pair<CEOID, DWORD>, std::vector<TransactionRecord*>> byAccountAndDate;
     for (const auto& entry : entries_) {
-        byStoredId.emplace(entry->storedId, entry.get());
-        byAccountAndDate[{entry->accountObjectId, entry->date}].push_back(entry.get());
+        byStoredId.emplace(entry->storedId, entry);
+        byAccountAndDate[{entry->accountObjectId, entry->date}].push_back(entry);
     }
     for (const auto& entry : entries_) {
         TransactionRecord& a = *entry;

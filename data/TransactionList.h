@@ -47,7 +47,11 @@ public:
     // expense tests work: amount times rate. The giving (negative) side of a transfer between
     // two currencies holds its amount in its own account's currency already (the rate converts
     // into the other side's currency), so for it the amount itself.
-    double AccountAmount() const;
+    double AccountAmount() const {
+        bool transfer = transferAccountObjectId != 0 || transferAccountId != 0;
+        if (transfer && currencyId != transferCurrencyId && amount < 0) return amount;
+        return amount * rate;
+    }
 
     CEOID objectId;
     CEOID partnerObjectId;
@@ -188,7 +192,15 @@ public:
     double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const;
 
 private:
-    std::vector<std::unique_ptr<TransactionRecord>> entries_;
+    // A slot for one more record in the list's storage.
+    TransactionRecord* NewRecord();
+
+    // The records live in blocks of kGrowStep that never move; entries_ holds them in list
+    // order.
+    static constexpr size_t kGrowStep = 160;
+    std::vector<std::unique_ptr<TransactionRecord[]>> blocks_;
+    size_t usedInLastBlock_ = kGrowStep;
+    std::vector<TransactionRecord*> entries_;
     std::vector<TransactionRecord*> view_;
     SplitTable scratchSplits_;
 };

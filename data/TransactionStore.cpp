@@ -13,6 +13,13 @@ CeString PayeeNameOf(const CeString& text) { return text.GetLength() > kMaxPayee
 }  // namespace
 
 void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) {
+    FillTransactionProperties(record);
+    MarkDirty();
+    g_DataManager.CheckBalanceAlerts();
+    g_DataManager.CheckBudgetAlerts();
+}
+
+void FinanceDatabase::FillTransactionProperties(const TransactionRecord& record) {
     CeRecord& t = writeTemplates[kTransactionDatabase];
     t.SetInt32(TransactionProperty::Id, record.storedId);
     t.SetInt32(TransactionProperty::Date, record.date);
@@ -34,9 +41,6 @@ void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) 
     t.SetInt32(TransactionProperty::TransferCurrencyId, record.transferCurrencyId);
     t.SetInt32(TransactionProperty::WalletId, record.walletId);
     t.SetInt32(TransactionProperty::TransferWalletId, record.transferWalletId);
-    MarkDirty();
-    g_DataManager.CheckBalanceAlerts();
-    g_DataManager.CheckBudgetAlerts();
 }
 
 bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record) {

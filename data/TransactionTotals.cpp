@@ -4,33 +4,13 @@
 #include <data/TransactionList.h>
 
 #include <data/DataManager.h>
+#include <data/IdLookup.h>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// A lookup from object ids to the records of a table, built once per computation.
-template <class Record>
-class ObjectIdLookup {
-public:
-    void Add(CEOID objectId, Record* record) { entries_.emplace_back(objectId, record); }
-    void Seal() {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    // The first record added with that object id, or null; 0 finds nothing.
-    Record* Find(CEOID objectId) const {
-        if (objectId == 0) return nullptr;
-        auto found = std::lower_bound(entries_.begin(), entries_.end(), objectId,
-                                      [](const auto& entry, CEOID id) { return entry.first < id; });
-        return found != entries_.end() && found->first == objectId ? found->second : nullptr;
-    }
-
-private:
-    std::vector<std::pair<CEOID, Record*>> entries_;
-};
 
 // An account with the factor that converts its currency into the home currency.
 struct AccountFactor {
@@ -41,7 +21,7 @@ struct AccountFactor {
 // Every stored account with its factor into the home currency.
 class AccountFactors {
 public:
-    explicit AccountFactors(AccountList& accounts) {
+    explicit AccountFactors(AccountList& accounts) : lookup_(static_cast<size_t>(accounts.GetCount(false))) {
         const DWORD home = g_DataManager.currencies.GetHomeCurrencyId();
         factors_.reserve(static_cast<size_t>(accounts.GetCount(false)));
         for (int i = 0; i < accounts.GetCount(false); ++i) {
@@ -49,17 +29,16 @@ public:
             factors_.push_back({account, g_DataManager.exchangeRates.GetFactor(account->currencyId, home)});
         }
         for (AccountFactor& factor : factors_) lookup_.Add(factor.account->objectId, &factor);
-        lookup_.Seal();
     }
     // The factor of the account, or 1.0 when the account is not found.
     double ToHome(CEOID objectId) const {
-        const AccountFactor* factor = lookup_.Find(objectId);
+        const AccountFactor* factor = lookup_.Find(objectId, nullptr);
         return factor ? factor->toHome : 1.0;
     }
 
 private:
     std::vector<AccountFactor> factors_;
-    ObjectIdLookup<AccountFactor> lookup_;
+    IdLookup<AccountFactor*> lookup_;
 };
 
 // Books one value of a transaction into a target's totals for the period [start, end).
@@ -94,15 +73,14 @@ void BookDated(Target& target, double value, DWORD date, WORD state, DWORD start
 
 void TransactionList::ComputeAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const {
     accounts.ResetTotals();
-    ObjectIdLookup<AccountRecord> lookup;
+    IdLookup<AccountRecord*> lookup(static_cast<size_t>(accounts.GetCount(false)));
     for (int i = 0; i < accounts.GetCount(false); ++i) {
         AccountRecord* account = accounts.GetAtStorage(i, false);
         lookup.Add(account->objectId, account);
     }
-    lookup.Seal();
     for (const auto& entry : entries_) {
         if (entry->objectId == 0 || entry->templateKind != 0) continue;
-        AccountRecord* account = lookup.Find(entry->accountObjectId);
+        AccountRecord* account = lookup.Find(entry->accountObjectId, nullptr);
         if (!account) continue;
         Book(*account, entry->AccountAmount(), entry->date, entry->state, periodStart, periodEnd);
         if (entry->date > account->lastDate) account->lastDate = entry->date;
@@ -113,12 +91,13 @@ void TransactionList::ComputeCategoryTotals(DWORD periodStart, DWORD periodEnd, 
                                             CategoryTable& categories, AccountList& accounts) {
     categories.ResetTotals();
     AccountFactors factors(accounts);
-    ObjectIdLookup<CategoryRecord> lookup;
+    IdLookup<CategoryRecord*> lookup(static_cast<size_t>(categories.GetCount()));
+    IdLookup<CategoryRecord*> byStoredId(static_cast<size_t>(categories.GetCount()));
     for (int i = 0; i < categories.GetCount(); ++i) {
         CategoryRecord* category = categories.GetAtStorage(i);
         lookup.Add(category->objectId, category);
+        byStoredId.Add(category->storedId, category);
     }
-    lookup.Seal();
     for (const auto& entry : entries_) {
         if (entry->objectId == 0) continue;
         const double toHome = factors.ToHome(entry->accountObjectId);
@@ -128,12 +107,12 @@ void TransactionList::ComputeCategoryTotals(DWORD periodStart, DWORD periodEnd, 
             allSplits.CollectForTransaction(entry->storedId, scratchSplits_);
             for (int r = 0; r < scratchSplits_.GetCount(); ++r) {
                 const SplitRecord* row = scratchSplits_.GetAt(r);
-                CategoryRecord* category = categories.FindByStoredId(row->categoryId);
+                CategoryRecord* category = byStoredId.Find(row->categoryId, nullptr);
                 if (category)
                     BookDated(*category, row->amount * entry->rate * toHome, entry->date, entry->state, periodStart,
                               periodEnd);
             }
-        } else if (CategoryRecord* category = lookup.Find(entry->categoryObjectId)) {
+        } else if (CategoryRecord* category = lookup.Find(entry->categoryObjectId, nullptr)) {
             BookDated(*category, entry->AccountAmount() * toHome, entry->date, entry->state, periodStart, periodEnd);
         }
     }
@@ -144,15 +123,14 @@ void TransactionList::ComputePayeeTotals(DWORD periodStart, DWORD periodEnd, Pay
     payees.ResetTotals();
     // The account amount is in the account's currency: it is converted from there.
     AccountFactors factors(g_DataManager.accounts);
-    ObjectIdLookup<PayeeRecord> lookup;
+    IdLookup<PayeeRecord*> lookup(static_cast<size_t>(payees.GetCount()));
     for (int i = 0; i < payees.GetCount(); ++i) {
         PayeeRecord* payee = payees.GetAt(i);
         lookup.Add(payee->objectId, payee);
     }
-    lookup.Seal();
     for (const auto& entry : entries_) {
         if (entry->objectId == 0) continue;
-        PayeeRecord* payee = lookup.Find(entry->payeeObjectId);
+        PayeeRecord* payee = lookup.Find(entry->payeeObjectId, nullptr);
         if (!payee) continue;
         BookDated(*payee, entry->AccountAmount() * factors.ToHome(entry->accountObjectId), entry->date, entry->state,
                   periodStart, periodEnd);

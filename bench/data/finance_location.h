@@ -1,0 +1,24 @@
+// A finance location of the size the benchmarks work on, written once into a volume file of a
+// device folder of its own: 20 accounts, 300 categories, 500 payees, 5 currencies with their
+// rates, and 60,000 transactions over ten years, a tenth of them split and a tenth transfer
+// sides. The same seed gives the same data.
+#pragma once
+
+#include <platform/types.h>
+
+#include <filesystem>
+
+struct FinanceLocationSize {
+    int accounts = 20;
+    int categories = 300;
+    int payees = 500;
+    int transactions = 60000;
+};
+
+// Makes `folder` the device folder, writes the location into the volume file
+// "\My Documents\Bench.QLXDB" there, selects it in the settings and leaves it open in
+// g_DataManager with every table read.
+void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLocationSize& size = {});
+
+// The resident memory of the process in megabytes.
+double ResidentMegabytes();
