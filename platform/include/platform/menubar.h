@@ -6,7 +6,9 @@
 // submenu opens that menu above the bar (tracked as TrackPopupMenuEx tracks it); a tap on any
 // other enabled button, or the choice of a menu item, sends WM_COMMAND to the bar's parent
 // (wParam the command id; lParam the bar for a button, 0 for a menu item). Holding the stylus
-// on a button (the tap-and-hold gesture) shows its tooltip instead and does nothing else.
+// on a button (the tap-and-hold gesture) shows its tooltip instead and does nothing else. While
+// the parent's window is disabled (a modal dialog or message box stands in front of it) the bar
+// takes no taps.
 //
 // The bar is a window of its own owned by its parent: it stays above it and goes with it.
 #pragma once

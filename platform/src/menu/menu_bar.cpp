@@ -7,6 +7,7 @@
 #include "menu/menu_bar.h"
 #include "menu/popup_menu.h"
 #include "shell/shell_windows.h"
+#include "window/window.h"
 #include "window/window_class.h"
 
 #include <platform/display.h>
@@ -194,7 +195,15 @@ void Activate(HWND hwnd, Bar& bar, int index) {
     }
 }
 
+// The bar belongs to its parent's window: while that is disabled (a modal dialog or message box
+// stands in front of it), the bar takes no taps.
+bool ParentEnabled(const Bar& bar) {
+    window::Window* top = window::TopLevelOf(window::Lookup(bar.parent));
+    return top && !(top->style & WS_DISABLED);
+}
+
 void PenDown(HWND hwnd, Bar& bar, POINT point) {
+    if (!ParentEnabled(bar)) return;
     int index = ButtonAt(bar, point);
     if (index < 0 || !bar.buttons[static_cast<std::size_t>(index)].Enabled()) return;
     SetCapture(hwnd);

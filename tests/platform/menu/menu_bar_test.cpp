@@ -238,6 +238,22 @@ TEST_F(MenuBarTest, AHeldButtonShowsItsTooltipAndDoesNothingElse) {
     EXPECT_EQ(test::PopupMenus().size(), 1u);
 }
 
+TEST_F(MenuBarTest, TheBarTakesNoTapsWhileItsWindowIsDisabledByAModalThing) {
+    test::ClearDrawnTexts();
+    InvalidateRect(bar_, nullptr, FALSE);
+    test::PumpUntilIdle();
+    POINT edit = LabelAt(L"Edit");
+    EnableWindow(main_, FALSE);
+    test::Tap(edit.x, edit.y);
+    test::PumpUntilIdle();
+    EXPECT_TRUE(test::PopupMenus().empty());
+    EnableWindow(main_, TRUE);
+    test::AnswerPopupMenu(511);
+    test::Tap(edit.x, edit.y);
+    test::PumpUntilIdle();
+    EXPECT_EQ(CommandsGot(), (Commands{{511, 0}}));
+}
+
 TEST_F(MenuBarTest, SetButtonInfoChangesALabel) {
     wchar_t text[] = L"Neu";
     TBBUTTONINFOW info{};
