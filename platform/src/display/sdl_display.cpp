@@ -144,6 +144,10 @@ private:
                 RawInput input{event.type == SDL_KEYDOWN ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp};
                 input.vk = code.vk;
                 input.ch = event.type == SDL_KEYDOWN ? code.ch : 0;
+                // With control held a letter types its control character (control-C is 3), as
+                // the edit control's copy, cut, paste and undo expect; the desktop sends no text then.
+                if (event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_CTRL) && code.vk >= 'A' && code.vk <= 'Z')
+                    input.ch = static_cast<wchar_t>(code.vk - 'A' + 1);
                 window::PostInput(input);
                 break;
             }
