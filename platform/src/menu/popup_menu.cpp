@@ -101,7 +101,9 @@ HWND OpenWindow(Level& level, POINT origin, SIZE size) {
 void OpenSubmenu(Tracker& tracker, int index) {
     Level& parent = tracker.levels.back();
     Level level;
-    level.menu = Lookup(parent.menu)->items[static_cast<std::size_t>(index)].submenu;
+    Menu* menu = Lookup(parent.menu);
+    if (!menu || static_cast<std::size_t>(index) >= menu->items.size()) return;
+    level.menu = menu->items[static_cast<std::size_t>(index)].submenu;
     if (!Lookup(level.menu) || Lookup(level.menu)->items.empty()) return;
     SIZE size = Layout(level.menu, level.items);
     RECT parentRect, item = parent.items[static_cast<std::size_t>(index)];
@@ -171,7 +173,9 @@ bool Filter(Tracker& tracker, const MSG& msg) {
     // The stylus goes up: it chooses the item it is over.
     if (levelIndex < 0 || item < 0) return true;
     Level& level = tracker.levels[static_cast<std::size_t>(levelIndex)];
-    const MenuItem& chosen = Lookup(level.menu)->items[static_cast<std::size_t>(item)];
+    Menu* menu = Lookup(level.menu);
+    if (!menu || static_cast<std::size_t>(item) >= menu->items.size()) return true;  // changed meanwhile
+    const MenuItem& chosen = menu->items[static_cast<std::size_t>(item)];
     if (chosen.IsCommand()) {
         tracker.result = chosen.id;
         tracker.done = true;
@@ -320,7 +324,8 @@ UINT TrackMenu(HMENU menu, UINT flags, POINT point, HWND owner) {
         harness::FinishPopupMenu(record, result, true);
         return result;
     }
-    UINT result = Lookup(menu)->items.empty() ? 0 : RunTracking(menu, flags, point);
+    Menu* shown = Lookup(menu);
+    UINT result = !shown || shown->items.empty() ? 0 : RunTracking(menu, flags, point);
     harness::FinishPopupMenu(record, result, false);
     return result;
 }
