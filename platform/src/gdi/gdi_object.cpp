@@ -16,8 +16,10 @@ struct Table {
     std::uintptr_t next = 0x40000000;
 };
 
+// Never destroyed: program-wide objects (the application's fonts) give their objects back in
+// their static destructors, which may run after this table's would.
 Table& GetTable() {
-    static Table table;
+    static Table& table = *new Table;
     return table;
 }
 
