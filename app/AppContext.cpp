@@ -1,9 +1,15 @@
 #include <app/AppContext.h>
 
+#include <app/DisplayState.h>
+
+#include <framework/CeBackgroundWnd.h>
+
 #include <foundation/CeRegKey.h>
 
+#include <platform/paint.h>
 #include <platform/process.h>
 #include <platform/registry.h>
+#include <platform/shell.h>
 
 #include <ctime>
 
@@ -43,7 +49,45 @@ void DateAfter1900(LONGLONG days, int& year, int& month, int& day) {
 
 AppContext::AppContext() = default;
 
-AppContext::~AppContext() = default;
+// The cached pictures go with their objects; their bitmaps live as long as the process.
+AppContext::~AppContext() {
+    CeMapPosition position = images_.GetStartPosition();
+    while (position) {
+        CeString name;
+        void* image = nullptr;
+        images_.GetNextAssoc(position, name, image);
+        delete static_cast<CeBitmap*>(image);
+    }
+}
+
+UINT AppContext::GetImageResourceId(const CeString& name) {
+    struct Image {
+        const wchar_t* name;
+        UINT normal;
+        UINT doubled;
+    };
+    static const Image kImages[] = {
+        {L"background.gif", 150, 150}, {L"bottominfobar.gif", 152, 163}, {L"btncmds.gif", 153, 164},
+        {L"btncmdsd.gif", 154, 165},   {L"calculator.gif", 155, 166},    {L"calculatord.gif", 156, 167},
+        {L"droparrow.gif", 157, 168},  {L"topbar.gif", 158, 169},        {L"topinfobar.gif", 159, 170},
+        {L"check.gif", 176, 177},
+    };
+    for (const Image& image : kImages)
+        if (name.IsEqual(image.name)) return DisplayState::IsVga() ? image.doubled : image.normal;
+    return 0;
+}
+
+CeBitmap AppContext::GetImage(UINT resourceId, const CeString& name) {
+    void* cached = nullptr;
+    if (images_.Lookup(name.GetText(), cached) && cached) return *static_cast<CeBitmap*>(cached);
+    CeBitmap image;
+    HDC dc = GetDC(g_BackgroundWindow);
+    if (image.LoadFromResource(dc, resourceId)) images_.SetAt(name.GetText(), new CeBitmap(image));
+    ReleaseDC(g_BackgroundWindow, dc);
+    return image;
+}
+
+void AppContext::ShowInputPanel(bool raise) { SHSipPreference(g_BackgroundWindow, raise ? SIP_UP : SIP_FORCEDOWN); }
 
 void AppContext::InitModulePaths() {
     wchar_t path[512] = {};

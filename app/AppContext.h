@@ -10,6 +10,9 @@
 
 #include <app/LanguageTable.h>
 
+#include <framework/CeBitmap.h>
+#include <framework/CeFontSet.h>
+
 #include <foundation/CeDateTime.h>
 #include <foundation/CeMaps.h>
 #include <foundation/CeString.h>
@@ -49,7 +52,28 @@ public:
     // From labels to texts, consulted by ResolveLabel; empty unless someone adds entries.
     CeStringMap labelMap;
 
+    // ---- Fonts, pictures, the background colour and the input panel ----
+
+    CeFontSet& GetFontSet() { return fonts_; }
+    // The colour of the background window (every screen sets 0xE0E0E0 when it is shown).
+    COLORREF GetBackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(COLORREF color) { backgroundColor_ = color; }
+    // The program's "JPG" resource of an application image name (exact, case matters), the
+    // doubled-size copy on the doubled layout; 0 for any other name.
+    static UINT GetImageResourceId(const CeString& name);
+    // The picture cached under `name`, sharing the cache's bitmap; otherwise the resource is
+    // decoded for the background window's device, cached under the name when it gave a
+    // picture, and returned. An empty bitmap when nothing could be decoded (nothing cached).
+    CeBitmap GetImage(UINT resourceId, const CeString& name);
+    // Raises (true) or lowers the input panel for the background window.
+    void ShowInputPanel(bool raise);
+
 private:
+    CeFontSet fonts_;
+    COLORREF backgroundColor_ = 0;
+    // Decoded pictures by name (owned CeBitmap objects), kept until exit.
+    CeStringMap images_;
+
     CeString programFolder_;
     CeString programPath_;
     LanguageTable languages_;

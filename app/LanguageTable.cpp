@@ -4,6 +4,7 @@
 
 #include <foundation/CeRegKey.h>
 
+#include <platform/dialog.h>
 #include <platform/resource.h>
 
 #include <vector>
@@ -36,4 +37,15 @@ CeString LanguageTable::GetString(UINT id, const wchar_t* section, bool fallback
 
 CeString LoadLocalizedString(UINT id, HINSTANCE, int) {
     return g_AppContext.GetLanguageTable().GetString(id, L"strings", true, 0);
+}
+
+int LanguageTable::MessageBox(HWND owner, UINT textId, UINT captionId, UINT style) {
+    CeString text = LoadLocalizedString(textId);
+    CeString caption = LoadLocalizedString(captionId);
+    if (text.IsEmpty() || caption.IsEmpty()) return -1;
+    return MessageBoxW(owner, text.GetText(), caption.GetText(), style);
+}
+
+int ShowLocalizedMessage(UINT textId, UINT captionId, UINT style) {
+    return g_AppContext.GetLanguageTable().MessageBox(nullptr, textId, captionId, style);
 }

@@ -32,6 +32,10 @@ public:
 
     bool HasLanguageFile() const { return file_ != nullptr; }
 
+    // A message box of the texts `textId` and `captionId` as LoadLocalizedString gives them;
+    // MessageBoxW's answer, or -1 without showing anything when either text is empty.
+    int MessageBox(HWND owner, UINT textId, UINT captionId, UINT style);
+
 private:
     static constexpr int kLongestString = 1024;
 
@@ -43,3 +47,6 @@ private:
 // string table as fallback). `instance` and `length` are accepted for the callers' sake and
 // change nothing: the result is never cut below 1023 characters.
 CeString LoadLocalizedString(UINT id, HINSTANCE instance = nullptr, int length = 100);
+
+// The application's LanguageTable::MessageBox without an owner.
+int ShowLocalizedMessage(UINT textId, UINT captionId, UINT style);

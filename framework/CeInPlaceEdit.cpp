@@ -1,0 +1,100 @@
+#include "framework/CeInPlaceEdit.h"
+
+#include "framework/CeElement.h"
+#include "framework/CeInputTarget.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/controls.h>
+#include <platform/input.h>
+#include <platform/window.h>
+
+#include <cwchar>
+
+namespace {
+
+constexpr int kTextBuffer = 512;
+
+}  // namespace
+
+bool CeInPlaceEdit::Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId) {
+    const bool made = CeWnd::Create(L"EDIT", parent ? parent->GetHandle() : nullptr, rect, nullptr, style, 0, controlId);
+    creationFont_ = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+    return made;
+}
+
+void CeInPlaceEdit::BeginEdit(CeElement* element) {
+    EndEdit();
+    if (!element) return;
+    element_ = element;
+    if (element->style) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(element->style->font), FALSE);
+    SetWindowTextW(hwnd_, element->text.IsEmpty() ? L" " : element->text.GetText());
+    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    ShowCaret(hwnd_);
+    SetFocus(hwnd_);
+
+    RECT place = element->textRect;
+    element->MapFromPanel(place, true);
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    SetWindowPos(hwnd_, HWND_TOP, place.left, place.top - area.top, place.right - place.left,
+                 place.bottom - place.top, SWP_SHOWWINDOW);
+    g_AppContext.ShowInputPanel(true);
+}
+
+void CeInPlaceEdit::EndEdit() {
+    if (CeElement* edited = element_) {
+        // An edit the listener starts while it is told is a new one, and stays.
+        element_ = nullptr;
+        edited->modified = 1;
+        wchar_t buffer[kTextBuffer] = {};
+        GetWindowTextW(hwnd_, buffer, kTextBuffer);
+        CeString text(buffer);
+        text.TrimLeft();
+        text.TrimRight();
+        edited->text = text;
+        if (edited->listener) edited->listener->OnActivate(0, 0, 0, edited);
+        edited->Invalidate(true);
+        if (!element_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(creationFont_), FALSE);
+    }
+    if (!element_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool CeInPlaceEdit::Admits(wchar_t character) const {
+    if (character >= L'0' && character <= L'9') return true;
+    wchar_t text[kTextBuffer] = {};
+    GetWindowTextW(hwnd_, text, kTextBuffer);
+    if (character == L'.') return std::wcschr(text, L'.') == nullptr;
+    if (character == L'-') {
+        DWORD start = 0;
+        SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        return start == 0 && text[0] != L'-';
+    }
+    return false;
+}
+
+LRESULT CeInPlaceEdit::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = false;
+    if (numeric_ && !passThrough_ && message == WM_CHAR) {
+        const wchar_t character = static_cast<wchar_t>(LOWORD(wParam));
+        if (character != 8) {
+            handled = true;
+            if (Admits(character)) {
+                passThrough_ = 1;
+                SendMessageW(hwnd_, WM_CHAR, wParam, lParam);
+            }
+            return 0;
+        }
+    }
+    passThrough_ = 0;
+    LRESULT result = CeWnd::Dispatch(message, wParam, lParam, handled);
+    if (!handled && (message == WM_LBUTTONUP || message == WM_SETFOCUS)) {
+        result = DefaultProc();
+        handled = true;
+        if (g_MainFrame) g_MainFrame->UpdateEditMenu();
+    }
+    return result;
+}

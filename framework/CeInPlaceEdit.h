@@ -1,0 +1,42 @@
+// CeInPlaceEdit: the one text editor of every form, a multi-line system edit control bound to
+// this object (SubclassWindow). A screen moves it over the field element being edited, loads the
+// element's text into it and gives it the focus; when the edit ends, the text (at most 511
+// characters, without surrounding white space) goes back into the element, which is marked
+// modified, and the element's listener is told (OnActivate). In numeric mode only what an
+// amount can hold is typed: digits, one '.', a leading '-', and backspace.
+#pragma once
+
+#include "framework/CeWnd.h"
+
+class CeElement;
+
+class CeInPlaceEdit : public CeWnd {
+public:
+    CeInPlaceEdit() = default;
+
+    // Creates an "EDIT" child of `parent`'s window and keeps its font as the creation font.
+    virtual bool Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId);
+    // Switches the numeric key filter.
+    void SetNumeric(bool on) { numeric_ = on; }
+    // Ends any edit in progress, then places the editor over the element's text rectangle in
+    // the element's font, with its text (a single blank for an empty text) and no selection,
+    // gives it the focus and raises the input panel. Nothing more for none.
+    void BeginEdit(CeElement* element);
+    // Stores the edit's text into the edited element (see above), then hides the editor.
+    void EndEdit();
+    CeElement* GetEditedElement() const { return element_; }
+
+    // The numeric filter in front of the control, then the ordinary routing; after the control
+    // handled a pen-up or got the focus the main frame refreshes its Edit menu.
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+private:
+    // Whether the numeric filter lets `character` through, given the control's text and
+    // selection.
+    bool Admits(wchar_t character) const;
+
+    CeElement* element_ = nullptr;
+    HFONT creationFont_ = nullptr;
+    BYTE numeric_ = 0;
+    BYTE passThrough_ = 0;
+};

@@ -1,0 +1,24 @@
+// ModelessDialogTable: the process-wide set of the window handles of modeless dialogs, tried in
+// its own order (17 buckets by (handle >> 4) mod 17) when a message may be for one of them.
+#pragma once
+
+#include <platform/types.h>
+
+#include <vector>
+
+class ModelessDialogTable {
+public:
+    void Add(HWND dialog);
+    void Remove(HWND dialog);
+    bool IsEmpty() const;
+    // The handles in the set's order.
+    std::vector<HWND> Handles() const;
+
+private:
+    static constexpr size_t kBuckets = 17;
+    static size_t BucketOf(HWND dialog) { return (reinterpret_cast<UINT_PTR>(dialog) >> 4) % kBuckets; }
+
+    std::vector<std::vector<HWND>> buckets_;  // allocated with the first handle
+};
+
+extern ModelessDialogTable g_ModelessDialogs;

@@ -1,0 +1,78 @@
+#include "framework_fixture.h"
+
+#include "framework/CeBackgroundWnd.h"
+
+#include <app/DisplayState.h>
+
+#include <platform/display.h>
+#include <platform/test/input.h>
+#include <platform/test/screen.h>
+#include <platform/window.h>
+
+namespace framework_test {
+
+void FrameworkTest::TearDown() {
+    panels_.clear();
+    DestroyWindow(frame_.GetHandle());
+    g_BackgroundWindow = nullptr;
+}
+
+void FrameworkTest::UseScale(int scale) {
+    ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    g_WorkAreaWidth = area.right;
+    g_WorkAreaHeight = area.bottom;
+    g_DisplayState.Reset();
+    workTop_ = area.top;
+    const int height = area.bottom - area.top;
+    if (!frame_.GetHandle()) {
+        ASSERT_TRUE(frame_.CreateAt(nullptr, nullptr, 0, area.top, area.right, height, L"Frame", WS_VISIBLE, 0, 0));
+        ASSERT_TRUE(background_.CreateAt(nullptr, frame_.GetHandle(), 0, 0, area.right, height, nullptr, WS_VISIBLE, 0, 0));
+    } else {
+        MoveWindow(frame_.GetHandle(), 0, area.top, area.right, height, TRUE);
+        MoveWindow(background_.GetHandle(), 0, 0, area.right, height, TRUE);
+    }
+    g_BackgroundWindow = background_.GetHandle();
+}
+
+CeElementPanel* FrameworkTest::MakePanel(const RECT& screen) {
+    panels_.push_back(std::make_unique<CeElementPanel>());
+    CeElementPanel* panel = panels_.back().get();
+    RECT inBackground = screen;
+    OffsetRect(&inBackground, 0, -workTop_);
+    EXPECT_TRUE(panel->Create(nullptr, background_.GetHandle(), inBackground, L"Panel", WS_VISIBLE, 0, 0));
+    return panel;
+}
+
+void FrameworkTest::Pump() { platform::test::PumpUntilIdle(); }
+
+std::string ScreenPicture(const RECT& area, const std::map<COLORREF, char>& legend) {
+    std::string rows;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            auto found = legend.find(platform::test::PixelAt(x, y));
+            rows += found == legend.end() ? '?' : found->second;
+        }
+        rows += '\n';
+    }
+    return rows;
+}
+
+bool RecordingTarget::Note(const char* what, int x, int y, CeElement* element) {
+    int index = -1;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i] == element) index = static_cast<int>(i);
+    log.push_back(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                  std::to_string(index));
+    auto answer = answers.find(what);
+    return answer == answers.end() || answer->second;
+}
+
+bool RecordingTarget::OnPenDown(WPARAM, int x, int y, CeElement* element) { return Note("down", x, y, element); }
+bool RecordingTarget::OnPenUp(WPARAM, int x, int y, CeElement* element, int) { return Note("up", x, y, element); }
+bool RecordingTarget::OnActivate(WPARAM, int x, int y, CeElement* element) { return Note("activate", x, y, element); }
+bool RecordingTarget::OnContextMenu(WPARAM, int x, int y, CeElement* element) { return Note("menu", x, y, element); }
+void RecordingTarget::OnScrolled(CeElement* element, bool vertical) { Note("scrolled", vertical, 0, element); }
+
+}  // namespace framework_test

@@ -1,0 +1,65 @@
+// The fixture of the framework's window tests: a headless display at the scale the test asks
+// for with the display state to match, element panels on it, a listener that records what its
+// elements hand it, and pixels of the screen as text.
+#pragma once
+
+#include "framework/CeElementPanel.h"
+#include "framework/CeInputTarget.h"
+
+#include <platform/types.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace framework_test {
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseScale(1); }
+    void TearDown() override;
+
+    // Restarts the display at scale 1 or 2 and sets the work area and the display state for it.
+    void UseScale(int scale);
+    // A visible element panel at `screen` (screen coordinates), destroyed with the test. Like
+    // the program's panels it is a window of the background window, which covers the work
+    // area as the window of a main window there (and is g_BackgroundWindow).
+    CeElementPanel* MakePanel(const RECT& screen);
+    HWND Background() const { return background_.GetHandle(); }
+    // The top of the work area in screen coordinates.
+    int WorkTop() const { return workTop_; }
+    // Dispatches until the queue and the scripted input are used up.
+    static void Pump();
+
+private:
+    CeWnd frame_;
+    CeWnd background_;
+    int workTop_ = 0;
+    std::vector<std::unique_ptr<CeElementPanel>> panels_;
+};
+
+// The screen pixels of `area` as rows of characters by `legend` ('?' for other colours).
+std::string ScreenPicture(const RECT& area, const std::map<COLORREF, char>& legend);
+
+// Records every call that reaches it as a line ("down 12 7 0" ...) with the element's index
+// from `elements`; each operation answers what `answers` says (true unless set).
+class RecordingTarget : public CeInputTarget {
+public:
+    std::vector<std::string> log;
+    std::vector<CeElement*> elements;
+    std::map<std::string, bool> answers;
+
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
+    bool OnActivate(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    void OnScrolled(CeElement* element, bool vertical) override;
+
+private:
+    bool Note(const char* what, int x, int y, CeElement* element);
+};
+
+}  // namespace framework_test

@@ -1,0 +1,140 @@
+// The shared in-place editor: placed over a field, typed into with scripted keys, the numeric
+// filter, and the text going back into the field when the edit ends.
+#include "framework_fixture.h"
+
+#include "framework/CeInPlaceEdit.h"
+
+#include <platform/controls.h>
+#include <platform/input.h>
+#include <platform/test/input.h>
+
+#include <string>
+
+using namespace framework_test;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class InPlaceEditTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        panel = MakePanel(RECT{0, 60, 240, 160});
+        // As the screen manager makes it: a hidden multi-line edit of the background window,
+        // bound afterwards.
+        HWND window = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, Background(), nullptr,
+                                      nullptr, nullptr);
+        ASSERT_TRUE(editor.SubclassWindow(window));
+        for (CeElement* field : {&amount, &name}) {
+            field->SetListener(&target);
+            panel->AddElement(field);
+        }
+        amount.bounds.Set(10, 10, 110, 30);
+        amount.textRect.Set(12, 12, 108, 28);
+        name.bounds.Set(10, 40, 210, 60);
+        name.textRect.Set(12, 42, 208, 58);
+        target.elements = {&amount, &name};
+        Pump();
+    }
+    std::wstring EditText() const {
+        wchar_t text[600] = {};
+        GetWindowTextW(editor.GetHandle(), text, 600);
+        return text;
+    }
+    void Type(const std::wstring& text) {
+        platform::test::Type(text);
+        Pump();
+    }
+
+    CeElementPanel* panel = nullptr;
+    CeInPlaceEdit editor;
+    CeElement amount, name;
+    RecordingTarget target;
+};
+
+}  // namespace
+
+TEST_F(InPlaceEditTest, TheEditorCoversTheFieldAndItsTextGoesBackTrimmed) {
+    name.text = L"Rent";
+    editor.BeginEdit(&name);
+    EXPECT_TRUE(IsWindowVisible(editor.GetHandle()));
+    EXPECT_EQ(GetFocus(), editor.GetHandle());
+    RECT placed{};
+    GetWindowRect(editor.GetHandle(), &placed);
+    EXPECT_EQ(CeRect(placed), CeRect(12, 60 + 42, 208, 60 + 58)) << "over the field's text rectangle";
+    EXPECT_EQ(EditText(), L"Rent");
+
+    SendMessageW(editor.GetHandle(), EM_SETSEL, 4, 4);
+    Type(L" and heat  ");
+    editor.EndEdit();
+    EXPECT_EQ(std::wstring(name.text.GetText()), L"Rent and heat");
+    EXPECT_EQ(name.modified, 1);
+    EXPECT_EQ(target.log, (Log{"activate 0 0 1"}));
+    EXPECT_FALSE(IsWindowVisible(editor.GetHandle()));
+    EXPECT_EQ(editor.GetEditedElement(), nullptr);
+
+    target.log.clear();
+    editor.EndEdit();  // no edit in progress: only hides
+    EXPECT_TRUE(target.log.empty());
+}
+
+TEST_F(InPlaceEditTest, AnEmptyFieldOpensWithABlankAndLeftAloneEndsEmpty) {
+    editor.BeginEdit(&name);
+    EXPECT_EQ(EditText(), L" ");
+    editor.EndEdit();
+    EXPECT_TRUE(name.text.IsEmpty());
+    EXPECT_EQ(name.modified, 1);
+}
+
+TEST_F(InPlaceEditTest, StartingAnotherEditStoresTheFirstFieldAndTellsItsListenerFirst) {
+    editor.BeginEdit(&name);
+    Type(L"Bus");
+    editor.BeginEdit(&amount);
+    EXPECT_EQ(std::wstring(name.text.GetText()), L"Bus");
+    EXPECT_EQ(target.log, (Log{"activate 0 0 1"}));
+    EXPECT_EQ(editor.GetEditedElement(), &amount);
+    EXPECT_TRUE(IsWindowVisible(editor.GetHandle()));
+}
+
+TEST_F(InPlaceEditTest, ALongTextIsCutTo511Characters) {
+    name.text = std::wstring(600, L'x').c_str();
+    editor.BeginEdit(&name);
+    editor.EndEdit();
+    EXPECT_EQ(name.text.GetLength(), 511);
+}
+
+TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
+    editor.SetNumeric(true);
+    struct Case {
+        const wchar_t* start;
+        int caret;  // where the caret stands before typing
+        const wchar_t* typed;
+        const wchar_t* result;
+    };
+    const Case cases[] = {
+        {L"12", 0, L"-", L"-12"},        // a minus at the start
+        {L"12", 1, L"-", L"12"},         // not after the 1
+        {L"-12", 0, L"-", L"-12"},       // not a second one
+        {L"1.5", 3, L".", L"1.5"},       // not a second point
+        {L"15", 1, L".", L"1.5"},
+        {L"7", 1, L"a+x ", L"7"},        // letters and others do nothing
+        {L"7", 1, L"09", L"709"},
+        {L"123", 3, L"\b\b", L"1"},      // backspace works
+    };
+    for (const Case& c : cases) {
+        amount.text = c.start;
+        editor.BeginEdit(&amount);
+        SendMessageW(editor.GetHandle(), EM_SETSEL, c.caret, c.caret);
+        Type(c.typed);
+        EXPECT_EQ(EditText(), c.result) << "typing \"" << std::string(c.typed, c.typed + wcslen(c.typed)).c_str()
+                                        << "\" into " << std::string(c.start, c.start + wcslen(c.start)).c_str();
+        editor.EndEdit();
+    }
+    editor.SetNumeric(false);
+    EXPECT_EQ(std::wstring(amount.text.GetText()), L"1");
+    amount.text = L"7";
+    editor.BeginEdit(&amount);
+    SendMessageW(editor.GetHandle(), EM_SETSEL, 1, 1);
+    Type(L"a");
+    EXPECT_EQ(EditText(), L"7a") << "a text field takes any character";
+}
