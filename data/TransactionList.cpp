@@ -33,6 +33,21 @@ int CompareKeys(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The date key: the date, equal dates by stored id.
+int CompareDates(const TransactionRecord& a, const TransactionRecord& b) {
+    int c = CompareKeys(a.date, b.date);
+    return c ? c : CompareKeys(a.storedId, b.storedId);
+}
+
+// The result of a key comparison (a below b: negative) under a direction: a key of a below
+// b's gives 1 - d, above it d - 1, so that direction 0 puts larger keys first, direction 2
+// smaller ones, and any other direction leaves every key equal.
+int Directed(int c, LONG direction) {
+    if (c < 0) return 1 - direction;
+    if (c > 0) return direction - 1;
+    return 0;
+}
+
 int CompareTexts(const CeString& a, const CeString& b) {
     int c = std::wcscmp(a.GetText(), b.GetText());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -140,8 +155,7 @@ int TransactionList::CompareTransactions(const TransactionRecord& a, const Trans
     int c = 0;
     switch (sortField) {
     case kSortByDate:
-        c = CompareKeys(a.date, b.date);
-        if (c == 0) c = CompareKeys(a.storedId, b.storedId);
+        c = CompareDates(a, b);
         break;
     case kSortByPayeeCategory:
         c = CompareTexts(a.payee, b.payee);
@@ -162,17 +176,26 @@ int TransactionList::CompareTransactions(const TransactionRecord& a, const Trans
     default:
         break;
     }
-    // A key of a below b's gives 1 - d, above it d - 1: direction 0 puts larger keys first,
-    // direction 2 smaller ones, and any other direction leaves every key equal.
-    if (c < 0) return 1 - sortDirection;
-    if (c > 0) return sortDirection - 1;
-    return 0;
+    return Directed(c, sortDirection);
 }
 
 void TransactionList::Sort() {
+    // The register's usual order compares inline; the others go through CompareTransactions.
+    if (sortField == kSortByDate) {
+        const LONG direction = sortDirection;
+        SortWith([direction](const TransactionRecord* a, const TransactionRecord* b) {
+            if (a->objectId == 0 || b->objectId == 0) return a->objectId != 0 && b->objectId == 0;
+            return Directed(CompareDates(*a, *b), direction) < 0;
+        });
+    } else {
+        SortWith([this](const TransactionRecord* a, const TransactionRecord* b) { return CompareTransactions(*a, *b) < 0; });
+    }
+}
+
+template <class Less>
+void TransactionList::SortWith(Less less) {
     const size_t n = entries_.size();
     if (n < 2) return;
-    auto less = [this](const TransactionRecord* a, const TransactionRecord* b) { return CompareTransactions(*a, *b) < 0; };
     auto sortedPrefix = [&] {
         size_t p = 1;
         while (p < n && !less(entries_[p], entries_[p - 1])) ++p;

@@ -1,5 +1,6 @@
 // Transactions in the database: the storage routines of the finance database and the data
 // manager's transaction operations.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
@@ -148,6 +149,8 @@ void FinanceDatabase::LoadTransactions(TransactionList& list) {
 // ---- Data manager ----
 
 bool DataManager::AddTransaction(TransactionRecord& record, bool transfer, bool resort) {
+    // The writes' alert checks run once, when the list holds the new transaction.
+    BulkWriteScope once(*this);
     record.categoryObjectId = categories.FindIdByStoredId(record.categoryId);
     if (!WriteNewTransaction(record)) return false;
     TransactionRecord& partner = scratchTransactions[1];
@@ -210,6 +213,7 @@ bool DataManager::AddTransactionNoReload(TransactionRecord& record) {
 }
 
 bool DataManager::UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits) {
+    BulkWriteScope once(*this);
     const TransactionRecord before = record;
     // The replacement is written first; the stored transaction goes only once it stands.
     record.partnerObjectId = 0;
