@@ -14,6 +14,11 @@
 BOOL PromptForPasswd(HWND owner);
 
 namespace platform {
+// The prompt's password field (an ES_PASSWORD edit), for tests that answer it.
+inline constexpr int kDevicePasswordField = 100;
+}  // namespace platform
+
+namespace platform {
 
 // Sets the device password; an empty one is refused. False when it cannot be hashed or stored
 // (the password that was set stays).

@@ -1,6 +1,7 @@
 #include "process/builtin_modules.h"
 
 #include "core/device_folder.h"
+#include "cpl/control_panel.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,8 +16,14 @@ struct Modules {
     std::vector<std::unique_ptr<BuiltinModule>> list;  // entries stay where they are while loaded
 };
 
+// The list starts with the layer's own modules.
 Modules& GetModules() {
     static Modules modules;
+    static bool layerModules = [] {
+        modules.list.push_back(std::make_unique<BuiltinModule>(cpl::ControlPanelModule()));
+        return true;
+    }();
+    (void)layerModules;
     return modules;
 }
 

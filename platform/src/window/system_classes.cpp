@@ -2,6 +2,7 @@
 // control and window of the layer registers its class here.
 #include "window/system_classes.h"
 
+#include "commdlg/file_list.h"
 #include "controls/control_classes.h"
 #include "dialog/dialog_manager.h"
 #include "menu/menu_bar.h"
@@ -24,6 +25,7 @@ void RegisterSystemClasses() {
     menu::RegisterPopupMenuClass();
     menu::RegisterMenuBarClasses();
     shell::RegisterShellClasses();
+    commdlg::RegisterFileListClass();
 }
 
 }  // namespace platform::window
