@@ -16,6 +16,7 @@ test: build
 
 bench: build
 	"$(BUILD)/bench/platform_bench"
+	"$(BUILD)/bench/data_bench"
 
 build: configure
 	cmake --build "$(BUILD)" -j $(JOBS)

@@ -102,7 +102,7 @@ void BudgetRowTable::Clear() {
 
 void BudgetRowTable::Grow(int needed) {
     if (capacity_ - GetCount() >= needed) return;
-    capacity_ += needed == 1 ? growStep_ : (needed / growStep_ + 1) * growStep_;
+    capacity_ += (needed / growStep_ + 1) * growStep_;
     rows_.reserve(static_cast<size_t>(capacity_));
 }
 

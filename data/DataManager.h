@@ -70,7 +70,7 @@ public:
     // Trims the full name (one trailing colon, then white space); an empty name adds nothing;
     // an existing name (without regard to case) is copied into the record instead. Otherwise
     // writes and appends the category. With `reload`, rereads the table and recomputes.
-    // False when nothing was added.
+    // False when the name is empty or the write failed.
     bool AddCategory(CategoryRecord& record, bool reload, bool newId);
     // Deletes a category. Its transactions move to the replacement (with its split rows and
     // budget rows; a row that meets one of the replacement is merged into it), or without a
@@ -82,7 +82,7 @@ public:
 
     // An empty name adds nothing; an existing name (exactly) is copied into the record;
     // otherwise the payee is written and appended, and with `reload` the table reread. False
-    // when nothing was added.
+    // when the name is empty or the write failed.
     bool AddPayee(PayeeRecord& record, bool reload);
 
     // ---- Split rows ----

@@ -51,13 +51,8 @@ FinanceDatabase::FinanceDatabase() {
     }
 }
 
-FinanceDatabase::~FinanceDatabase() {
-    CloseLocation();
-    for (DatabaseSlot* set : {auxiliaryDatabases, version1Databases, version20Databases}) {
-        int count = set == version1Databases ? 6 : set == version20Databases ? 4 : kFinanceDatabaseCount;
-        for (int i = 0; i < count; ++i) set[i].database.Close();
-    }
-}
+// The slots of the other sets close with their members.
+FinanceDatabase::~FinanceDatabase() { CloseLocation(); }
 
 bool FinanceDatabase::OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty) {
     const FinanceDatabaseSchema& schema = FinanceSchema(index);
