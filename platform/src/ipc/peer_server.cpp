@@ -189,9 +189,11 @@ Reply Handle(const Request& request) {
     HWND hwnd = PublishedWindowOf(request);
     if (!hwnd) return Reply{ERROR_INVALID_WINDOW_HANDLE, 0, 0};
     if (request.kind == RequestKind::Foreground) {
-        if (!SetForegroundWindow(hwnd)) return Reply{ERROR_INVALID_WINDOW_HANDLE, 0, 0};
+        // The device screen comes to the front even when the window cannot be activated now
+        // (a modal dialog of this process has disabled it).
+        BOOL activated = SetForegroundWindow(hwnd);
         display::RaiseScreen();
-        return Reply{ERROR_SUCCESS, TRUE, 0};
+        return activated ? Reply{ERROR_SUCCESS, TRUE, 0} : Reply{ERROR_ACCESS_DENIED, FALSE, 0};
     }
     return Reply{ERROR_SUCCESS, SendMessageW(hwnd, request.message, request.wParam, request.lParam), 0};
 }

@@ -4,8 +4,10 @@
 
 namespace platform::ipc {
 
-// A top-level window was created: the channel is opened when it is the first one, the windows
-// that others can find are brought up to date, and the first-instance lock is let go.
+// A top-level window was created or a window destroyed: the channel is opened for the first
+// top-level window, the windows that others can find are brought up to date, and the
+// first-instance lock is let go. (Other changes, a new title, reach the others when the program
+// next looks at its queue.)
 void PublishWindows();
 
 // Called whenever the program looks at its queue: lets go of the first-instance lock, brings the

@@ -132,6 +132,7 @@ BOOL DestroyWindow(HWND hwnd) {
     SendDestroyTo(hwnd);
     if ((window = Lookup(hwnd))) FreeTree(window);
     RefreshWindowDCs();
+    platform::ipc::PublishWindows();
     return TRUE;
 }
 

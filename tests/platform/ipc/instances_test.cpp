@@ -328,14 +328,16 @@ TEST(InstancesTest, FindWindowIgnoresAChannelOfAnotherUser) {
 
 // ---- This process's channel and the windows it publishes --------------------------------------
 
-// Sends a raw request to this process's own channel and looks at the queue until it is answered.
+// Sends a raw request to this process's own channel and looks at the queue until it is answered
+// (as the program's loop does, so what it publishes is up to date first).
 platform::ipc::Reply Serve(const platform::ipc::Request& request) {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
     int fd = ConnectTo(platform::ipc::ChannelPathOf(::getpid()));
     EXPECT_GE(fd, 0);
     platform::ipc::WriteRequest(fd, request);
     platform::ipc::Reply reply{0xFFFF, 0, 0};
     for (int i = 0; i < 200; ++i) {
-        MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
         if (platform::ipc::ReadReply(fd, &reply, 10) == platform::ipc::ReadResult::Ok) break;
     }
