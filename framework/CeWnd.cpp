@@ -216,6 +216,13 @@ bool CeWnd::CreateAt(LPCWSTR className, HWND parent, int x, int y, int width, in
     return Bound(created);
 }
 
+bool CeWnd::CreateDefault(LPCWSTR className, HWND parent, const RECT* rect, LPCWSTR title, DWORD style,
+                          DWORD exStyle, UINT_PTR menu, HINSTANCE instance) {
+    if (rect) return Create(className, parent, *rect, title, style, exStyle, menu, instance);
+    return CreateAt(className, parent, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, title, style, exStyle,
+                    menu, instance);
+}
+
 bool CeWnd::SubclassWindow(HWND window) {
     if (hwnd_) return false;
     savedProc_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWL_WNDPROC));

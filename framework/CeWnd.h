@@ -120,6 +120,9 @@ public:
                 UINT_PTR menuOrId, HINSTANCE instance = nullptr);
     bool CreateAt(LPCWSTR className, HWND parent, int x, int y, int width, int height, LPCWSTR title, DWORD style,
                   DWORD exStyle, UINT_PTR menuOrId, HINSTANCE instance = nullptr);
+    // CreateAt with the rectangle, or with CW_USEDEFAULT for position and size without one.
+    bool CreateDefault(LPCWSTR className, HWND parent, const RECT* rect, LPCWSTR title, DWORD style, DWORD exStyle,
+                       UINT_PTR menu, HINSTANCE instance = nullptr);
     // Create under the name the screen manager's button window is made with.
     bool CreateChild(LPCWSTR className, HWND parent, const RECT& rect, LPCWSTR title, DWORD style, DWORD exStyle,
                      UINT_PTR menuOrId, HINSTANCE instance = nullptr) {

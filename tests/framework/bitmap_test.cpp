@@ -5,6 +5,9 @@
 #include "framework/CeBitmap.h"
 #include "framework/CeFontSet.h"
 
+#include <app/AppContext.h>
+#include <app/DisplayState.h>
+
 #include <platform/display.h>
 #include <platform/files.h>
 #include <platform/handle.h>
@@ -166,4 +169,40 @@ TEST(CeFontSetTest, ImageNamesByIndex) {
     EXPECT_STREQ(CeFontSet::GetImageName(10), L"background.gif");
     EXPECT_EQ(CeFontSet::GetImageName(-1), nullptr);
     EXPECT_EQ(CeFontSet::GetImageName(11), nullptr);
+}
+
+TEST(CeBitmapTest, APictureWiderThanTheDecodersLimitIsShrunkToIt) {
+    Bytes wide = MakeBmp(2000, 10, [](int x, int) { return x < 1000 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
+    Canvas canvas(4, 4);
+    CeBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadFromMemory(canvas.dc(), static_cast<DWORD>(wide.size()), wide.data()));
+    EXPECT_EQ(bitmap.GetWidth(), 1480);
+    EXPECT_EQ(bitmap.GetHeight(), 7);
+    DeleteObject(bitmap.GetHandle());
+}
+
+TEST(ApplicationImagesTest, NamesGiveTheirPicturesAtEitherScaleAndTheCacheKeepsThem) {
+    struct Case {
+        const wchar_t* name;
+        UINT normal;
+        UINT doubled;
+    };
+    const Case cases[] = {{L"background.gif", 150, 150}, {L"btncmds.gif", 153, 164}, {L"droparrow.gif", 157, 168},
+                          {L"check.gif", 176, 177},       {L"unknown.gif", 0, 0},     {L"DropArrow.gif", 0, 0}};
+    for (int scale : {1, 2}) {
+        g_WorkAreaWidth = 240 * scale;
+        g_WorkAreaHeight = 320 * scale;
+        for (const Case& c : cases)
+            EXPECT_EQ(AppContext::GetImageResourceId(c.name), scale == 2 ? c.doubled : c.normal) << scale;
+    }
+    g_WorkAreaWidth = 240;
+    g_WorkAreaHeight = 320;
+
+    CeBitmap first = g_AppContext.GetImage(159, L"topinfobar.gif");
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_EQ(first.GetWidth(), 232);
+    CeBitmap again = g_AppContext.GetImage(170, L"topinfobar.gif");
+    EXPECT_EQ(again.GetHandle(), first.GetHandle()) << "the first picture loaded under a name stays";
+    EXPECT_TRUE(g_AppContext.GetImage(0, L"unknown.gif").IsEmpty());
+    EXPECT_TRUE(g_AppContext.GetImage(170, L"unknown.gif").IsEmpty() == false) << "nothing was cached for the failure";
 }

@@ -1,5 +1,6 @@
 // Framework windows: binding at WM_CREATE, routing of every message to its handler or to the
 // default procedure, unbinding after WM_DESTROY, subclassing, and the creation refusal.
+#include "framework/CeRect.h"
 #include "framework/CeWnd.h"
 
 #include <platform/controls.h>
@@ -349,4 +350,28 @@ TEST_F(CeWndTest, ASystemControlIsSuperclassedAndInitialisesItselfThroughTheDefa
     EXPECT_TRUE(registered);
     EXPECT_TRUE(CeWnd::SuperclassSystemClass(L"NoSuchControl", &saved, &registered, nullptr));
     EXPECT_FALSE(registered);
+}
+
+TEST_F(CeWndTest, WindowOperationsOnStylesPlacesAndCentring) {
+    RecordingWnd parent, child, defaulted;
+    ASSERT_TRUE(parent.CreateAt(nullptr, nullptr, 20, 60, 200, 100, L"", WS_POPUP | WS_VISIBLE, 0, 0));
+    ASSERT_TRUE(child.CreateAt(nullptr, parent.GetHandle(), 0, 0, 60, 20, L"", WS_CHILD | WS_VISIBLE, 0, 5));
+
+    EXPECT_FALSE(child.ModifyStyle(0, WS_CHILD, 0)) << "nothing changes";
+    EXPECT_TRUE(child.ModifyStyle(WS_VISIBLE, WS_TABSTOP, SWP_FRAMECHANGED));
+    EXPECT_EQ(GetWindowLongW(child.GetHandle(), GWL_STYLE) & (WS_VISIBLE | WS_TABSTOP), WS_TABSTOP);
+    EXPECT_TRUE(CeWnd::ModifyStyleEx(child.GetHandle(), 0, WS_EX_NOACTIVATE, 0));
+    EXPECT_TRUE(child.ShowScrollBar(true, true));
+    EXPECT_TRUE(GetWindowLongW(child.GetHandle(), GWL_STYLE) & WS_VSCROLL);
+
+    // A child is centred in its parent's client area.
+    child.CenterWindow();
+    RECT placed{};
+    GetWindowRect(child.GetHandle(), &placed);
+    EXPECT_EQ(CeRect(placed), CeRect(20 + 70, 60 + 40, 20 + 130, 60 + 60));
+
+    // Without a rectangle the work area gives position and size.
+    ASSERT_TRUE(defaulted.CreateDefault(nullptr, nullptr, nullptr, L"", WS_POPUP, 0, 0));
+    GetWindowRect(defaulted.GetHandle(), &placed);
+    EXPECT_EQ(CeRect(placed), CeRect(0, 26, 240, 320));
 }

@@ -3,9 +3,14 @@
 #include "framework_fixture.h"
 
 #include "framework/CeInPlaceEdit.h"
+#include "framework/CeMenuBar.h"
+
+#include <app/MainFrame.h>
 
 #include <platform/controls.h>
 #include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/process.h>
 #include <platform/test/input.h>
 
 #include <string>
@@ -137,4 +142,33 @@ TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
     SendMessageW(editor.GetHandle(), EM_SETSEL, 1, 1);
     Type(L"a");
     EXPECT_EQ(EditText(), L"7a") << "a text field takes any character";
+}
+
+TEST_F(InPlaceEditTest, TheFocusAndALiftedStylusKeepTheMainFramesEditMenuCurrent) {
+    MainFrame frame;
+    CeMenuBar bar(GetParent(Background()), GetModuleHandleW(nullptr), 131, 0, 0, 0);
+    g_MainFrame = &frame;
+    g_MainMenuBar = &bar;
+    HMENU menu = bar.GetSubMenu(32826);
+    auto grayed = [&](UINT item) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        GetMenuItemInfoW(menu, item, FALSE, &info);
+        return (info.fState & MFS_GRAYED) != 0;
+    };
+    bar.HideButton(32826);
+    name.text = L"Weekly shopping";
+    editor.BeginEdit(&name);  // the editor gets the focus
+    EXPECT_FALSE(grayed(32834)) << "Select All";
+    EXPECT_TRUE(grayed(32829)) << "Cut: nothing is selected";
+
+    // A stroke of the stylus across the text selects it; the lift refreshes the menu.
+    platform::test::PenDown(14, 60 + 50);
+    platform::test::PenMove(100, 60 + 50);
+    platform::test::PenUp(100, 60 + 50);
+    Pump();
+    EXPECT_FALSE(grayed(32829)) << "Cut: text is selected";
+    g_MainFrame = nullptr;
+    g_MainMenuBar = nullptr;
 }
