@@ -206,3 +206,11 @@ TEST(ApplicationImagesTest, NamesGiveTheirPicturesAtEitherScaleAndTheCacheKeepsT
     EXPECT_TRUE(g_AppContext.GetImage(0, L"unknown.gif").IsEmpty());
     EXPECT_TRUE(g_AppContext.GetImage(170, L"unknown.gif").IsEmpty() == false) << "nothing was cached for the failure";
 }
+
+TEST(CeFontSetTest, TheApplicationsFontsLiveUntilTheProgramEnds) {
+    // Created in the program-wide object, they are given back by its destructor at exit, after
+    // every test of the process has run.
+    g_AppContext.GetFontSet().CreateFonts();
+    EXPECT_NE(g_AppContext.GetFontSet().GetFont(10), nullptr);
+    EXPECT_FALSE(g_AppContext.GetImage(150, L"background.gif").IsEmpty());
+}
