@@ -173,13 +173,24 @@ bool FinanceDatabase::OpenAuxiliaryVolume(DWORD locationType, const wchar_t* pat
     return complete;
 }
 
+bool FinanceDatabase::Renew(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty) {
+    // A database is emptied by deleting it and making it anew: one step for the location,
+    // where deleting its records takes one step each. Where it cannot be deleted its records
+    // go one by one.
+    DeleteOrEmpty(slot, volume);
+    if (OpenOrCreate(slot, volume, index, sortProperty) && !slot.database.SeekFirst()) return true;
+    DebugLog(L"Database %s cannot be emptied (error %u)", slot.name.GetText(), GetLastError());
+    return false;
+}
+
 bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
     if (locationType == kLocationObjectStore) path = L"";
     if (!OpenAuxiliaryVolume(locationType, path)) return false;
     BulkWriteScope scope(g_DataManager);
     scope.DropAlertChecks();  // the live data does not change
     bool complete = true;
-    for (DatabaseSlot& slot : auxiliaryDatabases) complete = DeleteAllRecords(slot.database) && complete;
+    for (int i = 0; i < kFinanceDatabaseCount && complete; ++i)
+        complete = Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0);
     if (complete) {
         for (int index : kCopiedDatabases) complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases) && complete;
         // The copy carries the counter, so that data moved to a new location goes on with ids
@@ -198,9 +209,10 @@ bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
     BulkWriteScope scope(manager);
     scope.DropAlertChecks();  // the tables still show the data that goes
     for (int index : kCopiedDatabases) {
-        // Records that cannot be deleted (a location that takes no changes) end the restore;
-        // the platform changes nothing with a failed call, so the first database stands whole.
-        if (!DeleteAllRecords(liveDatabases[index].database)) {
+        // A database that cannot be emptied (a location that takes no changes) ends the
+        // restore; the platform changes nothing with a failed call, so the first one stands
+        // whole.
+        if (!Renew(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty())) {
             CloseAuxiliaryVolume(*this);
             return false;
         }

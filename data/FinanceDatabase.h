@@ -388,6 +388,9 @@ protected:
     // Whether a database of the slot's name still exists on the volume; when it does, it is
     // deleted, or when that is refused emptied record by record.
     static void DeleteOrEmpty(DatabaseSlot& slot, const CEGUID& volume);
+    // Empties the database of that index on the volume into the slot, deleting and creating it
+    // anew, and opens it on the sort property; false when it does not stand open and empty.
+    static bool Renew(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty);
 };
 
 // True when a database of that name (1 to 31 characters) exists in the object store, or on

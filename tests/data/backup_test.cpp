@@ -351,4 +351,12 @@ TEST_F(RefusedCopyTest, OnlyABackupOfOursIsRestored) {
     EXPECT_EQ(text, "not a database");
 }
 
+TEST_F(RefusedCopyTest, ALocationThatTakesNoChangesIsNotRestoredInto) {
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    RefuseWrites(true);
+    EXPECT_FALSE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup));
+    RefuseWrites(false);
+    ExpectUnchanged();
+}
+
 }  // namespace
