@@ -136,6 +136,13 @@ TEST_F(BudgetTest, DeletingABudgetDeletesOnlyItsRows) {
 
     EXPECT_FALSE(g_DataManager.DeleteBudget(first.objectId));  // no longer in the table
     EXPECT_EQ(StoredCount(kBudgetDatabase), 3);
+
+    // Rows that cannot be deleted end the deletion; the budget stays.
+    RefuseWrites(true);
+    EXPECT_FALSE(g_DataManager.DeleteBudget(g_DataManager.budgetHeaders.GetAt(0)->objectId));
+    RefuseWrites(false);
+    EXPECT_EQ(StoredCount(kBudgetDatabase), 3);
+    EXPECT_EQ(g_DataManager.budgetHeaders.GetCount(), 1);
 }
 
 }  // namespace
