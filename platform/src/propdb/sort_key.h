@@ -1,4 +1,4 @@
-// Sort orders: which sort specifications a database may have, and the key by which a record
+// Sort orders: which sort orders a database may have, and the key by which a record
 // takes its place in one.
 #pragma once
 
@@ -28,7 +28,7 @@ inline int CompareKeys(const SortKey& a, const SortKey& b) {
     return a.text.compare(b.text);
 }
 
-// 0 when `count` sort specifications can define a database, else the error to refuse them
+// 0 when `count` sort orders can define a database, else the error to refuse them
 // with: ERROR_INVALID_PARAMETER for too many or for a type that cannot be sorted,
 // ERROR_NOT_SUPPORTED for a flag other than CEDB_SORT_CASEINSENSITIVE.
 DWORD CheckSortOrders(const SORTORDERSPEC* orders, std::size_t count);
