@@ -124,21 +124,42 @@ public:
 
     // ---- Budgets ----
 
+    // Writes the budget as a new record (a fresh stored id when `newId`; a QIF file's id
+    // otherwise), adds it to the budget table and sorts that by stored id. False, the table
+    // unchanged, when the write failed.
     bool AddBudgetHeader(BudgetHeaderRecord& budget, bool newId);
+    // Replaces the stored budget of the record's object id by the record, under the same stored
+    // id: a new header record (its object id goes into the record), the old header and every
+    // stored row of the budget deleted, their notifications taken down, both tables reread.
+    // The caller writes the rows again. False when the budget is not in the table or the new
+    // header cannot be written (the stored budget then stands as it was), or when the old one
+    // could not be deleted.
     bool SaveBudgetHeader(BudgetHeaderRecord& budget);
+    // Writes the row as a new record; the row table is not touched. False when the write failed.
     bool AddBudgetRow(const BudgetRowRecord& row);
+    // Deletes the budget of that object id with all its stored rows, rereads both tables, takes
+    // down the notifications of its rows' categories and checks the budget alerts of the rows
+    // that stay. False when the budget is not in the table or a record could not be deleted.
     bool DeleteBudget(CEOID objectId);
 
     // ---- Alert notifications ----
 
+    // With `show`, puts up (again) the standing notification of that account's balance alert,
+    // that category's budget income alert or its budget expense alert, its text built from the
+    // name (written as HTML; the all-accounts alert, stored id -1, names "All Accounts") and the
+    // two amounts in the locale's number format; without, takes it down.
     void ShowBalanceAlert(const CeString& name, double balance, double limit, DWORD accountStoredId, bool show);
     void ShowBudgetIncomeAlert(const CeString& name, double amount, double planned, DWORD categoryStoredId,
                                bool show);
     void ShowBudgetExpenseAlert(const CeString& name, double amount, double planned, DWORD categoryStoredId,
                                 bool show);
-    // Shows or removes the notification of every balance alert.
+    // Recomputes the account totals for the display period and shows the notification of every
+    // balance alert whose balance lies below its limit (the all-accounts alert adds the
+    // accounts in the limit's currency), removing the others and those of gone accounts.
     void CheckBalanceAlerts();
-    // Shows or removes the notifications of every watched budget row.
+    // Shows or removes the income and expense notifications of every watched budget row by the
+    // category's income and expense within the budget's dates; a row whose budget or category
+    // is gone has both taken down. Rows not watched are passed over.
     void CheckBudgetAlerts();
     // Removes the notification of every balance alert; returns the number of rows.
     int RemoveBalanceAlertNotifications();
@@ -147,15 +168,31 @@ public:
 
     // ---- Recurrences ----
 
+    // Writes the record as a new recurrence (a fresh recurrence id when `freshId`) and adds it
+    // to the table. False, the table unchanged, when the write failed.
     bool AddRecurrence(RecurrenceRecord& record, LONG unused, bool freshId);
+    // Replaces the stored recurrence of the record's object id by the record, keeping its
+    // recurrence id (the record gets the new object id), and rereads the table. False, the
+    // stored recurrence kept, when the new record cannot be written or the old one deleted.
     bool SaveRecurrence(RecurrenceRecord& record);
+    // Deletes the stored recurrence and takes it out of the table; false when it could not be
+    // deleted.
     bool DeleteRecurrence(CEOID objectId);
 
     // ---- Import of the earlier versions ----
 
+    // Whether databases of an earlier version are in the object store; with `checkImported`
+    // false once "Imported21" is set.
     bool HasOldDataToImport(bool checkImported);
+    // Imports the previous version's data, or when there is none the first version's, with the
+    // chosen wallet and currency; with `deleteOldData` the imported version's databases go
+    // afterwards. False when there was nothing to import.
     bool ImportOldData(DWORD walletId, CEOID walletObjectId, DWORD currencyId, CEOID currencyObjectId,
                        bool deleteOldData);
+    // One version's import (with `probeOnly` only whether its databases are there). The
+    // current data it replaces is emptied first, the imported stored ids move past the ids in
+    // use, the tables are reread, "Imported21" is set and the id counter raised past every
+    // stored id. False when none of the version's databases is there.
     bool ImportVersion20Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
                              CEOID currencyObjectId, bool deleteOldData);
     bool ImportVersion1Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,

@@ -233,7 +233,8 @@ public:
     // Writes every row as a new record; the result of the last write.
     bool WriteBalanceAlerts(BalanceAlertTable& table);
     bool WriteNewBalanceAlert(const BalanceAlertRecord& record);
-    // Removes the notification of every stored alert and deletes every record. Returns false.
+    // Removes the notification of every stored alert and deletes every record, stopping at a
+    // record that cannot be deleted. Returns false.
     bool DeleteAllBalanceAlerts();
     void FillBalanceAlertProperties(const BalanceAlertRecord& record);
     bool ReadBalanceAlertProperties(BalanceAlertRecord& record);
@@ -251,6 +252,7 @@ public:
     // Writes the budget as a new record (a fresh stored id first when `newId`); its object id
     // is set (0 when the write failed). Returns the write's result.
     bool WriteNewBudgetHeader(BudgetHeaderRecord& budget, bool newId);
+    // Deletes the stored header; false when it could not be deleted.
     bool DeleteBudgetHeaderRecord(CEOID objectId);
     void FillBudgetRowProperties(const BudgetRowRecord& row);
     bool ReadBudgetRowProperties(BudgetRowRecord& row);
@@ -261,7 +263,7 @@ public:
     bool WriteAllBudgetRows(BudgetRowTable& table);
     // Writes every row as a new record, then appends them to the data manager's row table.
     bool WriteBudgetRows(BudgetRowTable& table);
-    // Deletes every stored row of that budget.
+    // Deletes every stored row of that budget; stops, false, at a row that cannot be deleted.
     bool DeleteBudgetRowsOfHeader(DWORD budgetStoredId);
     bool ReadPreviousVersionBudgetRow(BudgetRowRecord& row, int mode);
 
@@ -272,13 +274,18 @@ public:
     // Writes the record as a new recurrence (a fresh recurrence id first when `freshId`); its
     // object id is set (0 when the write failed). Returns the write's result.
     bool WriteNewRecurrence(RecurrenceRecord& record, bool freshId);
+    // Deletes the stored recurrence; false when it could not be deleted.
     bool DeleteRecurrenceRecord(CEOID objectId);
     // Rereads the table; the result of the last property read (false for an empty database).
     bool LoadRecurrences(RecurrenceTable& table);
-    // Registers the timed start of the program ("cr_recur") on the day of the earliest next
-    // occurrence within twenty years; true when one was found.
+    // Registers the timed start of the program ("cr_recur", the program in the folder that
+    // "AppPath" names) at the hour the earliest next occurrence within twenty years falls due,
+    // in place of the one registered before. False when no occurrence lies ahead or the
+    // program's settings key is missing; true, nothing registered, without a program folder.
     bool ScheduleRecurrenceWakeup();
-    // Adds every occurrence of a recurring series that has fallen due and is missing.
+    // Adds every occurrence of a recurring series that has fallen due and is missing, up to
+    // now; then sorts, recomputes the totals and checks the alerts once. A series that cannot
+    // be written stops the run.
     void CreateDueRecurringTransactions();
 
     // ---- Backup and restore ----
