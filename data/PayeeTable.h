@@ -54,7 +54,8 @@ public:
     void Update(CEOID objectId, const PayeeRecord& record);
     // Removes the record with that object id, moving later ones down (nothing when absent).
     void RemoveById(CEOID objectId);
-    // The record at the position, or null outside 0 to count - 1.
+    // The record at the position, or null outside 0 to count - 1. A payee's name changes only
+    // through the table's operations, which keep the lookup by name in step.
     PayeeRecord* GetAt(int index);
     int GetCount() const { return static_cast<int>(records_.size()); }
     PayeeRecord* FindById(CEOID objectId);

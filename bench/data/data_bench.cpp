@@ -17,16 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The location is written once per run of the program.
+fs::path g_benchFolder;
+
+// The location is written once per run of the program, in a temporary folder removed at exit.
 void EnsureLocation() {
-    static bool built = [] {
-        char pattern[] = "/tmp/pursa-data-bench-XXXXXX";
-        fs::path folder = ::mkdtemp(pattern);
-        std::atexit([] {});
-        BuildFinanceLocation(folder / "device");
-        return true;
-    }();
-    (void)built;
+    if (!g_benchFolder.empty()) return;
+    char pattern[] = "/tmp/pursa-data-bench-XXXXXX";
+    g_benchFolder = ::mkdtemp(pattern);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(g_benchFolder, ignored);
+    });
+    BuildFinanceLocation(g_benchFolder / "device");
 }
 
 void BM_OpenAndReload(benchmark::State& state) {
