@@ -91,6 +91,13 @@ struct Series {
     std::unordered_set<LONG> days;
 };
 
+// An occurrence to create: the list entry it copies and its day.
+struct Due {
+    DWORD recurrenceId = 0;
+    int index = 0;
+    LONG day = 0;
+};
+
 // The series of every recurrence that recurs, from the live entries of the list.
 class SeriesIndex {
 public:
@@ -107,6 +114,26 @@ public:
         return found == series_.end() ? nullptr : &found->second;
     }
 
+    // The first occurrence to create: for the recurrences in table order, the series'
+    // transactions in list order are looked at until one's next occurrence is due; that
+    // occurrence is to be created unless the series has a transaction on its day, which ends
+    // the series' turn. False when no series has one.
+    bool FindFirstDue(RecurrenceTable& recurrences, const Now& now, Due* due) {
+        for (int r = 0; r < recurrences.GetCount(); ++r) {
+            const RecurrenceRecord& recurrence = *recurrences.GetAt(r);
+            Series* series = IsRecurringPeriod(recurrence.period) ? Find(recurrence.recurrenceId) : nullptr;
+            if (!series) continue;
+            for (Member& member : series->members) {
+                LONG next = member.NextDay(recurrence.period);
+                if (next <= 0 || now.IsBefore(next)) continue;
+                if (series->days.count(next)) break;
+                *due = {recurrence.recurrenceId, member.index, next};
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Takes the list entry at the index into its series, where the list's sort would put it.
     void Take(int index) {
         const TransactionRecord& entry = *manager_.transactions.GetAt(index);
@@ -115,6 +142,7 @@ public:
         if (found == series_.end()) return;
         CeDateTime date;
         Member member{index, JulianDayOf(g_AppContext.HoursToDate(entry.date, date))};
+        if (member.day == 0) return;
         Series& series = found->second;
         series.days.insert(member.day);
         auto at = sorted_ ? std::upper_bound(series.members.begin(), series.members.end(), member, Before())
@@ -174,31 +202,16 @@ void FinanceDatabase::CreateDueRecurringTransactions() {
     const Now now = CurrentTime();
     SeriesIndex index(manager);
     bool createdAny = false;
-    for (bool created = true; created;) {
-        created = false;
-        for (int r = 0; r < recurrences.GetCount() && !created; ++r) {
-            const RecurrenceRecord& recurrence = *recurrences.GetAt(r);
-            Series* series = IsRecurringPeriod(recurrence.period) ? index.Find(recurrence.recurrenceId) : nullptr;
-            if (!series) continue;
-            for (size_t m = 0; m < series->members.size(); ++m) {
-                LONG next = series->members[m].NextDay(recurrence.period);
-                if (next <= 0 || now.IsBefore(next)) continue;
-                if (series->days.count(next)) break;
-                int first = transactions.GetCount();
-                if (!CreateOccurrence(manager, series->members[m].index, next)) {
-                    // Nothing more is created: the same occurrence would be tried for ever.
-                    DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written",
-                             recurrence.recurrenceId);
-                    created = false;
-                    r = recurrences.GetCount();
-                    break;
-                }
-                index.SortAll();
-                for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
-                created = createdAny = true;
-                break;
-            }
+    for (Due due; index.FindFirstDue(recurrences, now, &due);) {
+        int first = transactions.GetCount();
+        if (!CreateOccurrence(manager, due.index, due.day)) {
+            // The same occurrence would be tried for ever: the run ends here.
+            DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written", due.recurrenceId);
+            break;
         }
+        index.SortAll();
+        for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
+        createdAny = true;
     }
     if (!createdAny) return;
     allSplits.Sort();
