@@ -24,12 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BenchFolder() {
-    static fs::path folder = [] {
+fs::path g_benchFolder;
+
+// The benchmarks' device folders live in a temporary folder removed at exit.
+const fs::path& BenchFolder() {
+    if (g_benchFolder.empty()) {
         char pattern[] = "/tmp/pursa-backup-bench-XXXXXX";
-        return fs::path(::mkdtemp(pattern));
-    }();
-    return folder;
+        g_benchFolder = ::mkdtemp(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(g_benchFolder, ignored);
+        });
+    }
+    return g_benchFolder;
 }
 
 void EnsureLocation() {
