@@ -1,6 +1,7 @@
 #include "commdlg/file_list.h"
 
 #include "controls/control_states.h"
+#include "controls/drawing.h"
 #include "window/window_class.h"
 
 #include <platform/controls.h>
@@ -68,10 +69,8 @@ void Arrange(HWND hwnd, FileList& list) {
 void DrawFolderMark(HDC dc, int x, int y, int s) {
     RECT tab{x, y, x + 4 * s, y + 2 * s};
     RECT body{x, y + 2 * s, x + 10 * s, y + 9 * s};
-    HBRUSH brush = CreateSolidBrush(RGB(224, 176, 64));
-    FillRect(dc, &tab, brush);
-    FillRect(dc, &body, brush);
-    DeleteObject(brush);
+    controls::FillSolid(dc, tab, RGB(224, 176, 64));
+    controls::FillSolid(dc, body, RGB(224, 176, 64));
 }
 
 void Paint(HWND hwnd, const FileList& list) {

@@ -1,6 +1,7 @@
 // The push button: pressed while the stylus is down on it, BN_CLICKED when it is lifted there.
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
+#include "controls/drawing.h"
 #include "window/window_class.h"
 
 #include <platform/controls.h>
@@ -36,14 +37,10 @@ void Paint(HWND hwnd, Button& state) {
     bool enabled = !(StyleOf(hwnd) & WS_DISABLED);
     COLORREF face = state.pressed ? RGB(0, 0, 0) : RGB(255, 255, 255);
     COLORREF ink = !enabled ? RGB(128, 128, 128) : state.pressed ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    FillRect(dc, &rect, black);
-    RECT inner = rect;
     int frame = IsDefault(hwnd) ? 2 : 1;
+    DrawBox(dc, rect, frame, RGB(0, 0, 0), face);
+    RECT inner = rect;
     InflateRect(&inner, -frame, -frame);
-    HBRUSH faceBrush = CreateSolidBrush(face);
-    FillRect(dc, &inner, faceBrush);
-    DeleteObject(faceBrush);
 
     int length = GetWindowTextLengthW(hwnd);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');

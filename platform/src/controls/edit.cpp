@@ -5,7 +5,7 @@
 #include "controls/control_states.h"
 #include "controls/edit_lines.h"
 #include "controls/edit_text.h"
-#include "controls/frame.h"
+#include "controls/drawing.h"
 #include "window/window_class.h"
 
 #include <platform/clipboard.h>

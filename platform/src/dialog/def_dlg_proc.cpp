@@ -1,6 +1,6 @@
 // The "Dialog" class: the dialog manager's state per dialog and DefDlgProcW, which calls the
 // dialog procedure and does the dialog's default work with what it leaves.
-#include "controls/frame.h"
+#include "controls/drawing.h"
 #include "dialog/dialog_manager.h"
 #include "window/window_class.h"
 

@@ -1,6 +1,6 @@
 // MessageBoxW: a dialog of the "Dialog" class built in code, laid out for its text, with a title
 // strip, an icon and a row of buttons.
-#include "controls/frame.h"
+#include "controls/drawing.h"
 #include "dialog/dialog_manager.h"
 #include "display/display.h"
 #include "harness/modal_answers.h"

@@ -2,6 +2,7 @@
 // is a window owned by its parent's top-level window, across the strip at the bottom of the
 // work area left of the input-panel button.
 #include "controls/control_states.h"
+#include "controls/drawing.h"
 #include "display/display.h"
 #include "menu/menu.h"
 #include "menu/menu_bar.h"
@@ -104,11 +105,7 @@ void Layout(HWND hwnd, Bar& bar) {
 }
 
 void PaintButton(HDC dc, const Bar& bar, const Button& button, bool pressed) {
-    if (pressed) {
-        HBRUSH brush = CreateSolidBrush(RGB(0, 0, 128));
-        FillRect(dc, &button.rect, brush);
-        DeleteObject(brush);
-    }
+    if (pressed) controls::FillSolid(dc, button.rect, RGB(0, 0, 128));
     if (button.image != I_IMAGENONE) {
         const Strip* strip = StripOf(bar, button.image);
         if (!strip) return;
@@ -132,13 +129,8 @@ void Paint(HWND hwnd, Bar& bar) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH back = CreateSolidBrush(kBar);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
-    RECT line{client.left, client.top, client.right, client.top + 1};
-    HBRUSH edge = CreateSolidBrush(RGB(128, 128, 128));
-    FillRect(dc, &line, edge);
-    DeleteObject(edge);
+    controls::FillSolid(dc, client, kBar);
+    controls::FillSolid(dc, RECT{client.left, client.top, client.right, client.top + 1}, RGB(128, 128, 128));
     SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < bar.buttons.size(); ++i)
         if (!bar.buttons[i].Hidden()) PaintButton(dc, bar, bar.buttons[i], static_cast<int>(i) == bar.pressed);
@@ -312,9 +304,7 @@ LRESULT TipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH back = CreateSolidBrush(RGB(255, 255, 225));
-    FillRect(dc, &client, back);
-    DeleteObject(back);
+    controls::FillSolid(dc, client, RGB(255, 255, 225));
     wchar_t text[128];
     GetWindowTextW(hwnd, text, 128);
     SetBkMode(dc, TRANSPARENT);

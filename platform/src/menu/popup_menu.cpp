@@ -2,7 +2,7 @@
 // level holds the capture, and the loop's filter reads the stylus for all of them.
 #include "menu/popup_menu.h"
 
-#include "controls/frame.h"
+#include "controls/drawing.h"
 #include "display/display.h"
 #include "harness/modal_answers.h"
 #include "menu/menu.h"
@@ -203,14 +203,7 @@ void PaintArrow(HDC dc, const RECT& item, int arrowWidth, COLORREF ink) {
     int s = DisplayScale();
     int x = item.right - arrowWidth / 2, cy = (item.top + item.bottom) / 2;
     POINT points[3] = {{x - 2 * s, cy - 4 * s}, {x - 2 * s, cy + 4 * s}, {x + 2 * s, cy}};
-    HBRUSH brush = CreateSolidBrush(ink);
-    HPEN pen = CreatePen(PS_SOLID, 1, ink);
-    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
-    Polygon(dc, points, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    controls::FillShape(dc, points, 3, ink);
 }
 
 void Paint(HWND hwnd) {
@@ -233,17 +226,11 @@ void Paint(HWND hwnd) {
             RECT rect = level->items[i];
             if (item.IsSeparator()) {
                 RECT line{rect.left + 2, (rect.top + rect.bottom) / 2, rect.right - 2, (rect.top + rect.bottom) / 2 + 1};
-                HBRUSH gray = CreateSolidBrush(kGray);
-                FillRect(dc, &line, gray);
-                DeleteObject(gray);
+                controls::FillSolid(dc, line, kGray);
                 continue;
             }
             bool lit = static_cast<int>(i) == level->highlighted && !item.IsGrayed();
-            if (lit) {
-                HBRUSH brush = CreateSolidBrush(kHighlight);
-                FillRect(dc, &rect, brush);
-                DeleteObject(brush);
-            }
+            if (lit) controls::FillSolid(dc, rect, kHighlight);
             COLORREF ink = item.IsGrayed() ? kGray : lit ? RGB(255, 255, 255) : RGB(0, 0, 0);
             SetTextColor(dc, ink);
             RECT text{rect.left + m.checkWidth, rect.top, rect.right - m.margin, rect.bottom};

@@ -1,7 +1,7 @@
 // The input panel: its state, SHSipInfo and SHSipPreference, and the input-panel button at the
 // right end of the menu-bar strip. A physical keyboard types here, so the panel itself is never
 // drawn.
-#include "controls/frame.h"
+#include "controls/drawing.h"
 #include "display/display.h"
 #include "shell/shell_windows.h"
 #include "window/modal_loop.h"
@@ -42,9 +42,7 @@ void PaintButton(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH back = CreateSolidBrush(g_up ? RGB(0, 0, 128) : kBar);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
+    controls::FillSolid(dc, client, g_up ? RGB(0, 0, 128) : kBar);
     int s = DisplayScale();
     COLORREF ink = g_up ? RGB(255, 255, 255) : RGB(0, 0, 0);
     RECT keyboard{client.left + 4 * s, client.top + 8 * s, client.right - 4 * s, client.bottom - 8 * s};

@@ -1,7 +1,7 @@
 // The shell's items at the right end of the task bar: the OK button of the active window, and
 // the icon of the standing notifications, whose tap shows their titles and texts in a bubble
 // below the task bar. The texts are shown as they are, never read as markup.
-#include "controls/frame.h"
+#include "controls/drawing.h"
 #include "display/display.h"
 #include "shell/shell_windows.h"
 #include "window/modal_loop.h"
@@ -57,12 +57,6 @@ void Layout() {
     InvalidateRect(bar, nullptr, FALSE);
 }
 
-void FillBar(HDC dc, const RECT& rect) {
-    HBRUSH brush = CreateSolidBrush(kBar);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 LRESULT OkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: {
@@ -70,7 +64,7 @@ LRESULT OkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             HDC dc = BeginPaint(hwnd, &ps);
             RECT client;
             GetClientRect(hwnd, &client);
-            FillBar(dc, client);
+            controls::FillSolid(dc, client, kBar);
             int s = DisplayScale();
             RECT box{client.left + 2 * s, client.top + 5 * s, client.right - 2 * s, client.bottom - 5 * s};
             controls::DrawFrame(dc, box, 1, kInk);
@@ -108,10 +102,7 @@ void PaintBubble(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH back = CreateSolidBrush(RGB(255, 255, 225));
-    FillRect(dc, &client, back);
-    DeleteObject(back);
-    controls::DrawFrame(dc, client, 1, RGB(0, 0, 0));
+    controls::DrawBox(dc, client, 1, RGB(0, 0, 0), RGB(255, 255, 225));
     int s = DisplayScale();
     LOGFONTW boldDescription{};
     boldDescription.lfWeight = FW_BOLD;
@@ -207,12 +198,10 @@ void PaintIcon(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    FillBar(dc, client);
+    controls::FillSolid(dc, client, kBar);
     int s = DisplayScale();
     RECT bubble{client.left + 2 * s, client.top + 6 * s, client.right - 2 * s, client.bottom - 6 * s};
-    HBRUSH fill = CreateSolidBrush(RGB(255, 255, 225));
-    FillRect(dc, &bubble, fill);
-    DeleteObject(fill);
+    controls::FillSolid(dc, bubble, RGB(255, 255, 225));
     std::wstring count = std::to_wstring(StandingNotifications().size());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -1,5 +1,6 @@
 #include "window/task_bar.h"
 
+#include "controls/drawing.h"
 #include "core/clock.h"
 #include "display/display.h"
 #include "shell/shell_windows.h"
@@ -46,9 +47,7 @@ void Paint(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH brush = CreateSolidBrush(kBackground);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    controls::FillSolid(dc, client, kBackground);
 
     int s = DisplayScale();
     SetBkMode(dc, TRANSPARENT);
