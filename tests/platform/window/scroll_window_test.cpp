@@ -15,12 +15,6 @@ constexpr int kHeight = 200;
 constexpr RECT kData{0, 20, kWidth, kHeight - 20};  // between a fixed header and footer
 constexpr int kRowHeight = 10;
 
-void Fill(HDC dc, RECT rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 // A list: a fixed header and footer, and rows that move with the scroll offset. Each row has a
 // colour of its own and a black first line, so that a row moved by one pixel shows.
 class ScrollWindow : public WindowTest {

@@ -89,13 +89,17 @@ LRESULT WindowTest::RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         HDC dc = BeginPaint(hwnd, &ps);
         RECT client;
         GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(data & 0xFFFFFF));
-        FillRect(dc, &client, brush);
-        DeleteObject(brush);
+        Fill(dc, client, static_cast<COLORREF>(data & 0xFFFFFF));
         EndPaint(hwnd, &ps);
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Fill(HDC dc, RECT rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
 }
 
 ::testing::AssertionResult WindowTest::Sequence(HWND hwnd, std::initializer_list<Message> expected) const {

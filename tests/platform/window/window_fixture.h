@@ -78,5 +78,7 @@ private:
 
 // A rectangle from x, y, width and height.
 inline RECT At(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+// Fills `rect` of `dc` with `colour`.
+void Fill(HDC dc, RECT rect, COLORREF colour);
 
 }  // namespace platform::window::testing
