@@ -207,6 +207,41 @@ TEST_F(DialogTest, AScrollDialogScrollsWhenItGetsLowerThanAtStart) {
     dialog.DoModal();
 }
 
+TEST_F(DialogTest, AScrollDialogMadeLowerShowsABarTheUserScrollsItWith) {
+    RecordingDialog<CeScrollDialog> dialog(5);
+    int initial = 0;
+    dialog.duringInit = [&](HWND hwnd) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        initial = client.bottom;
+    };
+    RECT window{}, before{};
+    HWND version = nullptr;
+    platform::test::Call([&] {
+        HWND dlg = dialog.GetHandle();
+        GetWindowRect(dlg, &window);
+        version = ChildWithId(dlg, 2);
+        GetWindowRect(version, &before);
+        MoveWindow(dlg, window.left, window.top, window.right - window.left, initial - 40, TRUE);
+        EXPECT_TRUE(GetWindowLongW(dlg, GWL_STYLE) & WS_VSCROLL);
+        RECT client{};
+        GetClientRect(dlg, &client);
+        EXPECT_EQ(client.right, window.right - window.left - GetSystemMetrics(SM_CXVSCROLL));
+        // The bar's down arrow, at the dialog's lower right corner.
+        platform::test::Tap(window.right - 6, window.top + initial - 40 - 6);
+        platform::test::Call([&, dlg] {
+            EXPECT_EQ(dialog.GetScrollPos(SB_VERT), 20);
+            RECT after{};
+            GetWindowRect(version, &after);
+            EXPECT_EQ(after.top, before.top - 20) << "a line of 20 pixels";
+            MoveWindow(dlg, window.left, window.top, window.right - window.left, initial, TRUE);
+            EXPECT_FALSE(GetWindowLongW(dlg, GWL_STYLE) & WS_VSCROLL) << "the bar goes once all fits again";
+            EndDialog(dlg, 1);
+        });
+    });
+    dialog.DoModal();
+}
+
 TEST(LayoutManagerTest, RegisteredChildrenFollowTheirAnchorsAndNothingMovesWithoutThem) {
     ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
     HWND parent = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 30, 200, 100, nullptr, nullptr, nullptr, nullptr);

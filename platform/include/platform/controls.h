@@ -96,11 +96,15 @@ using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 
 // Sets what `info->fMask` names of the bar `bar` of `hwnd`: SB_CTL for a scroll-bar control,
-// SB_VERT or SB_HORZ for the values a window keeps for its own scrolling (windows here have no
-// frame, so those are kept, not drawn). The page is held to 0 .. max - min + 1 and the position
-// to min .. max - max(page, 1) + 1. With SIF_DISABLENOSCROLL a control whose range has nothing
-// to scroll is disabled, and enabled again once it has. Returns the position; 0 when `hwnd` is
-// no window, or is no scroll-bar control for SB_CTL.
+// SB_VERT or SB_HORZ for the window's own bars. The page is held to 0 .. max - min + 1 and the
+// position to min .. max - max(page, 1) + 1. With SIF_DISABLENOSCROLL a control whose range has
+// nothing to scroll is disabled, and enabled again once it has.
+// A window's own vertical bar works as the control does but stands at the window's right edge
+// and sends WM_VSCROLL to the window itself with a NULL lParam (see platform/window.h). It is
+// shown (WS_VSCROLL set) once its range has something to scroll and hidden once it has not;
+// with SIF_DISABLENOSCROLL it stays as it is, drawn disabled while it has nothing to scroll. The
+// horizontal values are kept, never drawn. `redraw` draws the bar again with its new values.
+// Returns the position; 0 when `hwnd` is no window, or is no scroll-bar control for SB_CTL.
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
 // Fills what `info->fMask` names (SIF_TRACKPOS: the thumb's position while it is dragged, else
 // the position). FALSE when `hwnd` is no window, is no scroll-bar control for SB_CTL, or the mask

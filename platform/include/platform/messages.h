@@ -33,6 +33,12 @@
 #define WM_COMPAREITEM 0x0039
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
+// The stylus on a window's scroll bar, outside its client area: wParam is the hit-test code
+// (HTVSCROLL), lParam the point in screen coordinates. DefWindowProcW works the bar.
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define HTVSCROLL 7
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102

@@ -38,9 +38,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
 // Releases the context of BeginPaint.
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 
-// A device context on the window's client area (GetDC) or on the whole window (GetWindowDC; the
-// same here, as windows have no frame), clipped to what the window shows. A NULL window gives a
-// context on the whole screen. Each must be given back with ReleaseDC.
+// A device context on the window's client area (GetDC) or on the whole window, its scroll bar
+// included (GetWindowDC; windows have no other frame), clipped to what the window shows. Both
+// have their origin at the window's top-left corner. A NULL window gives a context on the whole
+// screen. Each must be given back with ReleaseDC.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 // 1 when `dc` was a context of GetDC / GetWindowDC of that window and is now released, else 0.

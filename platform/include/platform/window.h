@@ -1,6 +1,10 @@
 // Windows: classes, creation and destruction, the window tree, positions, window longs, text,
-// metrics. Every window lives on the one device screen; there is no non-client area, so a
-// window's client rectangle is its window rectangle.
+// metrics. Every window lives on the one device screen. Windows have no frame or caption: the
+// client area is the whole window but for the vertical scroll bar, which stands at the right
+// edge (SM_CXVSCROLL wide) while the style has WS_VSCROLL. Gaining or losing WS_VSCROLL (through
+// SetWindowLongW or SetScrollInfo, see platform/controls.h) changes the client area: the window is
+// painted anew and gets WM_SIZE. The client area starts at the window's top-left corner, so
+// client and window coordinates are the same; children are clipped to the client area.
 //
 // The window tree. A window created with WS_CHILD is a child of its parent. A window created with
 // a parent but without WS_CHILD or WS_POPUP is placed, clipped and stacked as a child of that
@@ -102,7 +106,8 @@ BOOL IsWindow(HWND hwnd);
 
 // What the system does with a message nobody else handled: WM_PAINT validates (BeginPaint and
 // EndPaint); WM_ERASEBKGND fills the update region with the class brush and answers 1 (0 without
-// a brush); WM_CLOSE destroys the window; WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH keep the
+// a brush); WM_NCLBUTTONDOWN with HTVSCROLL works the window's scroll bar until the stylus is
+// lifted (the bar sends WM_VSCROLL to the window); WM_CLOSE destroys the window; WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH keep the
 // window's text (WM_GETTEXT copies at most wParam - 1 characters and a terminator, returns the
 // count); WM_ACTIVATE gives the focus to a window being activated. Everything else answers 0.
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -149,7 +154,7 @@ BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 // Screen coordinates of the window.
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
-// (0, 0, width, height).
+// (0, 0, width, height) of the client area: the window's, less its scroll bar.
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);

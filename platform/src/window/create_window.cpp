@@ -105,7 +105,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     window = Lookup(hwnd);
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->Width(), window->Height()));
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->ClientWidth(), window->Height()));
     if (!(window = Lookup(hwnd))) return nullptr;
     SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
     if (!Lookup(hwnd)) return nullptr;

@@ -1,6 +1,7 @@
 // The default window procedure.
 #include "window/task_bar.h"
 #include "window/window.h"
+#include "window/window_scroll_bar.h"
 
 #include <platform/gdi.h>
 #include <platform/input.h>
@@ -24,10 +25,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: {
             HBRUSH brush = window->windowClass->description.hbrBackground;
             if (!brush) return 0;
-            RECT client{0, 0, window->Width(), window->Height()};
+            RECT client = window->ClientRect();
             FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
             return 1;
         }
+        case WM_NCLBUTTONDOWN:
+            if (wParam == HTVSCROLL) {
+                POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+                ScreenToClient(hwnd, &point);
+                TrackScrollBar(hwnd, point);
+            }
+            return 0;
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;

@@ -10,6 +10,7 @@
 #include "window/raw_input.h"
 #include "window/timers.h"
 #include "window/window.h"
+#include "window/window_scroll_bar.h"
 
 #include <platform/errors.h>
 #include <platform/test/input.h>
@@ -75,6 +76,7 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     }
     if (TakeInput(filter, min, max, remove, out)) return true;
     if (MessageInRange(WM_PAINT, min, max)) {
+        DrawPendingScrollBars();
         if (HWND hwnd = NextWindowToPaint(filter)) {
             *out = MSG{hwnd, WM_PAINT, 0, 0, core::TickCount(), PenPosition()};
             return true;

@@ -4,6 +4,7 @@
 
 #include "window/window.h"
 #include "window/window_dc.h"
+#include "window/window_scroll_bar.h"
 
 #include <platform/paint.h>
 #include <platform/queue.h>
@@ -12,10 +13,8 @@ namespace platform::window {
 
 namespace {
 
-gdi::Region ClientRegion(const Window* window) { return gdi::Region(RECT{0, 0, window->Width(), window->Height()}); }
-
 void Invalidate(Window* window, const RECT* rect, bool erase) {
-    gdi::Region area = ClientRegion(window);
+    gdi::Region area(window->ClientRect());
     if (rect) area.Intersect(gdi::Region(*rect));
     if (area.IsEmpty()) return;
     window->update.Union(area);
@@ -81,6 +80,7 @@ BOOL UpdateWindow(HWND hwnd) {
     Window* window = LookupChecked(hwnd);
     if (!window) return FALSE;
     if (!IsShown(window)) return TRUE;
+    DrawPendingScrollBars();
     std::vector<HWND> windows;
     CollectShown(window, windows);
     for (HWND w : windows) {

@@ -8,6 +8,7 @@
 #include "window/window.h"
 
 #include <platform/input.h>
+#include <platform/rect.h>
 #include <platform/window.h>
 
 #include <bitset>
@@ -65,13 +66,24 @@ bool ToMessage(const RawInput& input, MSG& msg) {
         case RawInput::Kind::PenMove:
         case RawInput::Kind::PenUp: {
             Window* target = Lookup(GetCapture());
-            if (!target) {
+            bool captured = target != nullptr;
+            if (!captured) {
                 target = WindowAtPoint(input.point);
                 if (!target || InputBlocked(target)) return false;
             }
             POINT origin = ClientOrigin(target);
+            POINT client{input.point.x - origin.x, input.point.y - origin.y};
             msg.hwnd = target->handle;
-            msg.lParam = MAKELPARAM(input.point.x - origin.x, input.point.y - origin.y);
+            RECT bar = target->ScrollBarRect();
+            if (!captured && PtInRect(&bar, client)) {
+                msg.message = input.kind == RawInput::Kind::PenDown   ? WM_NCLBUTTONDOWN
+                              : input.kind == RawInput::Kind::PenMove ? WM_NCMOUSEMOVE
+                                                                      : WM_NCLBUTTONUP;
+                msg.wParam = HTVSCROLL;
+                msg.lParam = MAKELPARAM(input.point.x, input.point.y);
+                return true;
+            }
+            msg.lParam = MAKELPARAM(client.x, client.y);
             if (input.kind == RawInput::Kind::PenDown) {
                 msg.message = IsDoubleTap(target, input) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
                 msg.wParam = MK_LBUTTON;

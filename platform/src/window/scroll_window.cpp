@@ -21,7 +21,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         SetLastError(ERROR_INVALID_PARAMETER);
         return RGN_ERROR;
     }
-    RECT client{0, 0, window->Width(), window->Height()};
+    RECT client = window->ClientRect();
     RECT area = client;
     if (scroll) IntersectRect(&area, &client, scroll);
     RECT scrolled = area;

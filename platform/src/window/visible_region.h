@@ -1,5 +1,5 @@
 // What each window shows on the screen, and keeping the screen right when windows change: a
-// window shows its rectangle, cut to its ancestors' rectangles and the screen, less the visible
+// window shows its rectangle, cut to its ancestors' client areas and the screen, less the visible
 // siblings stacked in front of it and of each ancestor, and less its own visible children.
 #pragma once
 
@@ -8,19 +8,23 @@
 
 namespace platform::window {
 
-// The screen pixels the window itself shows (screen coordinates); empty when it is hidden.
+// The screen pixels of its client area the window itself shows (screen coordinates); empty when
+// it is hidden.
 gdi::Region VisibleRegion(const Window* window);
+// The same with its scroll bar.
+gdi::Region WholeVisibleRegion(const Window* window);
 // The screen pixels the window and its descendants show together.
 gdi::Region CoveredRegion(const Window* window);
 
 // Adds the part of `area` (screen coordinates) that each window shows to its update region,
-// with an erase: the windows there paint it anew.
+// with an erase: the windows there paint it anew, and the scroll bars there are drawn again.
 void Expose(const gdi::Region& area);
-// The whole window and all its descendants need painting, with an erase.
+// The whole window and all its descendants need painting, with an erase, scroll bars too.
 void InvalidateTree(Window* window);
 
 // The window pen input at `point` (screen) reaches without capture: the frontmost visible
-// window containing it, followed down to the deepest visible child. Null outside all windows.
+// window containing it, followed down to the deepest visible child whose parent's client area
+// holds the point. Null outside all windows.
 Window* WindowAtPoint(POINT point);
 
 // Runs `change` (which must send no message) and repaints what it affects. With `moved`, the

@@ -45,6 +45,10 @@ Window& Desktop() {
 
 void SetDesktopSize(int width, int height) { Desktop().rect = RECT{0, 0, width, height}; }
 
+int Window::ClientWidth() const {
+    return HasScrollBar() ? std::max(0, Width() - GetSystemMetrics(SM_CXVSCROLL)) : Width();
+}
+
 Window* Lookup(HWND hwnd) {
     if (!hwnd) return nullptr;
     auto it = Table().find(hwnd);
@@ -136,6 +140,11 @@ POINT ClientOrigin(const Window* window) {
 RECT ScreenRect(const Window* window) {
     POINT origin = ClientOrigin(window);
     return RECT{origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
+}
+
+RECT ClientScreenRect(const Window* window) {
+    POINT origin = ClientOrigin(window);
+    return RECT{origin.x, origin.y, origin.x + window->ClientWidth(), origin.y + window->Height()};
 }
 
 bool IsSelfOrAncestor(const Window* ancestor, const Window* window) {

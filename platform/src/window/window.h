@@ -9,6 +9,7 @@
 // the procedure may have destroyed it.
 #pragma once
 
+#include "controls/vertical_bar.h"
 #include "gdi/region.h"
 #include "window/window_class.h"
 
@@ -41,10 +42,20 @@ struct Window {
     bool erasePending = false;
     bool destroying = false;
 
+    controls::VerticalBar verticalBar;       // SB_VERT, drawn while the style has WS_VSCROLL
+    controls::ScrollValues horizontalValues;  // SB_HORZ, kept for the program but never drawn
+    bool barPending = false;                  // the vertical bar needs painting
+
     bool IsDesktop() const { return parent == nullptr; }
     bool IsTopLevel() const { return parent && parent->IsDesktop(); }
     int Width() const { return rect.right - rect.left; }
     int Height() const { return rect.bottom - rect.top; }
+    bool HasScrollBar() const { return (style & WS_VSCROLL) != 0; }
+    // The client area's width: the window's, less the scroll bar's while it is shown.
+    int ClientWidth() const;
+    RECT ClientRect() const { return RECT{0, 0, ClientWidth(), Height()}; }
+    // Where the vertical scroll bar stands (window coordinates); empty while it is not shown.
+    RECT ScrollBarRect() const { return RECT{ClientWidth(), 0, Width(), Height()}; }
 };
 
 // The root of the tree; its rectangle is the screen.
@@ -69,9 +80,11 @@ void Unlink(Window* window);
 
 // WS_VISIBLE on the window and every ancestor.
 bool IsShown(const Window* window);
-// Where the window's client (0, 0) lies on the screen, and its rectangle on the screen.
+// Where the window's client (0, 0) lies on the screen, its rectangle on the screen, and its
+// client area on the screen.
 POINT ClientOrigin(const Window* window);
 RECT ScreenRect(const Window* window);
+RECT ClientScreenRect(const Window* window);
 // True when `ancestor` is `window` or one of its ancestors.
 bool IsSelfOrAncestor(const Window* ancestor, const Window* window);
 // The top-level window holding `window` (null for the desktop).

@@ -16,6 +16,7 @@ struct HandedOut {
     HDC dc;
     HWND hwnd;  // null: the whole screen
     std::optional<gdi::Region> paintRegion;
+    bool whole;  // the scroll bar too
 };
 
 std::vector<HandedOut>& Contexts() {
@@ -36,7 +37,7 @@ void Geometry(const HandedOut& entry, POINT& origin, gdi::Region& clip) {
         return;
     }
     origin = ClientOrigin(window);
-    clip = VisibleRegion(window);
+    clip = entry.whole ? WholeVisibleRegion(window) : VisibleRegion(window);
     if (entry.paintRegion) {
         gdi::Region paint = *entry.paintRegion;
         paint.Offset(origin.x, origin.y);
@@ -46,8 +47,8 @@ void Geometry(const HandedOut& entry, POINT& origin, gdi::Region& clip) {
 
 }  // namespace
 
-HDC AcquireWindowDC(Window* window, std::optional<gdi::Region> paintRegion) {
-    HandedOut entry{nullptr, window ? window->handle : nullptr, std::move(paintRegion)};
+HDC AcquireWindowDC(Window* window, std::optional<gdi::Region> paintRegion, bool whole) {
+    HandedOut entry{nullptr, window ? window->handle : nullptr, std::move(paintRegion), whole};
     POINT origin;
     gdi::Region clip;
     Geometry(entry, origin, clip);
@@ -81,12 +82,18 @@ void RefreshWindowDCs() {
 
 using namespace platform::window;
 
-HDC GetDC(HWND hwnd) {
+namespace {
+
+HDC Acquire(HWND hwnd, bool whole) {
     Window* window = nullptr;
     if (hwnd && !(window = LookupChecked(hwnd))) return nullptr;
-    return AcquireWindowDC(window, std::nullopt);
+    return AcquireWindowDC(window, std::nullopt, whole);
 }
 
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+}  // namespace
+
+HDC GetDC(HWND hwnd) { return Acquire(hwnd, false); }
+
+HDC GetWindowDC(HWND hwnd) { return Acquire(hwnd, true); }
 
 int ReleaseDC(HWND, HDC dc) { return ReleaseWindowDC(dc) ? 1 : 0; }

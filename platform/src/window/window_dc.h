@@ -9,9 +9,10 @@
 
 namespace platform::window {
 
-// A screen context on `window` (null: the whole screen) clipped to what the window shows and,
-// when given, to `paintRegion` (client coordinates: the update region BeginPaint took).
-HDC AcquireWindowDC(Window* window, std::optional<gdi::Region> paintRegion);
+// A screen context on `window` (null: the whole screen) clipped to what the window shows of its
+// client area (`whole`: with its scroll bar) and, when given, to `paintRegion` (client
+// coordinates: the update region BeginPaint took).
+HDC AcquireWindowDC(Window* window, std::optional<gdi::Region> paintRegion, bool whole = false);
 // Gives a context of AcquireWindowDC back; false when it is not one.
 bool ReleaseWindowDC(HDC dc);
 // Brings the origin and clip of every context handed out up to date with the tree.

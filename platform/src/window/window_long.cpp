@@ -1,5 +1,6 @@
 // GetWindowLongW / SetWindowLongW and their pointer-sized forms.
 #include "window/window.h"
+#include "window/window_scroll_bar.h"
 
 #include <platform/errors.h>
 #include <platform/window.h>
@@ -60,6 +61,15 @@ bool Access(HWND hwnd, int index, std::size_t size, const LONG_PTR* update, LONG
     return false;
 }
 
+// Access for a write; a style that gains or loses WS_VSCROLL shows or hides the scroll bar, and
+// the client area changes with it.
+bool Write(HWND hwnd, int index, std::size_t size, LONG_PTR value, LONG_PTR& previous) {
+    if (!Access(hwnd, index, size, &value, previous)) return false;
+    if (index == GWL_STYLE && ((static_cast<DWORD>(previous) ^ static_cast<DWORD>(value)) & WS_VSCROLL))
+        ScrollBarShownOrHidden(hwnd);
+    return true;
+}
+
 }  // namespace
 
 LONG GetWindowLongW(HWND hwnd, int index) {
@@ -70,9 +80,8 @@ LONG GetWindowLongW(HWND hwnd, int index) {
 
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
     LONG_PTR previous = 0;
-    LONG_PTR update = value;
     SetLastError(0);
-    return Access(hwnd, index, sizeof(LONG), &update, previous) ? static_cast<LONG>(previous) : 0;
+    return Write(hwnd, index, sizeof(LONG), value, previous) ? static_cast<LONG>(previous) : 0;
 }
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
@@ -84,5 +93,5 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     LONG_PTR previous = 0;
     SetLastError(0);
-    return Access(hwnd, index, sizeof(LONG_PTR), &value, previous) ? previous : 0;
+    return Write(hwnd, index, sizeof(LONG_PTR), value, previous) ? previous : 0;
 }

@@ -62,7 +62,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     if ((window = Lookup(hwnd)) && window->IsTopLevel() && !(flags & SWP_NOACTIVATE) && (window->style & WS_VISIBLE))
         ActivateShown(window);
     if (sized && (window = Lookup(hwnd)))
-        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->Width(), window->Height()));
+        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->ClientWidth(), window->Height()));
     if (moved && (window = Lookup(hwnd))) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
     return TRUE;
 }
@@ -113,7 +113,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     Window* window = LookupChecked(hwnd);
     if (!window || !rect) return FALSE;
-    *rect = RECT{0, 0, window->Width(), window->Height()};
+    *rect = window->ClientRect();
     return TRUE;
 }
 
@@ -181,8 +181,11 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 
 HWND ChildWindowFromPoint(HWND hwnd, POINT point) {
     Window* parent = LookupChecked(hwnd);
-    RECT client{0, 0, parent ? parent->Width() : 0, parent ? parent->Height() : 0};
-    if (!parent || !PtInRect(&client, point)) return nullptr;
+    if (!parent) return nullptr;
+    RECT whole{0, 0, parent->Width(), parent->Height()};
+    if (!PtInRect(&whole, point)) return nullptr;
+    RECT client = parent->ClientRect();
+    if (!PtInRect(&client, point)) return hwnd;  // on its scroll bar
     for (Window* child : parent->children)
         if ((child->style & WS_VISIBLE) && PtInRect(&child->rect, point)) return child->handle;
     return hwnd;
