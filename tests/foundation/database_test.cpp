@@ -1,3 +1,5 @@
+#include "device_files.h"
+
 #include <foundation/CeDatabase.h>
 #include <foundation/CeRecord.h>
 
@@ -114,7 +116,7 @@ TEST(CeRecordTest, PropertiesAsText) {
     EXPECT_STREQ(CopyWideToNarrow(narrow, 8, L"ab\u0100cd"), "ab");
 }
 
-class CeDatabaseTest : public ::testing::Test {
+class CeDatabaseTest : public fixtures::FreshDeviceTest {
 protected:
     static SORTORDERSPEC ById() { return SORTORDERSPEC{kId << 16 | CEVT_UI4, 0}; }
 

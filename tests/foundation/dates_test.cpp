@@ -36,9 +36,20 @@ SYSTEMTIME St(WORD y, WORD m, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0) {
     return t;
 }
 
+// Dates are read and built in local time: each test starts in UTC at the harness's pinned now.
+class LocalTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::test::SetTimeZone("UTC");
+        platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
+    }
+};
+class CeDateTest : public LocalTimeTest {};
+class CeDateTimeTest : public LocalTimeTest {};
+
 // --- CeDate ---
 
-TEST(CeDateTest, JulianDaysAndWeekdays) {
+TEST_F(CeDateTest, JulianDaysAndWeekdays) {
     EXPECT_EQ(Date(2000, 1, 1).julianDay, 2451545);
     EXPECT_EQ(Date(1999, 12, 31).julianDay, 2451544);
     EXPECT_EQ(Date(2000, 1, 1).GetDayOfWeek(), 6);
@@ -53,14 +64,14 @@ TEST(CeDateTest, JulianDaysAndWeekdays) {
     }
 }
 
-TEST(CeDateTest, Validity) {
+TEST_F(CeDateTest, Validity) {
     EXPECT_TRUE(Date(2000, 2, 29).IsValid());
     for (const CeDate& d : {Date(1900, 2, 29), Date(2001, 2, 29), Date(2005, 4, 31), Date(2005, 0, 1), Date(2005, 13, 1),
                             Date(2005, 1, 0)})
         EXPECT_FALSE(d.IsValid()) << Ymd(d);
 }
 
-TEST(CeDateTest, Arithmetic) {
+TEST_F(CeDateTest, Arithmetic) {
     struct Case {
         CeDate start;
         CeDate& (CeDate::*step)(LONG);
@@ -87,7 +98,7 @@ TEST(CeDateTest, Arithmetic) {
     }
 }
 
-TEST(CeDateTest, InvalidDateReadsAsZero) {
+TEST_F(CeDateTest, InvalidDateReadsAsZero) {
     CeDate d = Date(2005, 1, 0);
     EXPECT_EQ(d.GetDay() + d.GetMonth() + d.GetYear() + d.GetHour() + d.GetDayOfWeek() + d.GetJulianDayIfValid(), 0);
     EXPECT_EQ(d.YearsUntilToday(), 0);
@@ -95,7 +106,7 @@ TEST(CeDateTest, InvalidDateReadsAsZero) {
     EXPECT_FALSE(d < Date(2010, 1, 1));
 }
 
-TEST(CeDateTest, TodayTimeOfDayAndYears) {
+TEST_F(CeDateTest, TodayTimeOfDayAndYears) {
     platform::test::SetLocalTime(2026, 12, 14, 13, 30, 0);
     CeDate now(3);
     EXPECT_EQ(Ymd(now), L"2026-12-14");
@@ -118,7 +129,7 @@ TEST(CeDateTest, TodayTimeOfDayAndYears) {
 
 // --- CeDateTime and CeTimeSpan ---
 
-TEST(CeDateTimeTest, SpanBreakdownAndFormat) {
+TEST_F(CeDateTimeTest, SpanBreakdownAndFormat) {
     CeTimeSpan span(93784);
     EXPECT_EQ(span.GetDays(), 1);
     EXPECT_EQ(span.GetHours(), 2);
@@ -130,7 +141,7 @@ TEST(CeDateTimeTest, SpanBreakdownAndFormat) {
     EXPECT_EQ(CeTimeSpan(1, 2, 3, 4), span);
 }
 
-TEST(CeDateTimeTest, PartsAndConversions) {
+TEST_F(CeDateTimeTest, PartsAndConversions) {
     CeDateTime t(2005, 1, 1, 0, 0, 0, -1);
     EXPECT_EQ(t.GetYear(), 2005);
     EXPECT_EQ(t.GetDayOfWeek(), 7);  // a Saturday
@@ -147,7 +158,7 @@ TEST(CeDateTimeTest, PartsAndConversions) {
     EXPECT_EQ(CeDateTime::GetCurrentTime(), CeDateTime(2026, 12, 14, 10, 0, 0, -1));
 }
 
-TEST(CeDateTimeTest, HoursSince1900StayExactAfter2036) {
+TEST_F(CeDateTimeTest, HoursSince1900StayExactAfter2036) {
     const CeDateTime base(1900, 1, 1, 0, 0, 0, -1);
     struct Case {
         int year, month, day;
@@ -164,7 +175,7 @@ TEST(CeDateTimeTest, HoursSince1900StayExactAfter2036) {
     EXPECT_TRUE(base < early);
 }
 
-TEST(CeDateTimeTest, LocalPartsFollowThePinnedZone) {
+TEST_F(CeDateTimeTest, LocalPartsFollowThePinnedZone) {
     platform::test::SetTimeZone("Europe/Berlin");
     CeDateTime summer(2005, 7, 1, 12, 0, 0, -1);
     CeDateTime winter(2005, 1, 1, 12, 0, 0, -1);

@@ -2,7 +2,12 @@
 // bytes are exactly what a test says.
 #pragma once
 
+#include <foundation/CeRegStore.h>
+#include <foundation/DebugLog.h>
+
 #include <platform/host.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +15,20 @@
 #include <string>
 
 namespace fixtures {
+
+// Tests that keep things on the device (files, the registry, the object store, settings
+// stores, the debug log) each start as a new run of the program on an empty device of their
+// own, also when the whole executable runs in one process.
+class FreshDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const std::filesystem::path base = platform::DeviceFolder().parent_path();
+        static int next = 0;
+        platform::SetDeviceFolder(base / ("device-" + std::to_string(++next)));
+        g_RegStoreList.RemoveAll();  // the stores a run leaves listed go at its exit, unsaved
+        StartDebugLogRun();
+    }
+};
 
 // The host path of a file in the device's root folder.
 inline std::filesystem::path HostPath(const std::string& name) { return platform::DeviceFolder() / name; }

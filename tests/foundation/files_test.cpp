@@ -18,6 +18,11 @@ using fixtures::ReadBytes;
 using fixtures::Utf16;
 using fixtures::WriteBytes;
 
+class CeFileTest : public fixtures::FreshDeviceTest {};
+class CeArchiveTest : public fixtures::FreshDeviceTest {};
+class CeTextLineFileTest : public fixtures::FreshDeviceTest {};
+class DebugLogTest : public fixtures::FreshDeviceTest {};
+
 std::vector<std::wstring> ReadAllLines(CeFile& file, DWORD size = 64) {
     std::vector<std::wstring> lines;
     std::vector<wchar_t> buffer(size);
@@ -30,7 +35,7 @@ std::vector<std::wstring> ReadAllLines(CeFile& file, DWORD size = 64) {
 
 // --- CeFile ---
 
-TEST(CeFileTest, ByteOrderMarkTest) {
+TEST_F(CeFileTest, ByteOrderMarkTest) {
     struct Case {
         std::string bytes;
         DWORD access;
@@ -55,7 +60,7 @@ TEST(CeFileTest, ByteOrderMarkTest) {
     EXPECT_FALSE(missing.IsOpen());
 }
 
-TEST(CeFileTest, AccessBitsGateReadsAndWrites) {
+TEST_F(CeFileTest, AccessBitsGateReadsAndWrites) {
     WriteBytes("data.bin", "abc");
     CeFile file;
     ASSERT_EQ(file.Open(L"\\data.bin", GENERIC_WRITE, 0, 0), 1);
@@ -69,7 +74,7 @@ TEST(CeFileTest, AccessBitsGateReadsAndWrites) {
     EXPECT_EQ(file.GetSize(), 3u);
 }
 
-TEST(CeFileTest, WritesLinesInBothEncodings) {
+TEST_F(CeFileTest, WritesLinesInBothEncodings) {
     CeFile file;
     ASSERT_EQ(file.Create(L"\\lines.txt", GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, 1), 1);
     EXPECT_EQ(file.WriteLine(L"", true), 0u);
@@ -82,7 +87,7 @@ TEST(CeFileTest, WritesLinesInBothEncodings) {
     EXPECT_EQ(ReadBytes("lines.txt"), std::string("\r\ncaf\xE9\x80?\r\n\r\0\n\0\xE9\0\x3D\xD8\x00\xDE\r\0\n\0", 24));
 }
 
-TEST(CeFileTest, ReadsLinesInBothEncodings) {
+TEST_F(CeFileTest, ReadsLinesInBothEncodings) {
     WriteBytes("ansi.txt", "first\r\nsecond\rthird\nstill third\r\n\r\ncaf\xE9");
     CeFile ansi;
     ASSERT_EQ(ansi.Open(L"\\ansi.txt", GENERIC_READ, FILE_SHARE_READ, 0), 1);
@@ -94,7 +99,7 @@ TEST(CeFileTest, ReadsLinesInBothEncodings) {
     EXPECT_EQ(ReadAllLines(wide), (std::vector<std::wstring>{L"one", L"two", L"\U0001F600"}));
 }
 
-TEST(CeFileTest, ALongLineComesInPiecesThatFitTheBuffer) {
+TEST_F(CeFileTest, ALongLineComesInPiecesThatFitTheBuffer) {
     std::string line(9000, 'q');
     WriteBytes("long.txt", line + "\r\nend\r\n");
     CeFile file;
@@ -105,7 +110,7 @@ TEST(CeFileTest, ALongLineComesInPiecesThatFitTheBuffer) {
     EXPECT_EQ(pieces[3], L"end");
 }
 
-TEST(CeFileTest, OpenAlwaysKeepsContentUntilSetEnd) {
+TEST_F(CeFileTest, OpenAlwaysKeepsContentUntilSetEnd) {
     WriteBytes("keep.txt", "0123456789");
     CeFile file;
     ASSERT_EQ(file.Open(L"\\keep.txt", GENERIC_READ | GENERIC_WRITE, 0, 1), 1);
@@ -117,7 +122,7 @@ TEST(CeFileTest, OpenAlwaysKeepsContentUntilSetEnd) {
     ASSERT_EQ(created.Create(L"\\keep.txt", GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, 0), 0);  // CREATE_NEW
 }
 
-TEST(CeFileTest, FoldersOfAPath) {
+TEST_F(CeFileTest, FoldersOfAPath) {
     EXPECT_EQ(FileExists(L"\\"), 1);
     EXPECT_EQ(CreateFolderPath(L"\\f.txt"), 1);  // the root needs nothing
     EXPECT_EQ(CreateFolderPath(L"\\Docs\\Work\\Old\\f.txt"), 3);
@@ -130,7 +135,7 @@ TEST(CeFileTest, FoldersOfAPath) {
 
 // --- CeArchive ---
 
-TEST(CeArchiveTest, ByteLayoutsInBothByteOrders) {
+TEST_F(CeArchiveTest, ByteLayoutsInBothByteOrders) {
     struct Case {
         UINT mode;
         std::string bytes;
@@ -168,7 +173,7 @@ TEST(CeArchiveTest, ByteLayoutsInBothByteOrders) {
     }
 }
 
-TEST(CeArchiveTest, StringLengthsAndLargeBlocks) {
+TEST_F(CeArchiveTest, StringLengthsAndLargeBlocks) {
     WriteBytes("lengths.bin", std::string("\x05\xFF\xFF\xFE\xFF\xFF\xFF\x00\x01\x00\x00", 11));
     CeFile in;
     ASSERT_EQ(in.Open(L"\\lengths.bin", GENERIC_READ, 0, 0), 1);
@@ -198,7 +203,7 @@ TEST(CeArchiveTest, StringLengthsAndLargeBlocks) {
     EXPECT_EQ(read, block);
 }
 
-TEST(CeArchiveTest, BufferFormOfReadString) {
+TEST_F(CeArchiveTest, BufferFormOfReadString) {
     WriteBytes("units.bin", Utf16("ab\r\ncd\rxy\n"));
     CeFile in;
     ASSERT_EQ(in.Open(L"\\units.bin", GENERIC_READ, 0, 0), 1);
@@ -228,7 +233,7 @@ std::vector<std::wstring> ReadLines(const std::string& name, bool eightBit) {
     return out;
 }
 
-TEST(CeTextLineFileTest, EightBitLineEnds) {
+TEST_F(CeTextLineFileTest, EightBitLineEnds) {
     struct Case {
         std::string bytes;
         std::vector<std::wstring> lines;
@@ -247,7 +252,7 @@ TEST(CeTextLineFileTest, EightBitLineEnds) {
     }
 }
 
-TEST(CeTextLineFileTest, LongLinesAcrossTheBufferAreReadWhole) {
+TEST_F(CeTextLineFileTest, LongLinesAcrossTheBufferAreReadWhole) {
     std::string first(4095, 'a');  // its CR LF straddles the 4096-byte buffer
     std::string second(5000, 'b');
     WriteBytes("long.qif", first + "\r\n" + second + "\r\nend");
@@ -258,7 +263,7 @@ TEST(CeTextLineFileTest, LongLinesAcrossTheBufferAreReadWhole) {
     EXPECT_EQ(lines[2], L"end");
 }
 
-TEST(CeTextLineFileTest, WritingFromTheStartReplacesALongerFile) {
+TEST_F(CeTextLineFileTest, WritingFromTheStartReplacesALongerFile) {
     WriteBytes("out.qif", std::string(10000, 'x'));
     CeFile file;
     ASSERT_EQ(file.Open(L"\\out.qif", GENERIC_WRITE, 0, 1), 1);
@@ -271,7 +276,7 @@ TEST(CeTextLineFileTest, WritingFromTheStartReplacesALongerFile) {
     EXPECT_EQ(ReadBytes("out.qif"), std::string(5000, 'y') + "\r\n\xE9?");
 }
 
-TEST(CeTextLineFileTest, WideModeIsLittleEndianBothWays) {
+TEST_F(CeTextLineFileTest, WideModeIsLittleEndianBothWays) {
     CeFile out;
     ASSERT_EQ(out.Open(L"\\wide.qif", GENERIC_WRITE, 0, 1), 1);
     CeTextLineFile writer;
@@ -286,7 +291,7 @@ TEST(CeTextLineFileTest, WideModeIsLittleEndianBothWays) {
 
 // --- Debug log ---
 
-TEST(DebugLogTest, FirstEntryOfARunFollowsTheBanner) {
+TEST_F(DebugLogTest, FirstEntryOfARunFollowsTheBanner) {
     const std::string banner = "               --------First Log----------            \r\n";
     StartDebugLogRun();
     WriteBytes("HalvornDebugLog.txt", "earlier\r\n");
@@ -299,7 +304,7 @@ TEST(DebugLogTest, FirstEntryOfARunFollowsTheBanner) {
                   banner + "caf\xE9 7\r\n");
 }
 
-TEST(DebugLogTest, CreatesTheLogWhenMissing) {
+TEST_F(DebugLogTest, CreatesTheLogWhenMissing) {
     StartDebugLogRun();
     WriteBytes("HalvornDebugLog.txt", "");
     AppendLogLine(L"\\other.log", L"line");

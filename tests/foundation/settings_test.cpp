@@ -18,6 +18,9 @@ using fixtures::ReadBytes;
 using fixtures::Utf16;
 using fixtures::WriteBytes;
 
+class CeRegKeyTest : public fixtures::FreshDeviceTest {};
+class CeRegStoreTest : public fixtures::FreshDeviceTest {};
+
 const wchar_t kPursa[] = L"SOFTWARE\\ORVIK\\PURSA";
 
 std::vector<std::wstring> Names(CeList<wchar_t*>* list) {
@@ -29,7 +32,7 @@ std::vector<std::wstring> Names(CeList<wchar_t*>* list) {
 
 // --- Registry mode ---
 
-TEST(CeRegKeyTest, TypicalUseAgainstTheRegistry) {
+TEST_F(CeRegKeyTest, TypicalUseAgainstTheRegistry) {
     CeRegKey key(1);
     DWORD disposition = 0;
     ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kPursa, &disposition), 0);
@@ -56,7 +59,7 @@ TEST(CeRegKeyTest, TypicalUseAgainstTheRegistry) {
     EXPECT_EQ(again.DeleteValue(L"DB File"), -2);
 }
 
-TEST(CeRegKeyTest, TextsAndTheirBuffers) {
+TEST_F(CeRegKeyTest, TextsAndTheirBuffers) {
     CeRegKey key(1);
     ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kPursa, nullptr), 0);
     EXPECT_EQ(key.SetString(L"Empty", L""), 0);
@@ -75,7 +78,7 @@ TEST(CeRegKeyTest, TextsAndTheirBuffers) {
     EXPECT_EQ(std::wstring(big), longText);
 }
 
-TEST(CeRegKeyTest, HandlesAndResults) {
+TEST_F(CeRegKeyTest, HandlesAndResults) {
     CeRegKey key(1);
     DWORD value;
     EXPECT_LT(key.QueryDword(L"x", &value), 0);  // closed: the platform refuses the handle
@@ -98,7 +101,7 @@ TEST(CeRegKeyTest, HandlesAndResults) {
     EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kPursa), 0);
 }
 
-TEST(CeRegKeyTest, StandAloneCallsReturnPlainCodes) {
+TEST_F(CeRegKeyTest, StandAloneCallsReturnPlainCodes) {
     EXPECT_EQ(CeRegSetDwordAt(HKEY_CURRENT_USER, kPursa, L"Dirty", 1), 0);
     DWORD value = 0;
     EXPECT_EQ(CeRegQueryDwordAt(HKEY_CURRENT_USER, kPursa, L"Dirty", &value), 0);
@@ -122,7 +125,7 @@ TEST(CeRegKeyTest, StandAloneCallsReturnPlainCodes) {
 
 std::string Line(const std::string& ascii) { return Utf16(ascii + "\r\n"); }
 
-TEST(CeRegStoreTest, ReadsTheTextFormat) {
+TEST_F(CeRegStoreTest, ReadsTheTextFormat) {
     WriteBytes("lang.txt", "\xFF\xFE" + Utf16(
         "ignored=\"before any section\"\n"
         "  [strings]  \r\n"
@@ -178,7 +181,7 @@ TEST(CeRegStoreTest, ReadsTheTextFormat) {
     EXPECT_EQ(std::wstring(text), L"a\"");
 }
 
-TEST(CeRegStoreTest, EightBitFilesAndMissingOnes) {
+TEST_F(CeRegStoreTest, EightBitFilesAndMissingOnes) {
     WriteBytes("ansi.txt", "[settings]\r\n\"Name\"=\"caf\xE9\"\r\n");
     CeRegKey key(0, L"\\ansi.txt", 0);
     key.CreateSection(L"settings");
@@ -192,7 +195,7 @@ TEST(CeRegStoreTest, EightBitFilesAndMissingOnes) {
     EXPECT_EQ(FileExists(L"\\Lang\\Sub"), 1);  // its folders were made
 }
 
-TEST(CeRegStoreTest, WritesTheTextFormat) {
+TEST_F(CeRegStoreTest, WritesTheTextFormat) {
     {
         CeRegKey key(0, L"\\out.txt", 1);
         ASSERT_EQ(key.CreateSection(L"K"), 0);
@@ -210,7 +213,7 @@ TEST(CeRegStoreTest, WritesTheTextFormat) {
     EXPECT_EQ(written, expected);
 }
 
-TEST(CeRegStoreTest, SaveMergesWithWhatIsOnDisk) {
+TEST_F(CeRegStoreTest, SaveMergesWithWhatIsOnDisk) {
     WriteBytes("merge.txt", "\xFF\xFE" + Line("[A]") + Line("\"keep\"=\"disk\"") + Line("\"change\"=\"old\"") +
                                 Line("\"drop\"=dword:00000001") + Line("[Gone]") + Line("\"x\"=\"1\""));
     CeRegKey first(0, L"\\merge.txt", 1);
@@ -240,7 +243,7 @@ TEST(CeRegStoreTest, SaveMergesWithWhatIsOnDisk) {
     EXPECT_EQ(value, 2u);
 }
 
-TEST(CeRegStoreTest, ADeletedKeyMadeAgainKeepsOnlyItsNewValues) {
+TEST_F(CeRegStoreTest, ADeletedKeyMadeAgainKeepsOnlyItsNewValues) {
     WriteBytes("again.txt", "\xFF\xFE" + Line("[K]") + Line("\"old\"=\"1\"") + Line("\"both\"=\"1\""));
     {
         CeRegKey key(0, L"\\again.txt", 0);
@@ -253,7 +256,7 @@ TEST(CeRegStoreTest, ADeletedKeyMadeAgainKeepsOnlyItsNewValues) {
     EXPECT_EQ(ReadBytes("again.txt"), "\xFF\xFE" + Line("") + Line("[K]") + Line("\"both\"=\"2\"") + Line("\"new\"=\"3\"") + Line(""));
 }
 
-TEST(CeRegStoreTest, PathsAreTextNotFormats) {
+TEST_F(CeRegStoreTest, PathsAreTextNotFormats) {
     {
         CeRegKey key(0, L"\\odd%s%s%n.txt", 0);
         key.CreateSection(L"K");
@@ -262,7 +265,7 @@ TEST(CeRegStoreTest, PathsAreTextNotFormats) {
     EXPECT_FALSE(ReadBytes("odd%n.txt").empty());
 }
 
-TEST(CeRegStoreTest, AFailedSaveKeepsTheChanges) {
+TEST_F(CeRegStoreTest, AFailedSaveKeepsTheChanges) {
     WriteBytes("kept.txt", "\xFF\xFE" + Line("[K]") + Line("\"v\"=\"disk\""));
     CeRegKey key(0, L"\\kept.txt", 0);
     key.CreateSection(L"K");
@@ -278,7 +281,7 @@ TEST(CeRegStoreTest, AFailedSaveKeepsTheChanges) {
     EXPECT_FALSE(key.GetStore()->IsDirty());
 }
 
-TEST(CeRegStoreTest, FileModeKeysByRootAndEnumeration) {
+TEST_F(CeRegStoreTest, FileModeKeysByRootAndEnumeration) {
     CeRegKey key(0, L"\\roots.txt", 0);
     DWORD disposition = 0;
     EXPECT_EQ(key.Create(HKEY_LOCAL_MACHINE, L"Software\\X", &disposition), 0);
@@ -304,7 +307,7 @@ TEST(CeRegStoreTest, FileModeKeysByRootAndEnumeration) {
     EXPECT_EQ(path, nullptr);
 }
 
-TEST(CeRegStoreTest, ImportAndExportBetweenFileAndRegistry) {
+TEST_F(CeRegStoreTest, ImportAndExportBetweenFileAndRegistry) {
     WriteBytes("import.txt", "\xFF\xFE" + Line("[HKEY_CURRENT_USER\\Software\\Old\\App]") + Line("\"Size\"=dword:00000010") +
                                  Line("\"Name\"=\"imported\""));
     CeRegKey registry(1);

@@ -39,9 +39,6 @@ TEST(CeCriticalSectionTest, ReentersAndMakesOthersWaitWhateverTheTimeOut) {
     EXPECT_TRUE(section.Unlock(1, nullptr));  // the counted form does nothing
 }
 
-}  // namespace
-
-namespace {
 
 TEST(WindowHelpersTest, DrawFrameRectOutlinesOnePixelWide) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -71,23 +68,28 @@ TEST(WindowHelpersTest, DrawFrameRectOutlinesOnePixelWide) {
     EXPECT_FALSE(DrawFrameRect(reinterpret_cast<HDC>(static_cast<ULONG_PTR>(0x1234)), &frame));
 }
 
-}  // namespace
-
-namespace {
 
 LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The window class of these tests, registered once in the process.
+const wchar_t* PlainClass() {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &PlainProc;
+        wc.lpszClassName = L"HelperTest";
+        return RegisterClassW(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return L"HelperTest";
+}
+
 TEST(WindowHelpersTest, WindowRelationsAndScrolling) {
     EXPECT_EQ(GetTopLevelActiveWindow(), nullptr);  // nothing active yet
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &PlainProc;
-    wc.lpszClassName = L"HelperTest";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    HWND top = CreateWindowExW(0, L"HelperTest", L"top", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
+    HWND top = CreateWindowExW(0, PlainClass(), L"top", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
                                nullptr, nullptr);
-    HWND child = CreateWindowExW(0, L"HelperTest", L"child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top, nullptr,
+    HWND child = CreateWindowExW(0, PlainClass(), L"child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top, nullptr,
                                  nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     SetFocus(child);
@@ -108,16 +110,9 @@ TEST(WindowHelpersTest, WindowRelationsAndScrolling) {
     EXPECT_FALSE(ScrollWindowBy(child, 0, -10, &area, &area));
 }
 
-}  // namespace
-
-namespace {
 
 TEST(WindowHelpersTest, ScrollPositionAndRangeOfAWindow) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &PlainProc;
-    wc.lpszClassName = L"ScrollTest";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, L"ScrollTest", L"list", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
+    HWND window = CreateWindowExW(0, PlainClass(), L"list", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
                                   nullptr, nullptr);
     SCROLLINFO info{};
     info.cbSize = sizeof info;
