@@ -257,10 +257,8 @@ CeString& CeString::Format(const wchar_t* format, ...) {
     wchar_t work[1024];
     va_list args;
     va_start(args, format);
-    int count = _vsnwprintf(work, 1023, format, args);
+    int count = wvsprintfW(work, format, args);
     va_end(args);
-    if (count < 0) count = 1023;
-    work[count] = 0;
     AssignCopy(work, count);
     return *this;
 }

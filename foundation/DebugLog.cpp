@@ -20,9 +20,8 @@ void DebugLog(const wchar_t* format, ...) {
     wchar_t entry[1024];
     va_list args;
     va_start(args, format);
-    int count = _vsnwprintf(entry, 1023, format ? format : L"", args);
+    wvsprintfW(entry, format ? format : L"", args);
     va_end(args);
-    entry[count < 0 ? 1023 : count] = 0;
     OutputDebugStringW(entry);
     OutputDebugStringW(L"\n");
     AppendLogLine(kDebugLogPath, entry);
