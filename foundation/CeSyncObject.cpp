@@ -9,8 +9,7 @@ CeSyncObject::~CeSyncObject() {
     handle_ = nullptr;
 }
 
-// No platform object is ever attached to the base: there is nothing to wait for.
-bool CeSyncObject::Lock(DWORD) { return false; }
+bool CeSyncObject::Lock(DWORD timeout) { return WaitForSingleObject(handle_, timeout) == WAIT_OBJECT_0; }
 
 bool CeSyncObject::Unlock(LONG, LONG*) { return true; }
 

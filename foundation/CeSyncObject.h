@@ -12,7 +12,8 @@ public:
     CeSyncObject& operator=(const CeSyncObject&) = delete;
     virtual ~CeSyncObject();
 
-    // Waits for the object; true when it was signalled. Without an object: false at once.
+    // Waits for the object up to `timeout` milliseconds; true when it was signalled. Without
+    // an object the wait fails at once: false.
     virtual bool Lock(DWORD timeout);
     // Releases a counted lock; the base does nothing and answers true.
     virtual bool Unlock(LONG count, LONG* previousCount);
