@@ -266,6 +266,8 @@ wchar_t* CeArchive::ReadString(wchar_t* buffer, int max) {
     return buffer;
 }
 
+// A bare carriage return ends the line like the other line ends: the unit after it starts the
+// next line rather than being glued to this one, so no text of the file is moved or lost.
 bool CeArchive::ReadString(CeString& text) {
     std::wstring line;
     bool any = false;

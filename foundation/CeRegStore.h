@@ -82,7 +82,8 @@ public:
     HRESULT CreateKey(const wchar_t* name, int* keyIndex, DWORD* disposition);
     // 1 and the key's index, or 0 and -1.
     int OpenKey(const wchar_t* name, int* keyIndex);
-    // Removes the key, recording its name and the names of its values for the next save;
+    // Removes the key, recording its name and the names of its values for the next save, and
+    // marks the store changed, so that a store whose only change is a deletion is saved too;
     // E_FAIL when there is no such key.
     HRESULT DeleteKey(const wchar_t* name);
     // The data of a value (the number, or the text's address); E_FAIL without keys, without
@@ -91,7 +92,8 @@ public:
     HRESULT QueryType(int keyIndex, const wchar_t* name, DWORD* type);
     // Writes a value (a text is copied) and marks value, key and store changed.
     HRESULT SetValue(int keyIndex, const wchar_t* name, ULONG_PTR data, DWORD type);
-    // Removes a value, recording its name for the next save.
+    // Removes a value, recording its name for the next save; marks key and store changed.
+    // E_FAIL without such key or value.
     HRESULT DeleteValue(int keyIndex, const wchar_t* name);
     // 1 when g_RegStoreList holds a store for the path (it becomes the list's current one).
     static int IsListed(const wchar_t* path);
@@ -104,6 +106,8 @@ public:
 
     const wchar_t* GetPath() const { return path_; }
     CeRegKeyRecord* KeyAt(int index);
+    // The value of that name ("@" for null) of the key at the index, or null.
+    CeRegValueRecord* ValueAt(int keyIndex, const wchar_t* name);
     int GetKeyCount() const { return keys_.GetCount(); }
     bool IsDirty() const { return dirty_ != 0; }
     LONG refCount = 0;

@@ -31,6 +31,8 @@ int CeTokenizer::SetDelimiters(const char* delimiters) {
 
 bool CeTokenizer::IsDelimiter(char ch) const { return ch != 0 && std::strchr(delimiters_, ch) != nullptr; }
 
+// The tokenizer splits for real: one that holds a text but never yields a token would only
+// mislead a caller.
 void CeTokenizer::Split() {
     std::string token;
     for (const char* p = text_;; ++p) {
