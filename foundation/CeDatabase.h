@@ -39,7 +39,6 @@ public:
     void Close();
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
     CEOID GetOid() const { return oid_; }
-    const CEGUID& GetVolume() const { return volume_; }
     const wchar_t* GetName() const { return name_; }
 
     // Closes the database and deletes it from its volume; false without an id.

@@ -8,8 +8,6 @@
 
 namespace {
 
-LONG MonthLength(LONG month, LONG year) { return GregorianMonthLength(month, year); }
-
 // The local broken-down time of now.
 std::tm LocalNow() {
     ce::time_t now = ce::time(nullptr);
@@ -42,7 +40,7 @@ CeDate::~CeDate() = default;
 
 bool CeDate::IsValid() const {
     if (year < 0 || month < 1 || month > 12) return false;
-    return day >= 1 && day <= MonthLength(month, year);
+    return day >= 1 && day <= GregorianMonthLength(month, year);
 }
 
 LONG CeDate::YearsUntilToday() const {
@@ -112,7 +110,7 @@ void CeDate::UpdateDateFromJulianDay() { DateFromJulianDay(&month, &day, &year);
 
 void CeDate::ClampDay() {
     if (month < 1 || month > 12) return;
-    LONG length = MonthLength(month, year);
+    LONG length = GregorianMonthLength(month, year);
     while (day > length) --day;
 }
 

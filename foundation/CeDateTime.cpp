@@ -70,17 +70,9 @@ CeDateTime::CeDateTime(const FILETIME& t, int daylight) : time_(0) {
     *this = CeDateTime(parts, daylight);
 }
 
-CeDateTime::CeDateTime(WORD dosDate, WORD dosTime, int daylight) {
-    std::tm parts{};
-    parts.tm_sec = (dosTime & 31) * 2;
-    parts.tm_min = (dosTime >> 5) & 63;
-    parts.tm_hour = dosTime >> 11;
-    parts.tm_mday = dosDate & 31;
-    parts.tm_mon = ((dosDate >> 5) & 15) - 1;
-    parts.tm_year = (dosDate >> 9) + 80;
-    parts.tm_isdst = daylight;
-    time_ = ce::mktime(&parts);
-}
+CeDateTime::CeDateTime(WORD dosDate, WORD dosTime, int daylight)
+    : time_(FromParts((dosDate >> 9) + 1980, (dosDate >> 5) & 15, dosDate & 31, dosTime >> 11, (dosTime >> 5) & 63,
+                      (dosTime & 31) * 2, daylight)) {}
 
 CeDateTime CeDateTime::GetCurrentTime() { return FromTime64(ce::time(nullptr)); }
 

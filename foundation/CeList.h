@@ -127,7 +127,6 @@ public:
     void SetCompareFunction(CompareFunction compare) { compare_ = compare ? compare : &CompareValues; }
     void SetIndexBase(LONG base) { indexBase_ = base; }
     LONG GetIndexBase() const { return indexBase_; }
-    void SetContext(DWORD_PTR context) { context_ = context; }
 
     LONG GetCount() const { return count_; }
     // position + index base - 1: the index base minus 1 for an empty list.

@@ -46,13 +46,6 @@ std::mutex& SaveLock() {
     return lock;
 }
 
-CeList<wchar_t*>* NewNameList() {
-    auto* list = new CeList<wchar_t*>;
-    list->SetCopyPolicy(4);
-    list->SetComparePolicy(6);
-    return list;
-}
-
 }  // namespace
 
 // --- Construction ---
@@ -213,9 +206,9 @@ LONG CeRegKey::DeleteKey(HKEY root, const wchar_t* subkey) {
 LONG CeRegKey::QueryDword(const wchar_t* name, DWORD* value) {
     if (!IsRegistryMode()) {
         CeRegStore* store = GetStore();
-        ULONG_PTR data = 0;
-        if (!store || keyIndex_ < 0 || store->QueryValue(keyIndex_, name, &data) != S_OK) return E_FAIL;
-        *value = static_cast<DWORD>(data);
+        CeRegValueRecord* record = store ? store->ValueAt(keyIndex_, name) : nullptr;
+        if (!record) return E_FAIL;
+        *value = static_cast<DWORD>(record->data);
         return 0;
     }
     if (!key_) return E_FAIL;
@@ -232,12 +225,11 @@ LONG CeRegKey::QueryString(const wchar_t* name, wchar_t* buffer, unsigned size) 
     if (size == 0) size = kDefaultCapacity;
     if (!IsRegistryMode()) {
         CeRegStore* store = GetStore();
-        DWORD type = 0;
-        ULONG_PTR data = 0;
-        if (!store || keyIndex_ < 0 || store->QueryValue(keyIndex_, name, &data) != S_OK) return E_FAIL;
-        store->QueryType(keyIndex_, name, &type);
-        if (type != REG_SZ) return E_FAIL;  // a number has no text to give
-        CopyTextN(buffer, size, reinterpret_cast<const wchar_t*>(data), -1);
+        CeRegValueRecord* value = store ? store->ValueAt(keyIndex_, name) : nullptr;
+        // A number has no text to give: its data word read as a text address would reach into
+        // memory the store does not own.
+        if (!value || value->type != REG_SZ) return E_FAIL;
+        CopyTextN(buffer, size, value->Text(), -1);
         return 0;
     }
     if (!key_) return E_FAIL;
@@ -363,29 +355,22 @@ LONG CeRegKey::EnumKey(int index, wchar_t* name, unsigned size) {
     return code == ERROR_NO_MORE_ITEMS ? code : Negated(code);
 }
 
-CeList<wchar_t*>* CeRegKey::ListSubkeys() {
-    CeList<wchar_t*>* list = NewNameList();
+CeList<wchar_t*>* CeRegKey::ListNames(int count, LONG (CeRegKey::*enumerate)(int, wchar_t*, unsigned)) {
+    auto* list = new CeList<wchar_t*>;
+    list->SetCopyPolicy(4);  // the list keeps copies of the names
+    list->SetComparePolicy(6);
     wchar_t name[kDefaultCapacity];
-    int count = GetSubkeyCount();
     for (int i = 0; i < count; ++i) {
-        if (EnumKey(i, name, kDefaultCapacity) != 0) continue;
+        if ((this->*enumerate)(i, name, kDefaultCapacity) != 0) continue;
         wchar_t* entry = name;
         list->Append(&entry);
     }
     return list;
 }
 
-CeList<wchar_t*>* CeRegKey::ListValues() {
-    CeList<wchar_t*>* list = NewNameList();
-    wchar_t name[kDefaultCapacity];
-    int count = GetValueCount();
-    for (int i = 0; i < count; ++i) {
-        if (EnumValue(i, name, kDefaultCapacity) != 0) continue;
-        wchar_t* entry = name;
-        list->Append(&entry);
-    }
-    return list;
-}
+CeList<wchar_t*>* CeRegKey::ListSubkeys() { return ListNames(GetSubkeyCount(), &CeRegKey::EnumKey); }
+
+CeList<wchar_t*>* CeRegKey::ListValues() { return ListNames(GetValueCount(), &CeRegKey::EnumValue); }
 
 // --- Saving ---
 

@@ -110,6 +110,8 @@ private:
     bool HasHandle() const { return key_ != nullptr && key_ != ClosedKey(); }
     static HKEY ClosedKey() { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(-1)); }
     static void FullKeyName(HKEY root, const wchar_t* subkey, wchar_t* out);
+    // A new name list of what `enumerate` gives for the indexes 0 to count - 1.
+    CeList<wchar_t*>* ListNames(int count, LONG (CeRegKey::*enumerate)(int, wchar_t*, unsigned));
     LONG CopyValuesTo(CeRegKey& destination);
 
     int mode_;

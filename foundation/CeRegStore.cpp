@@ -333,17 +333,20 @@ HRESULT CeRegStore::DeleteKey(const wchar_t* name) {
     return S_OK;
 }
 
-HRESULT CeRegStore::QueryValue(int keyIndex, const wchar_t* name, ULONG_PTR* data) {
+CeRegValueRecord* CeRegStore::ValueAt(int keyIndex, const wchar_t* name) {
     CeRegKeyRecord* key = KeyAt(keyIndex);
-    CeRegValueRecord* value = key ? key->Value(name ? name : L"@") : nullptr;
+    return key ? key->Value(name ? name : L"@") : nullptr;
+}
+
+HRESULT CeRegStore::QueryValue(int keyIndex, const wchar_t* name, ULONG_PTR* data) {
+    CeRegValueRecord* value = ValueAt(keyIndex, name);
     if (!value) return E_FAIL;
     if (data) *data = value->data;
     return S_OK;
 }
 
 HRESULT CeRegStore::QueryType(int keyIndex, const wchar_t* name, DWORD* type) {
-    CeRegKeyRecord* key = KeyAt(keyIndex);
-    CeRegValueRecord* value = key ? key->Value(name ? name : L"@") : nullptr;
+    CeRegValueRecord* value = ValueAt(keyIndex, name);
     if (!value) return E_FAIL;
     if (type) *type = value->type;
     return S_OK;
