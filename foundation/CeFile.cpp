@@ -101,7 +101,7 @@ DWORD CeFile::WriteLine(const wchar_t* text, bool ansi) {
     return written;
 }
 
-bool CeFile::FillLineText() {
+bool CeFile::FillLineText(bool wide) {
     DWORD size = GetSize();
     DWORD position = GetPosition();
     DWORD rest = (size != INVALID_FILE_SIZE && size > position) ? size - position : 0;
@@ -110,7 +110,7 @@ bool CeFile::FillLineText() {
     lineText_.clear();
     linePos_ = 0;
     if (read == 0) return false;
-    if (unicode_) {
+    if (wide) {
         lineText_ = platform::FromUtf16LE(bytes.data(), read);
     } else {
         int count = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), nullptr, 0);
@@ -121,12 +121,12 @@ bool CeFile::FillLineText() {
     return !lineText_.empty();
 }
 
-DWORD CeFile::NextLine(wchar_t* buffer, DWORD size) {
+DWORD CeFile::NextLine(wchar_t* buffer, DWORD size, bool wide) {
     if (!CanRead() || !buffer || size == 0) {
         if (buffer && size) buffer[0] = 0;
         return 0;
     }
-    if (linePos_ == 0 && !FillLineText()) {
+    if (linePos_ == 0 && !FillLineText(wide)) {
         buffer[0] = 0;
         return 0;
     }
@@ -145,12 +145,9 @@ DWORD CeFile::NextLine(wchar_t* buffer, DWORD size) {
     return stored;
 }
 
-DWORD CeFile::ReadLine(wchar_t* buffer, DWORD size) { return NextLine(buffer, size); }
+DWORD CeFile::ReadLine(wchar_t* buffer, DWORD size) { return NextLine(buffer, size, unicode_); }
 
-DWORD CeFile::ReadLineUnicode(wchar_t* buffer, DWORD size) {
-    unicode_ = true;
-    return NextLine(buffer, size);
-}
+DWORD CeFile::ReadLineUnicode(wchar_t* buffer, DWORD size) { return NextLine(buffer, size, true); }
 
 int CeFile::IsAtEnd() {
     if (linePos_ > 0) return 0;

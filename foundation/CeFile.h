@@ -56,6 +56,7 @@ public:
     // a longer line comes with the next call. Always terminated. The number of characters
     // stored: 0 both for an empty line and at the end. A Unicode file is read as UTF-16LE.
     DWORD ReadLine(wchar_t* buffer, DWORD size);
+    // The same reading the file's text as UTF-16LE whatever the file was found to be.
     DWORD ReadLineUnicode(wchar_t* buffer, DWORD size);
     // 0 while read text is buffered; otherwise 1 when no byte is left to read.
     int IsAtEnd();
@@ -74,9 +75,10 @@ public:
 private:
     bool CanRead() const { return (access_ & GENERIC_READ) != 0; }
     bool CanWrite() const { return (access_ & GENERIC_WRITE) != 0; }
-    // Reads the rest of the file from the current position into the line buffer.
-    bool FillLineText();
-    DWORD NextLine(wchar_t* buffer, DWORD size);
+    // Reads the rest of the file from the current position into the line buffer, as UTF-16LE
+    // when `wide`, else from the ANSI code page.
+    bool FillLineText(bool wide);
+    DWORD NextLine(wchar_t* buffer, DWORD size, bool wide);
 
     bool unicode_;
     HANDLE handle_;

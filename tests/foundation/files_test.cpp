@@ -97,6 +97,14 @@ TEST_F(CeFileTest, ReadsLinesInBothEncodings) {
     CeFile wide;
     ASSERT_EQ(wide.Open(L"\\wide.txt", GENERIC_READ, 0, 0), 1);
     EXPECT_EQ(ReadAllLines(wide), (std::vector<std::wstring>{L"one", L"two", L"\U0001F600"}));
+
+    WriteBytes("bare.txt", Utf16("x\r\ny"));
+    CeFile bare;
+    ASSERT_EQ(bare.Open(L"\\bare.txt", GENERIC_READ, 0, 0), 1);
+    wchar_t line[8];
+    EXPECT_EQ(bare.ReadLineUnicode(line, 8), 1u);  // no mark, read as UTF-16 all the same
+    EXPECT_EQ(std::wstring(line), L"x");
+    EXPECT_EQ(bare.IsUnicode(), 0);  // and the file is still what its first bytes said
 }
 
 TEST_F(CeFileTest, ALongLineComesInPiecesThatFitTheBuffer) {
