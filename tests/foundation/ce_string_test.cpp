@@ -110,6 +110,18 @@ TEST(CeStringTest, Constructors) {
     EXPECT_EQ(Text(CeString(static_cast<DWORD>(4000000000u), 10)), L"4000000000");
 }
 
+TEST(CeStringTest, AssignmentFormsReplaceTheTextOfThisStringOnly) {
+    CeString s(L"old");
+    CeString other;
+    other.Assign(s);
+    EXPECT_EQ(Text(s.AssignNarrow("caf\xE9")), L"caf\u00E9");
+    EXPECT_EQ(Text(other), L"old");  // the other holder keeps the old block
+    EXPECT_EQ(Text(s.AssignRepeated('\xE9', 2)), L"\u00E9\u00E9");  // byte values, not signed chars
+    EXPECT_EQ(Text(s.AssignChar(L'x')), L"x");
+    EXPECT_TRUE(s.AssignText(nullptr).IsEmpty());
+    EXPECT_EQ(Text(CeString(L"MiXed \u00C9").MakeLower()), L"mixed \u00E9");
+}
+
 TEST(CeStringTest, StringTableIds) {
     CeString product(MAKEINTRESOURCEW(32884));  // the product name in the program's string table
     EXPECT_EQ(Text(product), L"Orvik Pursa");

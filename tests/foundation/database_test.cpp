@@ -62,6 +62,11 @@ TEST(CeRecordTest, TextsAndBlobsGrowWithoutDisturbingEachOther) {
     std::string bigIcon(1000, '\x7F');
     ASSERT_TRUE(r.SetBlob(kIcon, static_cast<DWORD>(bigIcon.size()), reinterpret_cast<const BYTE*>(bigIcon.data())));
     ASSERT_TRUE(r.SetString(kMemo, std::wstring(200, L'm').c_str()));  // a rebuild takes the blob in
+    std::string biggerIcon(3000, '\x3C');
+    ASSERT_TRUE(r.SetBlob(kIcon, static_cast<DWORD>(biggerIcon.size()), reinterpret_cast<const BYTE*>(biggerIcon.data())));
+    ASSERT_TRUE(r.AddProperty(9, CEVT_UI4));  // the new block holds the blob kept outside the old one
+    EXPECT_EQ(BlobOf(r, kIcon), biggerIcon);
+    ASSERT_TRUE(r.SetBlob(kIcon, static_cast<DWORD>(bigIcon.size()), reinterpret_cast<const BYTE*>(bigIcon.data())));
     ASSERT_TRUE(r.SetDouble(kAmount, -12.5));
     ASSERT_TRUE(r.SetBool(kFlag, 1));
     ASSERT_TRUE(r.AddProperty(8, CEVT_I2));  // another rebuild
@@ -180,6 +185,43 @@ TEST_F(CeDatabaseTest, CreateOpenWriteSeekRead) {
     ASSERT_TRUE(db.ReadRecord(read, 2, wanted));
     SHORT missing = 0;
     EXPECT_FALSE(read.GetInt16(42, &missing));
+}
+
+TEST_F(CeDatabaseTest, OpensByIdStepsBackwardsAndReadsIntoTheCallersBlock) {
+    CEGUID store{};
+    CeDatabase db;
+    ASSERT_TRUE(db.CreateOnVolume(store, L"OrvikPursa21_Steps", 0, 0, nullptr));
+    CEOID oid = db.GetOid();
+    ASSERT_TRUE(db.OpenOnVolumeByOid(store, oid, 0, 0));
+    Fill(db, 4);
+    ASSERT_TRUE(db.OpenByOid(oid, 0, 0, nullptr));
+    EXPECT_EQ(db.GetOid(), oid);
+    CeRecord read;
+    auto nameAt = [&](CEOID at) {
+        if (!at || !db.ReadRecord(read, 0, nullptr)) return std::wstring(L"<none>");
+        return StringOf(read, kName);
+    };
+    EXPECT_EQ(nameAt(db.SeekFromEnd(1)), L"r3");
+    EXPECT_EQ(nameAt(db.SeekPrevious()), L"r2");
+    EXPECT_EQ(nameAt(db.SeekRelative(0)), L"r2");
+    EXPECT_EQ(nameAt(db.SeekRelative(2)), L"r4");
+    EXPECT_EQ(db.SeekNext(), 0u);
+
+    // The caller's block becomes the record's; one too small for the record is refused.
+    db.SeekFirst();
+    CeRecord into;
+    auto* block = static_cast<BYTE*>(LocalAlloc(LMEM_FIXED, 4096));
+    ASSERT_TRUE(db.ReadRecordInto(into, block, 4096, 0, nullptr));
+    EXPECT_EQ(StringOf(into, kName), L"r1");
+    CeRecord tooSmall;
+    EXPECT_FALSE(db.ReadRecordInto(tooSmall, static_cast<BYTE*>(LocalAlloc(LMEM_FIXED, 8)), 8, 0, nullptr));
+
+    FILETIME stamp{0x12345678, 0x01D00000};
+    EXPECT_TRUE(db.SetModifiedTime(stamp));
+    CEOIDINFO info;
+    ASSERT_TRUE(CeOidGetInfoEx(&store, oid, &info));
+    EXPECT_EQ(info.infDatabase.ftLastModified.dwLowDateTime, stamp.dwLowDateTime);
+    EXPECT_EQ(info.infDatabase.ftLastModified.dwHighDateTime, stamp.dwHighDateTime);
 }
 
 TEST_F(CeDatabaseTest, UpdateAndDeleteRecords) {

@@ -200,6 +200,11 @@ TEST(DateUtilsTest, MovingAndDifferences) {
     EXPECT_EQ(t.wSecond, 56);
     EXPECT_EQ(FileTimeDifference(St(2005, 1, 2), St(2005, 1, 1)), kUnitsPerDay);
     EXPECT_EQ(MinutesBetween(St(2005, 1, 2, 0, 10), St(2005, 1, 1, 23, 50)), 20);
+    SYSTEMTIME later = St(2005, 1, 2, 0, 10), earlier = St(2005, 1, 1, 23, 50);
+    DATE a = 0, b = 0;
+    SystemTimeToVariantTime(&later, &a);
+    SystemTimeToVariantTime(&earlier, &b);
+    EXPECT_EQ(MinutesBetweenVariantTimes(a, b), 20);
     SYSTEMTIME gap;
     SystemTimeDifference(&gap, St(2005, 1, 1), St(2005, 1, 3, 4));
     EXPECT_EQ(gap.wYear, 1601);

@@ -327,6 +327,25 @@ TEST_F(CeRegStoreTest, ImportAndExportBetweenFileAndRegistry) {
     EXPECT_EQ(file.Open(HKEY_CURRENT_USER, L"Software\\New\\App"), 1);
     EXPECT_EQ(file.QueryString(L"Name", name, 32), 0);
     EXPECT_EQ(std::wstring(name), L"imported");
+
+    // From a settings file: only the keys of the root under the path go; the whole file goes
+    // with ImportFileToRegistry.
+    WriteBytes("more.txt", "[HKEY_CURRENT_USER\\Software\\More]\n\"A\"=dword:2\n"
+                           "[HKEY_LOCAL_MACHINE\\Software\\More]\n\"B\"=dword:3\n"
+                           "[HKEY_CURRENT_USER\\Other]\n\"C\"=\"text\"\n");
+    CeRegKey source(0, L"\\more.txt", 0);
+    CeRegKey target(1);
+    source.ExportTo(HKEY_CURRENT_USER, L"Software\\More", nullptr, &target);
+    DWORD number = 0;
+    EXPECT_EQ(CeRegQueryDwordAt(HKEY_CURRENT_USER, L"Software\\More", L"A", &number), 0);
+    EXPECT_EQ(number, 2u);
+    EXPECT_EQ(CeRegQueryDwordAt(HKEY_LOCAL_MACHINE, L"Software\\More", L"B", &number), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(CeRegQueryStringAt(HKEY_CURRENT_USER, L"Other", L"C", name, 32), ERROR_FILE_NOT_FOUND);
+    CeRegKey::ImportFileToRegistry(L"\\more.txt");
+    EXPECT_EQ(CeRegQueryDwordAt(HKEY_LOCAL_MACHINE, L"Software\\More", L"B", &number), 0);
+    EXPECT_EQ(number, 3u);
+    EXPECT_EQ(CeRegQueryStringAt(HKEY_CURRENT_USER, L"Other", L"C", name, 32), 0);
+    EXPECT_EQ(std::wstring(name), L"text");
 }
 
 }  // namespace
