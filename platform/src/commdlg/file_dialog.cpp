@@ -174,38 +174,23 @@ INT_PTR FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-DialogItemTemplate Item(WORD classOrdinal, const wchar_t* className, int id, DWORD style, const wchar_t* title) {
-    DialogItemTemplate item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.id = static_cast<WORD>(id);
-    if (className) {
-        item.className.text = className;
-    } else {
-        item.className.isOrdinal = true;
-        item.className.ordinal = classOrdinal;
-    }
-    item.title.text = title;
-    item.cx = item.cy = 10;  // placed in pixels by Layout
-    return item;
-}
-
 DialogTemplate FileDialogTemplate(const std::wstring& caption) {
-    constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
+    using dialog::ControlItem, dialog::kButtonOrdinal, dialog::kEditOrdinal, dialog::kStaticOrdinal;
     DialogTemplate t;
     t.style = WS_POPUP | DS_MODALFRAME;
     t.cx = 160;
     t.cy = 180;
     t.caption = caption;
     t.items = {
-        Item(kStatic, nullptr, kFileFolderText, SS_LEFTNOWORDWRAP, L""),
-        Item(kButton, nullptr, kFileUpButton, BS_PUSHBUTTON, L"Up"),
-        Item(0, kFileListClass, kFileList, 0, L""),
-        Item(kStatic, nullptr, kNameLabel, SS_LEFTNOWORDWRAP, L"Name:"),
-        Item(kEdit, nullptr, kFileNameField, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L""),
-        Item(kStatic, nullptr, kTypeLabel, SS_LEFTNOWORDWRAP, L"Type:"),
-        Item(kButton, nullptr, kFileTypeButton, BS_PUSHBUTTON | WS_TABSTOP, L""),
-        Item(kButton, nullptr, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK"),
-        Item(kButton, nullptr, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, L"Cancel"),
+        ControlItem(kStaticOrdinal, kFileFolderText, SS_LEFTNOWORDWRAP, L""),
+        ControlItem(kButtonOrdinal, kFileUpButton, BS_PUSHBUTTON, L"Up"),
+        ControlItem(0, kFileList, 0, L"", kFileListClass),
+        ControlItem(kStaticOrdinal, kNameLabel, SS_LEFTNOWORDWRAP, L"Name:"),
+        ControlItem(kEditOrdinal, kFileNameField, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L""),
+        ControlItem(kStaticOrdinal, kTypeLabel, SS_LEFTNOWORDWRAP, L"Type:"),
+        ControlItem(kButtonOrdinal, kFileTypeButton, BS_PUSHBUTTON | WS_TABSTOP, L""),
+        ControlItem(kButtonOrdinal, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK"),
+        ControlItem(kButtonOrdinal, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, L"Cancel"),
     };
     return t;
 }

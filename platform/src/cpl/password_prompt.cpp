@@ -70,29 +70,18 @@ INT_PTR PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-DialogItemTemplate Item(WORD classOrdinal, int id, DWORD style, const wchar_t* title) {
-    DialogItemTemplate item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.id = static_cast<WORD>(id);
-    item.className.isOrdinal = true;
-    item.className.ordinal = classOrdinal;
-    item.title.text = title;
-    item.cx = item.cy = 10;  // placed in pixels by Layout
-    return item;
-}
-
 DialogTemplate PromptTemplate() {
-    constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
+    using dialog::ControlItem, dialog::kButtonOrdinal, dialog::kEditOrdinal, dialog::kStaticOrdinal;
     DialogTemplate t;
     t.style = WS_POPUP | DS_MODALFRAME;
     t.cx = 130;
     t.cy = 60;
     t.caption = kCaption;
     t.items = {
-        Item(kStatic, kPromptText, SS_LEFT, L"Enter the device password:"),
-        Item(kEdit, kDevicePasswordField, WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, L""),
-        Item(kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK"),
-        Item(kButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, L"Cancel"),
+        ControlItem(kStaticOrdinal, kPromptText, SS_LEFT, L"Enter the device password:"),
+        ControlItem(kEditOrdinal, kDevicePasswordField, WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, L""),
+        ControlItem(kButtonOrdinal, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK"),
+        ControlItem(kButtonOrdinal, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, L"Cancel"),
     };
     return t;
 }

@@ -25,12 +25,20 @@ namespace {
 // memory by the program is trusted to be well formed within this much.
 constexpr std::size_t kUnboundedTemplate = 1 << 20;
 
+// Reads a template handed over as a pointer; false with ERROR_INVALID_DATA when it cannot be read.
+bool ReadHandedOver(LPCDLGTEMPLATE dialogTemplate, DialogTemplate& t) {
+    std::size_t size = ResourceBytesFrom(dialogTemplate);
+    if (dialogTemplate && ReadDialogTemplate(dialogTemplate, size ? size : kUnboundedTemplate, &t)) return true;
+    SetLastError(ERROR_INVALID_DATA);
+    return false;
+}
+
 std::wstring ClassNameOf(const NameOrOrdinal& name) {
     if (!name.isOrdinal) return name.text;
     switch (name.ordinal) {
-        case 0x80: return L"Button";
-        case 0x81: return L"Edit";
-        case 0x82: return L"Static";
+        case kButtonOrdinal: return L"Button";
+        case kEditOrdinal: return L"Edit";
+        case kStaticOrdinal: return L"Static";
         case 0x83: return L"ListBox";
         case 0x84: return L"ScrollBar";
         case 0x85: return L"ComboBox";
@@ -124,17 +132,27 @@ test::DialogRecord RecordOf(HWND dialog) {
     return record;
 }
 
-// Presses a button as a tap on it would: WM_COMMAND(id, BN_CLICKED) from the control.
-void Press(HWND dialog, int id) {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
 bool Ended(HWND dialog) {
     DialogInfo* info = Info(dialog);
     return !info || info->ended;
 }
 
 }  // namespace
+
+DialogItemTemplate ControlItem(WORD classOrdinal, int id, DWORD style, const wchar_t* title, const wchar_t* className) {
+    DialogItemTemplate item;
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.id = static_cast<WORD>(id);
+    if (className) {
+        item.className.text = className;
+    } else {
+        item.className.isOrdinal = true;
+        item.className.ordinal = classOrdinal;
+    }
+    item.title.text = title;
+    item.cx = item.cy = 10;
+    return item;
+}
 
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
                         bool modal) {
@@ -202,7 +220,7 @@ INT_PTR DialogBox(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     if (std::optional<test::DialogAnswer> answer = harness::TakeDialogAnswer()) {
         answered = true;
         for (const auto& [id, text] : answer->texts) SetDlgItemTextW(dialog, id, text.c_str());
-        Press(dialog, answer->press);
+        PressButton(dialog, answer->press);
     }
     INT_PTR result = RunModal(dialog, disabler);
     harness::FinishDialog(record, result, answered);
@@ -227,23 +245,15 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC proc,
                                 LPARAM param) {
-    std::size_t size = platform::ResourceBytesFrom(dialogTemplate);
     platform::DialogTemplate t;
-    if (!dialogTemplate || !platform::ReadDialogTemplate(dialogTemplate, size ? size : kUnboundedTemplate, &t)) {
-        SetLastError(ERROR_INVALID_DATA);
-        return -1;
-    }
+    if (!ReadHandedOver(dialogTemplate, t)) return -1;
     return DialogBox(instance, t, owner, proc, param);
 }
 
 HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC proc,
                                 LPARAM param) {
-    std::size_t size = platform::ResourceBytesFrom(dialogTemplate);
     platform::DialogTemplate t;
-    if (!dialogTemplate || !platform::ReadDialogTemplate(dialogTemplate, size ? size : kUnboundedTemplate, &t)) {
-        SetLastError(ERROR_INVALID_DATA);
-        return nullptr;
-    }
+    if (!ReadHandedOver(dialogTemplate, t)) return nullptr;
     return CreateFromTemplate(instance, t, parent, proc, param, false);
 }
 

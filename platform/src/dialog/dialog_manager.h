@@ -45,6 +45,15 @@ RECT UnitsToPixels(const RECT& rect, SIZE units);
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc,
                         LPARAM param, bool modal);
 
+// The class ordinals of a template's button, edit and static controls.
+inline constexpr WORD kButtonOrdinal = 0x80;
+inline constexpr WORD kEditOrdinal = 0x81;
+inline constexpr WORD kStaticOrdinal = 0x82;
+// A visible control of a template the layer builds for its own dialogs, of the class with that
+// ordinal or (when given) that name; the dialog's layout places it in pixels afterwards.
+DialogItemTemplate ControlItem(WORD classOrdinal, int id, DWORD style, const wchar_t* title,
+                               const wchar_t* className = nullptr);
+
 // Shows a modal dialog and runs its loop until EndDialog (or until it is destroyed: -1, or
 // WM_QUIT: 0); enables what `disabler` disabled, destroys the dialog and returns its result.
 INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler);
@@ -52,6 +61,9 @@ INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler);
 // Runs a modal dialog from a template read already, with the test's answer when one is given
 // (see platform/test/modal.h): what DialogBoxParamW and DialogBoxIndirectParamW do.
 INT_PTR DialogBox(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc, LPARAM param);
+
+// Presses a button of the dialog as a tap on it would: WM_COMMAND(id, BN_CLICKED) from the control.
+void PressButton(HWND dialog, int id);
 
 // True when `hwnd` is the dialog or lies inside it (owned windows do not).
 bool IsInsideDialog(HWND dialog, HWND hwnd);

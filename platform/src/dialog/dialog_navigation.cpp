@@ -32,10 +32,6 @@ int DefaultId(HWND dialog) {
     return IDOK;
 }
 
-void Press(HWND dialog, int id) {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
 // The keys the dialog itself answers; true when it took the key.
 bool DialogKey(HWND dialog, const MSG& msg) {
     if (msg.message != WM_KEYDOWN) return false;
@@ -47,11 +43,11 @@ bool DialogKey(HWND dialog, const MSG& msg) {
             return true;
         case VK_RETURN:
             if (wants & DLGC_WANTALLKEYS) return false;
-            Press(dialog, DefaultId(dialog));
+            PressButton(dialog, DefaultId(dialog));
             return true;
         case VK_ESCAPE:
             if (wants & DLGC_WANTALLKEYS) return false;
-            Press(dialog, IDCANCEL);
+            PressButton(dialog, IDCANCEL);
             return true;
         default:
             return false;
@@ -59,6 +55,10 @@ bool DialogKey(HWND dialog, const MSG& msg) {
 }
 
 }  // namespace
+
+void PressButton(HWND dialog, int id) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
 
 bool IsInsideDialog(HWND dialog, HWND hwnd) {
     window::Window* outer = window::Lookup(dialog);
