@@ -2,6 +2,7 @@
 
 #include "controls/control_states.h"
 #include "controls/drawing.h"
+#include "controls/notify_parent.h"
 #include "window/window_class.h"
 
 #include <platform/controls.h>
@@ -99,11 +100,6 @@ void Paint(HWND hwnd, const FileList& list) {
     EndPaint(hwnd, &ps);
 }
 
-void Notify(HWND hwnd, WORD code) {
-    auto id = static_cast<WORD>(GetWindowLongW(hwnd, GWL_ID));
-    SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(hwnd));
-}
-
 void Tap(HWND hwnd, FileList& list, int y) {
     int row = list.top + y / RowHeight(hwnd, list);
     if (y < 0 || row >= static_cast<int>(list.entries.size())) return;
@@ -111,7 +107,7 @@ void Tap(HWND hwnd, FileList& list, int y) {
     list.selected = row;
     InvalidateRect(hwnd, nullptr, TRUE);
     // A folder opens at once (the parent then sets the folder's rows); a file on its second tap.
-    Notify(hwnd, again || list.entries[static_cast<std::size_t>(row)].isFolder ? FLN_OPENED : FLN_SELECTED);
+    controls::NotifyParent(hwnd, again || list.entries[static_cast<std::size_t>(row)].isFolder ? FLN_OPENED : FLN_SELECTED);
 }
 
 void Scroll(HWND hwnd, FileList& list, WORD code, int thumb) {

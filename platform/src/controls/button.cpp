@@ -2,6 +2,7 @@
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
 #include "controls/drawing.h"
+#include "controls/notify_parent.h"
 #include "window/window_class.h"
 
 #include <platform/controls.h>
@@ -66,13 +67,6 @@ bool Inside(HWND hwnd, LPARAM lParam) {
     return PtInRect(&client, point);
 }
 
-void Click(HWND hwnd) {
-    if (HWND parent = GetParent(hwnd)) {
-        WPARAM id = static_cast<WPARAM>(GetWindowLongPtrW(hwnd, GWL_ID));
-        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
-    }
-}
-
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         Buttons().Create(hwnd);
@@ -117,7 +111,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             state->tracking = false;
             SetPressed(hwnd, *state, false);
             if (GetCapture() == hwnd) ReleaseCapture();
-            if (clicked) Click(hwnd);
+            if (clicked) NotifyParent(hwnd, BN_CLICKED);
             return 0;
         }
         case WM_CAPTURECHANGED:
@@ -127,7 +121,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_SPACE) Click(hwnd);
+            if (wParam == VK_SPACE) NotifyParent(hwnd, BN_CLICKED);
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);

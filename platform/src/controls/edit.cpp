@@ -3,9 +3,10 @@
 #include "controls/caret.h"
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
+#include "controls/drawing.h"
 #include "controls/edit_lines.h"
 #include "controls/edit_text.h"
-#include "controls/drawing.h"
+#include "controls/notify_parent.h"
 #include "window/window_class.h"
 
 #include <platform/clipboard.h>
@@ -188,17 +189,9 @@ void Refresh(HWND hwnd, Edit& edit) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void NotifyChange(HWND hwnd) {
-    HWND parent = GetParent(hwnd);
-    if (parent) {
-        WPARAM id = static_cast<WPARAM>(GetWindowLongPtrW(hwnd, GWL_ID));
-        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(hwnd));
-    }
-}
-
 void Changed(HWND hwnd) {
     if (Edit* edit = Edits().Find(hwnd)) Refresh(hwnd, *edit);
-    NotifyChange(hwnd);
+    NotifyParent(hwnd, EN_CHANGE);
 }
 
 bool Copy(HWND hwnd, Edit& edit) {

@@ -1,6 +1,7 @@
 // The static control: a text or an icon, coloured by its parent, optionally reporting taps.
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
+#include "controls/notify_parent.h"
 #include "window/window_class.h"
 
 #include <platform/controls.h>
@@ -109,12 +110,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE:
             return DLGC_STATIC;
         case WM_LBUTTONUP:
-            if (StyleOf(hwnd) & SS_NOTIFY) {
-                if (HWND parent = GetParent(hwnd)) {
-                    WPARAM id = static_cast<WPARAM>(GetWindowLongPtrW(hwnd, GWL_ID));
-                    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
-                }
-            }
+            if (StyleOf(hwnd) & SS_NOTIFY) NotifyParent(hwnd, STN_CLICKED);
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
