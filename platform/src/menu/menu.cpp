@@ -108,6 +108,18 @@ bool Insert(HMENU handle, std::size_t at, UINT flags, UINT_PTR id, LPCWSTR text)
 
 bool ValidSize(UINT size) { return size == sizeof(MENUITEMINFOW) || size == 44; }
 
+// The item of GetMenuItemInfoW and SetMenuItemInfoW; none, with the error set, for a missing
+// record or one of the wrong size, a menu that is no menu, or an item that is not there.
+std::optional<ItemRef> FindForInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info) {
+    if (!info || !ValidSize(info->cbSize)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    std::optional<ItemRef> found = Find(menu, item, byPosition != FALSE);
+    if (!found) SetLastError(Lookup(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+    return found;
+}
+
 }  // namespace
 
 Menu* Lookup(HMENU handle) {
@@ -217,15 +229,8 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info) {
-    if (!info || !ValidSize(info->cbSize)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::optional<ItemRef> found = Find(menu, item, byPosition != FALSE);
-    if (!found) {
-        SetLastError(Lookup(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    std::optional<ItemRef> found = FindForInfo(menu, item, byPosition, info);
+    if (!found) return FALSE;
     const MenuItem& target = found->Item();
     if (info->fMask & MIIM_ID) info->wID = target.id;
     if (info->fMask & MIIM_STATE)
@@ -247,15 +252,8 @@ BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW in
 }
 
 BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info) {
-    if (!info || !ValidSize(info->cbSize)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::optional<ItemRef> found = Find(menu, item, byPosition != FALSE);
-    if (!found) {
-        SetLastError(Lookup(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    std::optional<ItemRef> found = FindForInfo(menu, item, byPosition, info);
+    if (!found) return FALSE;
     MenuItem& target = found->Item();
     if (info->fMask & MIIM_SUBMENU) {
         if (info->hSubMenu && (!Lookup(info->hSubMenu) || Reaches(info->hSubMenu, found->menu->handle))) {
