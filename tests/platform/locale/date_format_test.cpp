@@ -1,3 +1,5 @@
+#include "../system_time_of.h"
+
 #include <platform/datetime.h>
 #include <platform/errors.h>
 #include <platform/localeinfo.h>
@@ -10,13 +12,7 @@
 namespace {
 
 SYSTEMTIME Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(y);
-    st.wMonth = static_cast<WORD>(mo);
-    st.wDay = static_cast<WORD>(d);
-    st.wHour = static_cast<WORD>(h);
-    st.wMinute = static_cast<WORD>(mi);
-    st.wSecond = static_cast<WORD>(s);
+    SYSTEMTIME st = SystemTimeOf(y, mo, d, h, mi, s);
     st.wDayOfWeek = 3;  // deliberately wrong: the calls compute the day themselves
     return st;
 }

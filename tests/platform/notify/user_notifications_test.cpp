@@ -1,5 +1,6 @@
 #include "../fresh_device.h"
 #include "../process/program_fixture.h"
+#include "../system_time_of.h"
 
 #include <platform/errors.h>
 #include <platform/notify.h>
@@ -16,16 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const wchar_t* kProgram = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
-
-SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0) {
-    SYSTEMTIME t{};
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    return t;
-}
 
 HANDLE Schedule(const wchar_t* application, const wchar_t* arguments, SYSTEMTIME start) {
     CE_NOTIFICATION_TRIGGER trigger{};
@@ -49,11 +40,11 @@ protected:
 };
 
 TEST_F(UserNotificationTest, OnePerProgramAndArgumentsTheNewestWins) {
-    HANDLE first = Schedule(kProgram, L"cr_recur", At(2027, 1, 31));
+    HANDLE first = Schedule(kProgram, L"cr_recur", SystemTimeOf(2027, 1, 31));
     ASSERT_NE(first, nullptr);
-    HANDLE again = Schedule(L"\\program files\\ORVIK PURSA\\orvik pursa.exe", L"cr_recur", At(2026, 12, 20));
+    HANDLE again = Schedule(L"\\program files\\ORVIK PURSA\\orvik pursa.exe", L"cr_recur", SystemTimeOf(2026, 12, 20));
     EXPECT_EQ(again, first) << "the same program and arguments: the notification is replaced";
-    HANDLE other = Schedule(kProgram, L"cr_income", At(2026, 12, 15, 8, 30));
+    HANDLE other = Schedule(kProgram, L"cr_income", SystemTimeOf(2026, 12, 15, 8, 30));
     EXPECT_NE(other, first);
 
     auto list = platform::TimedNotifications();
@@ -71,15 +62,15 @@ TEST_F(UserNotificationTest, OnePerProgramAndArgumentsTheNewestWins) {
 
     // Changing a notification by its handle.
     CE_NOTIFICATION_TRIGGER trigger{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(kProgram),
-                                    const_cast<wchar_t*>(L"cr_recur"), At(2030, 5, 1), At(2030, 5, 1)};
+                                    const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2030, 5, 1), SystemTimeOf(2030, 5, 1)};
     EXPECT_EQ(CeSetUserNotificationEx(first, &trigger, nullptr), first);
     EXPECT_EQ(platform::TimedNotifications().at(0).start.wYear, 2030);
 }
 
 TEST_F(UserNotificationTest, DueNotificationsRunOnceEach) {
     // The clock stands at 2026-12-14 10:00 UTC.
-    Schedule(kProgram, L"cr_recur", At(2026, 12, 14, 9, 0));
-    Schedule(kProgram, L"cr_income", At(2026, 12, 14, 11, 0));
+    Schedule(kProgram, L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 0));
+    Schedule(kProgram, L"cr_income", SystemTimeOf(2026, 12, 14, 11, 0));
     EXPECT_EQ(platform::RunDueNotifications(), 1);
     auto started = platform::test::StartedProcesses();
     ASSERT_EQ(started.size(), 1u);
@@ -95,15 +86,15 @@ TEST_F(UserNotificationTest, DueNotificationsRunOnceEach) {
 
 TEST_F(UserNotificationTest, TimesAreLocal) {
     platform::test::SetTimeZone("Europe/Berlin");  // 10:00 UTC is 11:00 in Berlin
-    Schedule(kProgram, L"late", At(2026, 12, 14, 11, 1));
-    Schedule(kProgram, L"due", At(2026, 12, 14, 11, 0));
+    Schedule(kProgram, L"late", SystemTimeOf(2026, 12, 14, 11, 1));
+    Schedule(kProgram, L"due", SystemTimeOf(2026, 12, 14, 11, 0));
     EXPECT_EQ(platform::RunDueNotifications(), 1);
     EXPECT_EQ(platform::test::StartedProcesses().at(0).commandLine, L"due");
     platform::test::SetTimeZone("UTC");
 }
 
 TEST_F(UserNotificationTest, RunAppAtTime) {
-    SYSTEMTIME at = At(2026, 12, 14, 9, 0);
+    SYSTEMTIME at = SystemTimeOf(2026, 12, 14, 9, 0);
     EXPECT_TRUE(CeRunAppAtTime(kProgram, &at));
     EXPECT_EQ(platform::TimedNotifications().at(0).arguments, L"AppRunAtTime");
     EXPECT_TRUE(CeRunAppAtTime(kProgram, nullptr));
@@ -112,17 +103,17 @@ TEST_F(UserNotificationTest, RunAppAtTime) {
 
 TEST_F(UserNotificationTest, RefusedRegistrations) {
     CE_USER_NOTIFICATION dialog{};
-    CE_NOTIFICATION_TRIGGER trigger{52, CNT_TIME, 0, const_cast<wchar_t*>(kProgram), nullptr, At(2027, 1, 1), At(2027, 1, 1)};
+    CE_NOTIFICATION_TRIGGER trigger{52, CNT_TIME, 0, const_cast<wchar_t*>(kProgram), nullptr, SystemTimeOf(2027, 1, 1), SystemTimeOf(2027, 1, 1)};
     EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, &dialog), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED)) << "nothing can be shown to the user";
     trigger.dwType = CNT_EVENT;
     EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
     trigger.dwType = CNT_TIME;
-    trigger.stStartTime = At(2027, 13, 1);
+    trigger.stStartTime = SystemTimeOf(2027, 13, 1);
     EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    trigger.stStartTime = At(2027, 1, 1);
+    trigger.stStartTime = SystemTimeOf(2027, 1, 1);
     trigger.dwSize = 20;
     EXPECT_EQ(CeSetUserNotificationEx(nullptr, &trigger, nullptr), nullptr);
     trigger.dwSize = 52;
@@ -137,8 +128,8 @@ TEST_F(UserNotificationTest, RefusedRegistrations) {
 TEST_F(UserNotificationTest, DueProgramsReallyStart) {
     platform::test::RecordStartedProcesses(false);
     InstallProgram("touch", "touch");
-    Schedule(L"\\Program Files\\Orvik Pursa\\Touch.exe", L"cr_recur", At(2026, 12, 14, 9, 59));
-    Schedule(L"\\Program Files\\Orvik Pursa\\Missing.exe", L"cr_recur", At(2026, 12, 14, 9, 59));
+    Schedule(L"\\Program Files\\Orvik Pursa\\Touch.exe", L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
+    Schedule(L"\\Program Files\\Orvik Pursa\\Missing.exe", L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
     testing::internal::CaptureStderr();
     EXPECT_EQ(platform::RunDueNotifications(), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Missing.exe"), std::string::npos);

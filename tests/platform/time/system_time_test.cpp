@@ -1,3 +1,5 @@
+#include "../system_time_of.h"
+
 #include <platform/datetime.h>
 #include <platform/errors.h>
 #include <platform/test/clock.h>
@@ -11,18 +13,6 @@ namespace {
 
 std::uint64_t Ticks(const FILETIME& ft) { return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
 FILETIME FromTicks(std::uint64_t v) { return {static_cast<DWORD>(v), static_cast<DWORD>(v >> 32)}; }
-
-SYSTEMTIME Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(y);
-    st.wMonth = static_cast<WORD>(mo);
-    st.wDay = static_cast<WORD>(d);
-    st.wHour = static_cast<WORD>(h);
-    st.wMinute = static_cast<WORD>(mi);
-    st.wSecond = static_cast<WORD>(s);
-    st.wMilliseconds = static_cast<WORD>(ms);
-    return st;
-}
 
 void ExpectSame(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     EXPECT_EQ(a.wYear, b.wYear);
@@ -41,13 +31,13 @@ TEST(SystemTimeTest, FileTimeRoundTrips) {
         int dayOfWeek;
     };
     const Case cases[] = {
-        {Make(1601, 1, 1), 0, 1},
-        {Make(1900, 1, 1), 94354848000000000ULL, 1},
-        {Make(1970, 1, 1), 116444736000000000ULL, 4},
-        {Make(2000, 2, 29, 23, 59, 59, 999), 125963423999990000ULL, 2},
-        {Make(2026, 12, 14, 10), 134417160000000000ULL, 1},
-        {Make(2040, 3, 1, 12, 30, 15, 250), 138586914152500000ULL, 4},
-        {Make(30827, 12, 31, 23, 59, 59, 999), 9223149887999990000ULL, 5},
+        {SystemTimeOf(1601, 1, 1), 0, 1},
+        {SystemTimeOf(1900, 1, 1), 94354848000000000ULL, 1},
+        {SystemTimeOf(1970, 1, 1), 116444736000000000ULL, 4},
+        {SystemTimeOf(2000, 2, 29, 23, 59, 59, 999), 125963423999990000ULL, 2},
+        {SystemTimeOf(2026, 12, 14, 10), 134417160000000000ULL, 1},
+        {SystemTimeOf(2040, 3, 1, 12, 30, 15, 250), 138586914152500000ULL, 4},
+        {SystemTimeOf(30827, 12, 31, 23, 59, 59, 999), 9223149887999990000ULL, 5},
     };
     for (const Case& c : cases) {
         FILETIME ft;
@@ -62,9 +52,9 @@ TEST(SystemTimeTest, FileTimeRoundTrips) {
 
 TEST(SystemTimeTest, InvalidFieldsAreRefused) {
     const SYSTEMTIME bad[] = {
-        Make(1600, 12, 31), Make(30828, 1, 1), Make(2001, 2, 29), Make(2004, 4, 31), Make(2004, 0, 1),
-        Make(2004, 13, 1),  Make(2004, 1, 0),  Make(2004, 1, 1, 24), Make(2004, 1, 1, 0, 60),
-        Make(2004, 1, 1, 0, 0, 60), Make(2004, 1, 1, 0, 0, 0, 1000),
+        SystemTimeOf(1600, 12, 31), SystemTimeOf(30828, 1, 1), SystemTimeOf(2001, 2, 29), SystemTimeOf(2004, 4, 31), SystemTimeOf(2004, 0, 1),
+        SystemTimeOf(2004, 13, 1),  SystemTimeOf(2004, 1, 0),  SystemTimeOf(2004, 1, 1, 24), SystemTimeOf(2004, 1, 1, 0, 60),
+        SystemTimeOf(2004, 1, 1, 0, 0, 60), SystemTimeOf(2004, 1, 1, 0, 0, 0, 1000),
     };
     for (const SYSTEMTIME& st : bad) {
         FILETIME ft{7, 7};
@@ -83,15 +73,15 @@ TEST(SystemTimeTest, NowComesFromTheLayersClock) {
     SYSTEMTIME utc, local;
     GetSystemTime(&utc);
     GetLocalTime(&local);
-    ExpectSame(utc, Make(2026, 12, 14, 10));
-    ExpectSame(local, Make(2026, 12, 14, 11));
+    ExpectSame(utc, SystemTimeOf(2026, 12, 14, 10));
+    ExpectSame(local, SystemTimeOf(2026, 12, 14, 11));
     EXPECT_EQ(local.wDayOfWeek, 1);
 
     DWORD ticks = GetTickCount();
     platform::test::AdvanceClock(1500);
     EXPECT_EQ(GetTickCount() - ticks, 1500u);
     GetSystemTime(&utc);
-    ExpectSame(utc, Make(2026, 12, 14, 10, 0, 1, 500));
+    ExpectSame(utc, SystemTimeOf(2026, 12, 14, 10, 0, 1, 500));
 }
 
 TEST(SystemTimeTest, LocalFileTimeUsesTheOffsetOfThatMoment) {
@@ -101,12 +91,12 @@ TEST(SystemTimeTest, LocalFileTimeUsesTheOffsetOfThatMoment) {
         SYSTEMTIME local;
     };
     const Case cases[] = {
-        {Make(2026, 1, 15, 12), Make(2026, 1, 15, 13)},         // winter: +1
-        {Make(2026, 7, 15, 12), Make(2026, 7, 15, 14)},         // summer: +2, whatever the clock says now
-        {Make(2026, 3, 29, 0, 59, 59), Make(2026, 3, 29, 1, 59, 59)},
-        {Make(2026, 3, 29, 1), Make(2026, 3, 29, 3)},           // clocks go forward
-        {Make(1950, 6, 1), Make(1950, 6, 1, 1)},
-        {Make(2045, 8, 1), Make(2045, 8, 1, 2)},
+        {SystemTimeOf(2026, 1, 15, 12), SystemTimeOf(2026, 1, 15, 13)},         // winter: +1
+        {SystemTimeOf(2026, 7, 15, 12), SystemTimeOf(2026, 7, 15, 14)},         // summer: +2, whatever the clock says now
+        {SystemTimeOf(2026, 3, 29, 0, 59, 59), SystemTimeOf(2026, 3, 29, 1, 59, 59)},
+        {SystemTimeOf(2026, 3, 29, 1), SystemTimeOf(2026, 3, 29, 3)},           // clocks go forward
+        {SystemTimeOf(1950, 6, 1), SystemTimeOf(1950, 6, 1, 1)},
+        {SystemTimeOf(2045, 8, 1), SystemTimeOf(2045, 8, 1, 2)},
     };
     for (const Case& c : cases) {
         FILETIME utc, local, back;
@@ -121,17 +111,17 @@ TEST(SystemTimeTest, LocalFileTimeUsesTheOffsetOfThatMoment) {
 
     // 02:30 on 25 October 2026 happens twice: the earlier moment (still summer time) is taken.
     FILETIME local, utc;
-    SYSTEMTIME twice = Make(2026, 10, 25, 2, 30), moment;
+    SYSTEMTIME twice = SystemTimeOf(2026, 10, 25, 2, 30), moment;
     SystemTimeToFileTime(&twice, &local);
     LocalFileTimeToFileTime(&local, &utc);
     FileTimeToSystemTime(&utc, &moment);
-    ExpectSame(moment, Make(2026, 10, 25, 0, 30));
+    ExpectSame(moment, SystemTimeOf(2026, 10, 25, 0, 30));
     // 02:30 on 29 March 2026 never happens: it is read with the winter offset.
-    SYSTEMTIME never = Make(2026, 3, 29, 2, 30);
+    SYSTEMTIME never = SystemTimeOf(2026, 3, 29, 2, 30);
     SystemTimeToFileTime(&never, &local);
     LocalFileTimeToFileTime(&local, &utc);
     FileTimeToSystemTime(&utc, &moment);
-    ExpectSame(moment, Make(2026, 3, 29, 1, 30));
+    ExpectSame(moment, SystemTimeOf(2026, 3, 29, 1, 30));
 }
 
 }  // namespace

@@ -1,20 +1,10 @@
+#include "../system_time_of.h"
+
 #include <platform/datetime.h>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-SYSTEMTIME Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(y);
-    st.wMonth = static_cast<WORD>(mo);
-    st.wDay = static_cast<WORD>(d);
-    st.wHour = static_cast<WORD>(h);
-    st.wMinute = static_cast<WORD>(mi);
-    st.wSecond = static_cast<WORD>(s);
-    st.wMilliseconds = static_cast<WORD>(ms);
-    return st;
-}
 
 TEST(VariantTimeTest, DatesAndTheirDayNumbers) {
     struct Case {
@@ -23,15 +13,15 @@ TEST(VariantTimeTest, DatesAndTheirDayNumbers) {
         int dayOfWeek;
     };
     const Case cases[] = {
-        {Make(1899, 12, 30), 0.0, 6},
-        {Make(1900, 1, 1), 2.0, 1},
-        {Make(1900, 3, 1), 61.0, 4},
-        {Make(2000, 1, 1, 12), 36526.5, 6},
-        {Make(2026, 12, 14, 18), 46370.75, 1},
-        {Make(1899, 12, 29, 6), -1.25, 5},  // before day 0 the time counts forward from the whole day
-        {Make(1800, 1, 1, 18), -36522.75, 3},
-        {Make(100, 1, 1), -657434.0, 5},
-        {Make(9999, 12, 31), 2958465.0, 5},
+        {SystemTimeOf(1899, 12, 30), 0.0, 6},
+        {SystemTimeOf(1900, 1, 1), 2.0, 1},
+        {SystemTimeOf(1900, 3, 1), 61.0, 4},
+        {SystemTimeOf(2000, 1, 1, 12), 36526.5, 6},
+        {SystemTimeOf(2026, 12, 14, 18), 46370.75, 1},
+        {SystemTimeOf(1899, 12, 29, 6), -1.25, 5},  // before day 0 the time counts forward from the whole day
+        {SystemTimeOf(1800, 1, 1, 18), -36522.75, 3},
+        {SystemTimeOf(100, 1, 1), -657434.0, 5},
+        {SystemTimeOf(9999, 12, 31), 2958465.0, 5},
     };
     for (const Case& c : cases) {
         SYSTEMTIME in = c.time;
@@ -65,12 +55,12 @@ TEST(VariantTimeTest, TimesRoundToTheNearestSecond) {
     EXPECT_EQ(st.wDay, 30);  // 29 December 23:59:59.7 becomes 30 December 00:00
     EXPECT_EQ(st.wHour, 0);
 
-    SYSTEMTIME t = Make(2005, 1, 2, 0, 10, 59);
+    SYSTEMTIME t = SystemTimeOf(2005, 1, 2, 0, 10, 59);
     double a, b;
     SystemTimeToVariantTime(&t, &a);
     ASSERT_TRUE(VariantTimeToSystemTime(a, &st));
     EXPECT_EQ(st.wSecond, 59);
-    t = Make(2005, 1, 1, 23, 50);
+    t = SystemTimeOf(2005, 1, 1, 23, 50);
     SystemTimeToVariantTime(&t, &b);
     EXPECT_NEAR((a - b) * 1440, 20 + 59.0 / 60, 1e-6);
 }
@@ -79,7 +69,7 @@ TEST(VariantTimeTest, OutOfRangeIsRefused) {
     SYSTEMTIME st;
     double date;
     for (double bad : {-657435.0, 2958466.0, 1e300}) EXPECT_FALSE(VariantTimeToSystemTime(bad, &st)) << bad;
-    for (SYSTEMTIME in : {Make(99, 12, 31), Make(10000, 1, 1), Make(2001, 2, 29), Make(2001, 1, 1, 24)})
+    for (SYSTEMTIME in : {SystemTimeOf(99, 12, 31), SystemTimeOf(10000, 1, 1), SystemTimeOf(2001, 2, 29), SystemTimeOf(2001, 1, 1, 24)})
         EXPECT_FALSE(SystemTimeToVariantTime(&in, &date)) << in.wYear;
 }
 
