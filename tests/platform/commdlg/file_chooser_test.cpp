@@ -1,4 +1,6 @@
 // What the open and save dialogs decide: filters, the listing, and what a typed name leads to.
+#include "file_dialog_fixture.h"
+
 #include "commdlg/file_chooser.h"
 
 #include <platform/host.h>
@@ -16,32 +18,15 @@ using platform::commdlg::DialogKind;
 using platform::commdlg::FileChooser;
 using Kind = FileChooser::Outcome::Kind;
 
-constexpr wchar_t kQifFilter[] = L"QIF File (*.QIF)\0*.QIF\0QIF Format Text File (*.TXT)\0*.TXT\0";
-
-class FileChooserTest : public ::testing::Test {
+class FileChooserTest : public FileDialogFixture {
 protected:
-    void SetUp() override {
-        fs::path documents = platform::DeviceFolder() / "My Documents";
-        fs::create_directory(documents / "Backups");
-        fs::create_directory(documents / "archive");
-        for (const char* name : {"b.qif", "A.QIF", "notes.txt", "c.QLXDB"}) std::ofstream(documents / name) << "x";
-        ofn_.lStructSize = 76;
-        ofn_.lpstrFilter = kQifFilter;
-        ofn_.lpstrFile = file_;
-        ofn_.nMaxFile = 256;
-        ofn_.lpstrInitialDir = L"\\My Documents\\";
-        ofn_.Flags = 0x1006;
-        ofn_.lpstrDefExt = L"UQIF";
-    }
+    void SetUp() override { Prepare({"b.qif", "A.QIF", "notes.txt", "c.QLXDB"}); }
 
     static std::vector<std::wstring> Names(const FileChooser& chooser) {
         std::vector<std::wstring> names;
         for (const auto& e : chooser.Entries()) names.push_back(e.isFolder ? e.name + L"\\" : e.name);
         return names;
     }
-
-    wchar_t file_[256] = L"UQIF";
-    OPENFILENAMEW ofn_{};
 };
 
 TEST_F(FileChooserTest, FiltersFromTheRecord) {

@@ -1,4 +1,6 @@
 // The open and save dialogs, answered through the test hooks and driven by taps.
+#include "file_dialog_fixture.h"
+
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
 #include <platform/errors.h>
@@ -21,37 +23,18 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::test::AnswerDialog;
 using platform::test::AnswerMessageBox;
 
-constexpr wchar_t kQifFilter[] = L"QIF File (*.QIF)\0*.QIF\0QIF Format Text File (*.TXT)\0*.TXT\0";
-
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public FileDialogFixture {
 protected:
-    void SetUp() override {
-        fs::path documents = platform::DeviceFolder() / "My Documents";
-        fs::create_directory(documents / "Backups");
-        fs::create_directory(documents / "archive");
-        for (const char* name : {"b.qif", "A.QIF", "notes.txt", "Backups/inner.qif"})
-            std::ofstream(documents / name) << "x";
-        ofn_.lStructSize = 76;
-        ofn_.lpstrFilter = kQifFilter;
-        ofn_.lpstrFile = file_;
-        ofn_.nMaxFile = 256;
-        ofn_.lpstrInitialDir = L"\\My Documents\\";
-        ofn_.Flags = 0x1006;
-        ofn_.lpstrDefExt = L"UQIF";
-    }
+    void SetUp() override { Prepare({"b.qif", "A.QIF", "notes.txt", "Backups/inner.qif"}); }
 
     std::wstring ControlText(int id) const {
         const auto& controls = platform::test::Dialogs().back().controls;
         auto it = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.id == id; });
         return it == controls.end() ? L"(none)" : it->text;
     }
-
-    wchar_t file_[256] = L"UQIF";
-    OPENFILENAMEW ofn_{};
 };
 
 TEST_F(FileDialogTest, OpenAnsweredWithAName) {
