@@ -27,11 +27,6 @@ SqlStatement& SqlStatement::BindBlob(int index, std::string_view bytes) {
     return *this;
 }
 
-SqlStatement& SqlStatement::BindNull(int index) {
-    sqlite3_bind_null(stmt_, index);
-    return *this;
-}
-
 int SqlStatement::Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
 
 bool SqlStatement::Run() { return Step() == SQLITE_DONE; }

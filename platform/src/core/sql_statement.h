@@ -23,7 +23,6 @@ public:
     SqlStatement& Bind(int index, std::int64_t value);
     SqlStatement& BindText(int index, std::string_view utf8);
     SqlStatement& BindBlob(int index, std::string_view bytes);
-    SqlStatement& BindNull(int index);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step();

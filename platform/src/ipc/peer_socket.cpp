@@ -89,8 +89,6 @@ int OpenListener() {
     return fd;
 }
 
-void RemoveChannel() { ::unlink(ChannelPathOf(::getpid()).c_str()); }
-
 int ConnectToPeer(pid_t pid) {
     fs::path path = ChannelPathOf(pid);
     SocketAddress address(path);

@@ -19,8 +19,6 @@ std::filesystem::path ChannelPathOf(pid_t pid);
 // renamed into place, so that a channel under its final name always has a listener unless its
 // process has ended.
 int OpenListener();
-// Removes this process's channel file.
-void RemoveChannel();
 
 // Connects to the channel of `pid`: the socket (close-on-exec), or -1 when there is no listener
 // or the process at the other end is not `pid` running as this user. A channel whose process has
