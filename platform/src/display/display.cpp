@@ -10,6 +10,7 @@
 
 #include <platform/paint.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -41,7 +42,16 @@ void EnsureStarted() {
     if (!CurrentBackend()) StartDisplay(DisplayOptions{});
 }
 
+RECT Screen() { return RECT{0, 0, kScreenWidth * g_scale, kScreenHeight * g_scale}; }
+
 RECT WorkArea() { return RECT{0, kTaskBarHeight * g_scale, kScreenWidth * g_scale, kScreenHeight * g_scale}; }
+
+POINT KeepOnScreen(POINT origin, SIZE size) {
+    RECT screen = Screen();
+    origin.x = std::clamp<LONG>(origin.x, screen.left, std::max<LONG>(screen.left, screen.right - size.cx));
+    origin.y = std::clamp<LONG>(origin.y, screen.top, std::max<LONG>(screen.top, screen.bottom - size.cy));
+    return origin;
+}
 
 void Poll() {
     if (CurrentBackend()) CurrentBackend()->Poll();

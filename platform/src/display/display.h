@@ -37,8 +37,13 @@ std::unique_ptr<Backend> CreateHeadlessBackend();
 
 // Starts the default display (headless, scale 1) unless one runs.
 void EnsureStarted();
-// The work area in screen coordinates: (0, 26·s, 240·s, 320·s).
+// The whole device screen, (0, 0, 240·s, 320·s), and the work area below the task bar,
+// (0, 26·s, 240·s, 320·s).
+RECT Screen();
 RECT WorkArea();
+// `origin` moved as little as it takes for a window of `size` there to lie on the screen (at
+// the screen's left or top edge when it is wider or higher than the screen).
+POINT KeepOnScreen(POINT origin, SIZE size);
 // The running back end's Poll and Wait (nothing before the display starts).
 void Poll();
 void WaitForEvents(std::optional<std::uint32_t> stop, bool limited);

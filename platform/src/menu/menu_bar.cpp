@@ -167,9 +167,9 @@ void ShowTip(HWND hwnd, Bar& bar, int index) {
     POINT at{bar.buttons[static_cast<std::size_t>(index)].rect.left, 0};
     ClientToScreen(hwnd, &at);
     int width = size.cx + 8 * s, height = size.cy + 4 * s;
-    at.x = std::max(0, std::min<int>(at.x, 240 * s - width));
-    bar.tip = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTipClass, text.c_str(), WS_POPUP, at.x, at.y - height,
-                              width, height, nullptr, nullptr, nullptr, nullptr);
+    at = display::KeepOnScreen(POINT{at.x, at.y - height}, SIZE{width, height});
+    bar.tip = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTipClass, text.c_str(), WS_POPUP, at.x, at.y, width,
+                              height, nullptr, nullptr, nullptr, nullptr);
     if (bar.tip) ShowWindow(bar.tip, SW_SHOWNA);
 }
 

@@ -82,14 +82,6 @@ SIZE Layout(HMENU handle, std::vector<RECT>& items) {
     return SIZE{width + 2, y + 1};
 }
 
-// Keeps a window of `size` at `origin` on the screen.
-POINT OnScreen(POINT origin, SIZE size) {
-    int s = DisplayScale();
-    origin.x = std::clamp<LONG>(origin.x, 0, std::max<LONG>(0, 240 * s - size.cx));
-    origin.y = std::clamp<LONG>(origin.y, 0, std::max<LONG>(0, 320 * s - size.cy));
-    return origin;
-}
-
 HWND OpenWindow(Level& level, POINT origin, SIZE size) {
     level.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, origin.x, origin.y,
                                    size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
@@ -109,8 +101,8 @@ void OpenSubmenu(Tracker& tracker, int index) {
     RECT parentRect, item = parent.items[static_cast<std::size_t>(index)];
     GetWindowRect(parent.window, &parentRect);
     POINT origin{parentRect.right - 2 * DisplayScale(), parentRect.top + item.top - 1};
-    if (origin.x + size.cx > 240 * DisplayScale()) origin.x = parentRect.left - size.cx + 2 * DisplayScale();
-    if (OpenWindow(level, OnScreen(origin, size), size)) tracker.levels.push_back(std::move(level));
+    if (origin.x + size.cx > display::Screen().right) origin.x = parentRect.left - size.cx + 2 * DisplayScale();
+    if (OpenWindow(level, display::KeepOnScreen(origin, size), size)) tracker.levels.push_back(std::move(level));
 }
 
 void CloseLevelsBelow(Tracker& tracker, std::size_t keep) {
@@ -287,7 +279,7 @@ UINT RunTracking(HMENU menu, UINT flags, POINT point) {
     else if (flags & TPM_CENTERALIGN) origin.x -= size.cx / 2;
     if (flags & TPM_BOTTOMALIGN) origin.y -= size.cy;
     else if (flags & TPM_VCENTERALIGN) origin.y -= size.cy / 2;
-    if (!OpenWindow(first, OnScreen(origin, size), size)) return 0;
+    if (!OpenWindow(first, display::KeepOnScreen(origin, size), size)) return 0;
     tracker.levels.push_back(std::move(first));
 
     Tracker* outer = g_tracker;

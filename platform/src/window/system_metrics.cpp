@@ -8,8 +8,8 @@ int GetSystemMetrics(int index) {
     platform::display::EnsureStarted();
     int s = platform::DisplayScale();
     switch (index) {
-        case SM_CXSCREEN: return 240 * s;
-        case SM_CYSCREEN: return 320 * s;
+        case SM_CXSCREEN: return platform::display::Screen().right;
+        case SM_CYSCREEN: return platform::display::Screen().bottom;
         case SM_CXVSCROLL:
         case SM_CYHSCROLL: return 13 * s;
         case SM_CXBORDER:

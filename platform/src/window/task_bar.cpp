@@ -96,13 +96,14 @@ void RegisterTaskBarClass() {
 }
 
 void PlaceTaskBar() {
-    int s = DisplayScale();
+    // Over the screen's top, above the work area.
+    int width = display::Screen().right, height = display::WorkArea().top;
     if (g_taskBar) {
-        SetWindowPos(g_taskBar, HWND_TOPMOST, 0, 0, 240 * s, 26 * s, SWP_NOACTIVATE);
+        SetWindowPos(g_taskBar, HWND_TOPMOST, 0, 0, width, height, SWP_NOACTIVATE);
         return;
     }
-    g_taskBar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                240 * s, 26 * s, nullptr, nullptr, nullptr, nullptr);
+    g_taskBar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                height, nullptr, nullptr, nullptr, nullptr);
     MarkDeviceWindow(g_taskBar);
 }
 
