@@ -76,6 +76,12 @@ TEST_F(CeRegKeyTest, TextsAndTheirBuffers) {
     wchar_t big[251];
     EXPECT_EQ(key.QueryString(L"Long", big, 251), 0);
     EXPECT_EQ(std::wstring(big), longText);
+
+    // Sizes count 16-bit units: a character beyond U+FFFF takes two of them.
+    EXPECT_EQ(key.SetString(L"Wide", L"a\U0001F600b"), 0);
+    EXPECT_EQ(key.QueryString(L"Wide", text, 8), 0);
+    EXPECT_EQ(std::wstring(text), L"a\U0001F600b");
+    EXPECT_EQ(key.QueryString(L"Wide", text, 4), -234);  // four units and the terminator
 }
 
 TEST_F(CeRegKeyTest, HandlesAndResults) {
@@ -177,6 +183,10 @@ TEST_F(CeRegStoreTest, ReadsTheTextFormat) {
     EXPECT_EQ(key.QueryString(L"100", text, 16), 0);
     EXPECT_EQ(std::wstring(text), L"Hello");
     EXPECT_EQ(key.QueryString(L"999", text, 16), E_FAIL);
+    EXPECT_EQ(key.QueryString(L"101", text, 16), E_FAIL);  // a number has no text to give
+    DWORD number = 0;
+    EXPECT_EQ(key.QueryDword(L"101", &number), 0);
+    EXPECT_EQ(number, 26u);
     EXPECT_EQ(key.QueryString(L"105", text, 3), 0);  // cut to the buffer
     EXPECT_EQ(std::wstring(text), L"a\"");
 }
