@@ -101,24 +101,19 @@ DWORD CeFile::WriteLine(const wchar_t* text, bool ansi) {
     return written;
 }
 
-bool CeFile::FillLineText(bool wide) {
+std::wstring CeFile::ReadText(bool wide) {
     DWORD size = GetSize();
     DWORD position = GetPosition();
     DWORD rest = (size != INVALID_FILE_SIZE && size > position) ? size - position : 0;
-    std::vector<char> bytes(rest + 4);
+    std::vector<char> bytes(rest);
     DWORD read = Read(bytes.data(), rest);
-    lineText_.clear();
-    linePos_ = 0;
-    if (read == 0) return false;
-    if (wide) {
-        lineText_ = platform::FromUtf16LE(bytes.data(), read);
-    } else {
-        int count = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), nullptr, 0);
-        lineText_.resize(static_cast<size_t>(count > 0 ? count : 0));
-        if (count > 0)
-            MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), lineText_.data(), count);
-    }
-    return !lineText_.empty();
+    if (wide) return platform::FromUtf16LE(bytes.data(), read);
+    std::wstring text;
+    int count = read ? MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), nullptr, 0) : 0;
+    if (count <= 0) return text;
+    text.resize(static_cast<size_t>(count));
+    MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), text.data(), count);
+    return text;
 }
 
 DWORD CeFile::NextLine(wchar_t* buffer, DWORD size, bool wide) {
@@ -126,7 +121,8 @@ DWORD CeFile::NextLine(wchar_t* buffer, DWORD size, bool wide) {
         if (buffer && size) buffer[0] = 0;
         return 0;
     }
-    if (linePos_ == 0 && !FillLineText(wide)) {
+    if (linePos_ == 0) lineText_ = ReadText(wide);
+    if (lineText_.empty()) {
         buffer[0] = 0;
         return 0;
     }

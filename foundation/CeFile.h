@@ -58,6 +58,9 @@ public:
     DWORD ReadLine(wchar_t* buffer, DWORD size);
     // The same reading the file's text as UTF-16LE whatever the file was found to be.
     DWORD ReadLineUnicode(wchar_t* buffer, DWORD size);
+    // The rest of the file from the current position as text: UTF-16LE when `wide`, else in
+    // the ANSI code page. Empty without read access or at the end.
+    std::wstring ReadText(bool wide);
     // 0 while read text is buffered; otherwise 1 when no byte is left to read.
     int IsAtEnd();
     // Makes the file end at the current position.
@@ -75,9 +78,6 @@ public:
 private:
     bool CanRead() const { return (access_ & GENERIC_READ) != 0; }
     bool CanWrite() const { return (access_ & GENERIC_WRITE) != 0; }
-    // Reads the rest of the file from the current position into the line buffer, as UTF-16LE
-    // when `wide`, else from the ANSI code page.
-    bool FillLineText(bool wide);
     DWORD NextLine(wchar_t* buffer, DWORD size, bool wide);
 
     bool unicode_;

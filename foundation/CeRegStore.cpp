@@ -171,22 +171,9 @@ CeRegKeyRecord* CeRegStore::KeyAt(int index) {
 
 HRESULT CeRegStore::Load() {
     keys_.RemoveAll();
-    if (!FileExists(path_)) return E_FAIL;
     CeFile file;
     if (!file.Open(path_, GENERIC_READ, FILE_SHARE_READ, 0)) return E_FAIL;
-    DWORD size = file.GetSize();
-    DWORD start = file.GetPosition();
-    DWORD rest = (size != INVALID_FILE_SIZE && size > start) ? size - start : 0;
-    std::vector<char> bytes(rest + 1);
-    DWORD read = file.Read(bytes.data(), rest);
-    std::wstring text;
-    if (file.IsUnicode()) {
-        text = platform::FromUtf16LE(bytes.data(), read);
-    } else if (read > 0) {
-        int count = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), nullptr, 0);
-        text.resize(static_cast<size_t>(count > 0 ? count : 0));
-        if (count > 0) MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), text.data(), count);
-    }
+    std::wstring text = file.ReadText(file.IsUnicode());
     file.Close();
     ParseText(text.c_str());
     return S_OK;
