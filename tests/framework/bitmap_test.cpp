@@ -203,8 +203,9 @@ TEST(ApplicationImagesTest, NamesGiveTheirPicturesAtEitherScaleAndTheCacheKeepsT
     EXPECT_EQ(first.GetWidth(), 232);
     CeBitmap again = g_AppContext.GetImage(170, L"topinfobar.gif");
     EXPECT_EQ(again.GetHandle(), first.GetHandle()) << "the first picture loaded under a name stays";
-    EXPECT_TRUE(g_AppContext.GetImage(0, L"unknown.gif").IsEmpty());
-    EXPECT_TRUE(g_AppContext.GetImage(170, L"unknown.gif").IsEmpty() == false) << "nothing was cached for the failure";
+    // A name of its own: the cache is the program's for the whole process.
+    EXPECT_TRUE(g_AppContext.GetImage(0, L"never-cached.gif").IsEmpty());
+    EXPECT_FALSE(g_AppContext.GetImage(170, L"never-cached.gif").IsEmpty()) << "nothing was cached for the failure";
 }
 
 TEST(CeFontSetTest, TheApplicationsFontsLiveUntilTheProgramEnds) {

@@ -106,7 +106,10 @@ using Log = std::vector<std::wstring>;
 
 class CeWndTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(platform::StartDisplay({1, true, 0})); }
+    void SetUp() override {
+        platform::test::ClearInput();
+        ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
+    }
 };
 
 }  // namespace

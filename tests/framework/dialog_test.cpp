@@ -111,7 +111,7 @@ TEST_F(DialogTest, ATapOnAnUnnamedLabelMovesTheFocusToTheControlAfterIt) {
         EndDialog(dlg, 7);
     });
     EXPECT_EQ(dialog.DoModal(), 7);
-    EXPECT_TRUE(dialog.log.size() == 3u) << "the label taps were handled and reached no handler";
+    EXPECT_EQ(dialog.log, (Log{"attach", "init", "detach"})) << "the label taps were handled and reached no handler";
 }
 
 TEST_F(DialogTest, TheOwnerOfAChildIsItsTopLevelWindowAndOKOnAModelessDialogDoesNothing) {

@@ -5,11 +5,17 @@
 #include <app/DisplayState.h>
 
 #include <platform/display.h>
+#include <platform/shell.h>
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
 #include <platform/window.h>
 
 namespace framework_test {
+
+void FrameworkTest::SetUp() {
+    platform::test::ClearInput();
+    UseScale(1);
+}
 
 void FrameworkTest::TearDown() {
     panels_.clear();
@@ -19,6 +25,11 @@ void FrameworkTest::TearDown() {
 
 void FrameworkTest::UseScale(int scale) {
     ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
+    // The input panel outlives the display; an earlier test may have left it up.
+    SIPINFO sip{};
+    sip.cbSize = sizeof(sip);
+    sip.fdwFlags = SIPF_OFF;
+    ASSERT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0));
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     g_WorkAreaWidth = area.right;

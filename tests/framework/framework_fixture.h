@@ -19,10 +19,12 @@ namespace framework_test {
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override { UseScale(1); }
+    // Forgets input an earlier test scripted and did not use, then UseScale(1).
+    void SetUp() override;
     void TearDown() override;
 
-    // Restarts the display at scale 1 or 2 and sets the work area and the display state for it.
+    // Restarts the display at scale 1 or 2 with the input panel down, and sets the work area and
+    // the display state for it.
     void UseScale(int scale);
     // A visible element panel at `screen` (screen coordinates), destroyed with the test. Like
     // the program's panels it is a window of the background window, which covers the work
