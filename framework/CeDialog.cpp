@@ -87,9 +87,9 @@ INT_PTR CeDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     const MSG outer = object->current_;
     object->current_ = MSG{dialog, message, wParam, lParam, 0, {0, 0}};
     INT_PTR answer = FALSE;
+    bool handled = false;
     try {
         FatalSignalGuard guard;
-        bool handled = false;
         const LRESULT result = object->Dispatch(message, wParam, lParam, handled);
         if (handled) {
             if (ReturnsItsOwnResult(message)) {
@@ -110,6 +110,7 @@ INT_PTR CeDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         }
     } catch (...) {
         ReportDialogProcFault(dialog);
+        answer = handled;  // as far as the handler had got
     }
     object->current_ = outer;
     return answer;

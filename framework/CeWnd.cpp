@@ -172,7 +172,7 @@ LRESULT CeWnd::ObjectWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             object->OnDetach(window, 0);
         }
     } catch (...) {
-        ReportWindowProcFault(object->hwnd_, true);
+        ReportWindowProcFault(object->hwnd_);
     }
     object->current_ = outer;
     return result;

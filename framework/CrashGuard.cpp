@@ -21,9 +21,9 @@
 
 namespace {
 
-void ShowCrashBox(HWND window, bool bound, bool logText) {
+void ShowCrashBox(HWND window, bool logText) {
     wchar_t title[256] = L"No Window";
-    if (bound) {
+    if (window) {
         title[0] = 0;
         GetWindowTextW(window, title, 256);  // the first 255 characters
     }
@@ -50,11 +50,13 @@ char g_logPath[4096];
 
 void FindLogFile() {
     namespace fs = std::filesystem;
+    // The log lies in the device's root folder, where names are matched without regard to case.
+    const std::string name = fs::path(kDebugLogPath + 1).string();
     const fs::path& root = platform::DeviceFolder();
-    fs::path log = root / "HalvornDebugLog.txt";
+    fs::path log = root / name;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
-        if (strcasecmp(entry.path().filename().c_str(), "HalvornDebugLog.txt") == 0) log = entry.path();
+        if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) log = entry.path();
     }
     std::strncpy(g_logPath, log.c_str(), sizeof(g_logPath) - 1);
 }
@@ -90,14 +92,14 @@ void InstallSignalHandlers() {
 
 }  // namespace
 
-void ReportWindowProcFault(HWND window, bool bound) {
+void ReportWindowProcFault(HWND window) {
     DebugLog(L"Exception ");
-    ShowCrashBox(window, bound, true);
+    ShowCrashBox(window, true);
 }
 
 void ReportDialogProcFault(HWND dialog) {
     DebugLog(L"Exception");
-    ShowCrashBox(dialog, true, false);
+    ShowCrashBox(dialog, false);
 }
 
 FatalSignalGuard::FatalSignalGuard() {

@@ -8,9 +8,9 @@
 #include <platform/types.h>
 
 // Reports an exception from a window procedure: logs "Exception ", then the crash text as a line
-// of its own, shows the crash box naming `window`'s title (or "No Window" when `window` is null)
-// and the 24-hour local time, and posts the quit message with 0.
-void ReportWindowProcFault(HWND window, bool bound);
+// of its own, shows the crash box naming the title of `window`, the object's window ("No Window"
+// when the object has none), and the 24-hour local time, and posts the quit message with 0.
+void ReportWindowProcFault(HWND window);
 // The same for a dialog procedure: logs "Exception" only, then the crash box and the quit.
 void ReportDialogProcFault(HWND dialog);
 

@@ -43,6 +43,8 @@ public:
         if (key == 'S') std::raise(SIGSEGV);
         if (key == 'T') throw std::runtime_error("broken handler");
     }
+    // Unbound by then: the crash box has no window to name.
+    void OnDetach(HWND, int) override { throw std::runtime_error("broken detach"); }
 };
 
 class FaultingDialog : public CeDialog {
@@ -89,6 +91,12 @@ TEST(CrashGuardTest, AnExceptionInAHandlerShowsTheCrashBoxLogsAndQuits) {
     const std::string log = ReadLog();
     EXPECT_NE(log.find("Exception \r\n" + std::string(text.begin(), text.end()) + "\r\n"), std::string::npos) << log;
     EXPECT_TRUE(IsWindow(wnd.GetHandle())) << "nothing else is attempted";
+
+    platform::test::AnswerMessageBox(IDOK);
+    DestroyWindow(wnd.GetHandle());
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);
+    EXPECT_EQ(platform::test::MessageBoxes()[1].text, L"No Window at 15:30:00 PM had an internal crash. Now closing program.");
+    EXPECT_TRUE(TakeQuit(&code));
 }
 
 TEST(CrashGuardTest, AnExceptionInADialogHandlerLogsOnlyTheWordAndEndsTheDialog) {
@@ -97,7 +105,10 @@ TEST(CrashGuardTest, AnExceptionInADialogHandlerLogsOnlyTheWordAndEndsTheDialog)
     platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
     FaultingDialog dialog;
     platform::test::AnswerMessageBox(IDOK);
-    platform::test::Call([&] { SendMessageW(dialog.GetHandle(), WM_COMMAND, 1234, 0); });
+    platform::test::Call([&] {
+        EXPECT_EQ(CeDialog::DialogProc(dialog.GetHandle(), WM_COMMAND, 1234, 0), TRUE)
+            << "the handler had claimed the command before it failed";
+    });
     EXPECT_EQ(dialog.DoModal(), 0) << "the quit message ends the dialog's loop";
     ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
     EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"About at 10:00:00 AM had an internal crash. Now closing program.");
