@@ -246,7 +246,7 @@ void CeButtonStrip::DrawItem(HDC dc, const CeButtonItem& item) const {
     const bool down = item.pressed || item.toggled;
     const COLORREF face = down ? item.pressedFace : item.face;
     if (item.gradient)
-        FillGradient(dc, item.rect, down ? face : (down ? item.pressedHighlight : item.highlight), face);
+        FillGradient(dc, item.rect, down ? item.pressedHighlight : item.highlight, face);
     else
         FillSolidRect(dc, &item.rect, face);
     const int offset = down ? 1 : 0;

@@ -27,7 +27,7 @@ void CeCompositeElement::SetChildCount(int count, bool) {
     childCount_ = count;
 }
 
-void CeCompositeElement::Layout(int) {}
+void CeCompositeElement::Layout(bool) {}
 
 CeElement* CeCompositeElement::GetChild(int index) const {
     if (index < 0 || index >= childCount_) return nullptr;

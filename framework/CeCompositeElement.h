@@ -20,9 +20,8 @@ public:
     // ones. The flag is for derived forms that build their own children (the base always
     // makes them).
     virtual void SetChildCount(int count, bool create = true);
-    // Places the children; nothing in the base. Bit 0 of `flags` asks derived classes to
-    // repaint.
-    virtual void Layout(int flags = 0);
+    // Places the children, and with `repaint` shows them at once; nothing in the base.
+    virtual void Layout(bool repaint = false);
 
     // The child, or none when the index is outside 0 .. count - 1.
     CeElement* GetChild(int index) const;

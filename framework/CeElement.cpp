@@ -84,7 +84,7 @@ void CeElement::Draw(HDC dc, int state) {
         }
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         HGDIOBJ oldPen = SelectObject(dc, pen);
-        DrawShape(dc, drawStyle, brush, pen);
+        DrawShape(dc, drawStyle, brush);
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);
         DeleteObject(brush);
@@ -109,7 +109,7 @@ void CeElement::DrawPicture(HDC dc) {
         bitmap.DrawPart(dc, sourceRect.left, sourceRect.top, bounds.left, bounds.top, bounds.Width(), bounds.Height());
 }
 
-void CeElement::DrawShape(HDC dc, const CeTextStyle& drawStyle, HBRUSH brush, HPEN) {
+void CeElement::DrawShape(HDC dc, const CeTextStyle& drawStyle, HBRUSH brush) {
     const bool doubled = DisplayState::IsVga();
     switch (drawStyle.shape) {
     case kShapeFill: FillRect(dc, &frameRect, brush); break;

@@ -77,6 +77,6 @@ public:
 
 private:
     void DrawPicture(HDC dc);
-    void DrawShape(HDC dc, const CeTextStyle& style, HBRUSH brush, HPEN pen);
+    void DrawShape(HDC dc, const CeTextStyle& style, HBRUSH brush);
     void DrawText(HDC dc, const CeTextStyle& style, int state);
 };

@@ -243,30 +243,31 @@ LRESULT CeElementPanel::OnOtherMessage(UINT message, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
-void CeElementPanel::DispatchVScroll(int code, int thumbPosition, HWND bar) {
+CeElement* CeElementPanel::ScrollBarOwner(HWND bar, bool vertical) const {
     for (int i = 0; i < elements_.GetSize(); ++i) {
         CeElement* element = GetElement(i);
         if (!element || !element->listener) continue;
-        CeScrollBar* scrollBar = element->listener->GetVScrollBar();
-        if (!scrollBar || scrollBar->GetHandle() != bar) continue;
-        forwardHeldStylus_ = 0;
-        element->listener->OnVScroll(code, thumbPosition, bar, element);
-        if (!penTarget_ && popupRunning_ && code == SB_ENDSCROLL) {
-            forwardHeldStylus_ = 1;
-            SetCapture(true);
-        }
-        return;
+        CeScrollBar* scrollBar = vertical ? element->listener->GetVScrollBar() : element->listener->GetHScrollBar();
+        if (scrollBar && scrollBar->GetHandle() == bar) return element;
+    }
+    return nullptr;
+}
+
+void CeElementPanel::DispatchVScroll(int code, int thumbPosition, HWND bar) {
+    CeElement* element = ScrollBarOwner(bar, true);
+    if (!element) return;
+    forwardHeldStylus_ = 0;
+    element->listener->OnVScroll(code, thumbPosition, bar, element);
+    if (!penTarget_ && popupRunning_ && code == SB_ENDSCROLL) {
+        // The bar held the capture while it tracked the stylus.
+        forwardHeldStylus_ = 1;
+        SetCapture(true);
     }
 }
 
 void CeElementPanel::DispatchHScroll(int code, int thumbPosition, HWND bar) {
-    for (int i = 0; i < elements_.GetSize(); ++i) {
-        CeElement* element = GetElement(i);
-        if (!element || !element->listener) continue;
-        CeScrollBar* scrollBar = element->listener->GetHScrollBar();
-        if (!scrollBar || scrollBar->GetHandle() != bar) continue;
-        forwardHeldStylus_ = 0;
-        element->listener->OnHScroll(code, thumbPosition, bar, element);
-        return;
-    }
+    CeElement* element = ScrollBarOwner(bar, false);
+    if (!element) return;
+    forwardHeldStylus_ = 0;
+    element->listener->OnHScroll(code, thumbPosition, bar, element);
 }

@@ -68,7 +68,10 @@ public:
     bool PumpMessage();
     // False for WM_PAINT and 0x118, true for every other message.
     static bool IsIdleMessage(UINT message);
-    // Hands a scroll message to the first element whose listener owns the scroll bar `bar`.
+    // Hands a scroll message to the first element whose listener owns the scroll bar `bar`;
+    // a bar nobody owns is ignored. In a running pop-up the end of a scroll takes the stylus
+    // capture back, so the next tap outside still cancels. No message reaches the horizontal
+    // twin.
     void DispatchVScroll(int code, int thumbPosition, HWND bar);
     void DispatchHScroll(int code, int thumbPosition, HWND bar);
 
@@ -89,6 +92,9 @@ private:
     // coordinates to the child's.
     void ForwardPen(HWND child, UINT message, WPARAM keyFlags, int x, int y) const;
     static void RunStartRequest();
+    // The first element whose listener owns the scroll bar `bar` on that axis; none when no
+    // listener does.
+    CeElement* ScrollBarOwner(HWND bar, bool vertical) const;
 
     BYTE captureHeld_ = 0;
     CeElement* penTarget_ = nullptr;
