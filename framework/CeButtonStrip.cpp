@@ -80,11 +80,7 @@ bool CeButtonStrip::Create(HWND parent, const RECT& rect, UINT controlId) {
 
 CeButtonStrip* CeButtonStrip::ReplaceControl(HWND control, HINSTANCE) {
     HWND parent = GetParent(control);
-    RECT window{};
-    GetWindowRect(control, &window);
-    POINT corner{window.left, window.top};
-    ScreenToClient(parent, &corner);
-    const RECT rect{corner.x, corner.y, corner.x + window.right - window.left, corner.y + window.bottom - window.top};
+    const CeRect rect = CeRect::OfWindowInParent(control);
     const UINT id = static_cast<UINT>(GetWindowLongW(control, GWL_ID));
     auto* strip = new CeButtonStrip;
     if (!strip->Create(parent, rect, id)) {
@@ -98,7 +94,7 @@ CeButtonStrip* CeButtonStrip::ReplaceControl(HWND control, HINSTANCE) {
     SetWindowPos(strip->GetHandle(), above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     wchar_t text[256] = {};
     GetWindowTextW(control, text, 256);
-    strip->AddItem(id, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, text);
+    strip->AddItem(id, RECT{0, 0, rect.Width(), rect.Height()}, text);
     DestroyWindow(control);
     return strip;
 }

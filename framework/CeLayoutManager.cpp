@@ -1,45 +1,29 @@
 #include "framework/CeLayoutManager.h"
 
+#include <platform/messages.h>
 #include <platform/window.h>
 
 #include <vector>
 
-CeLayoutManager::CeLayoutManager() { entries_.SetFreePolicy(1); }
-
-void CeLayoutManager::AddChild(HWND child, DWORD anchors) {
-    HWND parent = GetParent(child);
-    if (!parent_) {
-        parent_ = parent;
-        GetClientRect(parent, &parentClient_);
-    }
-    auto* entry = new CeLayoutEntry{};
-    entry->window = child;
-    entry->anchors = anchors;
-    RECT window{}, client{};
-    GetWindowRect(child, &window);
-    GetClientRect(child, &client);
-    POINT corner{window.left, window.top};
-    ScreenToClient(parent, &corner);
-    entry->registered = CeRect(corner.x, corner.y, corner.x + (window.right - window.left),
-                               corner.y + (window.bottom - window.top));
-    entry->frame = CeSize((window.right - window.left) - client.right, (window.bottom - window.top) - client.bottom);
-    entry->computed = entry->registered;
-    GetClientRect(parent, &entry->parentClient);
-    entries_.Append(&entry);
-}
-
-void CeLayoutManager::RemoveChild(HWND child) {
-    for (LONG i = 0; i < entries_.GetCount(); ++i) {
-        if ((*entries_.GetAt(i))->window == child) {
-            entries_.RemoveAt(i);
-            return;
-        }
-    }
-}
-
-void CeLayoutManager::RemoveAll() { entries_.RemoveAll(); }
-
 namespace {
+
+// The sibling just above `window` in its parent's order; none for the first child.
+HWND PreviousSibling(HWND window) {
+    HWND previous = nullptr;
+    for (HWND w = GetWindow(GetParent(window), GW_CHILD); w && w != window; w = GetWindow(w, GW_HWNDNEXT))
+        previous = w;
+    return previous;
+}
+
+CeLayoutSibling SiblingOf(HWND sibling, const CeRect& child) {
+    CeLayoutSibling moved;
+    if (!sibling) return moved;
+    moved.window = sibling;
+    moved.offset = CeRect::OfWindowInParent(sibling);
+    moved.offset.OffsetRect(-child.left, -child.top);
+    moved.computed = moved.offset;
+    return moved;
+}
 
 // One axis of a child: its start and length for the new parent extent.
 void LayOutAxis(LONG start, LONG length, LONG oldExtent, LONG newExtent, bool keepFar, bool scalePosition,
@@ -56,9 +40,60 @@ void LayOutAxis(LONG start, LONG length, LONG oldExtent, LONG newExtent, bool ke
 
 }  // namespace
 
+CeLayoutManager::CeLayoutManager() { entries_.SetFreePolicy(1); }
+
+void CeLayoutManager::AddChild(HWND child, DWORD anchors) {
+    auto* entry = new CeLayoutEntry{};
+    entry->window = child;
+    entry->anchors = anchors;
+    entry->registered = CeRect::OfWindowInParent(child);
+    RECT client{};
+    GetClientRect(child, &client);
+    entry->frame = CeSize(entry->registered.Width() - client.right, entry->registered.Height() - client.bottom);
+    entry->computed = entry->registered;
+    if (anchors & (kAnchorWithPrevious | kAnchorWithPreviousAlt))
+        entry->previous = SiblingOf(PreviousSibling(child), entry->registered);
+    if (anchors & kAnchorWithNext) entry->next = SiblingOf(GetWindow(child, GW_HWNDNEXT), entry->registered);
+    GetClientRect(GetParent(child), &entry->parentClient);
+    entries_.Append(&entry);
+}
+
+CeLayoutEntry* CeLayoutManager::Find(HWND child) {
+    for (LONG i = 0; i < entries_.GetCount(); ++i)
+        if ((*entries_.GetAt(i))->window == child) return *entries_.GetAt(i);
+    return nullptr;
+}
+
+void CeLayoutManager::RemoveChild(HWND child) {
+    for (LONG i = 0; i < entries_.GetCount(); ++i) {
+        if ((*entries_.GetAt(i))->window == child) {
+            entries_.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+void CeLayoutManager::UpdateChild(HWND child, DWORD flags) {
+    CeLayoutEntry* entry = Find(child);
+    if (!entry || !(flags & (kUpdateHorizontal | kUpdateBoth))) return;
+    const CeRect now = CeRect::OfWindowInParent(child);
+    RECT parent{};
+    GetClientRect(GetParent(child), &parent);
+    entry->registered.left = now.left;
+    entry->registered.right = now.right;
+    entry->parentClient.right = parent.right;
+    if (flags & kUpdateBoth) {
+        entry->registered.top = now.top;
+        entry->registered.bottom = now.bottom;
+        entry->parentClient.bottom = parent.bottom;
+    }
+}
+
+void CeLayoutManager::RemoveAll() { entries_.RemoveAll(); }
+
 void CeLayoutManager::Apply(WPARAM sizeType, int width, int height) {
     if (sizeType == SIZE_MINIMIZED || entries_.GetCount() == 0) return;
-    std::vector<CeLayoutEntry*> moving;
+    std::vector<std::pair<HWND, const CeRect*>> moves;
     for (LONG i = 0; i < entries_.GetCount(); ++i) {
         CeLayoutEntry* entry = *entries_.GetAt(i);
         if (!IsWindow(entry->window)) continue;
@@ -70,9 +105,14 @@ void CeLayoutManager::Apply(WPARAM sizeType, int width, int height) {
                    a & kAnchorBottom, a & kAnchorScaleY, a & kAnchorGrowHeight, a & kAnchorScaleHeight, &y, &h);
         if (w < entry->frame.cx || h < entry->frame.cy) return;  // too small: no layout at all
         entry->computed = CeRect(x, y, x + w, y + h);
-        moving.push_back(entry);
+        moves.emplace_back(entry->window, &entry->computed);
+        for (CeLayoutSibling* sibling : {&entry->previous, &entry->next}) {
+            if (!sibling->window || !IsWindow(sibling->window)) continue;
+            sibling->computed = sibling->offset;
+            sibling->computed.OffsetRect(x, y);
+            moves.emplace_back(sibling->window, &sibling->computed);
+        }
     }
-    for (CeLayoutEntry* entry : moving)
-        SetWindowPos(entry->window, nullptr, entry->computed.left, entry->computed.top, entry->computed.Width(),
-                     entry->computed.Height(), SWP_NOZORDER);
+    for (const auto& [window, rect] : moves)
+        SetWindowPos(window, nullptr, rect->left, rect->top, rect->Width(), rect->Height(), SWP_NOZORDER);
 }

@@ -6,6 +6,7 @@
 
 #include <platform/rect.h>
 #include <platform/types.h>
+#include <platform/window.h>
 
 class CePoint : public POINT {
 public:
@@ -79,6 +80,19 @@ public:
     }
     void OffsetRect(LONG dx, LONG dy) { ::OffsetRect(this, dx, dy); }
     void OffsetRectByPoint(const POINT& point) { ::OffsetRect(this, point.x, point.y); }
+
+    // Both corners from screen coordinates into the client coordinates of `window`.
+    void ScreenToClient(HWND window) {
+        ::ScreenToClient(window, reinterpret_cast<POINT*>(&left));
+        ::ScreenToClient(window, &BottomRight());
+    }
+    // The window's rectangle in the client coordinates of its parent.
+    static CeRect OfWindowInParent(HWND window) {
+        CeRect rect;
+        GetWindowRect(window, &rect);
+        rect.ScreenToClient(::GetParent(window));
+        return rect;
+    }
 
     bool operator==(const RECT& other) const { return ::EqualRect(this, &other) != 0; }
 };

@@ -277,3 +277,35 @@ TEST(LayoutManagerTest, RegisteredChildrenFollowTheirAnchorsAndNothingMovesWitho
     EXPECT_EQ(manager.GetCount(), 2);
     DestroyWindow(parent);
 }
+
+TEST(LayoutManagerTest, ASiblingMovesWithItsChildAndAnUpdatedChildStartsFromItsNewPlace) {
+    ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
+    HWND parent = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 30, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    auto make = [&](RECT r) {
+        return CreateWindowExW(0, L"Static", L"", WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                               nullptr, nullptr, nullptr);
+    };
+    // In the parent's order `field` follows `label`, and `note` follows `field`.
+    HWND label = make({80, 40, 115, 55});
+    HWND field = make({120, 40, 190, 55});
+    HWND note = make({120, 60, 190, 75});
+    ASSERT_EQ(GetWindow(label, GW_HWNDNEXT), field);
+    auto at = [&](HWND child) { return CeRect::OfWindowInParent(child); };
+
+    CeLayoutManager manager;
+    manager.AddChild(field, kAnchorRight | kAnchorWithPrevious | kAnchorWithNext);
+    manager.Apply(SIZE_RESTORED, 260, 100);
+    EXPECT_EQ(at(field), CeRect(180, 40, 250, 55));
+    EXPECT_EQ(at(label), CeRect(140, 40, 175, 55)) << "the label before it keeps its place beside it";
+    EXPECT_EQ(at(note), CeRect(180, 60, 250, 75)) << "the note after it too";
+
+    MoveWindow(field, 100, 20, 70, 15, FALSE);  // moved by someone else in the 200-wide parent
+    manager.UpdateChild(field, CeLayoutManager::kUpdateHorizontal);
+    manager.Apply(SIZE_RESTORED, 230, 100);
+    EXPECT_EQ(at(field), CeRect(130, 40, 200, 55)) << "the new distance to the right edge; the old top";
+    MoveWindow(field, 100, 20, 70, 15, FALSE);
+    manager.UpdateChild(field, CeLayoutManager::kUpdateBoth);
+    manager.Apply(SIZE_RESTORED, 230, 100);
+    EXPECT_EQ(at(field), CeRect(130, 20, 200, 35)) << "now the top is taken too";
+    DestroyWindow(parent);
+}
