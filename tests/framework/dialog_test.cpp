@@ -10,6 +10,7 @@
 #include <platform/controls.h>
 #include <platform/display.h>
 #include <platform/input.h>
+#include <platform/shell.h>
 #include <platform/test/input.h>
 
 #include <string>
@@ -240,6 +241,27 @@ TEST_F(DialogTest, AScrollDialogMadeLowerShowsABarTheUserScrollsItWith) {
         });
     });
     dialog.DoModal();
+}
+
+TEST_F(DialogTest, AScrollDialogWithoutShellFlagsFitsItselfToTheDesktopTheInputPanelLeaves) {
+    for (bool panelUp : {false, true}) {
+        SIPINFO sip{};
+        sip.cbSize = sizeof(sip);
+        sip.fdwFlags = panelUp ? SIPF_ON : SIPF_OFF;
+        ASSERT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0));
+        ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0));
+        const RECT visible = sip.rcVisibleDesktop;
+        RecordingDialog<CeScrollDialog> dialog;
+        RECT placed{};
+        platform::test::Call([&] {
+            GetWindowRect(dialog.GetHandle(), &placed);
+            EndDialog(dialog.GetHandle(), 1);
+        });
+        dialog.DoModal();
+        // One pixel less than the visible desktop each way, then centred in the work area.
+        EXPECT_EQ(placed.right - placed.left, visible.right - visible.left - 1) << panelUp;
+        EXPECT_EQ(placed.bottom - placed.top, visible.bottom - visible.top - 1) << panelUp;
+    }
 }
 
 TEST(LayoutManagerTest, RegisteredChildrenFollowTheirAnchorsAndNothingMovesWithoutThem) {

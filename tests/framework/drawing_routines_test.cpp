@@ -113,6 +113,7 @@ TEST(DrawingRoutinesTest, PointFontsTakeTheirPixelHeightFromTheScreensDotsPerInc
 
 TEST(DrawingRoutinesTest, DeviceMetricsAreReadOnceFromTheScreen) {
     ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
+    g_DeviceMetrics = DeviceMetrics{};  // not read yet, as at the program's start
     const DeviceMetrics& metrics = InitDeviceMetrics();
     EXPECT_EQ(metrics.horizontalDpi, 96);
     EXPECT_EQ(metrics.smallIconSize, 16);

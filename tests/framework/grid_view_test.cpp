@@ -62,6 +62,12 @@ TEST_F(GridViewTest, CellsAreStackedFromTheTextRectangleAtEitherScale) {
         EXPECT_EQ(grid.GetCell(10, 0), nullptr);
         EXPECT_EQ(grid.firstFooterRow, 9);
         EXPECT_EQ(grid.firstRightColumn, 3);
+
+        // Fixed columns on either side narrow the data rectangle to the columns between them.
+        grid.SetFixedColumns(1, 1);
+        for (int column = 0; column < 3; ++column) grid.SetColumnWidth(column, (column == 1 ? 60 : 90) * s);
+        EXPECT_EQ(grid.dataRect.left, 90 * s);
+        EXPECT_EQ(grid.dataRect.right, 150 * s);
     }
 }
 

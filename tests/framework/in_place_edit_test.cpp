@@ -4,10 +4,12 @@
 
 #include "framework/CeInPlaceEdit.h"
 #include "framework/CeMenuBar.h"
+#include "framework/DrawingRoutines.h"
 
 #include <app/MainFrame.h>
 
 #include <platform/controls.h>
+#include <platform/gdi.h>
 #include <platform/input.h>
 #include <platform/menu.h>
 #include <platform/process.h>
@@ -99,6 +101,23 @@ TEST_F(InPlaceEditTest, StartingAnotherEditStoresTheFirstFieldAndTellsItsListene
     EXPECT_EQ(target.log, (Log{"activate 0 0 1"}));
     EXPECT_EQ(editor.GetEditedElement(), &amount);
     EXPECT_TRUE(IsWindowVisible(editor.GetHandle()));
+}
+
+TEST_F(InPlaceEditTest, AnEditorItMadeItselfTakesTheFieldsFontAndGivesItsOwnBack) {
+    CeWnd parent;
+    ASSERT_TRUE(parent.CreateAt(nullptr, Background(), 0, 0, 240, 200, nullptr, WS_CHILD | WS_VISIBLE, 0, 0));
+    CeInPlaceEdit made;
+    ASSERT_TRUE(made.Create(WS_CHILD | ES_MULTILINE, RECT{0, 0, 10, 10}, &parent, 2));
+    const LRESULT own = SendMessageW(made.GetHandle(), WM_GETFONT, 0, 0);
+    HFONT big = CreatePointFont(120, L"Tahoma");
+    CeTextStyle styled;
+    styled.font = big;
+    name.style = &styled;
+    made.BeginEdit(&name);
+    EXPECT_EQ(SendMessageW(made.GetHandle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(big));
+    made.EndEdit();
+    EXPECT_EQ(SendMessageW(made.GetHandle(), WM_GETFONT, 0, 0), own);
+    DeleteObject(big);
 }
 
 TEST_F(InPlaceEditTest, ALongTextIsCutTo511Characters) {
