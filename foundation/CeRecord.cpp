@@ -117,51 +117,33 @@ bool CeRecord::DefineProperties(const CEPROPID* ids, int count) {
 // --- Getters ---
 
 bool CeRecord::GetInt16(WORD number, SHORT* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.iVal;
-    return true;
+    return GetField(number, type, &CEVALUNION::iVal, value);
 }
 
 bool CeRecord::GetUInt16(WORD number, WORD* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.uiVal;
-    return true;
+    return GetField(number, type, &CEVALUNION::uiVal, value);
 }
 
 bool CeRecord::GetLong(WORD number, LONG* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.lVal;
-    return true;
+    return GetField(number, type, &CEVALUNION::lVal, value);
 }
 
 bool CeRecord::GetInt32(WORD number, DWORD* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.ulVal;
-    return true;
+    return GetField(number, type, &CEVALUNION::ulVal, value);
 }
 
 bool CeRecord::GetDouble(WORD number, double* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.dblVal;
-    return true;
+    return GetField(number, type, &CEVALUNION::dblVal, value);
 }
 
 bool CeRecord::GetFileTime(WORD number, FILETIME* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.filetime;
-    return true;
+    return GetField(number, type, &CEVALUNION::filetime, value);
 }
 
 bool CeRecord::GetBool(WORD number, BYTE* value, WORD type) const {
-    const CEPROPVAL* e = Present(number, type);
-    if (!e) return false;
-    *value = e->val.boolVal != 0 ? 1 : 0;
+    BOOL stored = 0;
+    if (!GetField(number, type, &CEVALUNION::boolVal, &stored)) return false;
+    *value = stored != 0 ? 1 : 0;
     return true;
 }
 
@@ -234,59 +216,28 @@ bool CeRecord::GetAsText(WORD number, CeString& text, WORD type) const {
 // --- Setters ---
 
 bool CeRecord::SetInt16(WORD number, SHORT value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.iVal = value;
-    e->wFlags = 0;
-    return true;
+    return SetField(number, type, &CEVALUNION::iVal, value);
 }
 
 bool CeRecord::SetUInt16(WORD number, WORD value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.uiVal = value;
-    e->wFlags = 0;
-    return true;
+    return SetField(number, type, &CEVALUNION::uiVal, value);
 }
 
-bool CeRecord::SetLong(WORD number, LONG value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.lVal = value;
-    e->wFlags = 0;
-    return true;
-}
-
+bool CeRecord::SetLong(WORD number, LONG value, WORD type) { return SetField(number, type, &CEVALUNION::lVal, value); }
 bool CeRecord::SetInt32(WORD number, DWORD value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.ulVal = value;
-    e->wFlags = 0;
-    return true;
+    return SetField(number, type, &CEVALUNION::ulVal, value);
 }
 
 bool CeRecord::SetDouble(WORD number, double value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.dblVal = value;
-    e->wFlags = 0;
-    return true;
+    return SetField(number, type, &CEVALUNION::dblVal, value);
 }
 
 bool CeRecord::SetFileTime(WORD number, const FILETIME& value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.filetime = value;
-    e->wFlags = 0;
-    return true;
+    return SetField(number, type, &CEVALUNION::filetime, value);
 }
 
 bool CeRecord::SetBool(WORD number, BYTE value, WORD type) {
-    CEPROPVAL* e = Entry(number, type);
-    if (!e) return false;
-    e->val.boolVal = value;
-    e->wFlags = 0;
-    return true;
+    return SetField(number, type, &CEVALUNION::boolVal, static_cast<BOOL>(value));
 }
 
 bool CeRecord::SetString(WORD number, const wchar_t* text, WORD type) {

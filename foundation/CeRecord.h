@@ -13,6 +13,7 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <type_traits>
 #include <vector>
 
 class CeDatabase;
@@ -86,6 +87,23 @@ private:
     CEPROPVAL* Entries() const { return reinterpret_cast<CEPROPVAL*>(buffer_); }
     CEPROPVAL* Present(WORD number, WORD type) const;
     CEPROPVAL* Entry(WORD number, WORD type) const;
+    // The value of a present property from its field of the value union.
+    template <class Field, class T>
+    bool GetField(WORD number, WORD type, Field CEVALUNION::*field, T* value) const {
+        const CEPROPVAL* e = Present(number, type);
+        if (!e) return false;
+        *value = static_cast<T>(e->val.*field);
+        return true;
+    }
+    // Stores the value in its field and makes the property present.
+    template <class Field>
+    bool SetField(WORD number, WORD type, Field CEVALUNION::*field, std::type_identity_t<Field> value) {
+        CEPROPVAL* e = Entry(number, type);
+        if (!e) return false;
+        e->val.*field = value;
+        e->wFlags = 0;
+        return true;
+    }
     // Builds a new block for the entries plus `extra` zeroed ones, copying every text and blob
     // behind them. False when no memory could be had (nothing changed).
     bool Rebuild(int extra);
