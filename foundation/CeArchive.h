@@ -48,6 +48,8 @@ public:
     // is full or the file has no more.
     void FillBuffer(UINT needed);
 
+    // Typed values, in the archive's byte order; each returns the archive, so calls chain. A
+    // read past the end of the data gives 0 and sets EndOfData.
     CeArchive& ReadByte(BYTE* value);
     CeArchive& WriteByte(BYTE value);
     CeArchive& ReadWord(WORD* value);
@@ -56,6 +58,7 @@ public:
     CeArchive& WriteDword(DWORD value);
     // Below 0xFFFF a 16-bit number; else the marker 0xFFFF and a 32-bit number.
     CeArchive& WriteCount(DWORD count);
+    // The same form read back.
     DWORD ReadCount();
     // A byte below 0xFF is the length; else a 16-bit number: 0xFFFE gives 0xFFFFFFFF (the
     // wide-string marker), 0xFFFF says a 32-bit length follows, any other is the length.

@@ -45,6 +45,7 @@ public:
     bool DeleteDatabase();
     // Changes the database's information on its volume.
     bool SetInfo(const CEDBASEINFO& info);
+    // SetInfo with only the last-modified time, the name (31 characters kept) or the type.
     bool SetModifiedTime(const FILETIME& time);
     bool Rename(const wchar_t* name);
     bool SetType(DWORD type);
@@ -54,7 +55,9 @@ public:
     // SysFreeString), or null when the id names no record of this volume.
     BSTR GetRecordDatabaseName(CEOID recordOid) const;
 
-    // Moves the position; the object id of the record reached, 0 when none.
+    // Moves the position; the object id of the record reached, 0 when none. The forms below
+    // seek by object id, from the first or the last record, from the current one, or by the
+    // value of the sort key given in a CEPROPVAL.
     CEOID Seek(DWORD seekType, DWORD_PTR value, DWORD* index);
     CEOID SeekToOid(CEOID oid) { return Seek(CEDB_SEEK_CEOID, oid, nullptr); }
     CEOID SeekFromBeginning(DWORD skip) { return Seek(CEDB_SEEK_BEGINNING, skip, nullptr); }
@@ -79,6 +82,7 @@ public:
     bool WriteNewRecord(CeRecord& record);
     // Writes the record's properties over the stored record of the record's id.
     bool UpdateRecord(CeRecord& record);
+    // Deletes the stored record of the object id from this database.
     bool DeleteRecord(CEOID oid);
 
     // Closes the second handle when it is open.

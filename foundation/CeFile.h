@@ -31,6 +31,8 @@ public:
     // Closes the handle and forgets access, information, the Unicode flag and line buffers.
     void Close();
 
+    // Move the position (to an offset from the start, to the start, to the end, by an offset
+    // from where it is) and return the new one; GetPosition leaves it where it is.
     DWORD Seek(LONG offset);
     DWORD SeekToBegin();
     DWORD SeekToEnd();
@@ -45,6 +47,8 @@ public:
     DWORD Write(const void* buffer, DWORD count);
     // Writes FF FE at the start of the file and marks it Unicode; the bytes written.
     DWORD WriteByteOrderMark();
+    // 1 when the file was found to start with the mark, or the mark or a UTF-16 line was
+    // written since; 0 after an 8-bit line.
     int IsUnicode() const { return unicode_ ? 1 : 0; }
 
     // Writes the text and a line end: with `ansi` in the ANSI code page and CR LF (the file

@@ -55,15 +55,18 @@ public:
     void Close();
     // Registry mode: flushes the key. File mode: saves the store now.
     LONG Flush();
+    // Reads a number into *value, which a failure leaves as it was.
     LONG QueryDword(const wchar_t* name, DWORD* value);
     // Copies the text into the buffer of `size` characters (0 stands for 200). Registry mode:
     // a longer value gives -234 and nothing copied; file mode: it is cut to fit. Always
     // terminated on success.
     LONG QueryString(const wchar_t* name, wchar_t* buffer, unsigned size);
+    // Write a number (REG_DWORD) or a text (REG_SZ; a null text is stored as the empty text).
     LONG SetDword(const wchar_t* name, DWORD value);
-    // A null text is stored as the empty text.
     LONG SetString(const wchar_t* name, const wchar_t* text);
+    // Deletes the value; -2 (registry) or E_FAIL (file) when there is none.
     LONG DeleteValue(const wchar_t* name);
+    // The value's type (REG_SZ or REG_DWORD in file mode) into *type.
     LONG QueryType(const wchar_t* name, DWORD* type);
     // Closes the open key (registry mode), then deletes root\subkey with its subtree.
     LONG DeleteKey(HKEY root, const wchar_t* subkey);
