@@ -19,6 +19,7 @@ public:
     CeArray& operator=(const CeArray&) = delete;
     ~CeArray() { delete[] data_; }
 
+    // The number of elements, and that number less 1.
     INT GetSize() const { return size_; }
     INT GetUpperBound() const { return size_ - 1; }
 
@@ -77,6 +78,8 @@ public:
         capacity_ = size_;
     }
 
+    // The element at the index (0 to size - 1, not checked): its value, a new value for it, a
+    // reference to it; the data pointer (null while the array has no block).
     T GetAt(INT index) const { return data_[index]; }
     void SetAt(INT index, T value) { data_[index] = value; }
     T& ElementAt(INT index) { return data_[index]; }
