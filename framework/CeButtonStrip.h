@@ -88,6 +88,7 @@ public:
     // Appends an item at `rect` (client coordinates); the strip keeps it.
     CeButtonItem* AddItem(UINT command, const RECT& rect, const wchar_t* text = nullptr);
     int GetItemCount() const { return items_.GetCount(); }
+    // The item, or none outside 0 .. count - 1.
     CeButtonItem* GetItem(int index);
     // Invalidates the item's rectangle.
     void RepaintItem(const CeButtonItem& item);

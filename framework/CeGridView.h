@@ -27,7 +27,11 @@ public:
     // Puts the column right of the one to its left (column 0 at the text rectangle's left);
     // fixed columns move the data rectangle's edges. Columns are set from left to right.
     virtual void SetColumnWidth(int column, int width);
+    // The first `headerCount` rows are header rows and the last `footerCount` footer rows; the
+    // rows between them show records. Set before the row heights.
     virtual void SetFixedRows(int headerCount, int footerCount);
+    // The first `leftCount` and the last `rightCount` columns stay put when the data scrolls.
+    // Set before the column widths.
     virtual void SetFixedColumns(int leftCount, int rightCount);
     // Every cell's frame and text rectangles := its bounds, the text rectangle narrowed by 2
     // layout units on the left and on the right.
@@ -36,12 +40,14 @@ public:
     virtual void FillRows() = 0;
     // Gives the cells of a row their styles (selected or not).
     virtual void StyleRow(int row) = 0;
+    // Whether the row shows the selected record.
     virtual bool IsSelectedRow(int row);
     // Invalidates every cell of a data row (no immediate update).
     virtual void RefreshRow(int row);
     // Selects the record of a data row whose first cell is enabled, unless it is selected
     // already: restyles and refreshes the old and new rows, then OnSelectionChanged.
     virtual void SelectRow(int row);
+    // The selected record changed; nothing in the base.
     virtual void OnSelectionChanged();
 
     // A tap selects the tapped record (and arms it); tap-and-hold selects it and calls

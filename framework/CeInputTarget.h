@@ -16,11 +16,14 @@ public:
     CeInputTarget() = default;
     virtual ~CeInputTarget() = default;
 
+    // The target's scroll bars (none unless a subclass set them).
     virtual CeScrollBar* GetVScrollBar() { return vScrollBar; }
     virtual CeScrollBar* GetHScrollBar() { return hScrollBar; }
     // A key for targets that take keys themselves (the calculator's keypad); the framework
     // never calls it.
     virtual bool OnInput3(int keyCode);
+    // The stylus went down on the element (true: the target takes it, and gets the lift too),
+    // or was lifted after the target took it; true in the base.
     virtual bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element);
     virtual bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved);
     // A double tap, a tap on the selected grid row or on a grid's header row, or the end of

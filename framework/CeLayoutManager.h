@@ -56,10 +56,12 @@ public:
     // Registers a child of the dialog with its anchors, at its present place; the sibling the
     // anchors name is taken with its present place too.
     void AddChild(HWND child, DWORD anchors);
+    // Forgets the child; nothing when it is not registered.
     void RemoveChild(HWND child);
     // Takes the child's present place (and the parent's present size) as its registered one on
     // the axes the flags name. Nothing for a child that is not registered.
     void UpdateChild(HWND child, DWORD flags);
+    // Forgets every child.
     void RemoveAll();
     int GetCount() const { return entries_.GetCount(); }
 

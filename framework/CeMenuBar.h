@@ -17,15 +17,18 @@ public:
     // Destroys the bar.
     virtual ~CeMenuBar();
 
+    // The bar window (none without a bar) and the window that owns it.
     HWND GetHandle() const { return bar_; }
     HWND GetParent() const { return parent_; }
+    // Shows or hides the bar's button with the command; a command the bar does not have changes
+    // nothing.
     void ShowButton(UINT commandId);
-    // A command the bar does not have changes nothing.
     void HideButton(UINT commandId);
     // Only the low 16 bits of `enable` reach the bar.
     void EnableButton(UINT commandId, UINT enable);
     // The menu the button opens; none without a bar or for a button without a menu.
     HMENU GetSubMenu(UINT commandId) const;
+    // Shows or hides the whole bar.
     void Show(bool visible);
 
 private:

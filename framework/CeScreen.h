@@ -33,6 +33,7 @@ public:
     // runs it as a modal pop-up and returns its result. Any other mode (or no panel): 0.
     virtual int ShowPanels(bool show, int x, int y, int mode);
 
+    // OK (IDOK and 32821) and Cancel (32822) of the menu bar; nothing in the base.
     virtual void OnOk();
     virtual void OnCancel();
     // The edit commands on the focused window; 0 and nothing when no window has the focus.

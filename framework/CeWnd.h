@@ -40,6 +40,9 @@ public:
     // every other mapped message 0.
     virtual LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
+    // One handler per message of the map, given the message's values (lo and hi: the unsigned
+    // halves of lParam). A handler that deals with its message sets `handled`; the defaults
+    // leave it false, do nothing, and return 1 (OnCreate, OnCommand) or 0.
     virtual void OnChar(WPARAM character, UINT lo, UINT hi, bool& handled);
     virtual void OnClose(bool& handled);
     // A result of -1 with `handled` set refuses the window: CreateWindowExW then fails.
@@ -118,6 +121,7 @@ public:
     // the one bound to this object.
     bool Create(LPCWSTR className, HWND parent, const RECT& rect, LPCWSTR title, DWORD style, DWORD exStyle,
                 UINT_PTR menuOrId, HINSTANCE instance = nullptr);
+    // Create with the position and size given apart.
     bool CreateAt(LPCWSTR className, HWND parent, int x, int y, int width, int height, LPCWSTR title, DWORD style,
                   DWORD exStyle, UINT_PTR menuOrId, HINSTANCE instance = nullptr);
     // CreateAt with the rectangle, or with CW_USEDEFAULT for position and size without one.
@@ -132,6 +136,7 @@ public:
     // Binds this object to an existing window: the window's procedure becomes the saved one.
     // False when the object already has a window. OnAttach is not called.
     bool SubclassWindow(HWND window);
+    // SubclassWindow of the dialog's control with that id.
     bool SubclassDlgItem(int controlId, HWND dialog);
     // Unbinds the window and gives it back its saved procedure (DefWindowProcW when none);
     // returns the former handle.
@@ -142,7 +147,9 @@ public:
     // New style = (old & ~remove) | add; false when that changes nothing. With position flags
     // SetWindowPos applies the change (no size, move, z-order or activation change).
     static bool ModifyStyle(HWND window, DWORD remove, DWORD add, UINT positionFlags);
+    // The same on the extended style.
     static bool ModifyStyleEx(HWND window, DWORD remove, DWORD add, UINT positionFlags);
+    // ModifyStyle on the own window.
     bool ModifyStyle(DWORD remove, DWORD add, UINT positionFlags) {
         return ModifyStyle(hwnd_, remove, add, positionFlags);
     }
@@ -151,7 +158,8 @@ public:
     bool GetScrollRange(int bar, int* minimum, int* maximum) const;
     // The position of the bar; 0 when it cannot be read.
     int GetScrollPos(int bar) const;
-    // Sets or clears WS_VSCROLL (vertical) or WS_HSCROLL in the style.
+    // Sets or clears WS_VSCROLL (vertical) or WS_HSCROLL in the style; true when the style was
+    // written.
     bool ShowScrollBar(bool vertical, bool show);
     // Centres the window on `alternate`, else on its parent (a child) or owner, else on the work
     // area, keeping it inside the parent's client area or the work area.

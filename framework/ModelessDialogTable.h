@@ -8,7 +8,9 @@
 
 class ModelessDialogTable {
 public:
+    // Enters the handle once; a second Add of it changes nothing.
     void Add(HWND dialog);
+    // Takes the handle out; the last one out releases the buckets. Nothing for a stranger.
     void Remove(HWND dialog);
     bool IsEmpty() const;
     // The handles in the set's order.
