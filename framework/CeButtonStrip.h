@@ -54,6 +54,7 @@ public:
     CeString text;
     CeRect rect;
     UINT command = 0;
+    // The device's button-face and button-highlight colours (it has no colour scheme).
     COLORREF face = 0xC0C0C0;
     COLORREF pressedFace = 0xC0C0C0;
     COLORREF highlight = 0xFFFFFF;

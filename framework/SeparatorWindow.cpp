@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const wchar_t* kSeparatorClass = L"HVSEPARATOR";
-constexpr COLORREF kWindowColor = 0xFFFFFF;
+constexpr COLORREF kWindowColor = 0xFFFFFF;  // the device's window colour (it has no colour scheme)
 constexpr COLORREF kLineColor = 0x808080;
 HBRUSH g_separatorBrush = nullptr;
 

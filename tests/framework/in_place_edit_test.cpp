@@ -6,6 +6,7 @@
 #include "framework/CeMenuBar.h"
 #include "framework/DrawingRoutines.h"
 
+#include <app/AppContext.h>
 #include <app/MainFrame.h>
 
 #include <platform/controls.h>
@@ -13,6 +14,7 @@
 #include <platform/input.h>
 #include <platform/menu.h>
 #include <platform/process.h>
+#include <platform/shell.h>
 #include <platform/test/input.h>
 
 #include <string>
@@ -21,6 +23,13 @@ using namespace framework_test;
 using Log = std::vector<std::string>;
 
 namespace {
+
+bool InputPanelUp() {
+    SIPINFO sip{};
+    sip.cbSize = sizeof(sip);
+    SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0);
+    return (sip.fdwFlags & SIPF_ON) != 0;
+}
 
 class InPlaceEditTest : public FrameworkTest {
 protected:
@@ -70,6 +79,7 @@ TEST_F(InPlaceEditTest, TheEditorCoversTheFieldAndItsTextGoesBackTrimmed) {
     GetWindowRect(editor.GetHandle(), &placed);
     EXPECT_EQ(CeRect(placed), CeRect(12, 60 + 42, 208, 60 + 58)) << "over the field's text rectangle";
     EXPECT_EQ(EditText(), L"Rent");
+    EXPECT_TRUE(InputPanelUp()) << "raised for typing";
 
     SendMessageW(editor.GetHandle(), EM_SETSEL, 4, 4);
     Type(L" and heat  ");
@@ -79,6 +89,9 @@ TEST_F(InPlaceEditTest, TheEditorCoversTheFieldAndItsTextGoesBackTrimmed) {
     EXPECT_EQ(target.log, (Log{"activate 0 0 1"}));
     EXPECT_FALSE(IsWindowVisible(editor.GetHandle()));
     EXPECT_EQ(editor.GetEditedElement(), nullptr);
+    EXPECT_TRUE(InputPanelUp()) << "the screens lower it themselves";
+    g_AppContext.ShowInputPanel(false);
+    EXPECT_FALSE(InputPanelUp());
 
     target.log.clear();
     editor.EndEdit();  // no edit in progress: only hides
