@@ -208,6 +208,7 @@ TEST_F(ElementPanelTest, AQuitMessageEndsThePopupWithZeroAndReachesTheLoopsAroun
     first.SetListener(&quitter);
     panel->AddElement(&first);
     platform::test::PenDown(20, 60);
+    platform::test::PenUp(20, 60);  // would choose 9, were the quit message not heeded first
     EXPECT_EQ(panel->RunPopup(), 0);
     MSG msg{};
     EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0)) << "WM_QUIT is posted again";
