@@ -77,5 +77,7 @@
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_DATABASE_FULL 4314L
 
+// The calling thread's last error: the code the latest call that failed left (calls that clear
+// it on success say so). SetLastError sets it.
 DWORD GetLastError();
 void SetLastError(DWORD code);

@@ -23,6 +23,8 @@ using LANGID = WORD;
 #define LOCALE_USER_DEFAULT 0x0400
 #define LOCALE_SYSTEM_DEFAULT 0x0800
 
+// The device's locale (one locale serves as both): the one named by PURSA_LOCALE or LANG of the
+// host ("de-DE", "en_GB.UTF-8"), else English (United States).
 LCID GetUserDefaultLCID();
 LCID GetSystemDefaultLCID();
 

@@ -65,6 +65,7 @@ struct CRITICAL_SECTION {
 };
 using LPCRITICAL_SECTION = CRITICAL_SECTION*;
 
+// Makes the section ready for use, free.
 void InitializeCriticalSection(LPCRITICAL_SECTION section);
 // Releases what Initialize set up; the section must not be held.
 void DeleteCriticalSection(LPCRITICAL_SECTION section);

@@ -15,6 +15,7 @@ std::int64_t NowFileTime();
 // Milliseconds since the layer started (wraps at 2^32, as the device's tick count does).
 std::uint32_t TickCount();
 
+// True while the virtual clock runs in place of the host's (see platform/test/clock.h).
 bool ClockIsVirtual();
 
 }  // namespace platform::core

@@ -25,6 +25,7 @@ public:
 // Takes ownership of `object` and returns its new handle.
 HANDLE AddHandle(std::unique_ptr<KernelObject> object);
 
+// Last error := ERROR_INVALID_HANDLE.
 void SetInvalidHandleError();
 
 // The object behind `handle` when it is of type T, else null (and last error

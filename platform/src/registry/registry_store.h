@@ -29,6 +29,7 @@ std::vector<std::wstring> SplitKeyPath(const wchar_t* path);
 // The case-folded form that names are found by.
 std::string FoldedName(std::wstring_view name);
 
+// True while `key` names a key (it may have been deleted through another handle).
 bool KeyExists(sqlite3* db, KeyId key);
 
 // The key `path` below `parent`, or 0 when some component is missing.
@@ -51,6 +52,8 @@ struct StoredValue {
 DWORD ReadValue(sqlite3* db, KeyId key, std::wstring_view name, StoredValue& out);
 // The value at `index` in creation order; ERROR_NO_MORE_ITEMS past the last.
 DWORD ReadValueAt(sqlite3* db, KeyId key, DWORD index, StoredValue& out);
+// Sets the value `name` of `key`, replacing one of that name; deletes it (ERROR_FILE_NOT_FOUND
+// when missing).
 DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std::string_view data);
 DWORD DeleteValue(sqlite3* db, KeyId key, std::wstring_view name);
 
@@ -60,6 +63,7 @@ DWORD ReadSubkeyNameAt(sqlite3* db, KeyId key, DWORD index, std::wstring& name);
 struct KeyCounts {
     DWORD subkeys = 0, maxSubkeyName = 0, values = 0, maxValueName = 0, maxValueData = 0;
 };
+// The numbers of subkeys and values of `key` and the longest name and data among them.
 DWORD CountKey(sqlite3* db, KeyId key, KeyCounts& out);
 
 }  // namespace platform::registry

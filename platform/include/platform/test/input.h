@@ -19,6 +19,7 @@
 
 namespace platform::test {
 
+// The stylus goes down, moves, is lifted at (x, y) of the device screen.
 void PenDown(int x, int y);
 void PenMove(int x, int y);
 void PenUp(int x, int y);
@@ -31,6 +32,7 @@ void Hold(std::uint32_t milliseconds);
 // queue the next steps, which are taken right after it.
 void Call(std::function<void()> action);
 
+// A key goes down or up (a key down types no character).
 void KeyDown(BYTE vk);
 void KeyUp(BYTE vk);
 // Key down and up.

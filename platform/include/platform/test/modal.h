@@ -84,6 +84,8 @@ struct DialogAnswer {
     int press = 1;  // IDOK
 };
 
+// The next modal dialog (DialogBoxParamW, DialogBoxIndirectParamW, the open and save dialogs,
+// the password prompt) takes `answer`.
 void AnswerDialog(DialogAnswer answer);
 const std::vector<DialogRecord>& Dialogs();
 void ClearDialogs();
