@@ -1,6 +1,6 @@
 #include "locale/locale_table.h"
 
-#include "core/casefold.h"
+#include "core/device_folder.h"
 
 #include <platform/errors.h>
 #include <platform/localeinfo.h>
@@ -253,20 +253,15 @@ const LocaleData kFrenchFR{
 
 const LocaleData* const kLocales[] = {&kEnglishUS, &kEnglishGB, &kGermanDE, &kFrenchFR};
 
-bool SameName(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return core::ToLowerChar(x) == core::ToLowerChar(y); });
-}
-
 // A locale from a name such as "de-DE", "de_DE.UTF-8", "de_DE@euro" or "de"; null when none fits.
 const LocaleData* FindByName(std::string_view setting) {
     std::wstring name(setting.begin(), setting.begin() + std::min(setting.find_first_of(".@"), setting.size()));
     std::replace(name.begin(), name.end(), L'_', L'-');
     for (const LocaleData* locale : kLocales)
-        if (SameName(name, locale->name)) return locale;
+        if (core::NamesEqual(name, locale->name)) return locale;
     std::wstring_view language = std::wstring_view(name).substr(0, name.find(L'-'));
     for (const LocaleData* locale : kLocales)  // the first locale of the language stands for it
-        if (SameName(language, locale->isoLanguage)) return locale;
+        if (core::NamesEqual(language, locale->isoLanguage)) return locale;
     return nullptr;
 }
 
@@ -408,7 +403,7 @@ namespace platform::test {
 
 bool SetLocale(const wchar_t* name) {
     for (const platform::locale::LocaleData* locale : platform::locale::kLocales) {
-        if (platform::locale::SameName(name, locale->name)) {
+        if (platform::core::NamesEqual(name, locale->name)) {
             platform::locale::g_current.store(locale);
             return true;
         }
