@@ -16,9 +16,9 @@ using controls::VerticalBar;
 
 bool g_barsPending = false;  // some window's barPending is set
 
-bool Usable(const Window* window) {
-    return window->verticalBar.values.CanScroll() && !(window->style & WS_DISABLED);
-}
+// A bar with nothing to scroll is drawn disabled and takes no taps. (A disabled window takes no
+// taps at all, but its bar keeps its look, as its content does.)
+bool Usable(const Window* window) { return window->verticalBar.values.CanScroll(); }
 
 void Send(HWND hwnd, int code, int position = 0) { SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(code, position), 0); }
 
