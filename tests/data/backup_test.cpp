@@ -186,8 +186,7 @@ protected:
     void MoveToFreshDevice() {
         fs::path backup = platform::DeviceFolder() / "Backup.QLXDB";
         g_DataManager.CloseLocation();
-        fs::path fresh = platform::DeviceFolder().parent_path() / "fresh-device";
-        fs::create_directories(fresh);
+        fs::path fresh = FreshFolder("fresh-device-");
         fs::copy_file(backup, fresh / "Backup.QLXDB");
         platform::SetDeviceFolder(fresh);
         ASSERT_TRUE(g_DataManager.Open());

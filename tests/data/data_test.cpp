@@ -7,6 +7,10 @@
 #include <core/store_file.h>
 
 #include <platform/host.h>
+#include <platform/queue.h>
+#include <platform/test/clock.h>
+#include <platform/test/locale.h>
+#include <platform/test/process.h>
 
 #include <sqlite3.h>
 
@@ -16,10 +20,25 @@
 
 namespace fs = std::filesystem;
 
-void DataTest::SetUp() {
+fs::path DataTest::FreshFolder(const char* name) {
     static const fs::path base = platform::DeviceFolder().parent_path();
     static int next = 0;
-    platform::SetDeviceFolder(base / ("device-" + std::to_string(++next)));
+    fs::path folder = base / (name + std::to_string(++next));
+    fs::create_directories(folder);
+    return folder;
+}
+
+void DataTest::SetUp() {
+    // Whatever an earlier test of the process left: its device, zone, locale, clock, recording
+    // of started programs and messages (the quit message a restore posts).
+    platform::SetDeviceFolder(FreshFolder("device-"));
+    platform::test::SetTimeZone("UTC");
+    platform::test::SetLocale(L"en-US");
+    platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
+    platform::test::RecordStartedProcesses(false);
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
     StartDebugLogRun();
     g_DisplayState.Reset();
     g_DataManager.transactions.sortField = kSortByDate;

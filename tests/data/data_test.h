@@ -11,15 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 class DataTest : public ::testing::Test {
 protected:
-    // A fresh device folder, the display state reset, the location opened and read (with the
-    // default currencies and wallet).
+    // A fresh device folder, the time zone UTC, the locale en-US and the clock at 2026-12-14
+    // 10:00, the display state reset, the location opened and read (with the default
+    // currencies and wallet).
     void SetUp() override;
     void TearDown() override;
 
+    // A new empty folder beside the test's device folder, named `name` and a number.
+    static std::filesystem::path FreshFolder(const char* name);
     // The settings values "LocType" and "DB File".
     static void SetLocation(DWORD type, const wchar_t* file);
     // From now on the object store refuses every write, as a read-only volume would.
