@@ -16,36 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path g_benchFolder;
-
-// The benchmarks' device folders live in a temporary folder removed at exit.
-const fs::path& BenchFolder() {
-    if (g_benchFolder.empty()) {
-        char pattern[] = "/tmp/pursa-backup-bench-XXXXXX";
-        g_benchFolder = ::mkdtemp(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(g_benchFolder, ignored);
-        });
-    }
-    return g_benchFolder;
-}
-
-void EnsureLocation() {
-    static bool built = [] {
-        BuildFinanceLocation(BenchFolder() / "device");
-        return true;
-    }();
-    (void)built;
-}
 
 void DrainQuit() {
     MSG msg;
@@ -54,7 +30,7 @@ void DrainQuit() {
 }
 
 void BM_BackupIntoANewFile(benchmark::State& state) {
-    EnsureLocation();
+    UseFinanceLocation();
     int n = 0;
     for (auto _ : state) {
         std::wstring file = L"\\My Documents\\Backup" + std::to_wstring(++n) + L".QLXDB";
@@ -66,13 +42,13 @@ void BM_BackupIntoANewFile(benchmark::State& state) {
 BENCHMARK(BM_BackupIntoANewFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BackupIntoTheSameFile(benchmark::State& state) {
-    EnsureLocation();
+    UseFinanceLocation();
     for (auto _ : state) g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Again.QLXDB");
 }
 BENCHMARK(BM_BackupIntoTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Restore(benchmark::State& state) {
-    EnsureLocation();
+    UseFinanceLocation();
     g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Restore.QLXDB");
     for (auto _ : state) {
         if (!g_DataManager.RestoreFromFile(kLocationVolumeFile, L"\\My Documents\\Restore.QLXDB"))

@@ -1,38 +1,18 @@
 // The data layer on a location of 60,000 transactions: opening and reading it with its
-// totals, adding a transaction with its re-sort and totals, and computing the totals.
+// totals, adding a transaction with its re-sort and totals, computing the totals, and moving
+// every account and transaction to another wallet.
 #include "finance_location.h"
 
 #include <data/DataManager.h>
 
 #include <app/DisplayState.h>
 
-#include <platform/host.h>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path g_benchFolder;
-
-// The location is written once per run of the program, in a temporary folder removed at exit.
-void EnsureLocation() {
-    if (!g_benchFolder.empty()) return;
-    char pattern[] = "/tmp/pursa-data-bench-XXXXXX";
-    g_benchFolder = ::mkdtemp(pattern);
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(g_benchFolder, ignored);
-    });
-    BuildFinanceLocation(g_benchFolder / "device");
-}
-
 void BM_OpenAndReload(benchmark::State& state) {
-    EnsureLocation();
+    UseFinanceLocation();
     for (auto _ : state) {
         state.PauseTiming();
         g_DataManager.CloseLocation();
@@ -46,7 +26,7 @@ void BM_OpenAndReload(benchmark::State& state) {
 BENCHMARK(BM_OpenAndReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AddTransactionWithResortAndTotals(benchmark::State& state) {
-    EnsureLocation();
+    UseFinanceLocation();
     const AccountRecord& account = *g_DataManager.accounts.GetAtStorage(3, false);
     const CategoryRecord& category = *g_DataManager.categories.GetAtStorage(100);
     DWORD date = g_DisplayState.periodEnd - 24 * 400;
@@ -68,7 +48,7 @@ void BM_AddTransactionWithResortAndTotals(benchmark::State& state) {
 BENCHMARK(BM_AddTransactionWithResortAndTotals)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_AccountAndCategoryTotals(benchmark::State& state) {
-    EnsureLocation();
+    UseFinanceLocation();
     for (auto _ : state) {
         g_DataManager.transactions.ComputeAccountTotals(g_DisplayState.periodStart, g_DisplayState.periodEnd,
                                                         g_DataManager.accounts);
@@ -79,5 +59,22 @@ void BM_AccountAndCategoryTotals(benchmark::State& state) {
     state.counters["resident_MB"] = ResidentMegabytes();
 }
 BENCHMARK(BM_AccountAndCategoryTotals)->Unit(benchmark::kMillisecond);
+
+// Every account and transaction of the location moves to a new wallet: 60,000 records rewritten.
+void BM_ReplaceWallet(benchmark::State& state) {
+    UseFinanceLocation();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DWORD inUse = g_DataManager.accounts.GetAtStorage(0, false)->walletId;
+        const CEOID from = g_DataManager.wallets.FindByStoredId(inUse)->objectId;
+        WalletRecord wallet;
+        wallet.name = L"Moved";
+        g_DataManager.AddWallet(wallet, false, true);
+        state.ResumeTiming();
+        if (!g_DataManager.ReplaceWallet(from, wallet.objectId)) state.SkipWithError("replacement refused");
+    }
+    state.counters["transactions"] = g_DataManager.transactions.GetCount();
+}
+BENCHMARK(BM_ReplaceWallet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <platform/host.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,34 @@ void WriteTransaction(const TransactionRecord& t) {
 }
 
 }  // namespace
+
+const std::filesystem::path& BenchFolder() {
+    static const std::filesystem::path folder = [] {
+        char pattern[] = "/tmp/pursa-data-bench-XXXXXX";
+        std::filesystem::path made = ::mkdtemp(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(BenchFolder(), ignored);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+void UseFinanceLocation() {
+    static const std::filesystem::path device = BenchFolder() / "device";
+    static bool built = false;
+    if (!built) {
+        BuildFinanceLocation(device);
+        built = true;
+    } else if (platform::DeviceFolder() != device) {
+        g_DataManager.CloseLocation();
+        platform::SetDeviceFolder(device);
+        g_DisplayState.Reset();
+        g_DataManager.Open();
+        g_DataManager.Reload(true, true);
+    }
+}
 
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");

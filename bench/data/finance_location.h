@@ -15,10 +15,18 @@ struct FinanceLocationSize {
     int transactions = 60000;
 };
 
+// A temporary folder for the benchmarks' device folders, made on first use and removed at exit.
+const std::filesystem::path& BenchFolder();
+
 // Makes `folder` the device folder, writes the location into the volume file
 // "\My Documents\Bench.QLXDB" there, selects it in the settings and leaves it open in
 // g_DataManager with every table read.
 void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLocationSize& size = {});
+
+// The location of the default size in BenchFolder() / "device", open in g_DataManager with every
+// table read: built on the first call of a run, opened again when another device was chosen
+// since.
+void UseFinanceLocation();
 
 // The resident memory of the process in megabytes.
 double ResidentMegabytes();
