@@ -1,5 +1,6 @@
 // Accounts in the database: the storage routines of the finance database and the data
 // manager's account operations.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
@@ -143,6 +144,9 @@ bool DataManager::AddAccount(AccountRecord& record, bool resort, bool newId) {
 bool DataManager::DeleteAccount(CEOID objectId, bool resort) {
     bool changed = resort;
     if (objectId == kAllAccountsId || !accounts.FindById(objectId)) return false;
+    // Every deletion would check the alerts over the whole list: they are checked once, at the
+    // end.
+    BulkWriteScope once(*this);
     // Every transaction booked on the account goes, found in the list itself rather than by
     // the counts of the last totals, which may be out of date.
     std::vector<CEOID> booked;

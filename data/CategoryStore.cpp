@@ -1,5 +1,6 @@
 // Categories in the database: the storage routines of the finance database and the data
 // manager's category operations.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
@@ -201,6 +202,9 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
     CategoryRecord* category = categories.FindById(objectId);
     CategoryRecord* replacement = replacementObjectId ? categories.FindById(replacementObjectId) : nullptr;
     if (replacement == category) replacement = nullptr;
+    // Every rewrite and deletion would check the alerts over the whole list: they are checked
+    // once, at the end.
+    BulkWriteScope once(*this);
     bool kept = true;  // every reference to the category is gone
     if (category) {
         const DWORD storedId = category->storedId;

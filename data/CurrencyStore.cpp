@@ -1,5 +1,6 @@
 // Currencies and exchange rates in the database: the storage routines of the finance database
 // and the data manager's currency operations.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
@@ -185,6 +186,8 @@ bool DataManager::ReplaceCurrency(CEOID oldObjectId, CEOID newObjectId) {
     if (!oldCurrency || !newCurrency || oldCurrency == newCurrency) return false;
     const DWORD from = oldCurrency->storedId;
     const DWORD to = newCurrency->storedId;
+    // Every rewrite would check the alerts over the whole list: they are checked once, at the end.
+    BulkWriteScope once(*this);
     bool moved = true;
     for (int i = 0; i < accounts.GetCount(false); ++i) {
         const AccountRecord* account = accounts.GetAtStorage(i, false);

@@ -1,5 +1,6 @@
 #include <data/TransactionList.h>
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/TransactionFilter.h>
 
@@ -303,6 +304,9 @@ TransactionRecord* TransactionList::FindTransferPartner(TransactionRecord* recor
 }
 
 void TransactionList::LinkTransferPartners() {
+    // Every pair saved would check the alerts over the whole list: they are checked once, at the
+    // end, when a pair was saved.
+    BulkWriteScope once(g_DataManager);
     // Entries by stored id (the first of each) and by account and date (in list order), so
     // that linking the whole list stays linear.
     std::unordered_map<DWORD, TransactionRecord*> byStoredId;

@@ -1,5 +1,6 @@
 // Wallets in the database ("OrvikPursa21_Entities"): the storage routines of the finance
 // database and the data manager's wallet operations.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
@@ -101,6 +102,8 @@ bool DataManager::ReplaceWallet(CEOID oldObjectId, CEOID newObjectId) {
     if (!oldWallet || !newWallet || oldWallet == newWallet) return false;
     const DWORD from = oldWallet->storedId;
     const DWORD to = newWallet->storedId;
+    // Every rewrite would check the alerts over the whole list: they are checked once, at the end.
+    BulkWriteScope once(*this);
     bool moved = true;
     for (int i = 0; i < accounts.GetCount(false); ++i) {
         const AccountRecord* account = accounts.GetAtStorage(i, false);
