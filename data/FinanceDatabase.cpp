@@ -79,7 +79,6 @@ bool FinanceDatabase::Open() {
     // A location opened before (the reset command opens again) is let go first, so that its
     // volume is mounted once.
     CloseLocation();
-    dirtyMarked = false;
     CEGUID volume = kObjectStore;
     if (location == kLocationVolumeFile) {
         wchar_t path[257] = {};
@@ -228,12 +227,11 @@ DWORD FinanceDatabase::ReadLastId() {
 }
 
 void FinanceDatabase::MarkDirty() {
-    if (dirtyMarked) return;
     if (BulkWriteScope::HoldDirty()) return;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0) return;
     const DWORD dirty = 1;
-    dirtyMarked = RegSetValueExW(key, L"Dirty", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dirty), sizeof dirty) == 0;
+    RegSetValueExW(key, L"Dirty", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dirty), sizeof dirty);
     RegCloseKey(key);
 }
 

@@ -88,9 +88,8 @@ public:
     DWORD NextId();
     // The counter's value without changing it; 0 when there is none.
     DWORD ReadLastId();
-    // Sets the settings value "Dirty" to 1; failures are ignored. While a BulkWriteScope is
-    // open it is only noted, and set once when the scope closes. Once it is set, the writes of
-    // the same location do not set it again.
+    // Sets the settings value "Dirty" to 1 (whoever reset it since); failures are ignored.
+    // While a BulkWriteScope is open it is only noted, and set once when the scope closes.
     void MarkDirty();
 
     // ---- Accounts ----
@@ -315,8 +314,6 @@ public:
     // ---- The tables and the databases ----
 
     CEGUID liveVolumeId{};
-    // "Dirty" was set since the location was opened.
-    bool dirtyMarked = false;
     TransactionList transactions;
     TransactionList importRows;  // rows of a QIF import in progress
     AccountList accounts;

@@ -203,6 +203,21 @@ TEST_F(FinanceDatabaseTest, AccountAndTransactionWritesSetTheDirtyValue) {
         return key.Open(HKEY_CURRENT_USER, kSettingsKey) && key.QueryDword(L"Dirty", &value) == 0 ? value : 0u;
     };
     EXPECT_EQ(dirty(), 0u);
-    AddAccount(L"Checking");
+    AccountRecord checking = AddAccount(L"Checking");
+    EXPECT_EQ(dirty(), 1u);
+    // Whoever reset it (a desktop that took the changes), the next write sets it again.
+    auto reset = [] {
+        CeRegKey key(1);
+        ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kSettingsKey));
+        key.SetDword(L"Dirty", 0);
+    };
+    reset();
+    TransactionRecord t = Add(Transaction(checking, -5.0, Hours(2026, 12, 1)));
+    EXPECT_EQ(dirty(), 1u);
+    reset();
+    ASSERT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
+    EXPECT_EQ(dirty(), 1u);
+    reset();
+    ASSERT_TRUE(g_DataManager.DeleteAccount(checking.objectId, true));
     EXPECT_EQ(dirty(), 1u);
 }
