@@ -4,6 +4,7 @@
 
 #include <framework/CeBackgroundWnd.h>
 
+#include <foundation/CeDate.h>
 #include <foundation/CeRegKey.h>
 
 #include <platform/paint.h>
@@ -20,30 +21,8 @@ HINSTANCE g_Instance = nullptr;
 
 namespace {
 
-// Days from 1 January 1900 to the Gregorian date (month 1 to 12), by the civil-calendar
-// day count (exact for every year).
-LONGLONG DaysFrom1900(LONGLONG year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const LONGLONG era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    constexpr LONGLONG kDaysTo1900 = 693901;  // 0000-03-01 to 1900-01-01
-    return era * 146097 + static_cast<LONGLONG>(dayOfEra) - kDaysTo1900;
-}
-
-// The Gregorian date that lies `days` days after 1 January 1900.
-void DateAfter1900(LONGLONG days, int& year, int& month, int& day) {
-    days += 693901;
-    const LONGLONG era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    year = static_cast<int>(static_cast<LONGLONG>(yearOfEra) + era * 400 + (month <= 2));
-}
+// The Julian day number of 1 January 1900, the day the stored dates count from.
+constexpr LONG kFirstStoredDay = 2415021;
 
 }  // namespace
 
@@ -123,15 +102,15 @@ void AppContext::ResolveLabel(const CeString& label, CeString& text) const {
 DWORD AppContext::DateToHours(const CeDateTime& time) const {
     std::tm local{};
     if (!time.GetLocalTm(&local)) return 0;
-    LONGLONG days = DaysFrom1900(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
-                                 static_cast<unsigned>(local.tm_mday));
+    const CeDate calendar(kFirstStoredDay, 0);
+    const LONG days =
+        calendar.JulianDayFromDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900) - kFirstStoredDay;
     if (days < 0) return 0;
-    return static_cast<DWORD>(days * 24 + local.tm_hour);
+    return static_cast<DWORD>(static_cast<ULONGLONG>(days) * 24 + static_cast<ULONGLONG>(local.tm_hour));
 }
 
 CeDateTime& AppContext::HoursToDate(DWORD hours, CeDateTime& out) const {
-    int year = 0, month = 0, day = 0;
-    DateAfter1900(hours / 24, year, month, day);
-    out = CeDateTime(year, month, day, static_cast<int>(hours % 24), 0, 0, -1);
+    const CeDate date(static_cast<LONG>(kFirstStoredDay + hours / 24), 0);
+    out = CeDateTime(date.year, date.month, date.day, static_cast<int>(hours % 24), 0, 0, -1);
     return out;
 }

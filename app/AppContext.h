@@ -5,7 +5,8 @@
 // Stored dates are unsigned 32-bit counts of whole hours from 1 January 1900 00:00 local time,
 // counted on the local wall clock: a date converted to hours and back gives the same local date
 // and hour whatever the time zone and its daylight saving, for every date from 1900 on (the
-// arithmetic is 64-bit, so dates after 7 February 2036 convert as well).
+// count goes by calendar days, not by 32-bit seconds, so dates after 7 February 2036 convert as
+// well).
 #pragma once
 
 #include <app/LanguageTable.h>
