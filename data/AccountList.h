@@ -141,6 +141,7 @@ public:
     static CeString DisplayTypeName(int index);
     static CeString QifTypeName(int index);
 
+    // The built-in all-accounts entry.
     AccountRecord& AllAccounts() { return allAccounts_; }
 
 private:

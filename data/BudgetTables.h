@@ -108,12 +108,16 @@ public:
     BudgetRowTable& operator=(const BudgetRowTable&) = delete;
     virtual ~BudgetRowTable();
 
+    // No rows; the capacity stays, the spare value 0.
     void Clear();
     int GetCount() const { return static_cast<int>(rows_.size()); }
+    // Slots allocated: grows by the grow step (16, or 32 for the table of every row).
     int GetCapacity() const { return capacity_; }
+    // The row, or null outside 0 to count - 1.
     BudgetRowRecord* GetAt(int index);
     // Appends a copy; false and nothing changed when a row has the same category and budget.
     bool Add(const BudgetRowRecord& row);
+    // Removes the row, moving later rows down; nothing outside the range.
     void RemoveAt(int index);
     // True when no row but the one at `skip` (-1: none) has that category in that budget.
     bool IsPairFree(DWORD categoryId, DWORD budgetId, int skip) const;
@@ -122,6 +126,7 @@ public:
     // False for an empty table and for one whose only row has no category, no currency and
     // both amounts 0; otherwise true when a row lacks its category or its currency.
     bool HasIncompleteRows() const;
+    // Writes the budget's stored id into every row.
     void SetBudgetId(DWORD budgetStoredId);
     // Orders the rows by sort key, unsigned ascending.
     void Sort();

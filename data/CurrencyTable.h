@@ -38,8 +38,9 @@ public:
     CurrencyTable& operator=(const CurrencyTable&) = delete;
     virtual ~CurrencyTable();
 
+    // No currencies; the index emptied.
     void Clear();
-    // Appends a copy with that object id.
+    // Appends a copy with that object id, entered in the index.
     void Add(CEOID objectId, const CurrencyRecord& record);
     // Removes the record at the index, moving later ones down; nothing outside the range.
     void RemoveAt(int index);
@@ -47,9 +48,12 @@ public:
     void RemoveById(CEOID objectId);
     // Assigns the record to the one with that object id (nothing when absent).
     void Update(CEOID objectId, const CurrencyRecord& record);
+    // The currency at the index, or null outside 0 to count - 1.
     CurrencyRecord* GetAt(int index);
     int GetCount() const { return static_cast<int>(records_.size()); }
+    // The currency with that object id (through the index), or null.
     CurrencyRecord* FindById(CEOID objectId);
+    // The first currency with that stored id, or null.
     CurrencyRecord* FindByStoredId(DWORD storedId);
     // The first currency whose home flag is 1, or null; its stored id, or 0.
     CurrencyRecord* GetHomeCurrency();
@@ -101,6 +105,7 @@ public:
     ExchangeRateTable& operator=(const ExchangeRateTable&) = delete;
     virtual ~ExchangeRateTable();
 
+    // No rates; the index emptied.
     void Clear();
     // Appends a copy with that object id, entered in the index.
     void Add(CEOID objectId, const ExchangeRateRecord& record);
@@ -112,9 +117,11 @@ public:
     void RemoveAt(int index);
     // Removes the record the index gives for that object id.
     void RemoveById(CEOID objectId);
+    // The rate at the index, or null outside 0 to count - 1.
     ExchangeRateRecord* GetAt(int index);
     const ExchangeRateRecord* GetAt(int index) const;
     int GetCount() const { return static_cast<int>(records_.size()); }
+    // The rate entered with Add under that object id, or null.
     ExchangeRateRecord* FindById(CEOID objectId);
     // The object id of the first record with that stored id, or 0.
     CEOID FindIdByStoredId(DWORD storedId) const;

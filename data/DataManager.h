@@ -98,10 +98,17 @@ public:
 
     // ---- Currencies and exchange rates ----
 
-    // Clears the home flag of every other currency.
+    // Clears the home flag of every other currency (of all of them for 0), rewriting each; the
+    // caller marks the given one.
     void SetHomeCurrency(CEOID objectId);
+    // Rewrites the currency of the record's object id and copies the record over its table
+    // entry; false, nothing changed, when it cannot be rewritten. `flag` changes nothing.
     bool UpdateCurrency(CurrencyRecord& record, bool flag);
+    // Writes the record as a new currency (a fresh stored id when `newId`) and appends it;
+    // false, the table unchanged, when the write failed. `reload` changes nothing.
     bool AddCurrency(CurrencyRecord& record, bool reload, bool newId);
+    // Deletes the stored currency and its table entry; false, nothing changed, when it cannot
+    // be deleted.
     bool DeleteCurrency(CEOID objectId);
     // True when no account, budget row, transaction side, balance alert or exchange rate names
     // the currency.
@@ -112,8 +119,15 @@ public:
 
     // ---- Wallets ----
 
+    // Writes the record as a new wallet (a fresh stored id when `newId`) and appends it, out of
+    // name order until the next full reload; false, the table unchanged, when the write failed.
+    // `reload` changes nothing.
     bool AddWallet(WalletRecord& record, bool reload, bool newId);
+    // Rewrites the wallet of the record's object id and takes its stored id and name into the
+    // table; false, nothing changed, when it cannot be rewritten. `flag` changes nothing.
     bool UpdateWallet(WalletRecord& record, bool flag);
+    // Deletes the stored wallet and its table entry; false, nothing changed, when it cannot be
+    // deleted.
     bool DeleteWallet(CEOID objectId);
     // True when no account and no transaction side names the wallet.
     bool IsWalletUnused(DWORD storedId);
@@ -212,6 +226,6 @@ private:
 };
 
 // The one data manager. It is made at start and never destroyed by the exit code, which may
-// already have taken down the platform's own state; the program lets go of the location with
-// CloseLocation when its message loop ends.
+// already have taken down the platform's own state: the program lets go of the location
+// (CloseLocation) when its message loop has ended.
 extern DataManager& g_DataManager;

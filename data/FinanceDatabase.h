@@ -146,38 +146,62 @@ public:
 
     // ---- Categories ----
 
+    // Fills the category write template from the record (the full name cut to 1023
+    // characters, the icon copied into the template).
     void PutCategoryProperties(const CategoryRecord& record);
+    // Fills the record from a record just read (a property that is absent leaves its field);
+    // the leaf name, parent and indent are the table's to set. Returns true.
     bool GetCategoryProperties(CategoryRecord& record, const CeRecord& read);
+    // Resets the record and reads the category database's current record (of `set`, or of the
+    // live set) into it; true when a record was read.
     bool ReadCategory(CategoryRecord& record, DatabaseSlot* set = nullptr);
     // As ReadCategory on the first version's database; a kind of 0 becomes 'E'.
     bool ReadVersion1Category(CategoryRecord& record);
+    // Rewrites the stored category of the record's object id; false (nothing written) when
+    // there is none or the rewrite fails.
     bool UpdateCategoryRecord(const CategoryRecord& record);
     // Writes the record as a new category (with a fresh stored id when `newId`); the record
     // gets its object id. Returns the stored id, 0 when the write failed.
     DWORD WriteNewCategory(CategoryRecord& record, bool newId);
+    // The same keeping the record's stored id.
     DWORD WriteImportedCategory(CategoryRecord& record);
+    // Deletes the stored category; false when it could not be deleted.
     bool DeleteCategoryRecord(CEOID objectId);
     // Rereads the table from the live database and sorts it.
     void LoadCategories(CategoryTable& table);
 
     // ---- Payees ----
 
+    // Fills the payee write template from the record.
     void PutPayeeProperties(const PayeeRecord& record);
+    // Fills the record from a record just read (a property that is absent or an empty name
+    // leaves its field). Returns true.
     bool GetPayeeProperties(PayeeRecord& record, const CeRecord& read);
+    // Resets the record and reads the payee database's current record (of `set`, or of the
+    // live set) into it; true when a record was read. ReadVersion1Payee: the same on the first
+    // version's database.
     bool ReadPayee(PayeeRecord& record, DatabaseSlot* set = nullptr);
     bool ReadVersion1Payee(PayeeRecord& record);
     // Writes the record as a new payee with a fresh stored id; the record gets its object id.
     // Returns the stored id, 0 when the write failed.
     DWORD WriteNewPayee(PayeeRecord& record);
+    // The same keeping the record's stored id.
     DWORD WriteImportedPayee(PayeeRecord& record);
+    // Rewrites the stored payee of the record's object id; false (nothing written) when there
+    // is none or the rewrite fails.
     bool UpdatePayeeRecord(const PayeeRecord& record);
+    // Deletes the stored payee (the table stays until it is reread); false when it could not
+    // be deleted.
     bool DeletePayeeRecord(CEOID objectId);
     // Rereads the table from the live database and sorts it.
     void LoadPayees(PayeeTable& table);
 
     // ---- Split rows ----
 
+    // Fills the split write template from the row.
     void PutSplitProperties(const SplitRecord& row);
+    // Fills the row from a record just read (a property that is absent leaves its field).
+    // Returns true.
     bool GetSplitProperties(SplitRecord& row, const CeRecord& read);
     // Writes every row as a new record, in table order; false when a write failed.
     bool WriteSplits(const SplitTable& table);
@@ -188,11 +212,16 @@ public:
     // Fills the table with the split records of that transaction (a repeated category left
     // out); true when a record was read.
     bool LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table);
+    // Appends every row of the first version's split database to the table, sorts it and
+    // writes all its rows as new split records.
     void ImportVersion1Splits(SplitTable& table);
 
     // ---- Currencies and exchange rates ----
 
+    // Fills the currency write template from the record (texts cut to 1023 characters).
     void PutCurrencyProperties(const CurrencyRecord& record);
+    // Fills the record from a record just read (a property that is absent leaves its field).
+    // Returns true.
     bool GetCurrencyProperties(CurrencyRecord& record, const CeRecord& read);
     // Rereads the table; an empty database is first given the four default currencies when
     // `seedDefaults` is set.
@@ -200,8 +229,13 @@ public:
     // Writes the record as a new currency (with a fresh stored id when `newId`); the record
     // gets its object id. False when the write failed.
     bool WriteNewCurrency(CurrencyRecord& record, bool newId);
+    // Rewrites the stored currency of the record's object id; false (nothing written) when
+    // there is none or the rewrite fails.
     bool UpdateCurrencyRecord(const CurrencyRecord& record);
+    // Deletes the stored currency; false when it could not be deleted.
     bool DeleteCurrencyRecord(CEOID objectId);
+    // Fills the rate write template from the record; GetExchangeRateProperties fills the
+    // record from a record just read (a property that is absent leaves its field).
     void PutExchangeRateProperties(const ExchangeRateRecord& record);
     bool GetExchangeRateProperties(ExchangeRateRecord& record, const CeRecord& read);
     // Rereads the table in the database's order.
@@ -209,18 +243,27 @@ public:
     // Writes every rate of the table that has both currencies as a new record, then appends
     // every rate of the table to the data manager's rate table. False when a write failed.
     bool WriteExchangeRates(const ExchangeRateTable& table);
+    // Writes the rate as a new record with the stored id it carries; false when the write
+    // failed. The rate table is not touched.
     bool WriteNewExchangeRate(const ExchangeRateRecord& record);
     // Deletes every record of the rate database; false when a deletion failed.
     bool DeleteAllExchangeRates();
 
     // ---- Wallets ----
 
+    // Fills the wallet write template from the record (the name cut to 1023 characters);
+    // GetWalletProperties fills the record from a record just read (a property that is absent
+    // leaves its field).
     void PutWalletProperties(const WalletRecord& record);
     bool GetWalletProperties(WalletRecord& record, const CeRecord& read);
     // Rereads and sorts the table; an empty database is first given the default wallet when
     // `seedDefaults` is set.
     void LoadWallets(WalletTable& table, bool seedDefaults);
+    // Writes the record as a new wallet (with a fresh stored id when `newId`); the record gets
+    // its object id. False when the write failed.
     bool WriteNewWallet(WalletRecord& record, bool newId);
+    // Rewrites the stored wallet of the record's object id; false (nothing written) when there
+    // is none or the rewrite fails. DeleteWalletRecord: false when it could not be deleted.
     bool UpdateWalletRecord(const WalletRecord& record);
     bool DeleteWalletRecord(CEOID objectId);
 
@@ -231,10 +274,13 @@ public:
     bool LoadBalanceAlerts(BalanceAlertTable& table);
     // Writes every row as a new record; the result of the last write.
     bool WriteBalanceAlerts(BalanceAlertTable& table);
+    // Writes the alert as a new record; false when the write failed. The table is not touched.
     bool WriteNewBalanceAlert(const BalanceAlertRecord& record);
     // Removes the notification of every stored alert and deletes every record, stopping at a
     // record that cannot be deleted. Returns false.
     bool DeleteAllBalanceAlerts();
+    // Fills the alert write template from the record; ReadBalanceAlertProperties fills the
+    // record from the alert read record (a property that is absent leaves its field).
     void FillBalanceAlertProperties(const BalanceAlertRecord& record);
     bool ReadBalanceAlertProperties(BalanceAlertRecord& record);
     // Reads one alert of the previous version: mode 0 at the current position, mode 1 at the
@@ -243,6 +289,8 @@ public:
 
     // ---- Budgets ----
 
+    // Fills the budget write template from the budget; ReadBudgetHeaderProperties fills the
+    // budget from the budget read record (a property that is absent leaves its field).
     void FillBudgetHeaderProperties(const BudgetHeaderRecord& budget);
     bool ReadBudgetHeaderProperties(BudgetHeaderRecord& budget);
     // Empties the table and adds every stored budget in database order; true when a record
@@ -253,21 +301,29 @@ public:
     bool WriteNewBudgetHeader(BudgetHeaderRecord& budget, bool newId);
     // Deletes the stored header; false when it could not be deleted.
     bool DeleteBudgetHeaderRecord(CEOID objectId);
+    // Fills the row write template from the row; ReadBudgetRowProperties fills the row from
+    // the row read record (a property that is absent leaves its field).
     void FillBudgetRowProperties(const BudgetRowRecord& row);
     bool ReadBudgetRowProperties(BudgetRowRecord& row);
     // Empties the table and adds every stored row in database order (a repeated category of a
     // budget dropped); true when a record was read.
     bool LoadBudgetRows(BudgetRowTable& table);
+    // Write the row, or every row of the table, as new records; false when the (last) write
+    // failed. The row table of the data manager is not touched.
     bool WriteNewBudgetRow(const BudgetRowRecord& row);
     bool WriteAllBudgetRows(BudgetRowTable& table);
     // Writes every row as a new record, then appends them to the data manager's row table.
     bool WriteBudgetRows(BudgetRowTable& table);
     // Deletes every stored row of that budget; stops, false, at a row that cannot be deleted.
     bool DeleteBudgetRowsOfHeader(DWORD budgetStoredId);
+    // Reads one row of the previous version: mode 0 at the current position, mode 1 at the
+    // row's object id.
     bool ReadPreviousVersionBudgetRow(BudgetRowRecord& row, int mode);
 
     // ---- Recurrences ----
 
+    // Fills the recurrence write template from the record; GetRecurrenceProperties fills the
+    // record from the recurrence read record (a property that is absent leaves its field).
     void PutRecurrenceProperties(const RecurrenceRecord& record);
     bool GetRecurrenceProperties(RecurrenceRecord& record);
     // Writes the record as a new recurrence (a fresh recurrence id first when `freshId`); its

@@ -1,6 +1,8 @@
 // IdLookup: a lookup from 32-bit ids (object ids or stored ids; 0 names nothing) to values,
 // made for passes over the tables that look up an id for every entry. An open hash table at
-// least twice the size of its content, so that a lookup takes a probe or two.
+// least twice the size of its content, so that a lookup takes a probe or two; the tables' own
+// CePtrMap indexes keep seventeen buckets whatever they hold, which a pass over 60,000
+// transactions cannot afford.
 #pragma once
 
 #include <platform/types.h>

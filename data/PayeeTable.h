@@ -46,7 +46,9 @@ public:
     PayeeTable& operator=(const PayeeTable&) = delete;
     virtual ~PayeeTable();
 
+    // No payees.
     void Clear();
+    // ResetTotals on every payee.
     void ResetTotals();
     // Appends a copy of the record under the object id.
     void Add(CEOID objectId, const PayeeRecord& record);
@@ -58,6 +60,7 @@ public:
     // through the table's operations, which keep the lookup by name in step.
     PayeeRecord* GetAt(int index);
     int GetCount() const { return static_cast<int>(records_.size()); }
+    // The payee with that object id, or null.
     PayeeRecord* FindById(CEOID objectId);
     // The first record whose name equals the text exactly (case counts), or null.
     PayeeRecord* FindByName(const wchar_t* name);

@@ -62,6 +62,7 @@ public:
     // then the larger stored id first.
     void Sort();
 
+    // The built-in all-wallets entry.
     WalletRecord& AllWallets() { return allWallets_; }
 
 private:
