@@ -128,6 +128,53 @@ TEST_F(SplitTest, DeletingASplitTransactionDeletesItsRows) {
     EXPECT_EQ(g_DataManager.allSplits.GetCount(), 0);
 }
 
+TEST_F(SplitTest, TheRowsOfOneTransactionAreReadAndDeletedByItsStoredId) {
+    AccountRecord account = AddAccount(L"Checking");
+    TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 2, 1)));
+    TransactionRecord other = Add(Transaction(account, -5, Hours(2026, 2, 2)));
+    SplitTable rows;
+    rows.Add(Row(0, 1, 1, -60), false);
+    rows.Add(Row(0, 2, 2, -30), false);
+    rows.Add(Row(0, 3, 1, -10), false);  // a second row of category 1, as an old file may hold
+    rows.SetTransactionId(split.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+    SplitTable otherRows;
+    otherRows.Add(Row(0, 1, 1, -5), false);
+    otherRows.SetTransactionId(other.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(otherRows, true));
+
+    SplitTable read;
+    EXPECT_TRUE(g_DataManager.LoadSplitsOfTransaction(split.storedId, read));
+    ASSERT_EQ(read.GetCount(), 2) << "a repeated category is left out";
+    EXPECT_EQ(read.GetAt(0)->amount, -60.0);
+    EXPECT_EQ(read.GetAt(1)->categoryId, 2u);
+    EXPECT_FALSE(g_DataManager.LoadSplitsOfTransaction(424242, read));
+    EXPECT_EQ(read.GetCount(), 0);
+
+    EXPECT_FALSE(g_DataManager.DeleteSplits(424242, true));
+    ASSERT_TRUE(g_DataManager.DeleteSplits(split.storedId, true));
+    EXPECT_EQ(StoredCount(kSplitDatabase), 1);
+    ASSERT_EQ(g_DataManager.allSplits.GetCount(), 1);
+    EXPECT_EQ(g_DataManager.allSplits.GetAt(0)->transactionId, other.storedId);
+    EXPECT_EQ(g_DataManager.transactions.FindByStoredId(split.storedId)->hasSplits, 3u)
+        << "the split count stays as it was";
+
+    // The table of every row takes a transaction's rows in place of those it had.
+    AllSplitsTable all;
+    all.AppendAll(rows);
+    all.AppendAll(otherRows);
+    all.Sort();
+    SplitTable replacement;
+    replacement.Add(Row(0, 1, 7, -100), false);
+    replacement.SetTransactionId(split.storedId);
+    all.ReplaceSplitsOf(replacement);
+    all.Sort();
+    all.CollectForTransaction(split.storedId, read);
+    ASSERT_EQ(read.GetCount(), 1);
+    EXPECT_EQ(read.GetAt(0)->categoryId, 7u);
+    EXPECT_EQ(all.GetCount(), 2);
+}
+
 TEST_F(SplitTest, AFailedWriteKeepsTheStoredRows) {
     AccountRecord account = AddAccount(L"Checking");
     TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 2, 1)));

@@ -210,6 +210,38 @@ TEST_F(TransactionTest, UnlinkedSidesAreMatchedByAccountsDateAndAmount) {
     }
 }
 
+TEST_F(TransactionTest, FindingAPartnerLinksTheFirstSideThatFitsAndStoresTheLink) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    CategoryRecord food = AddCategory(L"Food");
+    TransactionList& list = g_DataManager.transactions;
+    EXPECT_EQ(list.FindTransferPartner(nullptr, true), nullptr);
+    TransactionRecord toItself = Transfer(a, a, -10, Hours(2026, 3, 1));
+    EXPECT_EQ(list.FindTransferPartner(&toItself, true), nullptr);
+
+    Add(Transfer(b, a, 100, Hours(2026, 3, 2)), false);                   // another day
+    const TransactionRecord fits = Add(Transfer(b, a, 100, Hours(2026, 3, 1)), false);
+    TransactionRecord filed = Transfer(b, a, 100, Hours(2026, 3, 1));     // comes first, but has a category
+    filed.categoryId = food.storedId;
+    Add(filed, false);
+    const TransactionRecord side = Add(Transfer(a, b, -100, Hours(2026, 3, 1)), false);
+
+    TransactionRecord* found = list.FindTransferPartner(list.FindById(side.objectId), true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->objectId, fits.objectId);
+    EXPECT_EQ(found->partnerObjectId, side.objectId);
+    EXPECT_EQ(found->partnerId, side.storedId);
+    EXPECT_EQ(list.FindById(side.objectId)->partnerId, fits.storedId);
+    // A side that is linked already is nobody's partner any more.
+    TransactionRecord another = Transfer(a, b, -100, Hours(2026, 3, 1));
+    another.objectId = 1;
+    EXPECT_EQ(list.FindTransferPartner(&another, false), nullptr);
+
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(list.FindByStoredId(side.storedId)->partnerId, fits.storedId) << "both sides were rewritten";
+    EXPECT_EQ(list.FindByStoredId(fits.storedId)->partnerId, side.storedId);
+}
+
 TEST_F(TransactionTest, AnUpdateWritesTheTransactionAnewUnderNewIds) {
     AccountRecord account = AddAccount(L"Checking");
     TransactionRecord t = Add(Transaction(account, -8, Hours(2026, 4, 1)));
