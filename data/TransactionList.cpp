@@ -181,20 +181,9 @@ int TransactionList::CompareTransactions(const TransactionRecord& a, const Trans
 }
 
 void TransactionList::Sort() {
-    // The register's usual order compares inline; the others go through CompareTransactions.
-    if (sortField == kSortByDate) {
-        const LONG direction = sortDirection;
-        SortWith([direction](const TransactionRecord* a, const TransactionRecord* b) {
-            if (a->objectId == 0 || b->objectId == 0) return a->objectId != 0 && b->objectId == 0;
-            return Directed(CompareDates(*a, *b), direction) < 0;
-        });
-    } else {
-        SortWith([this](const TransactionRecord* a, const TransactionRecord* b) { return CompareTransactions(*a, *b) < 0; });
-    }
-}
-
-template <class Less>
-void TransactionList::SortWith(Less less) {
+    auto less = [this](const TransactionRecord* a, const TransactionRecord* b) {
+        return CompareTransactions(*a, *b) < 0;
+    };
     const size_t n = entries_.size();
     if (n < 2) return;
     auto sortedPrefix = [&] {

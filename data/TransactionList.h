@@ -192,8 +192,6 @@ public:
     double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const;
 
 private:
-    template <class Less>
-    void SortWith(Less less);
     // A slot for one more record in the list's storage.
     TransactionRecord* NewRecord();
 
