@@ -52,13 +52,8 @@ TEST_F(AlertNotificationTest, AllAccountsAlertAddsTheAccountsInTheLimitsCurrency
               L"0.00");
 
     // A euro account counts with its value in dollars (1 EUR = 1.20 USD), not as 100 dollars.
-    ExchangeRateRecord rate;
-    rate.currencyA = Eur();
-    rate.amountA = 1.0;
-    rate.currencyB = Usd();
-    rate.amountB = 1.2;
     ExchangeRateTable rates;
-    rates.Append(rate);
+    rates.Append(Rate(Eur(), 1.0, Usd(), 1.2));
     ASSERT_TRUE(g_DataManager.WriteExchangeRates(rates));
     AccountRecord euros = AddAccount(L"Euros", L"Bank", Eur());
     Add(Transaction(euros, 100.0, Hours(2026, 12, 1)));

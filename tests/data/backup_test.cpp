@@ -111,12 +111,8 @@ protected:
         travel.name = L"Travel";
         ASSERT_TRUE(g_DataManager.AddWallet(travel, true, true));
         ExchangeRateTable rates;
-        ExchangeRateRecord rate;
+        ExchangeRateRecord rate = Rate(Eur(), 1.0, Usd(), 1.1);
         rate.storedId = 77;
-        rate.currencyA = Eur();
-        rate.amountA = 1.0;
-        rate.currencyB = Usd();
-        rate.amountB = 1.1;
         rates.Append(rate);
         ASSERT_TRUE(g_DataManager.WriteExchangeRates(rates));
 

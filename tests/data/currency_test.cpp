@@ -8,15 +8,6 @@ namespace {
 
 using CurrencyTest = DataTest;
 
-ExchangeRateRecord Rate(DWORD a, double amountA, DWORD b, double amountB) {
-    ExchangeRateRecord rate;
-    rate.currencyA = a;
-    rate.amountA = amountA;
-    rate.currencyB = b;
-    rate.amountB = amountB;
-    return rate;
-}
-
 }  // namespace
 
 TEST_F(CurrencyTest, TheFactorPrefersARateInTheAskedDirection) {

@@ -120,6 +120,15 @@ TransactionRecord DataTest::Transfer(const AccountRecord& from, const AccountRec
     return t;
 }
 
+ExchangeRateRecord DataTest::Rate(DWORD a, double amountA, DWORD b, double amountB) {
+    ExchangeRateRecord rate;
+    rate.currencyA = a;
+    rate.amountA = amountA;
+    rate.currencyB = b;
+    rate.amountB = amountB;
+    return rate;
+}
+
 TransactionRecord DataTest::Add(TransactionRecord record, bool transfer) {
     EXPECT_TRUE(g_DataManager.AddTransaction(record, transfer, true));
     return record;

@@ -52,6 +52,8 @@ protected:
                                          const CategoryRecord* category = nullptr);
     // The same as a transfer to another account.
     static TransactionRecord Transfer(const AccountRecord& from, const AccountRecord& to, double amount, DWORD date);
+    // A rate: `amountA` units of currency `a` are worth `amountB` units of currency `b`.
+    static ExchangeRateRecord Rate(DWORD a, double amountA, DWORD b, double amountB);
     // Adds the transaction with re-sort; returns it as written (its ids set).
     static TransactionRecord Add(TransactionRecord record, bool transfer = false);
     // The number of stored records of a live database.

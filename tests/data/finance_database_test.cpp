@@ -180,12 +180,7 @@ TEST_F(FinanceDatabaseTest, NextIdDrawsNothingWhileTheCounterCannotBeWritten) {
 
 TEST_F(FinanceDatabaseTest, EmptyingStopsAtTheFirstRecordThatCannotBeDeleted) {
     for (int i = 0; i < 3; ++i) {
-        ExchangeRateRecord rate;
-        rate.currencyA = Usd();
-        rate.currencyB = Eur();
-        rate.amountA = 1;
-        rate.amountB = 0.9 + i;
-        ASSERT_TRUE(g_DataManager.WriteNewExchangeRate(rate));
+        ASSERT_TRUE(g_DataManager.WriteNewExchangeRate(Rate(Usd(), 1, Eur(), 0.9 + i)));
     }
     RefuseWrites(true);
     EXPECT_FALSE(g_DataManager.DeleteAllExchangeRates());

@@ -6,15 +6,6 @@ namespace {
 
 using TotalsTest = DataTest;
 
-ExchangeRateRecord Rate(DWORD a, double amountA, DWORD b, double amountB) {
-    ExchangeRateRecord rate;
-    rate.currencyA = a;
-    rate.amountA = amountA;
-    rate.currencyB = b;
-    rate.amountB = amountB;
-    return rate;
-}
-
 void SetPeriod(DWORD start, DWORD end) {
     g_DisplayState.periodStart = start;
     g_DisplayState.periodEnd = end;
