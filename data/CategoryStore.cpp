@@ -12,9 +12,7 @@
 
 void FinanceDatabase::PutCategoryProperties(const CategoryRecord& record) {
     CeRecord& t = writeTemplates[kCategoryDatabase];
-    CeString name = record.fullName.GetLength() > kMaxCategoryName ? record.fullName.Left(kMaxCategoryName)
-                                                                   : record.fullName;
-    t.SetString(CategoryProperty::FullName, name.GetText());
+    t.SetString(CategoryProperty::FullName, CutText(record.fullName, kMaxCategoryName).GetText());
     t.SetInt32(CategoryProperty::Id, record.storedId);
     t.SetInt16(CategoryProperty::Kind, static_cast<SHORT>(record.kind));
     t.SetInt16(CategoryProperty::Reserved1, record.reserved1);

@@ -18,17 +18,12 @@ struct DefaultCurrency {
 constexpr DefaultCurrency kDefaultCurrencies[] = {
     {33365, 33366, 1}, {33367, 33368, 0}, {33369, 33370, 0}, {33371, 33372, 0}};
 
-// A text cut to what the program's scratch text holds.
-CeString ScratchText(const CeString& text) {
-    return text.GetLength() > kMaxCategoryName ? text.Left(kMaxCategoryName) : text;
-}
-
 }  // namespace
 
 void FinanceDatabase::PutCurrencyProperties(const CurrencyRecord& record) {
     CeRecord& t = writeTemplates[kCurrencyDatabase];
-    t.SetString(CurrencyProperty::Code, ScratchText(record.code).GetText());
-    t.SetString(CurrencyProperty::Name, ScratchText(record.name).GetText());
+    t.SetString(CurrencyProperty::Code, CutText(record.code, kMaxCategoryName).GetText());
+    t.SetString(CurrencyProperty::Name, CutText(record.name, kMaxCategoryName).GetText());
     t.SetInt32(CurrencyProperty::Id, record.storedId);
     t.SetInt16(CurrencyProperty::Home, static_cast<SHORT>(record.home));
 }

@@ -1,6 +1,6 @@
 // Reading the fields of a finance record from a property record just read: each helper sets
 // its field only when the property is present, so that a missing property leaves the field as
-// the record's reset left it.
+// the record's reset left it. And the cut of the texts written.
 #pragma once
 
 #include <data/IconBuffer.h>
@@ -11,6 +11,13 @@
 
 #include <platform/types.h>
 
+
+// A text as the storage routines write it and look it up: at most `length` characters.
+inline CeString CutText(const CeString& text, int length) {
+    CeString cut = text;
+    cut.Truncate(length);
+    return cut;
+}
 
 // A text property that is present and not empty, cut to the field's size with its terminator.
 template <size_t N>

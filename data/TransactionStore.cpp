@@ -6,13 +6,6 @@
 
 #include <app/DisplayState.h>
 
-namespace {
-
-// A payee is known by at most its first kMaxPayeeName characters.
-CeString PayeeNameOf(const CeString& text) { return text.GetLength() > kMaxPayeeName ? text.Left(kMaxPayeeName) : text; }
-
-}  // namespace
-
 void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) {
     FillTransactionProperties(record);
     MarkDirty();
@@ -84,7 +77,7 @@ bool ReadTransactionFrom(FinanceDatabase& finance, CeDatabase& database, Transac
     if (record.transferAccountId != 0)
         record.transferAccountObjectId = finance.accounts.FindIdByStoredId(record.transferAccountId);
     record.categoryObjectId = finance.categories.FindIdByStoredId(record.categoryId);
-    record.payeeObjectId = finance.payees.FindIdByName(PayeeNameOf(record.payee).GetText());
+    record.payeeObjectId = finance.payees.FindIdByName(CutText(record.payee, kMaxPayeeName).GetText());
     return true;
 }
 
@@ -106,7 +99,7 @@ bool FinanceDatabase::WriteImportedTransaction(TransactionRecord& record) {
     PutTransactionProperties(record);
     record.objectId = WriteTemplate(kTransactionDatabase);
     if (!record.objectId) return false;
-    CeString payee = PayeeNameOf(record.payee);
+    CeString payee = CutText(record.payee, kMaxPayeeName);
     if (!payee.IsEmpty() && !payees.FindByName(payee.GetText())) {
         scratchPayee.Reset();
         scratchPayee.SetName(payee.GetText());

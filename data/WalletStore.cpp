@@ -13,8 +13,7 @@ constexpr UINT kDefaultWalletNameId = 33373;
 
 void FinanceDatabase::PutWalletProperties(const WalletRecord& record) {
     CeRecord& t = writeTemplates[kEntityDatabase];
-    CeString name = record.name.GetLength() > kMaxCategoryName ? record.name.Left(kMaxCategoryName) : record.name;
-    t.SetString(EntityProperty::Name, name.GetText());
+    t.SetString(EntityProperty::Name, CutText(record.name, kMaxCategoryName).GetText());
     t.SetInt32(EntityProperty::Id, record.storedId);
 }
 
