@@ -9,21 +9,24 @@
 
 namespace {
 
-struct IdProperty {
+// The databases whose records hold ids drawn from the counter, with those properties.
+struct CountedIds {
     int database;
-    WORD number;
+    WORD count;
+    CEPROPID properties[2];
 };
 
-const IdProperty kCountedIds[] = {
-    {kAccountDatabase, AccountProperty::Id},
-    {kCategoryDatabase, CategoryProperty::Id},
-    {kPayeeDatabase, PayeeProperty::Id},
-    {kTransactionDatabase, TransactionProperty::Id},
-    {kTransactionDatabase, TransactionProperty::PartnerId},
-    {kBudgetHeaderDatabase, BudgetHeaderProperty::Id},
-    {kRecurrenceDatabase, RecurrenceProperty::RecurrenceId},
-    {kCurrencyDatabase, CurrencyProperty::Id},
-    {kEntityDatabase, EntityProperty::Id},
+constexpr CEPROPID Ui4(WORD number) { return MakePropertyId(number, CEVT_UI4); }
+
+const CountedIds kCountedIds[] = {
+    {kAccountDatabase, 1, {Ui4(AccountProperty::Id)}},
+    {kCategoryDatabase, 1, {Ui4(CategoryProperty::Id)}},
+    {kPayeeDatabase, 1, {Ui4(PayeeProperty::Id)}},
+    {kTransactionDatabase, 2, {Ui4(TransactionProperty::Id), Ui4(TransactionProperty::PartnerId)}},
+    {kBudgetHeaderDatabase, 1, {Ui4(BudgetHeaderProperty::Id)}},
+    {kRecurrenceDatabase, 1, {Ui4(RecurrenceProperty::RecurrenceId)}},
+    {kCurrencyDatabase, 1, {Ui4(CurrencyProperty::Id)}},
+    {kEntityDatabase, 1, {Ui4(EntityProperty::Id)}},
 };
 
 }  // namespace
@@ -31,14 +34,15 @@ const IdProperty kCountedIds[] = {
 DWORD HighestStoredId(DatabaseSlot* set) {
     DWORD highest = 0;
     CeRecord read;
-    for (const IdProperty& id : kCountedIds) {
-        CeDatabase& database = set[id.database].database;
+    for (const CountedIds& ids : kCountedIds) {
+        CeDatabase& database = set[ids.database].database;
         if (!database.IsOpen()) continue;
-        CEPROPID property = MakePropertyId(id.number, CEVT_UI4);
         for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-            DWORD value = 0;
-            if (database.ReadRecord(read, 1, &property) && read.GetInt32(id.number, &value))
-                highest = std::max(highest, value);
+            if (!database.ReadRecord(read, ids.count, ids.properties)) continue;
+            for (WORD i = 0; i < ids.count; ++i) {
+                DWORD value = 0;
+                if (read.GetInt32(static_cast<WORD>(ids.properties[i] >> 16), &value)) highest = std::max(highest, value);
+            }
         }
     }
     return highest;
