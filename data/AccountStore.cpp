@@ -38,6 +38,7 @@ bool FinanceDatabase::GetAccountProperties(AccountRecord& record) {
     ReadTextField(r, AccountProperty::Type, record.type);
     r.GetInt32(AccountProperty::BalanceDate, &record.balanceDate);
     r.GetDouble(AccountProperty::Balance, &record.balance);
+    // The credit limit is read back like the rest, so that rewriting an account keeps it.
     r.GetDouble(AccountProperty::CreditLimit, &record.creditLimit);
     r.GetInt32(AccountProperty::Flags, &record.flags);
     ReadTextField(r, AccountProperty::Phone, record.phone);
