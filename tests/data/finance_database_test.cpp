@@ -102,6 +102,18 @@ TEST_F(FinanceDatabaseTest, AVolumeThatCannotBeMountedFailsTheOpenAndLeavesEvery
     }
 }
 
+TEST_F(FinanceDatabaseTest, AnObjectStoreWhereNoDatabaseCanBeMadeFailsTheOpen) {
+    g_DataManager.CloseLocation();
+    platform::SetDeviceFolder(FreshFolder("read-only-device-"));
+    RefuseWrites(true);
+    EXPECT_FALSE(g_DataManager.Open());
+    for (const DatabaseSlot& slot : g_DataManager.liveDatabases) EXPECT_FALSE(slot.opened);
+    EXPECT_NE(DebugLogText().find("OrvikPursa2_Version"), std::string::npos);
+    RefuseWrites(false);
+    EXPECT_TRUE(g_DataManager.Open());
+    ExpectTheFourteenDatabases(g_DataManager.liveVolumeId);
+}
+
 TEST_F(FinanceDatabaseTest, OpeningAgainAfterEmptyingRecreatesTheDatabasesWithoutTheirData) {
     AddAccount(L"Checking");
     g_DataManager.EmptyAllDatabases();
