@@ -1,6 +1,6 @@
 // The data layer on a location of 60,000 transactions: opening and reading it with its
-// totals, adding a transaction with its re-sort and totals, computing the totals, and moving
-// every account and transaction to another wallet.
+// totals, adding a transaction with its re-sort and totals (also with a budget that watches 30
+// categories), computing the totals, and moving every account and transaction to another wallet.
 #include "finance_location.h"
 
 #include <data/DataManager.h>
@@ -25,8 +25,8 @@ void BM_OpenAndReload(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_AddTransactionWithResortAndTotals(benchmark::State& state) {
-    UseFinanceLocation();
+// Adds an expense a week apart per iteration, with the re-sort, the totals and the alert checks.
+void AddTransactions(benchmark::State& state) {
     const AccountRecord& account = *g_DataManager.accounts.GetAtStorage(3, false);
     const CategoryRecord& category = *g_DataManager.categories.GetAtStorage(100);
     DWORD date = g_DisplayState.periodEnd - 24 * 400;
@@ -45,7 +45,36 @@ void BM_AddTransactionWithResortAndTotals(benchmark::State& state) {
     }
     state.counters["transactions"] = g_DataManager.transactions.GetCount();
 }
+
+void BM_AddTransactionWithResortAndTotals(benchmark::State& state) {
+    UseFinanceLocation();
+    AddTransactions(state);
+}
 BENCHMARK(BM_AddTransactionWithResortAndTotals)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The same while a budget over the whole ten years watches 30 categories.
+void BM_AddTransactionWatchedByABudget(benchmark::State& state) {
+    UseFinanceLocation();
+    BudgetHeaderRecord budget;
+    budget.name = L"Watched";
+    budget.fromDate = 0;
+    budget.toDate = g_DisplayState.periodEnd;
+    g_DataManager.AddBudgetHeader(budget, true);
+    BudgetRowTable rows;
+    for (int i = 0; i < 30; ++i) {
+        BudgetRowRecord row;
+        row.budgetId = budget.storedId;
+        row.categoryId = g_DataManager.categories.GetAtStorage(i * 10)->storedId;
+        row.currencyId = g_DataManager.currencies.GetHomeCurrencyId();
+        row.plannedIncome = row.plannedExpense = 1000.0;
+        row.alert = 1;
+        rows.Add(row);
+    }
+    g_DataManager.WriteBudgetRows(rows);
+    AddTransactions(state);
+    g_DataManager.DeleteBudget(budget.objectId);
+}
+BENCHMARK(BM_AddTransactionWatchedByABudget)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_AccountAndCategoryTotals(benchmark::State& state) {
     UseFinanceLocation();
