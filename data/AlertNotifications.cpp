@@ -16,6 +16,7 @@
 #include <platform/resource.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -153,23 +154,39 @@ void DataManager::CheckBalanceAlerts() {
 
 void DataManager::CheckBudgetAlerts() {
     if (BulkWriteScope::HoldBudgetCheck()) return;
+    // The watched rows with their budget and category; the sums of all of them come from one
+    // pass over the list.
+    struct Watched {
+        const BudgetRowRecord* row;
+        const CategoryRecord* category;  // null: the budget or the category is gone
+        size_t sums;                     // the row's place in `sums`
+    };
+    std::vector<Watched> watched;
+    std::vector<TransactionList::CategorySums> sums;
     for (int i = 0; i < budgetRows.GetCount(); ++i) {
         const BudgetRowRecord& row = *budgetRows.GetAt(i);
         if (row.alert == 0) continue;
         CEOID budgetObjectId = budgetHeaders.FindIdByStoredId(row.budgetId);
         const BudgetHeaderRecord* budget = budgetObjectId ? budgetHeaders.FindById(budgetObjectId) : nullptr;
         const CategoryRecord* category = row.categoryId ? categories.FindByStoredId(row.categoryId) : nullptr;
-        if (!budget || !category) {
+        if (!budget) category = nullptr;
+        watched.push_back({&row, category, sums.size()});
+        if (category) sums.push_back({row.categoryId, budget->fromDate, budget->toDate});
+    }
+    transactions.SumForCategories(sums);
+    for (const Watched& w : watched) {
+        const BudgetRowRecord& row = *w.row;
+        if (!w.category) {
             // The budget or the category is gone (or the row names none): nothing to watch.
             ShowBudgetIncomeAlert(CeString(), 0.0, 0.0, row.categoryId, false);
             ShowBudgetExpenseAlert(CeString(), 0.0, 0.0, row.categoryId, false);
             continue;
         }
-        double income = transactions.SumIncomeForCategory(row.categoryId, budget->fromDate, budget->toDate);
-        double expense = transactions.SumExpenseForCategory(row.categoryId, budget->fromDate, budget->toDate);
-        CeString name(category->leafName);
-        ShowBudgetIncomeAlert(name, income, row.plannedIncome, category->storedId, income > row.plannedIncome);
-        ShowBudgetExpenseAlert(name, std::fabs(expense), row.plannedExpense, category->storedId,
+        const double income = sums[w.sums].income;
+        const double expense = sums[w.sums].expense;
+        CeString name(w.category->leafName);
+        ShowBudgetIncomeAlert(name, income, row.plannedIncome, w.category->storedId, income > row.plannedIncome);
+        ShowBudgetExpenseAlert(name, std::fabs(expense), row.plannedExpense, w.category->storedId,
                                expense < -row.plannedExpense);
     }
 }

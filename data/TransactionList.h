@@ -190,6 +190,16 @@ public:
     // stored id dated from `first` to `last`, both included.
     double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const;
     double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const;
+    // The income and expense of a category between two dates, as the two sums above give them.
+    struct CategorySums {
+        DWORD categoryId;
+        DWORD first;
+        DWORD last;
+        double income = 0.0;
+        double expense = 0.0;
+    };
+    // Fills the income and expense of every range in one pass over the list.
+    void SumForCategories(std::vector<CategorySums>& ranges) const;
 
 private:
     // A slot for one more record in the list's storage.

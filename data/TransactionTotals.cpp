@@ -7,6 +7,7 @@
 #include <data/IdLookup.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -137,22 +138,30 @@ void TransactionList::ComputePayeeTotals(DWORD periodStart, DWORD periodEnd, Pay
     }
 }
 
-double TransactionList::SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const {
-    double sum = 0.0;
+void TransactionList::SumForCategories(std::vector<CategorySums>& ranges) const {
+    // The ranges of each category (0 included: the entries without one).
+    std::unordered_map<DWORD, std::vector<CategorySums*>> byCategory;
+    for (CategorySums& range : ranges) byCategory[range.categoryId].push_back(&range);
     for (const auto& entry : entries_) {
-        if (entry->categoryId != categoryId || entry->date < first || entry->date > last) continue;
-        double value = entry->AccountAmount();
-        if (value > 0) sum += value;
+        auto found = byCategory.find(entry->categoryId);
+        if (found == byCategory.end()) continue;
+        const double value = entry->AccountAmount();
+        for (CategorySums* range : found->second) {
+            if (entry->date < range->first || entry->date > range->last) continue;
+            if (value > 0) range->income += value;
+            if (value < 0) range->expense += value;
+        }
     }
-    return sum;
+}
+
+double TransactionList::SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const {
+    std::vector<CategorySums> range{{categoryId, first, last}};
+    SumForCategories(range);
+    return range[0].income;
 }
 
 double TransactionList::SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const {
-    double sum = 0.0;
-    for (const auto& entry : entries_) {
-        if (entry->categoryId != categoryId || entry->date < first || entry->date > last) continue;
-        double value = entry->AccountAmount();
-        if (value < 0) sum += value;
-    }
-    return sum;
+    std::vector<CategorySums> range{{categoryId, first, last}};
+    SumForCategories(range);
+    return range[0].expense;
 }
