@@ -23,17 +23,13 @@ bool FinanceDatabase::ReadBalanceAlertProperties(BalanceAlertRecord& record) {
 bool FinanceDatabase::LoadBalanceAlerts(BalanceAlertTable& table) {
     table.Clear();
     bool read = false;
-    CeDatabase& database = DatabaseOf(kBalanceAlertDatabase);
-    for (DWORD n = 0;; ++n) {
-        CEOID oid = database.SeekFromBeginning(n);
-        if (!oid) break;
-        if (!ReadCurrent(kBalanceAlertDatabase)) continue;
+    ForEachByPosition(kBalanceAlertDatabase, [&](CEOID oid) {
         BalanceAlertRecord alert;
         ReadBalanceAlertProperties(alert);
         alert.objectId = oid;
         table.Add(alert);
         read = true;
-    }
+    });
     return read;
 }
 

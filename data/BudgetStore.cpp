@@ -22,16 +22,12 @@ bool FinanceDatabase::ReadBudgetHeaderProperties(BudgetHeaderRecord& budget) {
 bool FinanceDatabase::LoadBudgetHeaders(BudgetHeaderTable& table) {
     table.Clear();
     bool read = false;
-    CeDatabase& database = DatabaseOf(kBudgetHeaderDatabase);
-    for (DWORD n = 0;; ++n) {
-        CEOID oid = database.SeekFromBeginning(n);
-        if (!oid) break;
-        if (!ReadCurrent(kBudgetHeaderDatabase)) continue;
+    ForEachByPosition(kBudgetHeaderDatabase, [&](CEOID oid) {
         BudgetHeaderRecord budget;
         ReadBudgetHeaderProperties(budget);
         table.Add(oid, budget);
         read = true;
-    }
+    });
     return read;
 }
 
@@ -75,17 +71,13 @@ bool FinanceDatabase::ReadBudgetRowProperties(BudgetRowRecord& row) {
 bool FinanceDatabase::LoadBudgetRows(BudgetRowTable& table) {
     table.Clear();
     bool read = false;
-    CeDatabase& database = DatabaseOf(kBudgetDatabase);
-    for (DWORD n = 0;; ++n) {
-        CEOID oid = database.SeekFromBeginning(n);
-        if (!oid) break;
-        if (!ReadCurrent(kBudgetDatabase)) continue;
+    ForEachByPosition(kBudgetDatabase, [&](CEOID oid) {
         BudgetRowRecord row;
         ReadBudgetRowProperties(row);
         row.objectId = oid;
         table.Add(row);
         read = true;
-    }
+    });
     return read;
 }
 

@@ -39,8 +39,7 @@ bool FinanceDatabase::GetCurrencyProperties(CurrencyRecord& record, const CeReco
 
 void FinanceDatabase::LoadCurrencies(CurrencyTable& table, bool seedDefaults) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kCurrencyDatabase);
-    if (seedDefaults && !database.SeekFirst()) {
+    if (seedDefaults && !DatabaseOf(kCurrencyDatabase).SeekFirst()) {
         for (const DefaultCurrency& currency : kDefaultCurrencies) {
             scratchCurrency.Reset();
             scratchCurrency.name = LoadLocalizedString(currency.name);
@@ -49,14 +48,11 @@ void FinanceDatabase::LoadCurrencies(CurrencyTable& table, bool seedDefaults) {
             WriteNewCurrency(scratchCurrency, true);
         }
     }
-    for (DWORD k = 0;; ++k) {
-        CEOID oid = database.SeekFromBeginning(k);
-        if (!oid) break;
-        if (!ReadCurrent(kCurrencyDatabase)) continue;
+    ForEachByPosition(kCurrencyDatabase, [&](CEOID oid) {
         scratchCurrency.Reset();
         GetCurrencyProperties(scratchCurrency, readRecords[kCurrencyDatabase]);
         table.Add(oid, scratchCurrency);
-    }
+    });
 }
 
 bool FinanceDatabase::WriteNewCurrency(CurrencyRecord& record, bool newId) {
@@ -99,15 +95,11 @@ bool FinanceDatabase::GetExchangeRateProperties(ExchangeRateRecord& record, cons
 
 void FinanceDatabase::LoadExchangeRates(ExchangeRateTable& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kExchangeRateDatabase);
-    for (DWORD k = 0;; ++k) {
-        CEOID oid = database.SeekFromBeginning(k);
-        if (!oid) break;
-        if (!ReadCurrent(kExchangeRateDatabase)) continue;
+    ForEachByPosition(kExchangeRateDatabase, [&](CEOID oid) {
         scratchExchangeRate.Reset();
         GetExchangeRateProperties(scratchExchangeRate, readRecords[kExchangeRateDatabase]);
         table.Add(oid, scratchExchangeRate);
-    }
+    });
 }
 
 bool FinanceDatabase::WriteNewExchangeRate(const ExchangeRateRecord& record) {

@@ -19,14 +19,10 @@ bool FinanceDatabase::GetRecurrenceProperties(RecurrenceRecord& record) {
 bool FinanceDatabase::LoadRecurrences(RecurrenceTable& table) {
     table.Clear();
     bool read = false;
-    CeDatabase& database = DatabaseOf(kRecurrenceDatabase);
-    for (DWORD k = 0;; ++k) {
-        CEOID oid = database.SeekFromBeginning(k);
-        if (!oid) break;
-        if (!ReadCurrent(kRecurrenceDatabase)) continue;
+    ForEachByPosition(kRecurrenceDatabase, [&](CEOID oid) {
         RecurrenceRecord record;
         read = GetRecurrenceProperties(record);
         table.Add(oid, record);
-    }
+    });
     return read;
 }

@@ -25,20 +25,16 @@ bool FinanceDatabase::GetWalletProperties(WalletRecord& record, const CeRecord& 
 
 void FinanceDatabase::LoadWallets(WalletTable& table, bool seedDefaults) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kEntityDatabase);
-    if (seedDefaults && !database.SeekFirst()) {
+    if (seedDefaults && !DatabaseOf(kEntityDatabase).SeekFirst()) {
         WalletRecord wallet;
         wallet.name = LoadLocalizedString(kDefaultWalletNameId);
         WriteNewWallet(wallet, true);
     }
-    for (DWORD k = 0;; ++k) {
-        CEOID oid = database.SeekFromBeginning(k);
-        if (!oid) break;
-        if (!ReadCurrent(kEntityDatabase)) continue;
+    ForEachByPosition(kEntityDatabase, [&](CEOID oid) {
         WalletRecord wallet;
         GetWalletProperties(wallet, readRecords[kEntityDatabase]);
         table.Add(oid, wallet);
-    }
+    });
     table.Sort();
 }
 
