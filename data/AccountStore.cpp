@@ -80,11 +80,7 @@ bool FinanceDatabase::ReadVersion20Account(AccountRecord& record) {
 
 DWORD FinanceDatabase::WriteNewAccount(AccountRecord& record, bool newId) {
     record.objectId = 0;
-    if (newId) {
-        DWORD id = NextId();
-        if (id == 0) return 0;
-        record.storedId = id;
-    }
+    if (newId && !DrawId(record.storedId)) return 0;
     PutAccountProperties(record);
     record.objectId = WriteTemplate(kAccountDatabase);
     return record.objectId ? record.storedId : 0;

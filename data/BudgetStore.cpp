@@ -33,11 +33,7 @@ bool FinanceDatabase::LoadBudgetHeaders(BudgetHeaderTable& table) {
 
 bool FinanceDatabase::WriteNewBudgetHeader(BudgetHeaderRecord& budget, bool newId) {
     budget.objectId = 0;
-    if (newId) {
-        DWORD id = NextId();
-        if (id == 0) return false;
-        budget.storedId = id;
-    }
+    if (newId && !DrawId(budget.storedId)) return false;
     FillBudgetHeaderProperties(budget);
     budget.objectId = WriteTemplate(kBudgetHeaderDatabase);
     return budget.objectId != 0;

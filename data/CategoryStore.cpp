@@ -63,11 +63,7 @@ bool FinanceDatabase::UpdateCategoryRecord(const CategoryRecord& record) {
 
 DWORD FinanceDatabase::WriteNewCategory(CategoryRecord& record, bool newId) {
     record.objectId = 0;
-    if (newId) {
-        DWORD id = NextId();
-        if (id == 0) return 0;
-        record.storedId = id;
-    }
+    if (newId && !DrawId(record.storedId)) return 0;
     PutCategoryProperties(record);
     record.objectId = WriteTemplate(kCategoryDatabase);
     return record.objectId ? record.storedId : 0;

@@ -57,11 +57,7 @@ void FinanceDatabase::LoadCurrencies(CurrencyTable& table, bool seedDefaults) {
 
 bool FinanceDatabase::WriteNewCurrency(CurrencyRecord& record, bool newId) {
     record.objectId = 0;
-    if (newId) {
-        DWORD id = NextId();
-        if (id == 0) return false;
-        record.storedId = id;
-    }
+    if (newId && !DrawId(record.storedId)) return false;
     PutCurrencyProperties(record);
     record.objectId = WriteTemplate(kCurrencyDatabase);
     return record.objectId != 0;

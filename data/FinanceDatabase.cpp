@@ -216,6 +216,13 @@ DWORD FinanceDatabase::NextId() {
     return last + 1;
 }
 
+bool FinanceDatabase::DrawId(DWORD& id) {
+    DWORD drawn = NextId();
+    if (drawn == 0) return false;
+    id = drawn;
+    return true;
+}
+
 DWORD FinanceDatabase::ReadLastId() {
     CeDatabase& database = DatabaseOf(kVersionDatabase);
     if (!database.SeekFirst()) return 0;

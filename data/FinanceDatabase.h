@@ -86,6 +86,8 @@ public:
     // Draws the next stored id from the counter of the version database (creating the counter
     // at 1); 0 when the counter can neither be read nor created.
     DWORD NextId();
+    // Draws the next stored id into `id`; false, `id` unchanged, when none can be drawn.
+    bool DrawId(DWORD& id);
     // The counter's value without changing it; 0 when there is none.
     DWORD ReadLastId();
     // Sets the settings value "Dirty" to 1 (whoever reset it since); failures are ignored.

@@ -43,9 +43,7 @@ DWORD FinanceDatabase::WriteImportedPayee(PayeeRecord& record) {
 
 DWORD FinanceDatabase::WriteNewPayee(PayeeRecord& record) {
     record.objectId = 0;
-    DWORD id = NextId();
-    if (id == 0) return 0;
-    record.storedId = id;
+    if (!DrawId(record.storedId)) return 0;
     return WriteImportedPayee(record);
 }
 

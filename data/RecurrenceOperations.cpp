@@ -5,11 +5,7 @@
 
 bool FinanceDatabase::WriteNewRecurrence(RecurrenceRecord& record, bool freshId) {
     record.objectId = 0;
-    if (freshId) {
-        DWORD id = NextId();
-        if (id == 0) return false;
-        record.recurrenceId = id;
-    }
+    if (freshId && !DrawId(record.recurrenceId)) return false;
     PutRecurrenceProperties(record);
     record.objectId = WriteTemplate(kRecurrenceDatabase);
     return record.objectId != 0;

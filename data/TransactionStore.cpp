@@ -112,9 +112,7 @@ bool FinanceDatabase::WriteImportedTransaction(TransactionRecord& record) {
 
 bool FinanceDatabase::WriteNewTransaction(TransactionRecord& record) {
     record.objectId = 0;
-    DWORD id = NextId();
-    if (id == 0) return false;
-    record.storedId = id;
+    if (!DrawId(record.storedId)) return false;
     return WriteImportedTransaction(record);
 }
 

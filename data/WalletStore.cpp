@@ -40,11 +40,7 @@ void FinanceDatabase::LoadWallets(WalletTable& table, bool seedDefaults) {
 
 bool FinanceDatabase::WriteNewWallet(WalletRecord& record, bool newId) {
     record.objectId = 0;
-    if (newId) {
-        DWORD id = NextId();
-        if (id == 0) return false;
-        record.storedId = id;
-    }
+    if (newId && !DrawId(record.storedId)) return false;
     PutWalletProperties(record);
     record.objectId = WriteTemplate(kEntityDatabase);
     return record.objectId != 0;
