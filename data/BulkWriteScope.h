@@ -1,5 +1,7 @@
 // BulkWriteScope: one run of many account and transaction writes (a backup, a restore, an
-// import, the creation of due recurring transactions).
+// import, the creation of due recurring transactions, the replacement of a wallet or currency,
+// the deletion of a category or account with its transactions, the linking of transfers, and
+// each transaction added or replaced with its partner side).
 //
 // Every such write marks the data dirty and checks the balance and budget alerts. While a scope
 // is open these side effects are only noted; when the outermost scope closes they happen once:
