@@ -5,24 +5,46 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 
-// Every block carries this header in front of the caller's bytes: the exact size asked for, and
-// a mark that tells a live block from a freed or foreign pointer. Its size keeps the caller's
-// bytes aligned as malloc aligns.
-constexpr std::uint32_t kLiveMark = 0x4C4D454Du;
+// Every block carries this header in front of the caller's bytes: the exact size asked for. Its
+// size keeps the caller's bytes aligned as malloc aligns.
 struct alignas(alignof(std::max_align_t)) BlockHeader {
     std::size_t size;
-    std::uint32_t mark;
 };
 
 constexpr UINT kKnownFlags = LMEM_MOVEABLE | LMEM_ZEROINIT;
 
+// The blocks handed out and not yet freed. A freed or foreign pointer is told from a live block
+// by this set, never by reading memory in front of it, which may not belong to anyone.
+struct LiveBlocks {
+    std::mutex lock;
+    std::unordered_set<const void*> blocks;
+};
+
+LiveBlocks& Live() {
+    static LiveBlocks* live = new LiveBlocks;  // never destroyed: blocks may be freed at exit
+    return *live;
+}
+
+void Remember(const BlockHeader* header) {
+    std::lock_guard guard(Live().lock);
+    Live().blocks.insert(header);
+}
+
+void Forget(const BlockHeader* header) {
+    std::lock_guard guard(Live().lock);
+    Live().blocks.erase(header);
+}
+
 BlockHeader* HeaderOf(HLOCAL block) {
     if (!block) return nullptr;
-    auto* header = static_cast<BlockHeader*>(block) - 1;
-    return header->mark == kLiveMark ? header : nullptr;
+    auto* header = reinterpret_cast<BlockHeader*>(reinterpret_cast<std::uintptr_t>(block) - sizeof(BlockHeader));
+    std::lock_guard guard(Live().lock);
+    return Live().blocks.count(header) ? header : nullptr;
 }
 
 bool SizeFits(SIZE_T bytes) { return bytes <= SIZE_MAX - sizeof(BlockHeader); }
@@ -41,7 +63,7 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
     }
     auto* header = static_cast<BlockHeader*>(raw);
     header->size = bytes;
-    header->mark = kLiveMark;
+    Remember(header);
     if (flags & LMEM_ZEROINIT) std::memset(header + 1, 0, bytes);
     return header + 1;
 }
@@ -68,12 +90,15 @@ HLOCAL LocalReAlloc(HLOCAL block, SIZE_T bytes, UINT flags) {
             return nullptr;
         }
     } else {
+        Forget(header);
         void* moved = std::realloc(header, sizeof(BlockHeader) + bytes);
         if (!moved) {
+            Remember(header);
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
         header = static_cast<BlockHeader*>(moved);
+        Remember(header);
     }
     header->size = bytes;
     if ((flags & LMEM_ZEROINIT) && bytes > oldSize)
@@ -88,7 +113,7 @@ HLOCAL LocalFree(HLOCAL block) {
         SetLastError(ERROR_INVALID_HANDLE);
         return block;
     }
-    header->mark = 0;
+    Forget(header);
     std::free(header);
     return nullptr;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <thread>
 
@@ -53,6 +56,21 @@ TEST(LocalMemoryTest, ForeignPointersAreRefused) {
     EXPECT_EQ(LocalFree(notABlock + 32), notABlock + 32);
     EXPECT_EQ(LocalAlloc(0x1000, 4), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(LocalMemoryTest, AForeignPointerIsNeverReadBehind) {
+    // A pointer at the start of a page whose predecessor cannot be read: telling it from a block
+    // by looking in front of it would crash.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(::mprotect(pages, page, PROT_NONE), 0);
+    void* foreign = static_cast<char*>(pages) + page;
+    EXPECT_EQ(LocalSize(foreign), 0u);
+    EXPECT_EQ(LocalFree(foreign), foreign);
+    EXPECT_EQ(LocalReAlloc(foreign, 8, LMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    ::munmap(pages, 2 * page);
 }
 
 TEST(BstrTest, LengthIsStoredNotMeasured) {
