@@ -119,7 +119,7 @@ TEST_F(ElementTest, AnEmptyFrameDrawsNeitherShapeNorPictureButTheBoundsFillAndTh
     std::string picture = Paint(element);
     EXPECT_EQ(picture.find('r'), std::string::npos) << picture;
     EXPECT_EQ(picture[0], 'b');
-    ASSERT_NE(platform::test::FindDrawnText(L"A"), nullptr);
+    ASSERT_TRUE(platform::test::FindDrawnText(L"A"));
 }
 
 TEST_F(ElementTest, TransparentElementsShowTheirPictureFromTheSourceCorner) {
@@ -197,8 +197,8 @@ TEST_F(ElementTest, TheTextColourFollowsTheStateAndTheAlignmentPlacesIt) {
         element.style = &style;
         platform::test::ClearDrawnTexts();
         element.Draw(dc, c.state);
-        const platform::test::DrawnText* drawn = platform::test::FindDrawnText(L"Mid");
-        ASSERT_NE(drawn, nullptr);
+        const auto drawn = platform::test::FindDrawnText(L"Mid");
+        ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->color, c.color);
         const LONG width = drawn->rect.right - drawn->rect.left;
         const LONG expectedLeft = c.alignment == kAlignLeft ? 0 : c.alignment == kAlignCenter ? (200 - width) / 2 : 200 - width;
@@ -239,7 +239,7 @@ TEST_F(ElementTest, ATextThatDoesNotFitIsShortenedFromTheEndWithTwoDots) {
     fits.text = L"Fits & stays";  // an ampersand is a character, not a prefix
     platform::test::ClearDrawnTexts();
     fits.Draw(dc, 0);
-    EXPECT_NE(platform::test::FindDrawnText(L"Fits & stays"), nullptr);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Fits & stays"));
     ReleaseDC(panel->GetHandle(), dc);
 }
 

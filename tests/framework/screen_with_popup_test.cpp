@@ -126,8 +126,8 @@ TEST_F(ScreenWithPopupTest, ATapOnTheFieldOpensThePickerBelowItAndATapOnARowChoo
     screen.Activate(true, 0);
     screen.ShowPanels(true, 0, 0, 0);
     Pump();
-    ASSERT_NE(platform::test::FindDrawnText(L"Category: none"), nullptr);
-    ASSERT_NE(platform::test::FindDrawnText(L"R7 c2"), nullptr) << "the screen's own list shows its page";
+    ASSERT_TRUE(platform::test::FindDrawnText(L"Category: none"));
+    ASSERT_TRUE(platform::test::FindDrawnText(L"R7 c2")) << "the screen's own list shows its page";
 
     platform::test::ResetBeepCount();
     RECT shown{};
@@ -148,7 +148,7 @@ TEST_F(ScreenWithPopupTest, ATapOnTheFieldOpensThePickerBelowItAndATapOnARowChoo
     EXPECT_EQ(platform::test::BeepCount(), 2);
     EXPECT_FALSE(IsWindowVisible(popup->GetHandle()));
     EXPECT_EQ(std::wstring(screen.field.text.GetText()), L"Category: R3");
-    EXPECT_NE(platform::test::FindDrawnText(L"Category: R3"), nullptr) << "the field was repainted";
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Category: R3")) << "the field was repainted";
 
     // The screen's list under the closed pop-up is whole again: its pixels equal a fresh paint.
     RECT listArea{0, 30 + 24, 200, 30 + 24 + 140};

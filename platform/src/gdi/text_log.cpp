@@ -42,11 +42,11 @@ std::vector<std::wstring> TextsIn(const RECT& area) {
     return out;
 }
 
-const DrawnText* FindDrawnText(std::wstring_view text) {
+std::optional<DrawnText> FindDrawnText(std::wstring_view text) {
     const auto& log = gdi::Log();
     for (auto it = log.rbegin(); it != log.rend(); ++it)
-        if (it->text == text) return &*it;
-    return nullptr;
+        if (it->text == text) return *it;
+    return std::nullopt;
 }
 
 }  // namespace platform::test

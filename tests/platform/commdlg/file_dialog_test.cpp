@@ -156,7 +156,7 @@ TEST_F(FileDialogTest, DrivenByTaps) {
     ASSERT_TRUE(GetOpenFileNameW(&ofn_));
     EXPECT_STREQ(file_, L"\\My Documents\\notes.txt");
     EXPECT_EQ(ofn_.nFilterIndex, 2u);
-    EXPECT_EQ(platform::test::FindDrawnText(L"b.qif"), nullptr) << "QIF files are not listed";
+    EXPECT_FALSE(platform::test::FindDrawnText(L"b.qif")) << "QIF files are not listed";
     ASSERT_EQ(platform::test::PopupMenus().size(), 1u);
     EXPECT_EQ(platform::test::PopupMenus()[0].items.size(), 2u);
 }

@@ -56,7 +56,7 @@ TEST_F(ButtonStaticTest, AStaticAsksItsParentForColoursAndReportsTapsOnlyWithNot
     EXPECT_EQ(asked, (std::vector<HWND>{quiet, notify}));
     POINT corner = OnScreen(quiet, 99, 19);
     EXPECT_EQ(test::PixelAt(corner.x, corner.y), RGB(255, 255, 0));
-    const test::DrawnText* text = test::FindDrawnText(L"Quiet");
+    const auto text = test::FindDrawnText(L"Quiet");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->color, RGB(0, 0, 255));
 
@@ -79,7 +79,7 @@ TEST_F(ButtonStaticTest, AStaticBreaksItsTextAtWordsAndTakesANewText) {
     EXPECT_FALSE(test::FindDrawnText(L"several words here"));
     SetWindowTextW(label, L"Other");
     test::PumpUntilIdle();
-    const test::DrawnText* other = test::FindDrawnText(L"Other");
+    const auto other = test::FindDrawnText(L"Other");
     ASSERT_TRUE(other);
     RECT onScreen;
     GetWindowRect(label, &onScreen);

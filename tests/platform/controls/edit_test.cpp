@@ -82,7 +82,7 @@ TEST_F(EditTest, TypingInsertsAtTheCaretAndTellsTheParentOfEachChange) {
     EXPECT_EQ(TextOf(edit), L"Hello");
     EXPECT_EQ(Changes(), 5);
     EXPECT_EQ(Selection(edit), std::make_pair(5u, 5u));
-    const test::DrawnText* shown = test::FindDrawnText(L"Hello");
+    const auto shown = test::FindDrawnText(L"Hello");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->rect.left, OnScreen(edit, 1, 0).x);
 
@@ -153,7 +153,7 @@ TEST_F(EditTest, TheStylusPlacesTheCaretAndDragsASelection) {
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(Selection(edit), std::make_pair(6u, 11u));
     EXPECT_EQ(GetCapture(), nullptr);
-    const test::DrawnText* selected = test::FindDrawnText(L"world");
+    const auto selected = test::FindDrawnText(L"world");
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->color, RGB(255, 255, 255)) << "selected text is drawn light on the highlight";
 
@@ -277,7 +277,7 @@ TEST_F(EditTest, TheFontSetIsTheFontUsedAndGiven) {
     EXPECT_EQ(SendMessageW(edit, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
     test::ClearDrawnTexts();
     test::PumpUntilIdle();
-    const test::DrawnText* shown = test::FindDrawnText(L"Big");
+    const auto shown = test::FindDrawnText(L"Big");
     ASSERT_TRUE(shown);
     EXPECT_GE(shown->rect.bottom - shown->rect.top, 24);
     DestroyWindow(edit);
@@ -291,8 +291,8 @@ TEST_F(EditTest, AMultiLineEditBreaksAtWordsAndReturnStartsALine) {
     test::Type(L"one two three");
     test::PumpUntilIdle();
     EXPECT_EQ(TextOf(edit), L"one two three");
-    const test::DrawnText* first = test::FindDrawnText(L"one two ");
-    const test::DrawnText* second = test::FindDrawnText(L"three");
+    const auto first = test::FindDrawnText(L"one two ");
+    const auto second = test::FindDrawnText(L"three");
     ASSERT_TRUE(first && second) << "the line breaks after the last word that fits";
     EXPECT_GT(second->rect.top, first->rect.top);
 

@@ -28,7 +28,7 @@ protected:
     // Queues a tap on the centre of the text drawn last as `label` once the box is up.
     static void TapOnceShown(const wchar_t* label) {
         test::Call([label] {
-            const test::DrawnText* shown = test::FindDrawnText(label);
+            const auto shown = test::FindDrawnText(label);
             ASSERT_TRUE(shown) << "no button shows this label";
             test::Tap((shown->rect.left + shown->rect.right) / 2, (shown->rect.top + shown->rect.bottom) / 2);
         });
@@ -69,8 +69,8 @@ TEST_F(MessageBoxTest, AShownBoxDrawsCaptionTextAndButtonsAndAnswersTheButtonTap
         test::ClearDrawnTexts();
         bool captionShown = false, textShown = false, allLabels = true, mainDisabled = false;
         test::Call([&] {
-            captionShown = test::FindDrawnText(L"Orvik Pursa") != nullptr;
-            textShown = test::FindDrawnText(L"Please save first.") != nullptr;
+            captionShown = test::FindDrawnText(L"Orvik Pursa").has_value();
+            textShown = test::FindDrawnText(L"Please save first.").has_value();
             for (const wchar_t* label : c.labels) allLabels = allLabels && test::FindDrawnText(label);
             mainDisabled = !Enabled(main_);
         });
@@ -92,7 +92,7 @@ TEST_F(MessageBoxTest, LongTextBreaksIntoLinesAndTheIconShows) {
     test::ClearDrawnTexts();
     RECT iconArea{};
     test::Call([&] {
-        const test::DrawnText* first = test::FindDrawnText(L"Orvik Pursa");
+        const auto first = test::FindDrawnText(L"Orvik Pursa");
         ASSERT_TRUE(first);
         iconArea = first->rect;
     });
@@ -104,7 +104,7 @@ TEST_F(MessageBoxTest, LongTextBreaksIntoLinesAndTheIconShows) {
         if (t.text.find(L"account") != std::wstring::npos || t.text.find(L"transaction") != std::wstring::npos)
             lines.push_back(t.text);
     EXPECT_GE(lines.size(), 2u) << "the text is broken at words to the box's width";
-    const test::DrawnText* sign = test::FindDrawnText(L"X");
+    const auto sign = test::FindDrawnText(L"X");
     ASSERT_TRUE(sign) << "the stop icon's sign";
     EXPECT_GT(sign->rect.top, iconArea.bottom) << "below the title strip";
 }

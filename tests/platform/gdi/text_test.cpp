@@ -219,8 +219,12 @@ TEST_F(TextTest, ScreenTextGoesToTheLogWithItsScreenBox) {
     EXPECT_EQ(entry.color, 0x0000FFu);
     EXPECT_EQ(platform::test::TextsIn(RECT{20, 40, 240, 60}), std::vector<std::wstring>{L"Cash 12.50"});
     EXPECT_TRUE(platform::test::TextsIn(RECT{0, 0, 20, 40}).empty());
-    EXPECT_EQ(platform::test::FindDrawnText(L"Cash 12.50"), &entry);
-    EXPECT_EQ(platform::test::FindDrawnText(L"hidden"), nullptr);
+    const auto found = platform::test::FindDrawnText(L"Cash 12.50");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->rect.left, entry.rect.left);
+    EXPECT_EQ(found->rect.bottom, entry.rect.bottom);
+    EXPECT_EQ(found->color, entry.color);
+    EXPECT_FALSE(platform::test::FindDrawnText(L"hidden"));
     ClearDrawnTexts();
     EXPECT_TRUE(DrawnTexts().empty());
 }

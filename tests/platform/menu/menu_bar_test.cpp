@@ -41,7 +41,7 @@ protected:
 
     // The centre of the button drawn with `label`.
     static POINT LabelAt(const wchar_t* label) {
-        const test::DrawnText* shown = test::FindDrawnText(label);
+        const auto shown = test::FindDrawnText(label);
         EXPECT_TRUE(shown) << "no button shows this label";
         if (!shown) return POINT{-1, -1};
         return POINT{(shown->rect.left + shown->rect.right) / 2, (shown->rect.top + shown->rect.bottom) / 2};
@@ -106,7 +106,7 @@ TEST_F(MenuBarTest, TextButtonsOpenTheirMenusAndTheChoiceReachesTheParent) {
     POINT edit = LabelAt(L"Edit");
     test::Tap(edit.x, edit.y);
     test::Call([] {
-        const test::DrawnText* paste = test::FindDrawnText(L"Paste");
+        const auto paste = test::FindDrawnText(L"Paste");
         ASSERT_TRUE(paste);
         EXPECT_LT(paste->rect.bottom, 294) << "the menu opens above the bar";
         test::Tap(paste->rect.left + 2, (paste->rect.top + paste->rect.bottom) / 2);
@@ -119,11 +119,11 @@ TEST_F(MenuBarTest, TextButtonsOpenTheirMenusAndTheChoiceReachesTheParent) {
     POINT add = LabelAt(L"New");
     test::Tap(add.x, add.y);
     test::Call([] {
-        const test::DrawnText* expense = test::FindDrawnText(L"Expense");
+        const auto expense = test::FindDrawnText(L"Expense");
         ASSERT_TRUE(expense);
         test::Tap(expense->rect.left + 2, (expense->rect.top + expense->rect.bottom) / 2);
         test::Call([] {
-            const test::DrawnText* create = test::FindDrawnText(L"Create New");
+            const auto create = test::FindDrawnText(L"Create New");
             ASSERT_TRUE(create);
             test::Tap(create->rect.left + 2, (create->rect.top + create->rect.bottom) / 2);
         });
@@ -220,7 +220,7 @@ TEST_F(MenuBarTest, AHeldButtonShowsItsTooltipAndDoesNothingElse) {
     test::PenDown(edit.x, edit.y);
     test::Hold(600);
     test::Call([&] {
-        if (const test::DrawnText* shown = test::FindDrawnText(L"Edit the entry")) tip = shown->rect;
+        if (const auto shown = test::FindDrawnText(L"Edit the entry")) tip = shown->rect;
     });
     test::PenUp(edit.x, edit.y);
     test::PumpUntilIdle();

@@ -42,7 +42,7 @@ protected:
     // Queues a tap on the item drawn last with `label`, once the menu shows it.
     static void TapItem(const wchar_t* label) {
         test::Call([label] {
-            const test::DrawnText* shown = test::FindDrawnText(label);
+            const auto shown = test::FindDrawnText(label);
             ASSERT_TRUE(shown) << "the menu shows no such item";
             test::Tap(shown->rect.left + 2, (shown->rect.top + shown->rect.bottom) / 2);
         });
@@ -133,7 +133,7 @@ TEST_F(PopupMenuTest, TheFlagsPlaceThePointAtTheMenusCornerOrMiddle) {
     for (const Case& c : cases) {
         RECT placed{};
         test::Call([&] {
-            const test::DrawnText* item = test::FindDrawnText(L"Edit");
+            const auto item = test::FindDrawnText(L"Edit");
             ASSERT_TRUE(item);
             GetWindowRect(test::WindowAtPoint(item->rect.left, item->rect.top), &placed);
             test::PressKey(VK_ESCAPE);

@@ -134,11 +134,11 @@ TEST_F(ShellTest, TheOkButtonStandsInTheTaskBarOfItsWindowAndSendsIdOk) {
     EXPECT_TRUE(SHDoneButton(main_, SHDB_SHOW));
     test::ClearDrawnTexts();
     test::PumpUntilIdle();
-    const test::DrawnText* ok = test::FindDrawnText(L"ok");
+    const auto ok = test::FindDrawnText(L"ok");
     ASSERT_TRUE(ok);
     EXPECT_LT(ok->rect.bottom, 27);
     EXPECT_GT(ok->rect.left, 200) << "at the right end";
-    const test::DrawnText* clock = test::FindDrawnText(L"10:00");
+    const auto clock = test::FindDrawnText(L"10:00");
     ASSERT_TRUE(clock);
     EXPECT_LT(clock->rect.right, ok->rect.left) << "the clock moves aside";
     ClearLog();
@@ -260,14 +260,14 @@ TEST_F(ShellTest, StandingNotificationsShowAnIconWhoseTapShowsTheirTextsAsPlainT
     test::ClearDrawnTexts();
     test::Hold(1000);  // the task bar looks once a second
     test::PumpUntilIdle();
-    const test::DrawnText* count = test::FindDrawnText(L"1");
+    const auto count = test::FindDrawnText(L"1");
     ASSERT_TRUE(count) << "the icon shows how many stand";
     EXPECT_LT(count->rect.bottom, 27);
     test::Tap((count->rect.left + count->rect.right) / 2, 13);
     test::PumpUntilIdle();
     EXPECT_TRUE(test::FindDrawnText(L"Balance alert"));
     EXPECT_TRUE(test::FindDrawnText(L"<b>Cash</b> is below 10.00")) << "the text is shown as it is";
-    const test::DrawnText* text = test::FindDrawnText(L"<b>Cash</b> is below 10.00");
+    const auto text = test::FindDrawnText(L"<b>Cash</b> is below 10.00");
     POINT onBubble{(text->rect.left + text->rect.right) / 2, (text->rect.top + text->rect.bottom) / 2};
     HWND bubble = test::WindowAtPoint(onBubble.x, onBubble.y);
     EXPECT_NE(bubble, main_);

@@ -26,7 +26,7 @@ constexpr int kName = 1001;
 
 // Taps the middle of the text drawn last as `label`.
 void TapLabel(const wchar_t* label) {
-    const test::DrawnText* shown = test::FindDrawnText(label);
+    const auto shown = test::FindDrawnText(label);
     ASSERT_TRUE(shown) << "nothing on the screen shows this";
     test::Tap((shown->rect.left + shown->rect.right) / 2, (shown->rect.top + shown->rect.bottom) / 2);
 }

@@ -60,7 +60,8 @@ const std::vector<DrawnText>& DrawnTexts();
 void ClearDrawnTexts();
 // The texts whose box's centre lies inside `area` (screen coordinates), oldest first.
 std::vector<std::wstring> TextsIn(const RECT& area);
-// The latest entry showing exactly `text`, or null.
-const DrawnText* FindDrawnText(std::wstring_view text);
+// A copy of the latest entry showing exactly `text`, or none. A copy, because the log grows
+// with every paint and a reference into it would not outlive the next one.
+std::optional<DrawnText> FindDrawnText(std::wstring_view text);
 
 }  // namespace platform::test
