@@ -1,5 +1,6 @@
-// Placeholder entry until the application shell arrives: the device screen with one window that
-// shows where the device lives, marks taps and echoes typed text. Options:
+// Placeholder entry until the application shell arrives: opens the object store through the
+// program's settings key, prints where the device lives, and shows the device screen with one
+// window that says so, marks taps and echoes typed text. Options:
 //   --scale N          1 (240×320) or 2 (480×640)
 //   --zoom N           pixels of the real window per device pixel (default: as large as fits)
 //   --headless         no real window
@@ -16,8 +17,20 @@ namespace {
 
 std::wstring g_typed;
 POINT g_lastTap{-1, -1};
+std::wstring g_storeStatus;
 
 std::wstring Wide(const std::string& text) { return platform::FromUtf8(text); }
+
+// Opens the program's settings key, which lives in the object store.
+std::wstring OpenObjectStore() {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    LONG error = RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA", 0, nullptr, 0, 0, nullptr, &key,
+                                 &disposition);
+    if (error != ERROR_SUCCESS) return L"cannot be opened (error " + std::to_wstring(error) + L")";
+    RegCloseKey(key);
+    return L"open";
+}
 
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -29,7 +42,8 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             int s = platform::DisplayScale();
             RECT text{8 * s, 8 * s, client.right - 8 * s, client.bottom};
             std::wstring lines = L"Device folder:\n" + Wide(platform::DeviceFolder().string()) + L"\n\nProgram folder:\n" +
-                                 Wide(platform::ProgramFolder().string()) + L"\n\nTyped: " + g_typed;
+                                 Wide(platform::ProgramFolder().string()) + L"\n\nObject store: " + g_storeStatus +
+                                 L"\n\nTyped: " + g_typed;
             DrawTextW(dc, lines.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
             if (g_lastTap.x >= 0) {
                 RECT mark{g_lastTap.x - 2 * s, g_lastTap.y - 2 * s, g_lastTap.x + 2 * s, g_lastTap.y + 2 * s};
@@ -78,6 +92,9 @@ int main(int argc, char** argv) {
         else return Usage();
     }
     if (screenshot) options.headless = true;
+    g_storeStatus = OpenObjectStore();
+    std::printf("Device folder: %s\nObject store: %s\n", platform::DeviceFolder().c_str(),
+                platform::ToUtf8(g_storeStatus).c_str());
     if (!platform::StartDisplay(options)) return 1;
 
     WNDCLASSW wc{};
