@@ -215,7 +215,7 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
                 kept = DeleteTransaction(id, false, true) && kept;
                 continue;
             }
-            TransactionRecord* entry = transactions.FindById(id);
+            const TransactionRecord* entry = transactions.FindById(id);
             TransactionRecord& scratch = scratchTransactions[0];
             scratch = *entry;
             scratch.categoryId = replacementId;

@@ -208,7 +208,7 @@ bool DataManager::ReplaceCurrency(CEOID oldObjectId, CEOID newObjectId) {
     });
     LoadExchangeRates(exchangeRates);
     for (int i = 0; i < transactions.GetCount(); ++i) {
-        TransactionRecord* entry = transactions.GetAt(i);
+        const TransactionRecord* entry = transactions.GetAt(i);
         if (entry->objectId == 0 || (entry->currencyId != from && entry->transferCurrencyId != from)) continue;
         TransactionRecord& changed = scratchTransactions[0];
         changed = *entry;

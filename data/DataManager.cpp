@@ -27,21 +27,19 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
     }
     const DWORD start = g_DisplayState.periodStart;
     const DWORD end = g_DisplayState.periodEnd;
-    transactions.ComputeAccountTotals(start, end, accounts);
-    transactions.ComputeCategoryTotals(start, end, allSplits, categories, accounts);
-    transactions.ComputePayeeTotals(start, end, payees);
+    transactions.ComputeTotals(start, end, allSplits, categories, accounts, payees);
 }
 
-TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {
+const TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {
     for (int i = 0; i < transactions.GetCount(); ++i) {
-        TransactionRecord* entry = transactions.GetAt(i);
+        const TransactionRecord* entry = transactions.GetAt(i);
         if (entry->objectId != 0 && entry->storedId == storedId) return entry;
     }
     return nullptr;
 }
 
-bool DataManager::RewriteCachedTransaction(TransactionRecord& entry, const TransactionRecord& changed) {
+bool DataManager::RewriteCachedTransaction(const TransactionRecord& entry, const TransactionRecord& changed) {
     if (!UpdateTransactionRecord(changed)) return false;
-    entry = changed;
+    transactions.UpdateEntry(&entry, changed);
     return true;
 }

@@ -214,10 +214,10 @@ public:
 
 private:
     // The first live entry of the transaction list with that stored id, or null.
-    TransactionRecord* FindLiveTransaction(DWORD storedId) const;
+    const TransactionRecord* FindLiveTransaction(DWORD storedId) const;
     // Rewrites the stored record of a list entry as `changed` and, once that is written, takes
     // the change into the entry.
-    bool RewriteCachedTransaction(TransactionRecord& entry, const TransactionRecord& changed);
+    bool RewriteCachedTransaction(const TransactionRecord& entry, const TransactionRecord& changed);
     // Move the split rows and the budget rows of one category (stored id) to another; a row
     // that meets a row of the other category in the same transaction or budget is merged into
     // it. False when a record could not be written.

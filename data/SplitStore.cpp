@@ -94,7 +94,7 @@ bool DataManager::SaveSplits(SplitTable& table, bool sort) { return ReplaceSplit
 
 bool DataManager::ReplaceSplits(SplitTable& table, bool sort) {
     const DWORD id = table.GetTransactionId();
-    TransactionRecord* transaction = FindLiveTransaction(id);
+    const TransactionRecord* transaction = FindLiveTransaction(id);
     if (!transaction) return false;
     const DWORD oldCount = transaction->hasSplits;
     TransactionRecord changed = *transaction;

@@ -107,9 +107,7 @@ bool SplitTable::Equals(const SplitTable& a, const SplitTable& b) {
     return true;
 }
 
-void SplitTable::CollectForTransaction(DWORD storedId, SplitTable& target) const {
-    target.Clear();
-    target.transactionId_ = storedId;
+std::pair<size_t, size_t> SplitTable::RunOf(DWORD storedId) const {
     size_t first = 0;
     // In a sorted table the transaction's rows are one run, found through the index.
     if (sorted_ && storedId != 0) {
@@ -119,18 +117,19 @@ void SplitTable::CollectForTransaction(DWORD storedId, SplitTable& target) const
             firstRowsValid_ = true;
         }
         int found = firstRows_.Find(storedId, -1);
-        if (found < 0) return;
+        if (found < 0) return {0, 0};
         first = static_cast<size_t>(found);
     }
-    bool taken = false;
-    for (size_t i = first; i < rows_.size(); ++i) {
-        if (rows_[i].transactionId == storedId) {
-            target.Add(rows_[i], true);
-            taken = true;
-        } else if (taken) {
-            break;
-        }
-    }
+    while (first < rows_.size() && rows_[first].transactionId != storedId) ++first;
+    size_t end = first;
+    while (end < rows_.size() && rows_[end].transactionId == storedId) ++end;
+    return {first, end};
+}
+
+void SplitTable::CollectForTransaction(DWORD storedId, SplitTable& target) const {
+    target.Clear();
+    target.transactionId_ = storedId;
+    ForEachRowOf(storedId, [&target](const SplitRecord& row) { target.Add(row, false); });
 }
 
 void SplitTable::DetachTransaction(DWORD storedId) {

@@ -8,6 +8,7 @@
 
 #include <platform/types.h>
 
+#include <utility>
 #include <vector>
 
 class SplitRecord {
@@ -70,6 +71,19 @@ public:
     // order, leaving out a second row of the same category. Meant for a sorted table; on an
     // unsorted one it walks from the first row and stops after the transaction's first run.
     void CollectForTransaction(DWORD storedId, SplitTable& target) const;
+    // Calls `visit` with each row CollectForTransaction would collect, in the same order, where
+    // the row stands. The table must not change during the walk.
+    template <class Visit>
+    void ForEachRowOf(DWORD storedId, Visit&& visit) const {
+        const auto [first, end] = RunOf(storedId);
+        for (size_t i = first; i < end; ++i) {
+            const SplitRecord& row = rows_[i];
+            bool repeat = false;
+            for (size_t j = first; row.categoryId != 0 && j < i && !repeat; ++j)
+                repeat = rows_[j].categoryId == row.categoryId;
+            if (!repeat) visit(row);
+        }
+    }
     // Sets the transaction id of every row of that transaction to 0 (the rows drop out at the
     // next Sort).
     void DetachTransaction(DWORD storedId);
@@ -80,6 +94,9 @@ public:
 protected:
     // Every change of the rows drops the index of first rows.
     void Changed() { firstRowsValid_ = false; }
+    // The places [first, end) of the transaction's first run of rows: through the index in a
+    // sorted table, else from the first row on; empty when it has none.
+    std::pair<size_t, size_t> RunOf(DWORD storedId) const;
 
     std::vector<SplitRecord> rows_;
     DWORD transactionId_ = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -98,6 +99,22 @@ void TransactionList::Clear() {
     view_.clear();
     blocks_.clear();
     usedInLastBlock_ = kGrowStep;
+    Changed(true);
+}
+
+void TransactionList::Changed(bool keysChanged) {
+    ++changes_;
+    if (keysChanged) sortedCount_ = 0;
+}
+
+TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) const {
+    std::less<const TransactionRecord*> before;
+    for (const auto& block : blocks_) {
+        const TransactionRecord* first = block.get();
+        if (!before(entry, first) && before(entry, first + kGrowStep))
+            return block.get() + (entry - first);
+    }
+    return nullptr;
 }
 
 TransactionRecord* TransactionList::NewRecord() {
@@ -112,18 +129,32 @@ void TransactionList::Add(const TransactionRecord& record, bool sort) {
     TransactionRecord* entry = NewRecord();
     CopyTransactionRecord(*entry, record);
     entries_.push_back(entry);
+    // The entries before it stay in order.
+    Changed(false);
     if (sort) Sort();
 }
 
 void TransactionList::Update(const TransactionRecord& record, bool sort) {
-    if (TransactionRecord* entry = FindById(record.objectId)) CopyTransactionRecord(*entry, record);
+    if (TransactionRecord* entry = EntryWithId(record.objectId)) {
+        CopyTransactionRecord(*entry, record);
+        Changed(true);
+    }
     if (sort) Sort();
 }
 
+bool TransactionList::UpdateEntry(const TransactionRecord* entry, const TransactionRecord& record) {
+    TransactionRecord* own = entry ? OwnEntry(entry) : nullptr;
+    if (!own) return false;
+    CopyTransactionRecord(*own, record);
+    Changed(true);
+    return true;
+}
+
 void TransactionList::MarkRemoved(CEOID objectId, bool sort) {
-    if (TransactionRecord* entry = FindById(objectId)) {
+    if (TransactionRecord* entry = EntryWithId(objectId)) {
         entry->objectId = 0;
         entry->amount = 0.0;
+        Changed(true);
     }
     if (sort) Sort();
 }
@@ -133,19 +164,21 @@ int TransactionList::CountLive() const {
         std::count_if(entries_.begin(), entries_.end(), [](const TransactionRecord* e) { return e->objectId != 0; }));
 }
 
-TransactionRecord* TransactionList::GetAt(int index) const {
+const TransactionRecord* TransactionList::GetAt(int index) const {
     if (index < 0 || index >= GetCount()) return nullptr;
     return entries_[static_cast<size_t>(index)];
 }
 
-TransactionRecord* TransactionList::FindById(CEOID objectId) const {
+const TransactionRecord* TransactionList::FindById(CEOID objectId) const { return EntryWithId(objectId); }
+
+TransactionRecord* TransactionList::EntryWithId(CEOID objectId) const {
     if (objectId == 0) return nullptr;
     for (TransactionRecord* entry : entries_)
         if (entry->objectId == objectId) return entry;
     return nullptr;
 }
 
-TransactionRecord* TransactionList::FindByStoredId(DWORD storedId) const {
+const TransactionRecord* TransactionList::FindByStoredId(DWORD storedId) const {
     for (TransactionRecord* entry : entries_)
         if (entry->storedId == storedId) return entry;
     return nullptr;
@@ -185,20 +218,38 @@ void TransactionList::Sort() {
         return CompareTransactions(*a, *b) < 0;
     };
     const size_t n = entries_.size();
-    if (n < 2) return;
-    auto sortedPrefix = [&] {
-        size_t p = 1;
+    auto sortedFrom = [&](size_t p) {
         while (p < n && !less(entries_[p], entries_[p - 1])) ++p;
         return p;
     };
+    // The part found in order by the last sort under the same keys still is, unless the keys
+    // are category names, which change outside the list.
+    const bool keysKept = sortedField_ == sortField && sortedDirection_ == sortDirection &&
+                          sortField != kSortByPayeeCategory && sortField != kSortByCategory;
+    sortedField_ = sortField;
+    sortedDirection_ = sortDirection;
+    if (n < 2) {
+        sortedCount_ = n;
+        return;
+    }
+    size_t prefix = sortedFrom(keysKept ? std::clamp<size_t>(sortedCount_, 1, n) : 1);
+    sortedCount_ = n;
+    if (prefix == n) return;
     // A list that is in order but for entries added at its end (the usual case after an add)
     // sorts in linear time; a list read in the opposite order is turned round first.
-    size_t prefix = sortedPrefix();
-    if (prefix == n) return;
+    Changed(false);
     if (prefix == 1) {
         std::reverse(entries_.begin(), entries_.end());
-        prefix = sortedPrefix();
+        prefix = sortedFrom(1);
         if (prefix == n) return;
+    }
+    if (n - prefix <= kStableTail) {
+        // Each entry goes after the last one that does not follow it, as a stable sort puts it.
+        for (size_t i = prefix; i < n; ++i) {
+            auto at = entries_.begin() + static_cast<std::ptrdiff_t>(i);
+            std::rotate(std::upper_bound(entries_.begin(), at, *at, less), at, at + 1);
+        }
+        return;
     }
     auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(prefix);
     std::sort(middle, entries_.end(), less);
@@ -258,23 +309,12 @@ int TransactionList::FilterByMatch(const TransactionFilter& filter) {
     return GetFilteredCount();
 }
 
-TransactionRecord* TransactionList::GetFilteredAt(int index) const {
+const TransactionRecord* TransactionList::GetFilteredAt(int index) const {
     if (index < 0 || index >= GetFilteredCount()) return nullptr;
     return view_[static_cast<size_t>(index)];
 }
 
 namespace {
-
-void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save) {
-    r.partnerObjectId = b.objectId;
-    r.partnerId = b.storedId;
-    b.partnerObjectId = r.objectId;
-    b.partnerId = r.storedId;
-    if (save) {
-        g_DataManager.UpdateTransactionRecord(r);
-        g_DataManager.UpdateTransactionRecord(b);
-    }
-}
 
 bool CanHavePartner(const TransactionRecord* r) {
     return r && r->transferAccountObjectId != 0 && r->transferAccountObjectId != r->accountObjectId;
@@ -282,11 +322,24 @@ bool CanHavePartner(const TransactionRecord* r) {
 
 }  // namespace
 
-TransactionRecord* TransactionList::FindTransferPartner(TransactionRecord* record, bool save) {
-    if (!CanHavePartner(record)) return nullptr;
+void TransactionList::LinkSides(TransactionRecord& r, TransactionRecord& b, bool save) {
+    r.partnerObjectId = b.objectId;
+    r.partnerId = b.storedId;
+    b.partnerObjectId = r.objectId;
+    b.partnerId = r.storedId;
+    Changed(false);
+    if (save) {
+        g_DataManager.UpdateTransactionRecord(r);
+        g_DataManager.UpdateTransactionRecord(b);
+    }
+}
+
+const TransactionRecord* TransactionList::FindTransferPartner(const TransactionRecord* record, bool save) {
+    TransactionRecord* own = CanHavePartner(record) ? OwnEntry(record) : nullptr;
+    if (!own) return nullptr;
     for (const auto& entry : entries_) {
-        if (!IsTransferPartner(*record, *entry)) continue;
-        LinkSides(*record, *entry, save);
+        if (!IsTransferPartner(*own, *entry)) continue;
+        LinkSides(*own, *entry, save);
         return entry;
     }
     return nullptr;
@@ -312,6 +365,7 @@ void TransactionList::LinkTransferPartners() {
             if (found == byStoredId.end()) continue;
             a.partnerObjectId = found->second->objectId;
             found->second->partnerObjectId = a.objectId;
+            Changed(false);
             continue;
         }
         auto candidates = byAccountAndDate.find({a.transferAccountObjectId, a.date});

@@ -6,21 +6,25 @@
 // partners; the side on the giving account holds the negative amount. Removed entries stay in
 // the list as empty entries (object id 0) until it is cleared or reloaded; every sort moves
 // them to the end.
+//
+// The list hands its entries out read-only and changes them only through its own operations,
+// so that it knows when its order and the account totals computed from it still hold.
 #pragma once
-
-#include <data/SplitTable.h>
 
 #include <foundation/CeString.h>
 
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AccountList;
 class CategoryTable;
 class PayeeTable;
+class SplitTable;
 class TransactionFilter;
 
 // Transaction states.
@@ -118,6 +122,9 @@ public:
     // Copies the record over the entry with the same object id (nothing when absent); with
     // `sort`, Sort.
     void Update(const TransactionRecord& record, bool sort);
+    // Copies the record over `entry`, an entry this list handed out; nothing (false) for a
+    // pointer that is not one of its entries.
+    bool UpdateEntry(const TransactionRecord* entry, const TransactionRecord& record);
     // The entry with that object id becomes empty: object id 0, amount 0.0; with `sort`, Sort.
     void MarkRemoved(CEOID objectId, bool sort);
 
@@ -126,14 +133,16 @@ public:
     // Entries whose object id is not 0.
     int CountLive() const;
     // The entry at the index, or null outside 0 to count - 1.
-    TransactionRecord* GetAt(int index) const;
+    const TransactionRecord* GetAt(int index) const;
     // The first entry with that object id, or null; 0 finds nothing.
-    TransactionRecord* FindById(CEOID objectId) const;
+    const TransactionRecord* FindById(CEOID objectId) const;
     // The first entry with that stored id, or null.
-    TransactionRecord* FindByStoredId(DWORD storedId) const;
+    const TransactionRecord* FindByStoredId(DWORD storedId) const;
 
     // Sorts the entries by the sort field and direction; empty entries last. Entries equal on
-    // every key may come in either order.
+    // every key may come in either order; up to 16 entries out of place at the end of an
+    // otherwise sorted list (the usual case after an add) are placed as a stable sort of the
+    // whole list places them: after every entry with equal keys before them.
     void Sort();
     // Three-way comparison of two entries by the sort field and direction: negative when a
     // goes first.
@@ -163,29 +172,36 @@ public:
     int FilterByMatch(const TransactionFilter& filter);
     int GetFilteredCount() const { return static_cast<int>(view_.size()); }
     // The entry at that place of the view, or null. The view is valid until the list changes.
-    TransactionRecord* GetFilteredAt(int index) const;
+    const TransactionRecord* GetFilteredAt(int index) const;
 
-    // The entry to link with `record` as its transfer partner: the first, in list order, on
-    // the record's transfer account, naming the record's account as its transfer account, both
-    // without category, of the same date, not empty, not linked yet, whose amount cancels the
-    // record's (account amounts summing to less than 0.01 in size; amounts themselves for two
-    // sides between different currencies). Both are linked (object ids and stored ids); with
-    // `save`, both are rewritten. Null when there is none, or when the record is null, no
-    // transfer or a transfer to its own account.
-    TransactionRecord* FindTransferPartner(TransactionRecord* record, bool save);
+    // The entry to link with `record`, an entry of this list, as its transfer partner: the
+    // first, in list order, on the record's transfer account, naming the record's account as
+    // its transfer account, both without category, of the same date, not empty, not linked yet,
+    // whose amount cancels the record's (account amounts summing to less than 0.01 in size;
+    // amounts themselves for two sides between different currencies). Both are linked (object
+    // ids and stored ids); with `save`, both are rewritten. Null when there is none, or when the
+    // record is null, not an entry of this list, no transfer or a transfer to its own account.
+    const TransactionRecord* FindTransferPartner(const TransactionRecord* record, bool save);
     // Links every unlinked transfer side: by its partner stored id when it has one (nothing is
     // written), else by FindTransferPartner with saving.
     void LinkTransferPartners();
 
     // Balances and totals of a period (start included, end excluded), in hours since 1900.
-    // Resets and fills the totals of every stored account from the non-template entries.
+    // Resets and fills the totals of every stored account from the non-template entries. When
+    // the accounts hold what the last account totals of this list left in them (the same
+    // accounts with the same totals), for the same period, and the list has not changed since,
+    // they are current and are left as they are.
     void ComputeAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
     // Resets and fills the totals of every category, converted into the home currency (split
     // rows under their own categories), then computes the shares.
-    void ComputeCategoryTotals(DWORD periodStart, DWORD periodEnd, SplitTable& allSplits, CategoryTable& categories,
-                               AccountList& accounts);
+    void ComputeCategoryTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits,
+                               CategoryTable& categories, AccountList& accounts) const;
     // Resets and fills the totals of every payee, converted into the home currency.
     void ComputePayeeTotals(DWORD periodStart, DWORD periodEnd, PayeeTable& payees) const;
+    // The three above in one pass over the list, with the same results; the payees are
+    // converted by the factors of `accounts`.
+    void ComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits, CategoryTable& categories,
+                       AccountList& accounts, PayeeTable& payees) const;
     // The sum of the positive (negative) account amounts of the entries with that category
     // stored id dated from `first` to `last`, both included.
     double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const;
@@ -204,6 +220,37 @@ public:
 private:
     // A slot for one more record in the list's storage.
     TransactionRecord* NewRecord();
+    // The first entry with that object id, writable; 0 finds nothing.
+    TransactionRecord* EntryWithId(CEOID objectId) const;
+    // The writable record of an entry this list handed out, or null for any other pointer.
+    TransactionRecord* OwnEntry(const TransactionRecord* entry) const;
+    // Notes a change of the entries or their order; with `keysChanged`, one that may have put
+    // entries out of order.
+    void Changed(bool keysChanged);
+    // Links two transfer sides (object ids and stored ids); with `save`, rewrites both.
+    void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save);
+    // Calls `take` with every entry that is not empty, in list order.
+    template <class Take>
+    void ForEachLive(Take&& take) const {
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i) {
+            // The records lie in the order they were read, not in list order: the next ones
+            // are fetched while this one is booked.
+            if (i + kReadAhead < count) {
+                const char* ahead = reinterpret_cast<const char*>(entries_[i + kReadAhead]);
+                for (size_t line = 0; line < sizeof(TransactionRecord); line += 64) __builtin_prefetch(ahead + line);
+            }
+            const TransactionRecord* entry = entries_[i];
+            if (entry->objectId != 0) take(*entry);
+        }
+    }
+    static constexpr size_t kReadAhead = 8;
+    // The longest tail of added entries that Sort places one by one.
+    static constexpr size_t kStableTail = 16;
+    // Whether the accounts hold the account totals of this list as it stands for that period.
+    bool AccountTotalsCurrent(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
+    // Notes the account totals just computed into the accounts.
+    void NoteAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
 
     // The records live in blocks of kGrowStep that never move; entries_ holds them in list
     // order.
@@ -212,5 +259,20 @@ private:
     size_t usedInLastBlock_ = kGrowStep;
     std::vector<TransactionRecord*> entries_;
     std::vector<TransactionRecord*> view_;
-    SplitTable scratchSplits_;
+    // Counts every change of the entries or their order.
+    unsigned long long changes_ = 0;
+    // The first sortedCount_ entries are in order by sortedField_ and sortedDirection_; kept
+    // by appending, dropped by every other change.
+    size_t sortedCount_ = 0;
+    LONG sortedField_ = kSortByDate;
+    LONG sortedDirection_ = kSortDescending;
+    // The account totals last computed: the change count and the period then, and the
+    // accounts' object ids and totals as they were left, bit for bit.
+    struct AccountTotalsNote {
+        unsigned long long changes;
+        DWORD periodStart;
+        DWORD periodEnd;
+        std::vector<std::uint64_t> accounts;
+    };
+    mutable std::optional<AccountTotalsNote> accountTotals_;
 };

@@ -232,8 +232,8 @@ bool DataManager::UpdateTransaction(TransactionRecord& record, bool reload, bool
 }
 
 bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
-    TransactionRecord* t = transactions.FindById(objectId);
-    TransactionRecord* p = t && t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
+    const TransactionRecord* t = transactions.FindById(objectId);
+    const TransactionRecord* p = t && t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
     bool deleted = false;
     if (t) {
         const DWORD storedId = t->storedId;

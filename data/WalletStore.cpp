@@ -105,7 +105,7 @@ bool DataManager::ReplaceWallet(CEOID oldObjectId, CEOID newObjectId) {
         moved = UpdateAccount(copy, true) && moved;
     }
     for (int i = 0; i < transactions.GetCount(); ++i) {
-        TransactionRecord* entry = transactions.GetAt(i);
+        const TransactionRecord* entry = transactions.GetAt(i);
         if (entry->objectId == 0 || (entry->walletId != from && entry->transferWalletId != from)) continue;
         TransactionRecord& changed = scratchTransactions[0];
         changed = *entry;

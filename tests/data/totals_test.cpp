@@ -2,6 +2,9 @@
 // the home currency, split rows, templates and transfers between currencies.
 #include "data/data_test.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using TotalsTest = DataTest;
@@ -107,6 +110,124 @@ TEST_F(TotalsTest, ATemplateCountsForItsCategoryAndPayeeButNotItsAccount) {
     EXPECT_EQ(g_DataManager.categories.FindById(rent.objectId)->sumAll, -500.0);
     EXPECT_EQ(g_DataManager.payees.GetAt(0)->sumAll, -500.0);
     EXPECT_EQ(g_DataManager.categories.FindById(rent.objectId)->lastDate, t.date);
+}
+
+namespace {
+
+// The account's totals as the list gives them, summed here entry by entry in list order.
+void ExpectAccountTotals(const TransactionList& list, const AccountRecord& account, DWORD start, DWORD end) {
+    SCOPED_TRACE(testing::Message() << "account " << account.storedId);
+    DWORD countBefore = 0, countInPeriod = 0, countAll = 0, lastDate = 0;
+    double sumBefore = 0.0, sumInPeriod = 0.0, sumAll = 0.0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TransactionRecord& t = *list.GetAt(i);
+        if (t.objectId == 0 || t.templateKind != 0 || t.accountObjectId != account.objectId) continue;
+        const double value = t.AccountAmount();
+        if (t.date < start) {
+            ++countBefore;
+            sumBefore += value;
+        } else if (t.date < end) {
+            ++countInPeriod;
+            sumInPeriod += value;
+        }
+        ++countAll;
+        sumAll += value;
+        lastDate = std::max(lastDate, t.date);
+    }
+    EXPECT_EQ(account.countBefore, countBefore);
+    EXPECT_EQ(account.countInPeriod, countInPeriod);
+    EXPECT_EQ(account.countAll, countAll);
+    EXPECT_EQ(account.sumBefore, sumBefore);
+    EXPECT_EQ(account.sumInPeriod, sumInPeriod);
+    EXPECT_EQ(account.sumAll, sumAll);
+    EXPECT_EQ(account.lastDate, lastDate);
+}
+
+}  // namespace
+
+TEST_F(TotalsTest, AccountTotalsAreComputedAfreshAfterEveryKindOfChange) {
+    const AccountRecord a = AddAccount(L"A");
+    const AccountRecord b = AddAccount(L"B");
+    AccountRecord late = AddAccount(L"Late");
+    AccountList& accounts = g_DataManager.accounts;
+    accounts.RemoveById(late.objectId);
+    // The list of each case (stored ids 500 on): A's first three amounts give another sum in
+    // another order.
+    struct Row {
+        const AccountRecord* account;
+        double amount;
+        int month;
+        SHORT templateKind;
+    };
+    const Row rows[] = {{&a, 1e16, 3, 0}, {&a, -1e16, 2, 0}, {&a, 1.0, 1, 0},   {&a, -5.0, 4, 0},
+                        {&b, 20.0, 2, 0}, {&b, -3.0, 5, 0},  {&b, -100.0, 3, 1}, {&late, 7.5, 4, 0}};
+    struct Period {
+        DWORD start;
+        DWORD end;
+    };
+    struct Case {
+        const char* change;
+        void (*apply)(TransactionList& list, AccountList& accounts, Period& period, AccountRecord& late);
+    } cases[] = {
+        {"an entry added",
+         [](TransactionList& list, AccountList&, Period&, AccountRecord&) {
+             TransactionRecord t = *list.FindByStoredId(505);
+             t.objectId = 999;
+             t.amount = -4.0;
+             list.Add(t, false);
+         }},
+        {"an entry updated",
+         [](TransactionList& list, AccountList&, Period&, AccountRecord&) {
+             TransactionRecord t = *list.FindByStoredId(505);
+             t.amount *= 10;
+             list.Update(t, false);
+         }},
+        {"an entry replaced",
+         [](TransactionList& list, AccountList&, Period& period, AccountRecord&) {
+             const TransactionRecord* entry = list.FindByStoredId(503);
+             TransactionRecord t = *entry;
+             t.date = period.start - 1;
+             list.UpdateEntry(entry, t);
+         }},
+        {"an entry removed",
+         [](TransactionList& list, AccountList&, Period&, AccountRecord&) {
+             list.MarkRemoved(list.FindByStoredId(504)->objectId, false);
+         }},
+        {"the list cleared", [](TransactionList& list, AccountList&, Period&, AccountRecord&) { list.Clear(); }},
+        {"the list sorted in another order",
+         [](TransactionList& list, AccountList&, Period&, AccountRecord&) {
+             list.sortField = kSortByAmount;
+             list.Sort();
+         }},
+        {"another period", [](TransactionList&, AccountList&, Period& period, AccountRecord&) { period.start -= 24 * 31; }},
+        {"the totals reset", [](TransactionList&, AccountList& accounts, Period&, AccountRecord&) { accounts.ResetTotals(); }},
+        {"an account replaced by a copy with other totals",
+         [](TransactionList& list, AccountList& accounts, Period&, AccountRecord&) {
+             AccountRecord copy(*accounts.FindById(list.FindByStoredId(504)->accountObjectId));
+             copy.sumAll = 12345.0;
+             accounts.Update(copy.objectId, copy);
+         }},
+        {"an account added", [](TransactionList&, AccountList& accounts, Period&, AccountRecord& late) { accounts.Add(late); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TransactionList list;
+        for (size_t n = 0; n < std::size(rows); ++n) {
+            TransactionRecord t = Transaction(*rows[n].account, rows[n].amount, Hours(2026, rows[n].month, 1));
+            t.objectId = 900 + static_cast<CEOID>(n);
+            t.storedId = 500 + static_cast<DWORD>(n);
+            t.templateKind = rows[n].templateKind;
+            list.Add(t, false);
+        }
+        list.Sort();
+        Period period{Hours(2026, 2, 1), Hours(2026, 5, 1)};
+        list.ComputeAccountTotals(period.start, period.end, accounts);
+        c.apply(list, accounts, period, late);
+        list.ComputeAccountTotals(period.start, period.end, accounts);
+        for (int i = 0; i < accounts.GetCount(false); ++i)
+            ExpectAccountTotals(list, *accounts.GetAtStorage(i, false), period.start, period.end);
+        accounts.RemoveById(late.objectId);
+    }
 }
 
 TEST_F(TotalsTest, CategorySumsTakeTheSignedAmountsBetweenTwoDates) {

@@ -2,6 +2,7 @@
 // manager's transaction operations on a real location.
 #include "data/data_test.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -97,6 +98,124 @@ TEST_F(TransactionTest, AnAddedEntryTakesItsPlaceInTheSortedList) {
     EXPECT_EQ(list.GetAt(10)->storedId, middle.storedId);
 }
 
+namespace {
+
+// Whether every neighbour pair of the list is in order by its own comparison.
+void ExpectInOrder(const TransactionList& list) {
+    for (int i = 1; i < list.GetCount(); ++i)
+        ASSERT_LE(list.CompareTransactions(*list.GetAt(i - 1), *list.GetAt(i)), 0) << "entries " << i - 1 << " and " << i;
+}
+
+// A record with many keys shared: three payees, three states, four amounts, five dates.
+TransactionRecord TiedRecord(int n) {
+    TransactionRecord t;
+    t.objectId = 5000 + static_cast<CEOID>(n);
+    t.storedId = 100 + static_cast<DWORD>(n);
+    t.date = 1000 + static_cast<DWORD>(n * 7 % 5) * 24;
+    t.state = L"PX*"[n * 5 % 3];
+    t.amount = -1.0 - n * 3 % 4;
+    t.rate = 1.0;
+    t.payee = n % 3 == 0 ? L"a" : n % 3 == 1 ? L"b" : L"c";
+    return t;
+}
+
+}  // namespace
+
+TEST_F(TransactionTest, EntriesAddedToASortedListGoWhereAStableSortPutsThem) {
+    const LONG fields[] = {kSortByDate, kSortByPayee, kSortByState, kSortByAmount};
+    for (LONG field : fields) {
+        for (LONG direction : {kSortDescending, kSortAscending}) {
+            for (int added : {1, 3, 16}) {
+                SCOPED_TRACE(testing::Message() << "field " << field << " direction " << direction << " added " << added);
+                TransactionList list;
+                list.sortField = field;
+                list.sortDirection = direction;
+                for (int n = 0; n < 40; ++n) list.Add(TiedRecord(n), false);
+                list.MarkRemoved(TiedRecord(7).objectId, false);
+                list.Sort();
+                // The added entries tie with listed ones; one of them is empty.
+                for (int n = 40; n < 40 + added; ++n) {
+                    TransactionRecord t = TiedRecord(n);
+                    if (n == 40 + added / 2) t.objectId = 0;
+                    list.Add(t, false);
+                }
+                std::vector<const TransactionRecord*> expected;
+                for (int i = 0; i < list.GetCount(); ++i) expected.push_back(list.GetAt(i));
+                std::stable_sort(expected.begin(), expected.end(), [&list](const auto* a, const auto* b) {
+                    return list.CompareTransactions(*a, *b) < 0;
+                });
+                list.Sort();
+                for (int i = 0; i < list.GetCount(); ++i) ASSERT_EQ(list.GetAt(i), expected[static_cast<size_t>(i)]) << i;
+            }
+        }
+    }
+}
+
+TEST_F(TransactionTest, ASortAfterAChangeOfTheKeysOrdersTheWholeList) {
+    AccountRecord account = AddAccount(L"Checking");
+    CategoryRecord food = AddCategory(L"Food");
+    CategoryRecord rent = AddCategory(L"Rent");
+    struct Case {
+        const char* change;
+        void (*apply)(TransactionList& list, CEOID rent);
+    } cases[] = {
+        {"another field", [](TransactionList& list, CEOID) { list.sortField = kSortByAmount; }},
+        {"another direction", [](TransactionList& list, CEOID) { list.sortDirection = kSortAscending; }},
+        {"an entry updated",
+         [](TransactionList& list, CEOID) {
+             TransactionRecord t = *list.GetAt(10);
+             t.date += 24 * 40;
+             list.Update(t, false);
+         }},
+        {"an entry replaced",
+         [](TransactionList& list, CEOID) {
+             TransactionRecord t = *list.GetAt(3);
+             t.date -= 24 * 40;
+             list.UpdateEntry(list.GetAt(3), t);
+         }},
+        {"an entry removed", [](TransactionList& list, CEOID) { list.MarkRemoved(list.GetAt(5)->objectId, false); }},
+        {"a category renamed under the category order",
+         [](TransactionList& list, CEOID rent) {
+             list.sortField = kSortByCategory;
+             list.Sort();
+             g_DataManager.categories.FindById(rent)->fullName = L"Apartment";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TransactionList list;
+        for (int n = 0; n < 30; ++n) {
+            TransactionRecord t = Transaction(account, -1.0 - n % 7, Hours(2026, 1, 1 + n), n % 2 ? &food : &rent);
+            t.objectId = 7000 + static_cast<CEOID>(n);
+            t.storedId = 300 + static_cast<DWORD>(n);
+            t.categoryObjectId = n % 2 ? food.objectId : rent.objectId;
+            list.Add(t, false);
+        }
+        list.Sort();
+        c.apply(list, rent.objectId);
+        TransactionRecord added = Transaction(account, -50, Hours(2026, 1, 15, 12), &food);
+        added.objectId = 8000;
+        list.Add(added, false);
+        list.Sort();
+        ExpectInOrder(list);
+        g_DataManager.categories.FindById(rent.objectId)->fullName = L"Rent";
+    }
+}
+
+TEST_F(TransactionTest, UpdatingAnEntryTakesOnlyEntriesOfTheList) {
+    TransactionList list;
+    TransactionList other;
+    list.Add(TiedRecord(1), false);
+    other.Add(TiedRecord(2), false);
+    TransactionRecord changed = TiedRecord(3);
+    EXPECT_FALSE(list.UpdateEntry(other.GetAt(0), changed));
+    EXPECT_FALSE(list.UpdateEntry(&changed, changed));
+    EXPECT_FALSE(list.UpdateEntry(nullptr, changed));
+    EXPECT_EQ(other.GetAt(0)->storedId, TiedRecord(2).storedId);
+    EXPECT_TRUE(list.UpdateEntry(list.GetAt(0), changed));
+    EXPECT_EQ(list.GetAt(0)->storedId, changed.storedId);
+}
+
 TEST_F(TransactionTest, HighestChequeNumberReadsTheNumberTexts) {
     AccountRecord account = AddAccount(L"Checking");
     AccountRecord other = AddAccount(L"Other");
@@ -151,9 +270,9 @@ TEST_F(TransactionTest, ATransferWritesBothSidesLinkedToEachOther) {
     TransactionRecord side = Add(Transfer(a, b, -50, Hours(2026, 6, 1)), true);
     TransactionList& list = g_DataManager.transactions;
     ASSERT_EQ(list.CountLive(), 2);
-    TransactionRecord* sideA = list.FindById(side.objectId);
+    const TransactionRecord* sideA = list.FindById(side.objectId);
     ASSERT_NE(sideA, nullptr);
-    TransactionRecord* sideB = list.FindById(side.partnerObjectId);
+    const TransactionRecord* sideB = list.FindById(side.partnerObjectId);
     ASSERT_NE(sideB, nullptr);
     EXPECT_EQ(sideA->amount, -50.0);
     EXPECT_EQ(sideB->amount, 50.0);
@@ -197,7 +316,7 @@ TEST_F(TransactionTest, UnlinkedSidesAreMatchedByAccountsDateAndAmount) {
         TransactionRecord one = Add(Transfer(a, b, -100, Hours(2026, 2, 1)), false);
         TransactionRecord two = Add(Transfer(b, a, c.other, Hours(2026, 2, 1)), false);
         g_DataManager.Reload(true, false);
-        TransactionRecord* first = g_DataManager.transactions.FindByStoredId(one.storedId);
+        const TransactionRecord* first = g_DataManager.transactions.FindByStoredId(one.storedId);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->partnerId != 0, c.linked);
         if (c.linked) {
@@ -226,16 +345,20 @@ TEST_F(TransactionTest, FindingAPartnerLinksTheFirstSideThatFitsAndStoresTheLink
     Add(filed, false);
     const TransactionRecord side = Add(Transfer(a, b, -100, Hours(2026, 3, 1)), false);
 
-    TransactionRecord* found = list.FindTransferPartner(list.FindById(side.objectId), true);
+    TransactionRecord outside = *list.FindById(side.objectId);
+    EXPECT_EQ(list.FindTransferPartner(&outside, true), nullptr) << "a record outside the list links nothing";
+    EXPECT_EQ(list.FindById(fits.objectId)->partnerObjectId, 0u);
+
+    const TransactionRecord* found = list.FindTransferPartner(list.FindById(side.objectId), true);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->objectId, fits.objectId);
     EXPECT_EQ(found->partnerObjectId, side.objectId);
     EXPECT_EQ(found->partnerId, side.storedId);
     EXPECT_EQ(list.FindById(side.objectId)->partnerId, fits.storedId);
     // A side that is linked already is nobody's partner any more.
-    TransactionRecord another = Transfer(a, b, -100, Hours(2026, 3, 1));
-    another.objectId = 1;
-    EXPECT_EQ(list.FindTransferPartner(&another, false), nullptr);
+    const TransactionRecord another = Add(Transfer(a, b, -100, Hours(2026, 3, 1)), false);
+    EXPECT_EQ(list.FindTransferPartner(list.FindById(another.objectId), false), nullptr);
+    ASSERT_TRUE(g_DataManager.DeleteTransaction(another.objectId, false, false));
 
     g_DataManager.Reload(true, false);
     EXPECT_EQ(list.FindByStoredId(side.storedId)->partnerId, fits.storedId) << "both sides were rewritten";
@@ -255,7 +378,7 @@ TEST_F(TransactionTest, AnUpdateWritesTheTransactionAnewUnderNewIds) {
     EXPECT_EQ(g_DataManager.transactions.FindById(oldObject), nullptr);
     EXPECT_EQ(StoredCount(kTransactionDatabase), 1);
     g_DataManager.Reload(true, false);
-    TransactionRecord* read = g_DataManager.transactions.FindById(t.objectId);
+    const TransactionRecord* read = g_DataManager.transactions.FindById(t.objectId);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->amount, -9.0);
     EXPECT_TRUE(read->memo.IsEqual(L"changed"));
@@ -284,7 +407,7 @@ TEST_F(TransactionTest, EveryFieldSurvivesAWriteAndAReload) {
     t.categoryId = category.storedId;
     t = Add(t, false);
     g_DataManager.Reload(true, false);
-    TransactionRecord* read = g_DataManager.transactions.FindByStoredId(t.storedId);
+    const TransactionRecord* read = g_DataManager.transactions.FindByStoredId(t.storedId);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->date, t.date);
     EXPECT_EQ(read->amount, -42.25);
