@@ -79,6 +79,8 @@ BENCHMARK(BM_AddTransactionWatchedByABudget)->Unit(benchmark::kMillisecond)->Ite
 void BM_AccountAndCategoryTotals(benchmark::State& state) {
     UseFinanceLocation();
     for (auto _ : state) {
+        // Account totals that are still current are kept: reset, they are computed afresh.
+        g_DataManager.accounts.ResetTotals();
         g_DataManager.transactions.ComputeAccountTotals(g_DisplayState.periodStart, g_DisplayState.periodEnd,
                                                         g_DataManager.accounts);
         g_DataManager.transactions.ComputeCategoryTotals(g_DisplayState.periodStart, g_DisplayState.periodEnd,
