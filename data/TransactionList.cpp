@@ -24,6 +24,9 @@ bool IsTransferPartner(const TransactionRecord& r, const TransactionRecord& b) {
     if (b.accountObjectId != r.transferAccountObjectId || b.transferAccountObjectId != r.accountObjectId) return false;
     if (r.categoryObjectId != 0 || b.categoryObjectId != 0) return false;
     if (b.date != r.date || b.objectId == 0 || b.partnerObjectId != 0) return false;
+    // A side whose stored link names another record belongs to that pair, even while the list
+    // has not linked it yet after a load: taking it would leave two records naming it.
+    if (b.partnerId != 0 && b.partnerId != r.storedId) return false;
     // Two sides between different currencies hold the same amount with opposite signs; their
     // account amounts are in two currencies and do not cancel.
     double sum = IsCrossCurrency(r) || IsCrossCurrency(b) ? r.amount + b.amount : r.AccountAmount() + b.AccountAmount();

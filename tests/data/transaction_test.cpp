@@ -365,6 +365,32 @@ TEST_F(TransactionTest, FindingAPartnerLinksTheFirstSideThatFitsAndStoresTheLink
     EXPECT_EQ(list.FindByStoredId(fits.storedId)->partnerId, side.storedId);
 }
 
+TEST_F(TransactionTest, ALoneSideNeverTakesASideWhoseStoredPartnerIsAnother) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    // A stored pair, and a lone side of the same shape as the pair's first side that the list
+    // reaches before the pair when it links after a load.
+    const TransactionRecord pair = Add(Transfer(a, b, -100, Hours(2026, 3, 1)), true);
+    const DWORD other = g_DataManager.transactions.FindById(pair.objectId)->partnerId;
+    ASSERT_NE(other, 0u);
+    const TransactionRecord lone = Add(Transfer(a, b, -100, Hours(2026, 3, 1)), false);
+    g_DataManager.Reload(true, false);
+    TransactionList& list = g_DataManager.transactions;
+    auto position = [&list](DWORD storedId) {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetAt(i)->storedId == storedId) return i;
+        return -1;
+    };
+    ASSERT_LT(position(lone.storedId), position(other)) << "the lone side is reached first";
+
+    EXPECT_EQ(list.FindByStoredId(pair.storedId)->partnerId, other);
+    EXPECT_EQ(list.FindByStoredId(other)->partnerId, pair.storedId) << "the stored pair stays a pair";
+    EXPECT_EQ(list.FindByStoredId(other)->partnerObjectId, list.FindByStoredId(pair.storedId)->objectId);
+    EXPECT_EQ(list.FindByStoredId(lone.storedId)->partnerObjectId, 0u) << "the lone side has no partner to take";
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(list.FindByStoredId(other)->partnerId, pair.storedId) << "nothing else was stored";
+}
+
 TEST_F(TransactionTest, AnUpdateWritesTheTransactionAnewUnderNewIds) {
     AccountRecord account = AddAccount(L"Checking");
     TransactionRecord t = Add(Transaction(account, -8, Hours(2026, 4, 1)));
