@@ -53,23 +53,18 @@ AccountRecord::AccountRecord(const AccountRecord& other) : AccountRecord() { Ass
 AccountRecord::AccountRecord(AccountRecord&& other) noexcept : AccountRecord() { *this = std::move(other); }
 
 AccountRecord& AccountRecord::operator=(const AccountRecord& other) {
-    if (this != &other) {
-        FreeIcon();
-        Assign(other);
-    }
+    if (this != &other) Assign(other);
     return *this;
 }
 
 AccountRecord& AccountRecord::operator=(AccountRecord&& other) noexcept {
     if (this == &other) return *this;
-    FreeIcon();
-    BYTE* icon = other.iconData;
-    DWORD size = other.iconSize;
-    other.iconData = nullptr;
-    other.iconSize = 0;
+    // The icon moves: it is taken out first so that Assign has none to copy.
+    BYTE* icon = nullptr;
+    DWORD size = 0;
+    TakeIcon(icon, size, other.iconData, other.iconSize);
     Assign(other);
-    iconData = icon;
-    iconSize = size;
+    TakeIcon(iconData, iconSize, icon, size);
     return *this;
 }
 
@@ -86,8 +81,7 @@ void AccountRecord::Reset() {
     balance = 0.0;
     creditLimit = 0.0;
     flags = 0;
-    iconSize = 0;
-    iconData = nullptr;
+    FreeIcon();
     currencyObjectId = walletObjectId = 0;
     currencyId = walletId = 0;
     displayTypeName.Empty();
@@ -118,10 +112,7 @@ void AccountRecord::Assign(const AccountRecord& source) {
     balance = source.balance;
     creditLimit = source.creditLimit;
     flags = source.flags;
-    if (source.iconSize > 0 && source.iconData) {
-        iconData = DuplicateIcon(source.iconData, source.iconSize);
-        iconSize = iconData ? source.iconSize : 0;
-    }
+    CopyIcon(iconData, iconSize, source.iconData, source.iconSize);
     currencyObjectId = source.currencyObjectId;
     walletObjectId = source.walletObjectId;
     currencyId = source.currencyId;
@@ -254,7 +245,6 @@ void AccountList::Add(const AccountRecord& record) {
 void AccountList::Update(CEOID objectId, AccountRecord& record) {
     AccountRecord* account = FindById(objectId);
     if (!account || account == &allAccounts_) return;
-    account->FreeIcon();
     account->Assign(record);
     SetNames(*account);
     record.FreeIcon();

@@ -29,7 +29,7 @@ struct AccountRecord {
     // Frees the icon buffer.
     ~AccountRecord();
 
-    // Clears every field; the icon pointer is dropped without being freed.
+    // Clears every field and frees the icon the record owns.
     void Reset();
     // The nine period totals to 0.
     void ResetTotals();

@@ -55,7 +55,6 @@ namespace {
 
 // Reads the current record of `database` into the account read record and the account.
 bool ReadAccountFrom(FinanceDatabase& finance, CeDatabase& database, AccountRecord& record) {
-    record.FreeIcon();
     record.Reset();
     CeRecord& read = finance.readRecords[kAccountDatabase];
     if (!database.ReadRecord(read, 0, nullptr)) return false;

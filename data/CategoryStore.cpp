@@ -34,7 +34,6 @@ bool FinanceDatabase::GetCategoryProperties(CategoryRecord& record, const CeReco
 namespace {
 
 bool ReadCategoryFrom(FinanceDatabase& finance, CeDatabase& database, CategoryRecord& record) {
-    record.FreeIcon();
     record.Reset();
     CeRecord& read = finance.readRecords[kCategoryDatabase];
     if (!database.ReadRecord(read, 0, nullptr)) return false;

@@ -50,10 +50,7 @@ CategoryRecord::CategoryRecord() {
 CategoryRecord::CategoryRecord(const CategoryRecord& other) : CategoryRecord() { Assign(other); }
 
 CategoryRecord& CategoryRecord::operator=(const CategoryRecord& other) {
-    if (this != &other) {
-        FreeIcon();
-        Assign(other);
-    }
+    if (this != &other) Assign(other);
     return *this;
 }
 
@@ -61,14 +58,12 @@ CategoryRecord::CategoryRecord(CategoryRecord&& other) noexcept : CategoryRecord
 
 CategoryRecord& CategoryRecord::operator=(CategoryRecord&& other) noexcept {
     if (this == &other) return *this;
-    FreeIcon();
-    BYTE* icon = other.iconData;
-    DWORD size = other.iconSize;
-    other.iconData = nullptr;
-    other.iconSize = 0;
+    // The icon moves: it is taken out first so that Assign has none to copy.
+    BYTE* icon = nullptr;
+    DWORD size = 0;
+    TakeIcon(icon, size, other.iconData, other.iconSize);
     Assign(other);
-    iconData = icon;
-    iconSize = size;
+    TakeIcon(iconData, iconSize, icon, size);
     share = other.share;
     inShare = other.inShare;
     lastDate = other.lastDate;
@@ -91,8 +86,7 @@ void CategoryRecord::Reset() {
     parentId = 0;
     indent = 0;
     lastDate = firstDate = 0;
-    iconSize = 0;
-    iconData = nullptr;
+    FreeIcon();
     ResetTotals();
 }
 
@@ -125,10 +119,7 @@ void CategoryRecord::Assign(const CategoryRecord& source) {
     sumBefore = source.sumBefore;
     sumInPeriod = source.sumInPeriod;
     sumAll = source.sumAll;
-    if (source.iconSize > 0 && source.iconData) {
-        iconData = DuplicateIcon(source.iconData, source.iconSize);
-        iconSize = iconData ? source.iconSize : 0;
-    }
+    CopyIcon(iconData, iconSize, source.iconData, source.iconSize);
 }
 
 const CeString& CategoryRecord::GetTypeLabel() const { return IsIncome() ? g_IncomeLabel : g_ExpenseLabel; }
@@ -168,7 +159,6 @@ void CategoryTable::Add(CEOID objectId, CategoryRecord& record) {
 void CategoryTable::Update(CEOID objectId, CategoryRecord& record) {
     CategoryRecord* target = FindById(objectId);
     if (!target) return;
-    target->FreeIcon();
     target->Assign(record);
     record.FreeIcon();
     InvalidateStoredIds();

@@ -34,7 +34,7 @@ struct CategoryRecord {
     // Frees the icon buffer.
     ~CategoryRecord();
 
-    // Clears every field (the icon pointer dropped without being freed), then ResetTotals.
+    // Clears every field and frees the icon the record owns, then ResetTotals.
     void Reset();
     // Share, its flag, the three period sums, the three counts and the three sums to 0; the
     // dates stay.

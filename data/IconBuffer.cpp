@@ -16,3 +16,17 @@ void ReleaseIcon(BYTE*& data, DWORD& size) {
     data = nullptr;
     size = 0;
 }
+
+void CopyIcon(BYTE*& data, DWORD& size, const BYTE* sourceData, DWORD sourceSize) {
+    ReleaseIcon(data, size);
+    data = DuplicateIcon(sourceData, sourceSize);
+    size = data ? sourceSize : 0;
+}
+
+void TakeIcon(BYTE*& data, DWORD& size, BYTE*& sourceData, DWORD& sourceSize) {
+    ReleaseIcon(data, size);
+    data = sourceData;
+    size = sourceSize;
+    sourceData = nullptr;
+    sourceSize = 0;
+}
