@@ -26,7 +26,7 @@ struct ItemBuild {
     const wchar_t* moduleFileName;  // as the device names the module file
     CLSID classId;
     GUID typeLibraryId;    // registered with the class; no type library is shipped
-    IID automationId;      // the object's dual interface, which adds nothing to IDispatch
+    IID automationId;      // the object's automation interface
     const wchar_t* menuText;
     const wchar_t* argument;  // the program's command line
     const wchar_t* classText;
@@ -34,7 +34,11 @@ struct ItemBuild {
     const wchar_t* progId;
 };
 
+// Each build's ids and texts, and the object's automation interface, IItem: a dual interface that
+// adds nothing to IDispatch.
 #ifdef PURSA_EXPENSE_ITEM
+struct IPursaExpenseItem : IDispatch {};
+using IItem = IPursaExpenseItem;
 constexpr CLSID CLSID_PursaExpenseItem{0xF4485C25, 0x3148, 0x4C71, {0x83, 0x93, 0xD2, 0xE9, 0x5C, 0x62, 0x7A, 0xA3}};
 constexpr GUID LIBID_PURSANEWExpenseItemLib{
     0xF23E6B4D, 0x9F67, 0x448B, {0x9F, 0xD5, 0xB1, 0x00, 0x76, 0xF7, 0xEE, 0xB5}};
@@ -49,6 +53,8 @@ constexpr ItemBuild kBuild{L"PursaNewExpenseItem.DLL",
                            L"OrvikPursaNewExpenseItem.NewExpenseItem",
                            L"OrvikPursaNewExpenseItem.NewExpenseItem.1"};
 #else
+struct IPursaItem : IDispatch {};
+using IItem = IPursaItem;
 constexpr CLSID CLSID_PursaItem{0xC320E1A2, 0x9E3B, 0x48BE, {0xA2, 0x3A, 0x05, 0xED, 0x7B, 0xCB, 0xD8, 0x72}};
 constexpr GUID LIBID_PURSANEWITEMLib{0xE93EED97, 0x7BD0, 0x4177, {0xB6, 0xBC, 0x56, 0xBA, 0xB7, 0xCF, 0x72, 0xF9}};
 constexpr IID IID_IPursaItem{0x8D2F4F05, 0xD37C, 0x4A2E, {0xA4, 0x55, 0x08, 0x79, 0x63, 0x9F, 0x39, 0x47}};
@@ -180,14 +186,14 @@ std::wstring ModulePath() {
 
 // The object the shell creates for the item. Both builds' objects are this class; they differ
 // only in the constants above.
-class PursaItem final : public IDispatch, public IPersistPropertyBag {
+class PursaItem final : public IItem, public IPersistPropertyBag {
 public:
     PursaItem() { LockModule(); }
 
     HRESULT QueryInterface(REFIID iid, void** object) noexcept override {
         if (!object) return E_POINTER;
         if (iid == IID_IUnknown || iid == kBuild.automationId || iid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);  // also the object's identity
+            *object = static_cast<IItem*>(this);  // also the object's identity
         } else if (iid == IID_IPersist || iid == IID_IPersistPropertyBag) {
             *object = static_cast<IPersistPropertyBag*>(this);
         } else {
