@@ -212,7 +212,9 @@ protected:
             EXPECT_EQ(At(left + 6 * s, origin - 2 * s), 0x00FF00u) << what;
         } else {
             EXPECT_EQ(At(left + s, y - s), 0x0000FFu) << what << ": red just above the bottom edge";
-            if (floorShows) EXPECT_EQ(At(left + 6 * s, origin - 2 * s), 0x0000FFu) << what << ": the cap on the floor";
+            if (floorShows) {
+                EXPECT_EQ(At(left + 6 * s, origin - 2 * s), 0x0000FFu) << what << ": the cap on the floor";
+            }
         }
     }
 
@@ -241,10 +243,11 @@ TEST_P(AxisChartPanelTest, FifteenBarsFitAndEveryKindDrawsItsBarsLineCaptionAndL
                 ExpectBar(c.scale, i, c.drawn[i - 1], what + " bar " + std::to_string(i));
             }
             const COLORREF marker = At(BarLeft(i) + 4 * s, Y(c.scale, c.drawn[i - 1]));
-            if (DrawsLine(c.kind))
+            if (DrawsLine(c.kind)) {
                 EXPECT_EQ(marker, 0xFF0000u) << what << ": the line's marker " << i;
-            else
+            } else {
                 EXPECT_NE(marker, 0xFF0000u) << what << ": no line";
+            }
         }
         const auto caption = platform::test::FindDrawnText(L"Value Scale = 10 USD");
         ASSERT_TRUE(caption) << what;
