@@ -270,7 +270,7 @@ TEST_P(AxisChartPanelTest, FifteenBarsFitAndEveryKindDrawsItsBarsLineCaptionAndL
     }
 }
 
-TEST_P(AxisChartPanelTest, ASmallStepIsWrittenWithItsDecimals) {
+TEST_P(AxisChartPanelTest, ASmallStepIsWrittenWithItsDecimalsBesideTheHomeCurrencyWhenTheChosenOneIsGone) {
     Show(kChartIncomeActivities);
     for (int i = 0; i < model.GetBucketCount(); ++i) {
         ChartBucket& b = *model.GetBucket(i);
@@ -279,6 +279,7 @@ TEST_P(AxisChartPanelTest, ASmallStepIsWrittenWithItsDecimals) {
         b.negativeSum = 0;
     }
     chart.SetKind(kChartIncomeActivities);
+    chart.currencyId = 999;  // deleted since it was chosen: the home currency's code stands
     platform::test::ClearDrawnTexts();
     InvalidateRect(panel->GetHandle(), nullptr, TRUE);
     Pump();
