@@ -1,7 +1,7 @@
 // ChartLegendGrid: the legend under the pie, one row per bucket of the pie chart screen's
 // ChartModel: a colour swatch, the name of the account, category or payee, the amount and the
-// percentage. The owner sizes it (rows × 4 columns, one row per record), sets the model and
-// lays it out; a tap on it selects nothing.
+// percentage. The owner sizes it (rows × 4 columns, one row per record), gives it its vertical
+// scroll bar (vScrollBar), sets the model and lays it out; a tap on it selects nothing.
 #pragma once
 
 #include <framework/CeGridView.h>

@@ -289,4 +289,30 @@ TEST_P(AxisChartPanelTest, ASmallStepIsWrittenWithItsDecimalsBesideTheHomeCurren
     EXPECT_FALSE(platform::test::FindDrawnText(L"4"));
 }
 
+TEST_P(AxisChartPanelTest, AFullRowOfBarsLabelsEveryThirdPeriodThatFitsTheDateRow) {
+    Show(kChartIncomeActivities);
+    // The screen's model for 15 bars: the opening bucket and 14 periods, the last not drawn.
+    model.Reset();
+    for (int i = 0; i < chart.barCount; ++i) {
+        ChartBucket bucket;
+        bucket.positiveSum = bucket.value = 10;
+        model.AddBucket(bucket);
+        TransactionFilter filter;
+        filter.dateFrom = 1000 + 168 * static_cast<DWORD>(i);
+        model.AddFilter(filter);
+    }
+    chart.SetKind(kChartIncomeActivities);
+    platform::test::ClearDrawnTexts();
+    InvalidateRect(panel->GetHandle(), nullptr, TRUE);
+    Pump();
+    const RECT dates{x0 + OriginX(), y0 + chart.dateRow.top, x0 + chart.bounds.right, y0 + chart.bounds.bottom};
+    // Periods 1, 4, 7 and 10; period 13's label would run past the row's right edge.
+    EXPECT_EQ(platform::test::TextsIn(dates), (std::vector<std::wstring>{L"d1168", L"d1672", L"d2176", L"d2680"}));
+    for (int i = 1; i <= 13; ++i) {
+        // Every drawn period has its bar, up to the last one but one.
+        EXPECT_EQ(At(BarLeft(i) + s, chart.originY - 2 * s), 0x00FF00u) << "period " << i;
+    }
+    EXPECT_NE(At(BarLeft(14) + s, chart.originY - 2 * s), 0x00FF00u) << "the last bucket is not drawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, AxisChartPanelTest, ::testing::Values(1, 2));
