@@ -5,8 +5,9 @@
 #include <data/CurrencyTable.h>
 
 #include <app/AppContext.h>
-#include <app/DisplayState.h>
-#include <app/LanguageTable.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
 
 #include <framework/DrawingRoutines.h>
 

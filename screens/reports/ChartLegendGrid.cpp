@@ -7,8 +7,9 @@
 #include <data/PayeeTable.h>
 
 #include <app/AppContext.h>
-#include <app/DisplayState.h>
-#include <app/LanguageTable.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeScrollBar.h>

@@ -1,6 +1,6 @@
 #include "screens/reports/PieChartPanel.h"
 
-#include <app/LanguageTable.h>
+#include <context/LanguageTable.h>
 
 PieChartPanel::PieChartPanel() = default;
 

@@ -6,7 +6,7 @@
 #include "screens/reports/AxisChartPanel.h"
 #include "screens/reports/ChartModel.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/paint.h>
 #include <platform/test/screen.h>

@@ -8,7 +8,7 @@
 #include "screens/reports/ChartModel.h"
 #include "screens/reports/PieChartPanel.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <framework/CeScrollBar.h>
 
