@@ -12,6 +12,8 @@
 
 #include <platform/types.h>
 
+#include <functional>
+
 class CeAppResources {
 public:
     CeAppResources() = default;
@@ -33,11 +35,18 @@ public:
     // decoded for the background window's device, cached under the name when it gave a
     // picture, and returned. An empty bitmap when nothing could be decoded (nothing cached).
     CeBitmap GetImage(UINT resourceId, const CeString& name);
+    // The same for a picture file at the device path, decoded for `dc` (the background
+    // window's device when null).
+    CeBitmap GetImageFromFile(const CeString& path, const CeString& name, HDC dc);
 
     // Raises (true) or lowers (false, forced down) the input panel for the background window.
     void ShowInputPanel(bool raise);
 
 private:
+    // The picture cached under `name`, or what `decode` makes of it on `dc` (the background
+    // window's device when null), cached when it gave a picture.
+    CeBitmap Cached(const CeString& name, HDC dc, const std::function<bool(CeBitmap&, HDC)>& decode);
+
     CeFontSet fonts_;
     COLORREF backgroundColor_ = 0;
     // Decoded pictures by name (owned CeBitmap objects), kept until exit.
