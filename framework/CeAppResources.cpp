@@ -4,6 +4,7 @@
 
 #include <context/DisplayState.h>
 
+#include <platform/gdi.h>
 #include <platform/paint.h>
 #include <platform/shell.h>
 
@@ -53,6 +54,14 @@ CeBitmap CeAppResources::GetImage(UINT resourceId, const CeString& name) {
 
 CeBitmap CeAppResources::GetImageFromFile(const CeString& path, const CeString& name, HDC dc) {
     return Cached(name, dc, [&](CeBitmap& image, HDC on) { return image.LoadFromFile(on, path.GetText()); });
+}
+
+HBRUSH CeAppResources::GetBackgroundBrush() {
+    if (backgroundBrush_ && brushColor_ == backgroundColor_) return backgroundBrush_;
+    if (backgroundBrush_) DeleteObject(backgroundBrush_);
+    backgroundBrush_ = CreateSolidBrush(backgroundColor_);
+    brushColor_ = backgroundColor_;
+    return backgroundBrush_;
 }
 
 void CeAppResources::ShowInputPanel(bool raise) {

@@ -27,6 +27,9 @@ public:
     // The colour of the background window (every screen sets 0xE0E0E0 when it is shown).
     COLORREF GetBackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(COLORREF color) { backgroundColor_ = color; }
+    // A solid brush of the background colour, made again when the colour changed; the
+    // resources keep it.
+    HBRUSH GetBackgroundBrush();
 
     // The program's "JPG" resource of an application image name (exact, case matters), the
     // doubled-size copy on the doubled layout; 0 for any other name.
@@ -49,6 +52,8 @@ private:
 
     CeFontSet fonts_;
     COLORREF backgroundColor_ = 0;
+    HBRUSH backgroundBrush_ = nullptr;
+    COLORREF brushColor_ = 0;
     // Decoded pictures by name (owned CeBitmap objects), kept until exit.
     CeStringMap images_;
 };
