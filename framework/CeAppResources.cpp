@@ -4,6 +4,7 @@
 
 #include <context/DisplayState.h>
 
+#include <platform/gdi.h>
 #include <platform/paint.h>
 #include <platform/shell.h>
 
@@ -37,14 +38,30 @@ UINT CeAppResources::GetImageResourceId(const CeString& name) {
     return 0;
 }
 
-CeBitmap CeAppResources::GetImage(UINT resourceId, const CeString& name) {
+CeBitmap CeAppResources::Cached(const CeString& name, HDC dc, const std::function<bool(CeBitmap&, HDC)>& decode) {
     void* cached = nullptr;
     if (images_.Lookup(name.GetText(), cached) && cached) return *static_cast<CeBitmap*>(cached);
     CeBitmap image;
-    HDC dc = GetDC(g_BackgroundWindow);
-    if (image.LoadFromResource(dc, resourceId)) images_.SetAt(name.GetText(), new CeBitmap(image));
-    ReleaseDC(g_BackgroundWindow, dc);
+    HDC own = dc ? nullptr : GetDC(g_BackgroundWindow);
+    if (decode(image, dc ? dc : own)) images_.SetAt(name.GetText(), new CeBitmap(image));
+    if (own) ReleaseDC(g_BackgroundWindow, own);
     return image;
+}
+
+CeBitmap CeAppResources::GetImage(UINT resourceId, const CeString& name) {
+    return Cached(name, nullptr, [&](CeBitmap& image, HDC dc) { return image.LoadFromResource(dc, resourceId); });
+}
+
+CeBitmap CeAppResources::GetImageFromFile(const CeString& path, const CeString& name, HDC dc) {
+    return Cached(name, dc, [&](CeBitmap& image, HDC on) { return image.LoadFromFile(on, path.GetText()); });
+}
+
+HBRUSH CeAppResources::GetBackgroundBrush() {
+    if (backgroundBrush_ && brushColor_ == backgroundColor_) return backgroundBrush_;
+    if (backgroundBrush_) DeleteObject(backgroundBrush_);
+    backgroundBrush_ = CreateSolidBrush(backgroundColor_);
+    brushColor_ = backgroundColor_;
+    return backgroundBrush_;
 }
 
 void CeAppResources::ShowInputPanel(bool raise) {
