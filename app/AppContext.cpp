@@ -1,5 +1,6 @@
 #include <app/AppContext.h>
 
+#include <context/DisplayState.h>
 #include <context/StoredDate.h>
 
 #include <foundation/CeRegKey.h>
@@ -33,6 +34,21 @@ void AppContext::LoadLanguage() {
     CeString path(programFolder_);
     path += language;
     g_LanguageTable.Open(path.GetText(), g_Instance);
+}
+
+void AppContext::InitWithoutScreens() {
+    InitModulePaths();
+    g_DisplayState.Reset();
+    LoadLanguage();
+    // A label resolves once: a second start in the same process finds the texts.
+    for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel})
+        if (label->GetLength() > 0 && label->GetText()[0] == L'@') ResolveLabel(*label, *label);
+    GetFontSet().CreateFonts();
+}
+
+void AppContext::Init() {
+    InitWithoutScreens();
+    screens_.CreateScreens();
 }
 
 DWORD AppContext::DateToHours(const CeDateTime& time) const { return DateToStoredHours(time); }

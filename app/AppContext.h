@@ -5,6 +5,8 @@
 // (framework/CeAppResources.h).
 #pragma once
 
+#include <app/ScreenManager.h>
+
 #include <context/Instance.h>
 #include <context/Labels.h>
 #include <context/LanguageTable.h>
@@ -31,6 +33,14 @@ public:
     // Opens the language table on the file named by the settings value "Language" in the
     // program folder, or without a file when the value is missing or empty.
     void LoadLanguage();
+    // The start-up of the recurring-only run: module paths, display state reset, language,
+    // the two category labels resolved, the fonts.
+    void InitWithoutScreens();
+    // InitWithoutScreens, then every screen, panel and popup menu (ScreenManager::CreateScreens).
+    void Init();
+
+    // The one screen manager.
+    ScreenManager& GetScreenManager() { return screens_; }
 
     const CeString& GetProgramFolder() const { return programFolder_; }
     const CeString& GetProgramPath() const { return programPath_; }
@@ -57,6 +67,7 @@ public:
 private:
     CeString programFolder_;
     CeString programPath_;
+    ScreenManager screens_;
 };
 
 extern AppContext g_AppContext;
