@@ -80,7 +80,7 @@ void MainFrame::OnClose(bool& handled) {
 
 void MainFrame::OnLButtonUp(WPARAM, UINT, UINT, bool&) {}
 
-void MainFrame::OnRelayout() {
+void MainFrame::RelayoutCurrentScreen() {
     if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnShow(false);
 }
 

@@ -97,7 +97,9 @@ TEST_F(SecondInstanceTest, EachRequestReachesTheRunningInstance) {
         EXPECT_EQ(SecondStart(c.line), 0u);
         EXPECT_EQ(LogOf("op"), c.operations);
         EXPECT_EQ(CurrentScreen(), c.screen);
-        if (c.screen == 10) EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"}) << "opened for a request";
+        if (c.screen == 10) {
+            EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"}) << "opened for a request";
+        }
     }
     EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Other.QLXDB") << "for the next start";
     EXPECT_FALSE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Other.QLXDB"))
