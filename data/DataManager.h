@@ -61,6 +61,16 @@ public:
     // recomputes; checks the alerts. False when a deletion failed (that entry stays).
     bool DeleteTransaction(CEOID objectId, bool reload, bool splits);
 
+    // Deletes the transaction alone (with its split rows when `splits`): a transfer partner
+    // stays, its link dropped and rewritten, so that it can be linked again (the QIF import
+    // clears one account's register this way). With `reload` sorts and recomputes; checks the
+    // alerts. False when the deletion failed (nothing changed) or the partner could not be
+    // rewritten (it then still names the deleted side).
+    bool DeleteTransactionSide(CEOID objectId, bool reload, bool splits);
+    // Sets and clears bits of the flags word of a list entry, rewriting its record; false,
+    // the entry unchanged, when the rewrite failed.
+    bool SetTransactionFlags(const TransactionRecord* entry, DWORD set, DWORD clear);
+
     // ---- Categories ----
 
     // Refuses (false) a full name that another category has; otherwise rewrites the category

@@ -264,3 +264,39 @@ bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
     CheckBudgetAlerts();
     return deleted;
 }
+
+bool DataManager::DeleteTransactionSide(CEOID objectId, bool reload, bool splits) {
+    const TransactionRecord* t = transactions.FindById(objectId);
+    if (!t) return false;
+    BulkWriteScope once(*this);
+    const DWORD storedId = t->storedId;
+    const CEOID partnerObjectId = t->partnerObjectId;
+    if (!DeleteTransactionRecord(objectId)) return false;
+    transactions.MarkRemoved(objectId, false);
+    if (splits) {
+        DeleteSplitRecords(storedId);
+        allSplits.DetachTransaction(storedId);
+    }
+    bool unlinked = true;
+    if (const TransactionRecord* p = partnerObjectId ? transactions.FindById(partnerObjectId) : nullptr) {
+        TransactionRecord alone = *p;
+        alone.partnerObjectId = 0;
+        alone.partnerId = 0;
+        unlinked = RewriteCachedTransaction(*p, alone);
+    }
+    if (reload) {
+        allSplits.Sort();
+        transactions.Sort();
+        Reload(false, true);
+    }
+    CheckBalanceAlerts();
+    CheckBudgetAlerts();
+    return unlinked;
+}
+
+bool DataManager::SetTransactionFlags(const TransactionRecord* entry, DWORD set, DWORD clear) {
+    if (!entry || entry->objectId == 0) return false;
+    TransactionRecord changed = *entry;
+    changed.flags = (changed.flags | set) & ~clear;
+    return RewriteCachedTransaction(*entry, changed);
+}
