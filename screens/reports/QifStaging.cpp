@@ -107,6 +107,10 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     for (int i = 0; i < rows.GetCount(); ++i)
         if (GoesInto(*rows.GetAt(i), target)) going.push_back(rows.GetAt(i));
 
+    // Writing a row adds its payee when the name is new; a failure takes those back too.
+    std::set<CEOID> payees;
+    for (int i = 0; i < data.payees.GetCount(); ++i) payees.insert(data.payees.GetAt(i)->objectId);
+
     BulkWriteScope bulk(data);
     // The rows first, each with its split rows; a failure takes back every row written.
     std::vector<CEOID> written;
@@ -140,6 +144,10 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     }
     if (!ok) {
         for (CEOID id : written) data.DeleteTransaction(id, false, true);
+        bool newPayees = false;
+        for (int i = 0; i < data.payees.GetCount(); ++i)
+            if (!payees.count(data.payees.GetAt(i)->objectId)) newPayees = data.DeletePayeeRecord(data.payees.GetAt(i)->objectId) || newPayees;
+        if (newPayees) data.LoadPayees(data.payees);
         data.allSplits.Sort();
         data.transactions.Sort();
         return result;

@@ -153,14 +153,17 @@ std::wstring QifTest::Snapshot() {
         out << L"category " << m.categories.GetAtStorage(i)->fullName.GetText() << L'\n';
     for (int i = 0; i < m.transactions.GetCount(); ++i) {
         const TransactionRecord& t = *m.transactions.GetAt(i);
+        if (t.objectId == 0) continue;
         out << L"transaction " << t.objectId << L' ' << t.accountId << L' ' << t.amount << L' ' << t.flags << L' '
             << t.partnerId << L'\n';
     }
     for (int i = 0; i < m.importRows.GetCount(); ++i) {
         const TransactionRecord& t = *m.importRows.GetAt(i);
+        if (t.objectId == 0) continue;
         out << L"staged " << t.objectId << L' ' << t.amount << L'\n';
     }
     out << L"splits " << m.allSplits.GetCount() << L'\n';
+    for (int i = 0; i < m.payees.GetCount(); ++i) out << L"payee " << m.payees.GetAt(i)->name << L'\n';
     return out.str();
 }
 
