@@ -37,9 +37,9 @@ inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
 inline constexpr DWORD kQifCreated = 32;   // created on the handheld
 
 // The flag masks of the export: the transactions changed or created since the last export, or
-// those and the imported ones.
+// every transaction (also those exported or imported before).
 inline constexpr DWORD kQifModifiedOnly = kQifChanged | kQifCreated;
-inline constexpr DWORD kQifExportAll = kQifImported | kQifChanged | kQifCreated;
+inline constexpr DWORD kQifExportAll = kQifExported | kQifImported | kQifChanged | kQifCreated;
 
 // The largest file the reader takes.
 inline constexpr DWORD kQifMaxFileSize = 64u * 1024u * 1024u;
