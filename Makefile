@@ -17,6 +17,7 @@ test: build
 bench: build
 	"$(BUILD)/bench/platform_bench"
 	"$(BUILD)/bench/data_bench"
+	"$(BUILD)/bench/reports_bench"
 
 build: configure
 	cmake --build "$(BUILD)" -j $(JOBS)

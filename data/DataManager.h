@@ -223,7 +223,8 @@ public:
                             CEOID currencyObjectId, bool deleteOldData);
 
 private:
-    // The first live entry of the transaction list with that stored id, or null.
+    // The live entry of the transaction list with that stored id (stored ids are unique among
+    // live entries), or null.
     const TransactionRecord* FindLiveTransaction(DWORD storedId) const;
     // Rewrites the stored record of a list entry as `changed` and, once that is written, takes
     // the change into the entry.

@@ -28,5 +28,6 @@ void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLoca
 // since.
 void UseFinanceLocation();
 
-// The resident memory of the process in megabytes.
+// The resident memory of the process in megabytes, now and at its peak so far.
 double ResidentMegabytes();
+double PeakResidentMegabytes();

@@ -706,6 +706,13 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
 
     // The rows, numbered after those already staged, with their account, category and transfer
     // by stored id and object id.
+    // Each name is looked up once: files name few categories many times.
+    std::unordered_map<std::wstring, const CategoryRecord*> categories;
+    auto category = [&](const std::wstring& name) {
+        auto found = categories.find(name);
+        if (found == categories.end()) found = categories.emplace(name, data.categories.FindByFullName(name.c_str())).first;
+        return found->second;
+    };
     CEOID next = NextStagedId();
     for (FileTransaction& t : file.transactions) {
         TransactionRecord& r = t.record;
@@ -724,11 +731,9 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
                        result.unknownAccounts.end()) {
                 result.unknownAccounts.push_back(t.transfer);
             }
-        } else if (!t.category.empty()) {
-            if (CategoryRecord* category = data.categories.FindByFullName(t.category.c_str())) {
-                r.categoryId = category->storedId;
-                r.categoryObjectId = category->objectId;
-            }
+        } else if (const CategoryRecord* named = t.category.empty() ? nullptr : category(t.category)) {
+            r.categoryId = named->storedId;
+            r.categoryObjectId = named->objectId;
         }
         r.objectId = next++;
         r.hasSplits = static_cast<DWORD>(t.splits.size());
@@ -737,9 +742,8 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
             SplitRecord row;
             row.transactionId = r.objectId;
             row.order = ++order;
-            if (!split.category.empty())
-                if (CategoryRecord* category = data.categories.FindByFullName(split.category.c_str()))
-                    row.categoryId = category->storedId;
+            if (const CategoryRecord* named = split.category.empty() ? nullptr : category(split.category))
+                row.categoryId = named->storedId;
             row.amount = split.amount;
             stagedSplits_.Add(row, false);
         }

@@ -160,7 +160,7 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
 
     // A row leaves the import list once it is stored.
     for (const TransactionRecord* row : going) {
-        stagedSplits_.DetachTransaction(row->objectId);
+        if (row->hasSplits) stagedSplits_.DetachTransaction(row->objectId);
         TransactionRecord removed = *row;
         removed.objectId = 0;
         removed.amount = 0.0;
