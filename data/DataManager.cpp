@@ -1,6 +1,6 @@
 #include <data/DataManager.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 DataManager& g_DataManager = *new DataManager();
 

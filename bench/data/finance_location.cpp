@@ -2,8 +2,8 @@
 
 #include <data/DataManager.h>
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
+#include <context/StoredDate.h>
 
 #include <foundation/CeRegKey.h>
 #include <foundation/StringUtils.h>
@@ -148,7 +148,7 @@ void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLoca
     // The transactions and their split rows are written as records, with stored ids drawn
     // once for all.
     DWORD nextId = g_DataManager.ReadLastId();
-    const DWORD firstDate = g_AppContext.DateToHours(CeDateTime(2016, 12, 14, 0, 0, 0, -1));
+    const DWORD firstDate = DateToStoredHours(CeDateTime(2016, 12, 14, 0, 0, 0, -1));
     const DWORD days = 3650;
     SplitTable rows;
     for (int n = 0; n < size.transactions;) {

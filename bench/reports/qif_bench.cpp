@@ -10,7 +10,7 @@
 
 #include <data/DataManager.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/host.h>
 

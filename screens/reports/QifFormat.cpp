@@ -4,9 +4,11 @@
 #include <data/AccountList.h>
 #include <data/FinanceDatabase.h>
 
-#include <app/LanguageTable.h>
+#include <context/LanguageTable.h>
 
-#include <foundation/CeDate.h>
+#include <context/StoredDate.h>
+
+#include <foundation/CeDateTime.h>
 #include <foundation/CeRegKey.h>
 #include <foundation/StringUtils.h>
 
@@ -30,12 +32,6 @@ DWORD ReadSetting(const wchar_t* name, DWORD fallback) {
     DWORD value = fallback;
     if (key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) == 0) key.QueryDword(name, &value);
     return value;
-}
-
-// The Julian day of 1 January 1900, where the stored hours start.
-LONG FirstStoredDay() {
-    static const LONG day = CeDate(0, 0).JulianDayFromDate(1, 1, 1900);
-    return day;
 }
 
 // The index (1 to 8) of a stored or file type word, 0 for none of them.
@@ -111,8 +107,7 @@ bool DateInOrder(const DateNumber (&n)[3], bool apostrophe, DWORD order, DWORD& 
         year = FullYear(n[2], apostrophe);
     }
     if (year == 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return false;
-    const LONG days = CeDate(0, 0).JulianDayFromDate(month, day, year) - FirstStoredDay();
-    hours = static_cast<DWORD>(days) * 24u;
+    hours = DateToStoredHours(CeDateTime(year, month, day, 0, 0, 0, -1));
     return true;
 }
 
@@ -126,10 +121,11 @@ DWORD QifEngine::ReadDateOrder() {
 DWORD QifEngine::ReadNumberForm() { return ReadSetting(L"QIFNumFormat", kQifLocaleNumbers); }
 
 CeString QifEngine::FormatDate(DWORD hours, DWORD order) {
-    const CeDate date(FirstStoredDay() + static_cast<LONG>(hours / 24), 0);
-    const LONG d = date.GetDay();
-    const LONG m = date.GetMonth();
-    const LONG y = date.GetYear();
+    CeDateTime date;
+    StoredHoursToDate(hours, date);
+    const int d = date.GetDay();
+    const int m = date.GetMonth();
+    const int y = date.GetYear();
     CeString text;
     if (order == kQifYearMonthDay)
         text.Format(L"%d/%d/%d", y, m, d);

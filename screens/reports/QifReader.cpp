@@ -5,7 +5,7 @@
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <foundation/StringUtils.h>
 

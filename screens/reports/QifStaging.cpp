@@ -4,7 +4,7 @@
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <algorithm>
 #include <set>

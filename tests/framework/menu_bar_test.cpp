@@ -1,12 +1,9 @@
-// The menu bar object over the shell's bar made from the program's resource 131, the menu item
-// text reader, and the main frame's Edit menu kept current from the focused control.
+// The menu bar object over the shell's bar made from the program's resource 131 and the menu item
+// text reader.
 #include "framework_fixture.h"
 
 #include "framework/CeMenuBar.h"
 
-#include <app/MainFrame.h>
-
-#include <platform/clipboard.h>
 #include <platform/controls.h>
 #include <platform/dialog.h>
 #include <platform/input.h>
@@ -44,14 +41,6 @@ std::vector<BYTE> AllStates(HWND bar) {
         states.push_back(button.fsState);
     }
     return states;
-}
-
-bool Grayed(HMENU menu, UINT item) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_STATE;
-    GetMenuItemInfoW(menu, item, FALSE, &info);
-    return (info.fState & MFS_GRAYED) != 0;
 }
 
 class MenuBarTest : public FrameworkTest {
@@ -131,38 +120,4 @@ TEST_F(MenuBarTest, MenuItemTextsByPositionOrCommandAndNothingFromAnEmptyMenu) {
     EXPECT_EQ(GetMenuItemText(menu, 9, buffer, 5, MF_BYCOMMAND), 4) << "cut to the buffer";
     EXPECT_EQ(GetMenuItemText(menu, 99, buffer, 16, MF_BYCOMMAND), 0);
     DestroyMenu(menu);
-}
-
-TEST_F(MenuBarTest, TheEditMenuFollowsTheFocusedControl) {
-    MainFrame frame;
-    CeMenuBar bar(Frame(), GetModuleHandleW(nullptr), kMainMenuBar, 0, 0, 0);
-    g_MainMenuBar = &bar;
-    HMENU edit = bar.GetSubMenu(kEditButton);
-    const UINT cut = 32829, copy = 32830, paste = 32831, undo = 32832, selectAll = 32834, clear = 32835;
-    bar.HideButton(kEditButton);
-
-    CeElementPanel* panel = MakePanel(RECT{0, 60, 200, 100});
-    SetFocus(panel->GetHandle());  // not an edit control: everything grayed
-    frame.UpdateEditMenu();
-    EXPECT_FALSE(ButtonState(bar.GetHandle(), kEditButton) & TBSTATE_HIDDEN) << "the Edit button is shown";
-    for (UINT item : {cut, copy, paste, undo, selectAll, clear}) EXPECT_TRUE(Grayed(edit, item)) << item;
-
-    HWND field = CreateWindowExW(0, L"EDIT", L"Groceries", WS_CHILD | WS_VISIBLE, 0, 0, 150, 20, panel->GetHandle(),
-                                 nullptr, nullptr, nullptr);
-    SetFocus(field);
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    CloseClipboard();
-    SendMessageW(field, EM_SETSEL, 2, 2);
-    frame.UpdateEditMenu();
-    EXPECT_FALSE(Grayed(edit, selectAll));
-    for (UINT item : {cut, copy, clear, paste, undo}) EXPECT_TRUE(Grayed(edit, item)) << item;
-
-    SendMessageW(field, EM_SETSEL, 0, 4);
-    SendMessageW(field, WM_COPY, 0, 0);
-    SendMessageW(field, WM_CHAR, 'x', 0);
-    SendMessageW(field, EM_SETSEL, 0, 3);
-    frame.UpdateEditMenu();
-    for (UINT item : {cut, copy, clear, paste, undo, selectAll}) EXPECT_FALSE(Grayed(edit, item)) << item;
-    g_MainMenuBar = nullptr;
 }

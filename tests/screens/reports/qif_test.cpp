@@ -1,7 +1,7 @@
 #include "screens/reports/qif_test.h"
 
 #include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <foundation/CeDateTime.h>
 #include <foundation/CeRegKey.h>

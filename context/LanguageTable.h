@@ -43,10 +43,14 @@ private:
     HINSTANCE instance_ = nullptr;
 };
 
-// The text of `id` as the application's language table gives it (section "strings", with the
+// The program's one language table. The application context opens it at start-up and hands it
+// out as its own (AppContext::GetLanguageTable).
+extern LanguageTable g_LanguageTable;
+
+// The text of `id` as the program's language table gives it (section "strings", with the
 // string table as fallback). `instance` and `length` are accepted for the callers' sake and
 // change nothing: the result is never cut below 1023 characters.
 CeString LoadLocalizedString(UINT id, HINSTANCE instance = nullptr, int length = 100);
 
-// The application's LanguageTable::MessageBox without an owner.
+// The program's LanguageTable::MessageBox without an owner.
 int ShowLocalizedMessage(UINT textId, UINT captionId, UINT style);

@@ -1,6 +1,6 @@
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
-#include <app/AppContext.h>
+#include <context/StoredDate.h>
 
 DisplayState g_DisplayState;
 int g_WorkAreaWidth = 240;
@@ -9,7 +9,7 @@ int g_WorkAreaHeight = 320;
 DisplayState::DisplayState() = default;
 
 void DisplayState::Reset() {
-    DWORD now = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
+    DWORD now = DateToStoredHours(CeDateTime::GetCurrentTime());
     periodStart = 0;
     periodEnd = now / 24 * 24 + 24;
     currentTransactionId = 0;

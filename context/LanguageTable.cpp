@@ -1,6 +1,4 @@
-#include <app/LanguageTable.h>
-
-#include <app/AppContext.h>
+#include <context/LanguageTable.h>
 
 #include <foundation/CeRegKey.h>
 
@@ -8,6 +6,8 @@
 #include <platform/resource.h>
 
 #include <vector>
+
+LanguageTable g_LanguageTable;
 
 LanguageTable::LanguageTable() = default;
 
@@ -36,7 +36,7 @@ CeString LanguageTable::GetString(UINT id, const wchar_t* section, bool fallback
 }
 
 CeString LoadLocalizedString(UINT id, HINSTANCE, int) {
-    return g_AppContext.GetLanguageTable().GetString(id, L"strings", true, 0);
+    return g_LanguageTable.GetString(id, L"strings", true, 0);
 }
 
 int LanguageTable::MessageBox(HWND owner, UINT textId, UINT captionId, UINT style) {
@@ -47,5 +47,5 @@ int LanguageTable::MessageBox(HWND owner, UINT textId, UINT captionId, UINT styl
 }
 
 int ShowLocalizedMessage(UINT textId, UINT captionId, UINT style) {
-    return g_AppContext.GetLanguageTable().MessageBox(nullptr, textId, captionId, style);
+    return g_LanguageTable.MessageBox(nullptr, textId, captionId, style);
 }
