@@ -57,7 +57,8 @@ enum class QifError {
     NotQif,         // the first line is neither a header nor a field, or the text holds NUL
     CutShort,       // the last record has no "^"
     BadDate,        // a date that is no day in the chosen order
-    BadAmount,      // an amount that is no number
+    BadAmount,      // an amount or (extended form) an integer that is no number
+    IdInUse,        // (extended form) a record to be created carries a stored id already in use
     WriteFailed,    // the data could not be written (nothing of the file was kept)
     CannotWrite,    // the export file could not be written (the target is as it was)
 };
@@ -132,7 +133,10 @@ public:
     // mark) or else Windows-1252, or UTF-16 when it starts with that mark; without, UTF-16LE.
     // Lines end at CR LF, LF or CR. Staged rows carry `mode` as their flags word. Refuses the
     // whole file, changing nothing, at the first line that fails (QifReadResult names it).
-    QifReadResult ReadFile(const wchar_t* path, DWORD mode, bool eightBit);
+    // With `extended` the system's own codes and sections are read too: records keep the
+    // stored ids of the file (a file whose new record carries an id in use is refused), each
+    // record starts empty, and the id counter is raised past the ids kept.
+    QifReadResult ReadFile(const wchar_t* path, DWORD mode, bool eightBit, bool extended = false);
 
     // ---- The import list ----
 
@@ -165,9 +169,11 @@ public:
 
     // Writes the transactions of `account` (kAllAccountsId: every account, with the category
     // and account lists) whose flags share a bit with `flagMask`, in Windows-1252 or, when a
-    // text needs it, UTF-8 with a mark. The target is replaced only by a whole file; on success
+    // text needs it, UTF-8 with a mark; with `extended` also the stored ids, currencies,
+    // wallets, rates and bank texts, and the balance alerts, wallets, currencies, exchange
+    // rates, budgets and recurrences. The target is replaced only by a whole file; on success
     // the transactions written are stamped exported (2) and lose 8 and 32.
-    QifWriteResult WriteFile(const wchar_t* path, CEOID account, DWORD flagMask);
+    QifWriteResult WriteFile(const wchar_t* path, CEOID account, DWORD flagMask, bool extended = false);
 
     // ---- The format's fixed forms ----
 
@@ -193,6 +199,9 @@ public:
     // the point; locale: the locale's thousands separator groups). A sign may lead or trail,
     // or parentheses enclose. False when the text is no number.
     static bool ParseAmount(const wchar_t* text, DWORD numberForm, double& amount);
+    // A decimal integer with an optional sign (-1 gives all bits set, as "all accounts" is
+    // stored). False when the text is no integer.
+    static bool ParseInteger(const wchar_t* text, DWORD& value);
     // The header name of an account's transactions for its stored type word: "Oth A" for an
     // asset account, "Invst" for a portfolio, the English word for the other six, and "Bank"
     // for a word that is none of the eight.

@@ -234,6 +234,23 @@ bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amoun
     return true;
 }
 
+bool QifEngine::ParseInteger(const wchar_t* text, DWORD& value) {
+    const wchar_t* p = text;
+    while (IsBlank(*p)) ++p;
+    const bool negative = *p == L'-';
+    if (*p == L'-' || *p == L'+') ++p;
+    if (!IsDigit(*p)) return false;
+    unsigned long long magnitude = 0;
+    for (; IsDigit(*p); ++p) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p - L'0');
+        if (magnitude > 0xFFFFFFFFull) return false;
+    }
+    while (IsBlank(*p)) ++p;
+    if (*p != 0) return false;
+    value = static_cast<DWORD>(negative ? 0u - magnitude : magnitude);
+    return true;
+}
+
 CeString QifEngine::GetQifTypeName(const wchar_t* typeWord) {
     int index = TypeWordIndex(typeWord);
     if (index == 1) return CeString(L"Oth A");

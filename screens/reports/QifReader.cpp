@@ -1,9 +1,11 @@
 // Reading a QIF file: the bytes into text, the text into records checked line by line, and only
 // a file read without error into the data (accounts and categories) and the import list.
 #include <screens/reports/QifEngine.h>
+#include <screens/reports/QifExtendedSections.h>
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
+#include <data/StoredIdCounter.h>
 
 #include <context/DisplayState.h>
 
@@ -165,7 +167,7 @@ std::wstring CategoryText(Line value) {
 
 // ---- Records read from the file ----
 
-enum class Section { Transactions, Investments, Accounts, Categories, Skipped };
+enum class Section { Transactions, Investments, Accounts, Categories, Extended, Skipped };
 
 struct FileAccount {
     AccountRecord record;  // as the data holds it, or as it will be created
@@ -191,18 +193,28 @@ struct FileTransaction {
 struct FileCategory {
     std::wstring fullName;
     WORD kind;
+    DWORD storedId;  // extended form: the file's id, 0 for a fresh one
+    int line;        // where the record began
+    std::wstring text;
 };
 
 class FileParser {
 public:
-    FileParser(DWORD mode, QifReadResult& result)
-        : mode_(mode), result_(result), order_(QifEngine::ReadDateOrder()), form_(QifEngine::ReadNumberForm()) {}
+    FileParser(DWORD mode, bool extended, QifReadResult& result)
+        : mode_(mode),
+          extended_(extended),
+          result_(result),
+          order_(QifEngine::ReadDateOrder()),
+          form_(QifEngine::ReadNumberForm()) {}
 
     bool Parse(const std::wstring& text);
 
     std::vector<FileAccount> accounts;
     std::vector<FileCategory> categories;
     std::vector<FileTransaction> transactions;
+    QifExtendedSections sections;
+    // Where each new account's record began, by index into accounts.
+    std::vector<std::pair<int, std::wstring>> accountLines;
 
 private:
     bool Refuse(QifError error, int number, Line line) {
@@ -218,11 +230,13 @@ private:
     bool AccountField(wchar_t code, Line value, Line line, int number);
     bool Amount(Line value, Line line, int number, double& amount);
     bool Date(Line value, Line line, int number, DWORD& hours);
-    void PlanCategory(const std::wstring& name, WORD kind);
+    bool Integer(Line value, Line line, int number, DWORD& out);
+    void PlanCategory(const std::wstring& name, WORD kind, DWORD storedId = 0);
     bool FinishTransaction();
     void ResetRecord();
 
     DWORD mode_;
+    bool extended_;
     QifReadResult& result_;
     DWORD order_;
     DWORD form_;
@@ -243,16 +257,20 @@ private:
     AccountRecord account_;
     std::wstring categoryName_;
     WORD categoryKind_ = 0;
+    DWORD categoryId_ = 0;
+    QifExtendedSections::Kind extendedKind_ = QifExtendedSections::kNone;
 };
 
 void FileParser::ResetRecord() {
     recordLines_ = 0;
     transaction_ = FileTransaction();
+    transaction_.record.rate = 1.0;
     hasDate_ = hasAmount_ = hasAlternateAmount_ = action_ = false;
     alternateAmount_ = 0.0;
     account_.Reset();
     categoryName_.clear();
     categoryKind_ = 0;
+    categoryId_ = 0;
 }
 
 bool FileParser::Parse(const std::wstring& text) {
@@ -313,6 +331,13 @@ bool FileParser::Header(Line line) {
         {L"!Type:Invst", Section::Investments},  {L"!Account", Section::Accounts},
         {L"!Type:Cat", Section::Categories},
     };
+    if (extended_) {
+        extendedKind_ = QifExtendedSections::KindOfHeader(line);
+        if (extendedKind_ != QifExtendedSections::kNone) {
+            section_ = Section::Extended;
+            return true;
+        }
+    }
     for (const auto& known : kHeaders) {
         if (EqualsNoCase(line, known.header)) {
             section_ = known.section;
@@ -336,6 +361,11 @@ bool FileParser::Date(Line value, Line line, int number, DWORD& hours) {
     return Refuse(QifError::BadDate, number, line);
 }
 
+bool FileParser::Integer(Line value, Line line, int number, DWORD& out) {
+    if (QifEngine::ParseInteger(std::wstring(value).c_str(), out)) return true;
+    return Refuse(QifError::BadAmount, number, line);
+}
+
 bool FileParser::Field(Line line, int number) {
     const wchar_t code = line[0];
     const Line value = Trim(line.substr(1));
@@ -348,7 +378,14 @@ bool FileParser::Field(Line line, int number) {
     case Section::Categories:
         if (code == L'N') categoryName_ = CategoryName(value);
         if (code == L'I' || code == L'E') categoryKind_ = code;
+        if (code == L'1' && extended_) return Integer(value, line, number, categoryId_);
         return true;
+    case Section::Extended: {
+        const QifError error = sections.Field(extendedKind_, code, value, order_);
+        if (error == QifError::None) return true;
+        if (error == QifError::BadDate) result_.fittingOrder = QifEngine::FittingDateOrder(std::wstring(value).c_str(), order_);
+        return Refuse(error, number, line);
+    }
     case Section::Skipped:
         return true;
     }
@@ -357,6 +394,27 @@ bool FileParser::Field(Line line, int number) {
 
 bool FileParser::TransactionField(wchar_t code, Line value, Line line, int number) {
     TransactionRecord& r = transaction_.record;
+    if (extended_) {
+        switch (code) {
+        case L'1':
+            r.memo = Text(value);
+            return true;
+        case L'2':
+            return Integer(value, line, number, r.currencyId);
+        case L'3':
+            return Integer(value, line, number, r.walletId);
+        case L'4':
+            return Integer(value, line, number, r.recurrenceId);
+        case L'6':
+            return Integer(value, line, number, r.transferCurrencyId);
+        case L'7':
+            return Integer(value, line, number, r.transferWalletId);
+        case L'8':
+            return Amount(value, line, number, r.rate);
+        default:
+            break;
+        }
+    }
     switch (code) {
     case L'D':
         hasDate_ = true;
@@ -425,6 +483,16 @@ bool FileParser::TransactionField(wchar_t code, Line value, Line line, int numbe
 }
 
 bool FileParser::AccountField(wchar_t code, Line value, Line line, int number) {
+    if (extended_) {
+        wchar_t* bank[] = {nullptr, account_.info, account_.routing, account_.phone, account_.address};
+        if (code >= L'1' && code <= L'4') {
+            CopyTextN(bank[code - L'0'], 30, std::wstring(value).c_str(), static_cast<INT>(std::min<size_t>(value.size(), 29)));
+            return true;
+        }
+        if (code == L'5') return Integer(value, line, number, account_.currencyId);
+        if (code == L'6') return Integer(value, line, number, account_.walletId);
+        if (code == L'7') return Integer(value, line, number, account_.storedId);
+    }
     switch (code) {
     case L'N':
         CopyTextN(account_.name, 128, std::wstring(value).c_str(), static_cast<INT>(std::min<size_t>(value.size(), 127)));
@@ -449,12 +517,12 @@ bool FileParser::AccountField(wchar_t code, Line value, Line line, int number) {
     }
 }
 
-void FileParser::PlanCategory(const std::wstring& name, WORD kind) {
+void FileParser::PlanCategory(const std::wstring& name, WORD kind, DWORD storedId) {
     if (name.empty()) return;
     const std::wstring key = Lower(name);
     if (categoryIndex_.count(key)) return;
     categoryIndex_.emplace(key, static_cast<int>(categories.size()));
-    categories.push_back({name, kind});
+    categories.push_back({name, kind, storedId, recordStart_, recordFirst_});
 }
 
 bool FileParser::FinishTransaction() {
@@ -530,10 +598,14 @@ bool FileParser::EndRecord() {
             current_ = static_cast<int>(accounts.size());
             accountIndex_.emplace(entry.record.name, current_);
             accounts.push_back(std::move(entry));
+            accountLines.emplace_back(recordStart_, recordFirst_);
             break;
         }
         case Section::Categories:
-            PlanCategory(categoryName_, categoryKind_ == L'I' ? kIncomeKind : kExpenseKind);
+            PlanCategory(categoryName_, categoryKind_ == L'I' ? kIncomeKind : kExpenseKind, categoryId_);
+            break;
+        case Section::Extended:
+            sections.EndRecord(extendedKind_, recordStart_, recordFirst_);
             break;
         case Section::Skipped:
             break;
@@ -554,7 +626,7 @@ public:
     bool Accounts(std::vector<FileAccount>& accounts, QifReadResult& result) {
         for (FileAccount& entry : accounts) {
             if (entry.exists) continue;
-            if (!data_.AddAccount(entry.record, false, true)) return false;
+            if (!data_.AddAccount(entry.record, false, entry.record.storedId == 0)) return false;
             accounts_.push_back(entry.record.objectId);
             ++result.accountsCreated;
         }
@@ -574,7 +646,9 @@ public:
             CategoryRecord record;
             record.fullName = *it;
             record.kind = planned.kind;
-            if (!data_.AddCategory(record, false, true)) return false;
+            // The category the record names keeps the file's id; its ancestors get fresh ones.
+            record.storedId = it == chain.rbegin() + (chain.size() - 1) ? planned.storedId : 0;
+            if (!data_.AddCategory(record, false, record.storedId == 0)) return false;
             categories_.push_back(record.objectId);
             ++result.categoriesCreated;
         }
@@ -591,6 +665,34 @@ private:
     std::vector<CEOID> accounts_;
     std::vector<CEOID> categories_;
 };
+
+// Extended form: the first record to be created whose stored id is in use refuses the file.
+bool FindIdInUse(FileParser& file, QifReadResult& result) {
+    DataManager& data = g_DataManager;
+    auto refuse = [&](int line, const std::wstring& text) {
+        result.error = QifError::IdInUse;
+        result.line = line;
+        result.lineText = CeString(text.c_str());
+        return true;
+    };
+    for (size_t i = 0; i < file.accounts.size(); ++i)
+        if (!file.accounts[i].exists && QifExtendedSections::StoredIdInUse(data, file.accounts[i].record.storedId))
+            return refuse(file.accountLines[i].first, file.accountLines[i].second);
+    for (const FileCategory& c : file.categories)
+        if (!data.categories.FindByFullName(c.fullName.c_str()) && QifExtendedSections::StoredIdInUse(data, c.storedId))
+            return refuse(c.line, c.text);
+    int line = 0;
+    std::wstring text;
+    return file.sections.FindIdInUse(data, line, text) && refuse(line, text);
+}
+
+DWORD HighestKeptId(const FileParser& file) {
+    DWORD highest = file.sections.HighestId();
+    for (const FileAccount& a : file.accounts)
+        if (!a.exists) highest = std::max(highest, a.record.storedId);
+    for (const FileCategory& c : file.categories) highest = std::max(highest, c.storedId);
+    return highest;
+}
 
 }  // namespace
 
@@ -644,7 +746,11 @@ CeString QifReadResult::Describe() const {
         return text;
     case QifError::BadAmount:
         text = where;
-        text += L"This is no amount.";
+        text += L"This is no number.";
+        return text;
+    case QifError::IdInUse:
+        text = where;
+        text += L"This record's id is in use already; nothing of the file was kept.";
         return text;
     case QifError::WriteFailed:
         text = L"The data could not be written; nothing of the file was kept.";
@@ -669,7 +775,7 @@ CEOID QifEngine::NextStagedId() const {
     return highest + 1;
 }
 
-QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit) {
+QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit, bool extended) {
     QifReadResult result;
     std::string bytes;
     if (!ReadBytes(path, bytes, result.error)) return result;
@@ -682,18 +788,22 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     bytes.clear();
     bytes.shrink_to_fit();
 
-    FileParser file(mode, result);
+    FileParser file(mode, extended, result);
     if (!file.Parse(text)) return result;
     text.clear();
     text.shrink_to_fit();
 
     DataManager& data = g_DataManager;
+    if (extended && FindIdInUse(file, result)) return result;
     {
         BulkWriteScope bulk(data);
         Creation created(data);
         bool ok = created.Accounts(file.accounts, result);
         for (size_t i = 0; ok && i < file.categories.size(); ++i) ok = created.Category(file.categories[i], result);
+        ok = ok && file.sections.Store(data);
+        if (ok && extended) ok = RaiseIdCounter(data, data.liveDatabases, HighestKeptId(file));
         if (!ok) {
+            file.sections.TakeBack(data);
             created.TakeBack();
             bulk.DropAlertChecks();
             QifReadResult failed;
@@ -717,7 +827,6 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     for (FileTransaction& t : file.transactions) {
         TransactionRecord& r = t.record;
         r.flags = mode;
-        r.rate = 1.0;
         if (t.account >= 0) {
             const AccountRecord& account = file.accounts[static_cast<size_t>(t.account)].record;
             r.accountId = account.storedId;

@@ -1,6 +1,8 @@
 // Writing a QIF file: the whole text in memory, then a temporary file beside the target put over
 // it, then the written transactions stamped as exported.
 #include <screens/reports/QifEngine.h>
+#include <screens/reports/QifExtendedSections.h>
+#include <screens/reports/QifText.h>
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
@@ -11,26 +13,6 @@
 #include <string>
 
 namespace {
-
-class QifText {
-public:
-    void Line(const wchar_t* text) {
-        text_ += text;
-        text_ += L"\r\n";
-    }
-    void Field(wchar_t code, const wchar_t* value) {
-        text_ += code;
-        Line(value);
-    }
-    // A field left out when its value is empty.
-    void FieldIfAny(wchar_t code, const wchar_t* value) {
-        if (value && *value) Field(code, value);
-    }
-    const std::wstring& Text() const { return text_; }
-
-private:
-    std::wstring text_;
-};
 
 // The bytes of the text: Windows-1252 when every character has a byte there, else UTF-8 after
 // its mark.
@@ -69,7 +51,7 @@ bool ReplaceFile(const wchar_t* path, const std::string& bytes) {
 
 }  // namespace
 
-QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD flagMask) {
+QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD flagMask, bool extended) {
     QifWriteResult result;
     DataManager& data = g_DataManager;
     const DWORD order = ReadDateOrder();
@@ -81,6 +63,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         for (int i = 0; i < data.categories.GetCountOfKind('A'); ++i) {
             const CategoryRecord& category = *data.categories.GetAtOfKind(i, 'A');
             out.Line(L"!Type:Cat");
+            if (extended) out.Number(L'1', category.storedId);
             out.Field(L'N', category.fullName.GetText());
             out.Line(category.IsIncome() ? L"I" : L"E");
             out.Line(L"^");
@@ -89,6 +72,15 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         out.Line(L"!Account");
         for (int i = 0; i < data.accounts.GetCount(false); ++i) {
             const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
+            if (extended) {
+                out.Number(L'7', a.storedId);
+                out.FieldIfAny(L'1', a.info);
+                out.FieldIfAny(L'2', a.routing);
+                out.FieldIfAny(L'3', a.phone);
+                out.FieldIfAny(L'4', a.address);
+                out.Number(L'5', a.currencyId);
+                out.Number(L'6', a.walletId);
+            }
             out.FieldIfAny(L'N', a.name);
             out.FieldIfAny(L'D', a.description);
             out.Field(L'T', FileTypeWord(a.type).GetText());
@@ -118,12 +110,21 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
                 header = true;
             }
+            if (extended) {
+                out.FieldIfAny(L'1', t.memo.GetText());
+                out.Number(L'4', t.recurrenceId);
+                out.Number(L'2', t.currencyId);
+                out.Number(L'3', t.walletId);
+                out.Number(L'6', t.transferCurrencyId);
+                out.Number(L'7', t.transferWalletId);
+                out.Fixed(L'8', t.rate, 4);
+            }
             out.Field(L'D', FormatDate(t.date, order).GetText());
             const CeString amount = FormatAmount(t.amount, form);
             out.Field(L'T', amount.GetText());
             out.Field(L'0', amount.GetText());
             out.FieldIfAny(L'P', t.payee.GetText());
-            out.FieldIfAny(L'M', t.memo.GetText());
+            if (!extended) out.FieldIfAny(L'M', t.memo.GetText());
             if (const AccountRecord* to = t.transferAccountObjectId ? data.accounts.FindById(t.transferAccountObjectId)
                                                                      : nullptr) {
                 wchar_t bracketed[kBracketedNameLength];
@@ -146,6 +147,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         }
         if (!all) break;
     }
+    if (extended) QifExtendedSections::Write(data, order, out);
     if (all) out.Line(L"!Clear:AutoSwitch");
 
     if (!ReplaceFile(path, Encode(out.Text(), result.utf8))) {
