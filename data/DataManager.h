@@ -226,6 +226,11 @@ private:
     // The live entry of the transaction list with that stored id (stored ids are unique among
     // live entries), or null.
     const TransactionRecord* FindLiveTransaction(DWORD storedId) const;
+    // Deletes the stored record of a list entry and marks the entry removed (with its split
+    // rows when `splits`); false, nothing changed, when the record cannot be deleted.
+    bool DeleteSide(const TransactionRecord& entry, bool splits);
+    // After deletions: with `reload` sorts and recomputes; checks the alerts.
+    void FinishDeletion(bool reload);
     // Rewrites the stored record of a list entry as `changed` and, once that is written, takes
     // the change into the entry.
     bool RewriteCachedTransaction(const TransactionRecord& entry, const TransactionRecord& changed);

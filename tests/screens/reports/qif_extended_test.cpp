@@ -56,6 +56,13 @@ std::wstring ExtendedTables() {
 }
 
 
+// Empties the location: no default currencies or wallet either.
+void EmptyLocation() {
+    g_DataManager.EmptyAllDatabases();
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+}
+
 TEST_F(QifExtendedTest, EverythingComesBackIntoAnEmptyLocation) {
     DataManager& m = g_DataManager;
     const QifImportChoice usd = Choice();
@@ -126,9 +133,7 @@ TEST_F(QifExtendedTest, EverythingComesBackIntoAnEmptyLocation) {
     // An empty location takes everything with its ids.
     TearDown();
     SetUp();
-    g_DataManager.EmptyAllDatabases();
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, false);
+    ASSERT_NO_FATAL_FAILURE(EmptyLocation());
     read = g_QifEngine.ReadFile(Put(L"in.qif", file).c_str(), kQifStaged, true, true);
     ASSERT_TRUE(read.Ok()) << read.Describe().GetText();
     g_DataManager.Reload(true, false);
@@ -145,9 +150,7 @@ TEST_F(QifExtendedTest, EverythingComesBackIntoAnEmptyLocation) {
 }
 
 TEST_F(QifExtendedTest, EachRecordStartsEmptyAndIntegersMayBeSigned) {
-    g_DataManager.EmptyAllDatabases();
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, false);
+    ASSERT_NO_FATAL_FAILURE(EmptyLocation());
     const std::string file =
         "!Currencies\nC901\n1Franc\n2CHF\nH0\n^\nC902\n2SEK\n^\n"
         "!Balance alerts\nT-25.50\nC901\nA-1\n^\n"
@@ -170,9 +173,7 @@ TEST_F(QifExtendedTest, EachRecordStartsEmptyAndIntegersMayBeSigned) {
 }
 
 TEST_F(QifExtendedTest, AFailedWriteTakesBackTheExtendedRecords) {
-    g_DataManager.EmptyAllDatabases();
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, false);
+    ASSERT_NO_FATAL_FAILURE(EmptyLocation());
     const std::string file =
         "!Entities\n1700\n2Home\n^\n!Currencies\nC701\n2CHF\n^\n"
         "!Balance alerts\nT5.00\nC701\nA-1\n^\n!Exchanges\n1701\n21.0000\n3702\n42.0000\n^\n";
