@@ -47,6 +47,11 @@ void TakeBackNew(DataManager& data, int database, const std::vector<CEOID>& befo
         if (std::find(before.begin(), before.end(), oid) == before.end()) data.DeleteStoredRecord(database, oid);
 }
 
+// Texts of wallets and currencies are kept to 128 characters.
+CeString ShortText(std::wstring_view value) {
+    return CeString(value.data(), static_cast<int>(std::min<size_t>(value.size(), 128)));
+}
+
 }  // namespace
 
 QifExtendedSections::Kind QifExtendedSections::KindOfHeader(std::wstring_view header) {
@@ -61,51 +66,78 @@ QifExtendedSections::Kind QifExtendedSections::KindOfHeader(std::wstring_view he
 }
 
 QifError QifExtendedSections::Field(Kind kind, wchar_t code, std::wstring_view value, DWORD dateOrder) {
-    const CeString text(value.data(), static_cast<int>(std::min<size_t>(value.size(), 128)));
     switch (kind) {
     case kAlerts:
-        if (code == L'T') return Amount(value, alert_.limit);
-        if (code == L'C') return Integer(value, alert_.currencyId);
-        if (code == L'A') return Integer(value, alert_.accountId);
-        break;
+        return ParseBalanceAlertField(code, value);
     case kBudgetHeaders:
-        if (code == L'B') return Integer(value, budgetHeader_.storedId);
-        if (code == L'H') budgetHeader_.name = CeString(value.data(), static_cast<int>(value.size()));
-        if (code == L'D') return Date(value, dateOrder, budgetHeader_.fromDate);
-        if (code == L'E') return Date(value, dateOrder, budgetHeader_.toDate);
-        break;
+        return ParseBudgetHeaderField(code, value, dateOrder);
     case kBudgets:
-        if (code == L'H') return Integer(value, budgetRow_.budgetId);
-        if (code == L'C') return Integer(value, budgetRow_.categoryId);
-        if (code == L'D') return Integer(value, budgetRow_.currencyId);
-        if (code == L'1') return Amount(value, budgetRow_.plannedIncome);
-        if (code == L'2') return Amount(value, budgetRow_.plannedExpense);
-        if (code == L'3') return Integer(value, budgetRow_.alert);
-        break;
+        return ParseBudgetField(code, value);
     case kWallets:
-        if (code == L'1') return Integer(value, wallet_.storedId);
-        if (code == L'2') wallet_.name = text;
-        break;
+        return ParseEntityField(code, value);
     case kCurrencies:
-        if (code == L'C') return Integer(value, currency_.storedId);
-        if (code == L'1') currency_.name = text;
-        if (code == L'2') currency_.code = text;
-        if (code == L'H') return Integer(value, currency_.home);
-        break;
+        return ParseCurrencyField(code, value);
     case kExchanges:
-        if (code == L'1') return Integer(value, rate_.currencyA);
-        if (code == L'2') return Amount(value, rate_.amountA);
-        if (code == L'3') return Integer(value, rate_.currencyB);
-        if (code == L'4') return Amount(value, rate_.amountB);
-        break;
+        return ParseExchangeRateField(code, value);
     case kRecurrences:
-        if (code == L'R') return Integer(value, recurrence_.recurrenceId);
-        if (code == L'P') return Integer(value, recurrence_.period);
-        if (code == L'T') return Integer(value, recurrence_.mode);
-        break;
+        return ParseRecurringField(code, value);
     case kNone:
         break;
     }
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseBalanceAlertField(wchar_t code, std::wstring_view value) {
+    if (code == L'T') return Amount(value, alert_.limit);
+    if (code == L'C') return Integer(value, alert_.currencyId);
+    if (code == L'A') return Integer(value, alert_.accountId);
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseBudgetHeaderField(wchar_t code, std::wstring_view value, DWORD dateOrder) {
+    if (code == L'B') return Integer(value, budgetHeader_.storedId);
+    if (code == L'H') budgetHeader_.name = CeString(value.data(), static_cast<int>(value.size()));
+    if (code == L'D') return Date(value, dateOrder, budgetHeader_.fromDate);
+    if (code == L'E') return Date(value, dateOrder, budgetHeader_.toDate);
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseBudgetField(wchar_t code, std::wstring_view value) {
+    if (code == L'H') return Integer(value, budgetRow_.budgetId);
+    if (code == L'C') return Integer(value, budgetRow_.categoryId);
+    if (code == L'D') return Integer(value, budgetRow_.currencyId);
+    if (code == L'1') return Amount(value, budgetRow_.plannedIncome);
+    if (code == L'2') return Amount(value, budgetRow_.plannedExpense);
+    if (code == L'3') return Integer(value, budgetRow_.alert);
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseEntityField(wchar_t code, std::wstring_view value) {
+    if (code == L'1') return Integer(value, wallet_.storedId);
+    if (code == L'2') wallet_.name = ShortText(value);
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseCurrencyField(wchar_t code, std::wstring_view value) {
+    if (code == L'C') return Integer(value, currency_.storedId);
+    if (code == L'1') currency_.name = ShortText(value);
+    if (code == L'2') currency_.code = ShortText(value);
+    if (code == L'H') return Integer(value, currency_.home);
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseExchangeRateField(wchar_t code, std::wstring_view value) {
+    if (code == L'1') return Integer(value, rate_.currencyA);
+    if (code == L'2') return Amount(value, rate_.amountA);
+    if (code == L'3') return Integer(value, rate_.currencyB);
+    if (code == L'4') return Amount(value, rate_.amountB);
+    return QifError::None;
+}
+
+QifError QifExtendedSections::ParseRecurringField(wchar_t code, std::wstring_view value) {
+    if (code == L'R') return Integer(value, recurrence_.recurrenceId);
+    if (code == L'P') return Integer(value, recurrence_.period);
+    if (code == L'T') return Integer(value, recurrence_.mode);
     return QifError::None;
 }
 

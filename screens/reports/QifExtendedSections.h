@@ -50,6 +50,15 @@ public:
     static void Write(DataManager& data, DWORD dateOrder, QifText& out);
 
 private:
+    // One field of each kind of record into the record being read.
+    QifError ParseBalanceAlertField(wchar_t code, std::wstring_view value);
+    QifError ParseBudgetHeaderField(wchar_t code, std::wstring_view value, DWORD dateOrder);
+    QifError ParseBudgetField(wchar_t code, std::wstring_view value);
+    QifError ParseEntityField(wchar_t code, std::wstring_view value);
+    QifError ParseCurrencyField(wchar_t code, std::wstring_view value);
+    QifError ParseExchangeRateField(wchar_t code, std::wstring_view value);
+    QifError ParseRecurringField(wchar_t code, std::wstring_view value);
+
     template <class Record>
     struct Read {
         Record record;

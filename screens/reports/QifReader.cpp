@@ -226,8 +226,9 @@ private:
     bool Header(Line line);
     bool Field(Line line, int number);
     bool EndRecord();
-    bool TransactionField(wchar_t code, Line value, Line line, int number);
-    bool AccountField(wchar_t code, Line value, Line line, int number);
+    bool ParseTransactionField(wchar_t code, Line value, Line line, int number);
+    bool ParseAccountField(wchar_t code, Line value, Line line, int number);
+    bool ParseCategoryField(wchar_t code, Line value, Line line, int number);
     bool Amount(Line value, Line line, int number, double& amount);
     bool Date(Line value, Line line, int number, DWORD& hours);
     bool Integer(Line value, Line line, int number, DWORD& out);
@@ -372,14 +373,11 @@ bool FileParser::Field(Line line, int number) {
     switch (section_) {
     case Section::Transactions:
     case Section::Investments:
-        return TransactionField(code, value, line, number);
+        return ParseTransactionField(code, value, line, number);
     case Section::Accounts:
-        return AccountField(code, value, line, number);
+        return ParseAccountField(code, value, line, number);
     case Section::Categories:
-        if (code == L'N') categoryName_ = CategoryName(value);
-        if (code == L'I' || code == L'E') categoryKind_ = code;
-        if (code == L'1' && extended_) return Integer(value, line, number, categoryId_);
-        return true;
+        return ParseCategoryField(code, value, line, number);
     case Section::Extended: {
         const QifError error = sections.Field(extendedKind_, code, value, order_);
         if (error == QifError::None) return true;
@@ -392,7 +390,14 @@ bool FileParser::Field(Line line, int number) {
     return true;
 }
 
-bool FileParser::TransactionField(wchar_t code, Line value, Line line, int number) {
+bool FileParser::ParseCategoryField(wchar_t code, Line value, Line line, int number) {
+    if (code == L'N') categoryName_ = CategoryName(value);
+    if (code == L'I' || code == L'E') categoryKind_ = code;
+    if (code == L'1' && extended_) return Integer(value, line, number, categoryId_);
+    return true;
+}
+
+bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int number) {
     TransactionRecord& r = transaction_.record;
     if (extended_) {
         switch (code) {
@@ -482,7 +487,7 @@ bool FileParser::TransactionField(wchar_t code, Line value, Line line, int numbe
     }
 }
 
-bool FileParser::AccountField(wchar_t code, Line value, Line line, int number) {
+bool FileParser::ParseAccountField(wchar_t code, Line value, Line line, int number) {
     if (extended_) {
         wchar_t* bank[] = {nullptr, account_.info, account_.routing, account_.phone, account_.address};
         if (code >= L'1' && code <= L'4') {
