@@ -212,4 +212,22 @@ TEST_F(QifReaderTest, ASecondReadStagesAfterTheHighestRowAndCreatesNothingTwice)
     EXPECT_EQ(3, splits.GetCount());
 }
 
+TEST_F(QifReaderTest, EveryCutOfAFileIsReadOrRefusedWithAReason) {
+    // A file cut anywhere, as a copy broken off or a damaged download gives it: each cut is read
+    // or refused with its reason, and no memorized entry ever becomes a transaction.
+    const std::string& whole = qif_fixtures::kWholeFile;
+    for (size_t cut = 1; cut <= whole.size(); ++cut) {
+        g_QifEngine.ClearStaging();
+        const QifReadResult read = Read(whole.substr(0, cut));
+        if (!read.Ok()) {
+            EXPECT_TRUE(read.error == QifError::CutShort || read.error == QifError::NotQif ||
+                        read.error == QifError::BadDate || read.error == QifError::BadAmount)
+                << cut;
+            EXPECT_FALSE(read.Describe().IsEmpty());
+            EXPECT_TRUE(Staged().empty()) << cut;
+        }
+        for (const TransactionRecord& row : Staged()) EXPECT_FALSE(row.payee.IsEqual(L"Streaming")) << cut;
+    }
+}
+
 }  // namespace
