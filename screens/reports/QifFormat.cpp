@@ -4,7 +4,8 @@
 #include <data/AccountList.h>
 #include <data/FinanceDatabase.h>
 
-#include <context/LanguageTable.h>
+#include <app/AppContext.h>
+
 
 #include <context/StoredDate.h>
 
@@ -153,9 +154,8 @@ CeString QifEngine::FormatAmount(double amount, DWORD numberForm) {
     wchar_t plain[64];
     std::swprintf(plain, 64, L"%.2f", amount);
     if (numberForm != kQifLocaleNumbers) return CeString(plain);
-    wchar_t local[96];
-    if (GetNumberFormatW(LOCALE_USER_DEFAULT, 0, plain, nullptr, local, 96) <= 0) return CeString(plain);
-    return CeString(local);
+    const CeString local = AppContext::FormatNumber(CeString(plain));
+    return local.IsEmpty() ? CeString(plain) : local;
 }
 
 bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amount) {
