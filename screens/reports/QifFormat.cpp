@@ -6,7 +6,6 @@
 
 #include <app/AppContext.h>
 
-
 #include <context/StoredDate.h>
 
 #include <foundation/CeDateTime.h>
