@@ -85,6 +85,8 @@ double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
 
 double PeakResidentMegabytes() { return StatusMegabytes("VmHWM:"); }
 
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLocationSize& size) {
     platform::SetDeviceFolder(folder);
     CeRegKey key(1);

@@ -31,3 +31,5 @@ void UseFinanceLocation();
 // The resident memory of the process in megabytes, now and at its peak so far.
 double ResidentMegabytes();
 double PeakResidentMegabytes();
+// Starts the peak afresh from the resident memory of now, so that a benchmark's peak is its own.
+void ResetPeakResident();

@@ -3,7 +3,8 @@
 // accepted into a fresh location (goal: under 10 s), then every account exported again (goal:
 // under 3 s), with the process's peak memory (goal: under 150 MB). Each figure is printed
 // beside its floor, measured in the same run: reading the file's bytes and splitting them into
-// lines; writing the exported bytes into another file; the resident memory before the read.
+// lines; writing the exported bytes into another file; the resident memory before the read
+// (the peak is measured from there, whatever benchmarks ran before in the same process).
 #include "../data/finance_location.h"
 
 #include <screens/reports/QifEngine.h>
@@ -93,6 +94,8 @@ void BM_QifReadAcceptAndExport(benchmark::State& state) {
         file << GenerateFile(60000);
     }
     const double fileMegabytes = static_cast<double>(fs::file_size(in)) / 1e6;
+    // The peak is this run's own, from the memory the process holds before the read.
+    ResetPeakResident();
     const double floorMemory = ResidentMegabytes();
 
     for (auto _ : state) {
