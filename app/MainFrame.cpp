@@ -105,6 +105,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     // The password is the door to the data: nothing is opened without it.
     if (!AskStartUpPassword()) return -1;
 
+    LanguageTable& languages = g_AppContext.GetLanguageTable();
+    languages.TranslateMenuBar(menuBar_->GetHandle());
+    languages.TranslateTooltips(menuBar_->GetHandle(), kMenuBarId);
+
     RegisterFileAssociation();
 
     if (!g_DataManager.Open()) {

@@ -2,6 +2,7 @@
 
 CeString g_IncomeLabel(L"@Income");
 CeString g_ExpenseLabel(L"@Expense");
+CeString g_MarkerLabel(L"\u2222");
 CeStringMap g_LabelMap;
 
 void ResolveLabel(const CeString& label, CeString& text) {

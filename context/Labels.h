@@ -9,6 +9,8 @@
 // them (ResolveLabel) into "Income" and "Expense".
 extern CeString g_IncomeLabel;
 extern CeString g_ExpenseLabel;
+// The marker label, the one character U+2222, resolved at start-up like the others.
+extern CeString g_MarkerLabel;
 
 // From labels to texts, consulted by ResolveLabel; empty unless someone adds entries.
 extern CeStringMap g_LabelMap;

@@ -4,13 +4,16 @@
 
 #include <context/DisplayState.h>
 
+#include <platform/gdi.h>
 #include <platform/paint.h>
 #include <platform/shell.h>
 
 CeAppResources g_AppResources;
 
 // The cached pictures go with their objects; their bitmaps live as long as the process.
-CeAppResources::~CeAppResources() {
+CeAppResources::~CeAppResources() { ForgetImages(); }
+
+void CeAppResources::ForgetImages() {
     CeMapPosition position = images_.GetStartPosition();
     while (position) {
         CeString name;
@@ -18,6 +21,7 @@ CeAppResources::~CeAppResources() {
         images_.GetNextAssoc(position, name, image);
         delete static_cast<CeBitmap*>(image);
     }
+    images_.RemoveAll();
 }
 
 UINT CeAppResources::GetImageResourceId(const CeString& name) {
@@ -37,14 +41,30 @@ UINT CeAppResources::GetImageResourceId(const CeString& name) {
     return 0;
 }
 
-CeBitmap CeAppResources::GetImage(UINT resourceId, const CeString& name) {
+CeBitmap CeAppResources::Cached(const CeString& name, HDC dc, const std::function<bool(CeBitmap&, HDC)>& decode) {
     void* cached = nullptr;
     if (images_.Lookup(name.GetText(), cached) && cached) return *static_cast<CeBitmap*>(cached);
     CeBitmap image;
-    HDC dc = GetDC(g_BackgroundWindow);
-    if (image.LoadFromResource(dc, resourceId)) images_.SetAt(name.GetText(), new CeBitmap(image));
-    ReleaseDC(g_BackgroundWindow, dc);
+    HDC own = dc ? nullptr : GetDC(g_BackgroundWindow);
+    if (decode(image, dc ? dc : own)) images_.SetAt(name.GetText(), new CeBitmap(image));
+    if (own) ReleaseDC(g_BackgroundWindow, own);
     return image;
+}
+
+CeBitmap CeAppResources::GetImage(UINT resourceId, const CeString& name) {
+    return Cached(name, nullptr, [&](CeBitmap& image, HDC dc) { return image.LoadFromResource(dc, resourceId); });
+}
+
+CeBitmap CeAppResources::GetImageFromFile(const CeString& path, const CeString& name, HDC dc) {
+    return Cached(name, dc, [&](CeBitmap& image, HDC on) { return image.LoadFromFile(on, path.GetText()); });
+}
+
+HBRUSH CeAppResources::GetBackgroundBrush() {
+    if (backgroundBrush_ && brushColor_ == backgroundColor_) return backgroundBrush_;
+    if (backgroundBrush_) DeleteObject(backgroundBrush_);
+    backgroundBrush_ = CreateSolidBrush(backgroundColor_);
+    brushColor_ = backgroundColor_;
+    return backgroundBrush_;
 }
 
 void CeAppResources::ShowInputPanel(bool raise) {

@@ -12,6 +12,8 @@
 
 #include <platform/types.h>
 
+#include <functional>
+
 class CeAppResources {
 public:
     CeAppResources() = default;
@@ -25,6 +27,9 @@ public:
     // The colour of the background window (every screen sets 0xE0E0E0 when it is shown).
     COLORREF GetBackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(COLORREF color) { backgroundColor_ = color; }
+    // A solid brush of the background colour, made again when the colour changed; the
+    // resources keep it.
+    HBRUSH GetBackgroundBrush();
 
     // The program's "JPG" resource of an application image name (exact, case matters), the
     // doubled-size copy on the doubled layout; 0 for any other name.
@@ -33,13 +38,25 @@ public:
     // decoded for the background window's device, cached under the name when it gave a
     // picture, and returned. An empty bitmap when nothing could be decoded (nothing cached).
     CeBitmap GetImage(UINT resourceId, const CeString& name);
+    // The same for a picture file at the device path, decoded for `dc` (the background
+    // window's device when null).
+    CeBitmap GetImageFromFile(const CeString& path, const CeString& name, HDC dc);
+    // Drops every cached picture object (the bitmaps stay with whoever shares them), so that a
+    // display started again at another scale gets the pictures of its layout.
+    void ForgetImages();
 
     // Raises (true) or lowers (false, forced down) the input panel for the background window.
     void ShowInputPanel(bool raise);
 
 private:
+    // The picture cached under `name`, or what `decode` makes of it on `dc` (the background
+    // window's device when null), cached when it gave a picture.
+    CeBitmap Cached(const CeString& name, HDC dc, const std::function<bool(CeBitmap&, HDC)>& decode);
+
     CeFontSet fonts_;
     COLORREF backgroundColor_ = 0;
+    HBRUSH backgroundBrush_ = nullptr;
+    COLORREF brushColor_ = 0;
     // Decoded pictures by name (owned CeBitmap objects), kept until exit.
     CeStringMap images_;
 };

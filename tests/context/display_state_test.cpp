@@ -1,7 +1,9 @@
-// The display state's reset and the choice of the doubled layout.
+// The display state: its reset, the choice of the doubled layout, and the setters that gray
+// the shared menus.
 #include <context/DisplayState.h>
 #include <context/StoredDate.h>
 
+#include <platform/menu.h>
 #include <platform/test/clock.h>
 
 #include <gtest/gtest.h>
@@ -35,4 +37,50 @@ TEST(DisplayStateTest, TheDoubledLayoutIsForTheLargerWorkAreas) {
     }
     g_WorkAreaWidth = 240;
     g_WorkAreaHeight = 320;
+}
+
+TEST(DisplayStateTest, TheAccountAndCategorySettersGrayTheItemsThatNeedOne) {
+    auto grayed = [](HMENU menu, UINT item) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        GetMenuItemInfoW(menu, item, FALSE, &info);
+        return (info.fState & MFS_GRAYED) != 0;
+    };
+    HMENU accounts = CreatePopupMenu(), categories = CreatePopupMenu();
+    for (UINT item : {4, 5, 6, 8, 9}) AppendMenuW(accounts, MF_STRING, item, L"account action");
+    for (UINT item : {5, 6, 7}) AppendMenuW(categories, MF_STRING, item, L"category action");
+
+    DisplayState state;
+    state.SetCurrentAccountId(3);  // no menus named yet: only the id is stored
+    EXPECT_EQ(state.GetCurrentAccountId(), 3u);
+    state.SetSelectionMenus(accounts, categories);
+    struct Case {
+        DWORD id;
+        bool enabled;
+    } accountCases[] = {{7, true}, {0, false}, {0xFFFFFFFF, false}, {12, true}};
+    for (const Case& c : accountCases) {
+        state.SetCurrentAccountId(c.id);
+        EXPECT_EQ(state.GetCurrentAccountId(), c.id);
+        for (UINT item : {5, 6, 8, 9}) EXPECT_EQ(grayed(accounts, item), !c.enabled) << c.id << " item " << item;
+        EXPECT_FALSE(grayed(accounts, 4)) << "other items are not touched";
+    }
+    state.SetCurrentAccountId(0);
+    state.Reset();
+    EXPECT_EQ(state.currentAccountId, 0xFFFFFFFFu);
+    EXPECT_TRUE(grayed(accounts, 5)) << "a reset writes the field without the setter";
+    state.SetCurrentAccountId(9);
+    state.Reset();
+    EXPECT_FALSE(grayed(accounts, 5));
+
+    state.SetCurrentCategoryId(0);
+    EXPECT_TRUE(grayed(categories, 6));
+    EXPECT_TRUE(grayed(categories, 7));
+    EXPECT_FALSE(grayed(categories, 5));
+    state.SetCurrentCategoryId(44);
+    EXPECT_EQ(state.GetCurrentCategoryId(), 44u);
+    EXPECT_FALSE(grayed(categories, 6));
+    EXPECT_FALSE(grayed(categories, 7));
+    DestroyMenu(accounts);
+    DestroyMenu(categories);
 }
