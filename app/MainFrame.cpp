@@ -80,7 +80,7 @@ void MainFrame::OnClose(bool& handled) {
 
 void MainFrame::OnLButtonUp(WPARAM, UINT, UINT, bool&) {}
 
-void MainFrame::OnRelayout() {
+void MainFrame::RelayoutCurrentScreen() {
     if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnShow(false);
 }
 
@@ -104,6 +104,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
 
     // The password is the door to the data: nothing is opened without it.
     if (!AskStartUpPassword()) return -1;
+
+    LanguageTable& languages = g_AppContext.GetLanguageTable();
+    languages.TranslateMenuBar(menuBar_->GetHandle());
+    languages.TranslateTooltips(menuBar_->GetHandle(), kMenuBarId);
 
     RegisterFileAssociation();
 

@@ -44,8 +44,9 @@ public:
     void OnKeyDown(WPARAM key, UINT lo, UINT hi, bool& handled) override;
     // A lifted stylus does nothing here.
     void OnLButtonUp(WPARAM keyFlags, UINT x, UINT y, bool& handled) override;
-    // The current screen's OnShow(false).
-    void OnRelayout() override;
+    // The current screen's OnShow(false); no message reaches it.
+    void RelayoutCurrentScreen();
+    void OnRelayout() override { RelayoutCurrentScreen(); }
     // The help key and the second-instance requests.
     LRESULT OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 

@@ -170,6 +170,9 @@ LRESULT MainFrame::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
         return 0;
     }
     switch (command) {
+        case 32854:
+            if (CeScreen* screen = Current()) screen->SelectAll();
+            break;
         case 32874: Push(kTransactionList, 18); break;
         case 32876: Push(kTransactionList, 10); break;
         case 32879: Push(kTransactionList, 6); break;

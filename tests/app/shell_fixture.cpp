@@ -134,6 +134,15 @@ std::vector<std::wstring> ShellTest::CategoryNames() {
     return names;
 }
 
+void ShellTest::AddMonthlyRent(const AccountRecord& account, DWORD date) {
+    RecurrenceRecord series;
+    series.period = kRecurMonthly;
+    ASSERT_TRUE(g_DataManager.AddRecurrence(series, 0, true));
+    TransactionRecord rent = Transaction(account, -700.0, date);
+    rent.recurrenceId = series.recurrenceId;
+    Add(rent);
+}
+
 std::vector<std::wstring> ShellTest::MessageTexts() {
     std::vector<std::wstring> texts;
     for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);

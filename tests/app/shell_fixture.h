@@ -85,6 +85,8 @@ protected:
     static std::wstring TextSetting(const wchar_t* name);
     // The full names of the stored categories, sorted.
     static std::vector<std::wstring> CategoryNames();
+    // A monthly series on the account whose last entry, of 700, was on `date`.
+    static void AddMonthlyRent(const AccountRecord& account, DWORD date);
     // The texts of the message boxes asked so far.
     static std::vector<std::wstring> MessageTexts();
 };

@@ -2,6 +2,7 @@
 // launch, the start-up password, and the database that cannot be opened.
 #include "shell_fixture.h"
 
+#include <app/AppContext.h>
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
 
@@ -13,6 +14,7 @@
 #include <platform/dialog.h>
 #include <platform/host.h>
 #include <platform/input.h>
+#include <platform/paint.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 
@@ -124,6 +126,36 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
     }
 }
 
+TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
+    const struct {
+        const wchar_t* line;
+        const char* operation;
+    } cases[] = {{L"cr_income", "op NewIncome 0"}, {L"cr_expense", "op NewExpense 0"},
+                 {L"cr_transfer", "op NewTransfer 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", 0);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AddAccount(L"Checking");
+        g_DataManager.CloseLocation();
+        Log().clear();
+        ASSERT_TRUE(Start(c.line));
+        EXPECT_TRUE(LogOf("op").empty()) << "not before the home screen's list is up";
+        // The home screen's list says it is up; the next paint of a panel starts the entry.
+        g_StartFlagsReady = 1;
+        InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(LogOf("op"), Lines{c.operation});
+        EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"});
+        InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(LogOf("op").size(), 1u) << "once";
+    }
+}
+
 TEST_F(StartUpTest, ADatabasePathOpensThatVolumeFile) {
     ASSERT_TRUE(Start(L"My Documents\\Books.QLXDB"));
     EXPECT_TRUE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Books.QLXDB"));
@@ -134,12 +166,7 @@ TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, true);
     AccountRecord checking = AddAccount(L"Checking");
-    RecurrenceRecord series;
-    series.period = kRecurMonthly;
-    ASSERT_TRUE(g_DataManager.AddRecurrence(series, 0, true));
-    TransactionRecord rent = Transaction(checking, -700.0, Hours(2026, 10, 31, 2));
-    rent.recurrenceId = series.recurrenceId;
-    Add(rent);
+    AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
     const int before = g_DataManager.transactions.GetCount();
     g_DataManager.CloseLocation();
 
