@@ -3,6 +3,7 @@
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
+#include <screens/lists/ExchangeRatesScreen.h>
 #include <screens/lists/ListScreenIds.h>
 #include <screens/lists/PickerPopups.h>
 #include <screens/lists/WalletEditScreen.h>
@@ -14,6 +15,7 @@
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
+    screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });
     screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
     screens.RegisterScreen(kCurrencyPickerScreen, [] { return new CurrencyPickerPopup; });
     screens.RegisterScreen(kWalletPickerScreen, [] { return new WalletPickerPopup; });

@@ -50,10 +50,14 @@ void ListsTest::TapText(const std::wstring& text) {
     platform::test::PumpUntilIdle();
 }
 
-void ListsTest::TapElement(const CeElement& element) {
+void ListsTest::QueueTap(const CeElement& element) {
     RECT place = element.bounds;
     element.MapFromPanel(place, false);
     platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
+void ListsTest::TapElement(const CeElement& element) {
+    QueueTap(element);
     platform::test::PumpUntilIdle();
 }
 
