@@ -1,5 +1,6 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/lists/BalanceAlertsScreen.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
@@ -19,6 +20,7 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
     screens.RegisterScreen(kCurrencyPickerScreen, [] { return new CurrencyPickerPopup; });
     screens.RegisterScreen(kWalletPickerScreen, [] { return new WalletPickerPopup; });
+    screens.RegisterScreen(kBalanceAlertsScreen, [] { return new BalanceAlertsScreen; });
     screens.RegisterScreen(kCurrencyListScreen, [] { return new CurrencyListScreen; });
     screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
     screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
