@@ -77,12 +77,16 @@ void UseFinanceLocation() {
         BuildFinanceLocation(device);
         built = true;
     } else if (platform::DeviceFolder() != device) {
-        g_DataManager.CloseLocation();
-        platform::SetDeviceFolder(device);
-        g_DisplayState.Reset();
-        g_DataManager.Open();
-        g_DataManager.Reload(true, true);
+        OpenFinanceLocationAfresh();
     }
+}
+
+void OpenFinanceLocationAfresh() {
+    g_DataManager.CloseLocation();
+    platform::SetDeviceFolder(FinanceLocationDevice());
+    g_DisplayState.Reset();
+    g_DataManager.Open();
+    g_DataManager.Reload(true, true);
 }
 
 double ResidentMegabytes() {

@@ -32,5 +32,9 @@ std::filesystem::path FinanceLocationFile();
 // since.
 void UseFinanceLocation();
 
+// The same location opened and read as at a start: the platform's state (mounts, caches) is
+// dropped first, so that nothing of an earlier use helps.
+void OpenFinanceLocationAfresh();
+
 // The resident memory of the process in megabytes.
 double ResidentMegabytes();

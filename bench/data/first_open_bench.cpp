@@ -12,7 +12,6 @@
 #include <platform/host.h>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -82,29 +81,4 @@ int FirstOpenChild(const char* deviceFolder) {
     double ms = MsSince(start);
     std::printf("%.3f %ld %d\n", ms, PeakResidentKb(), g_DataManager.transactions.GetCount());
     return opened ? 0 : 1;
-}
-
-int RawReadChild(const char* volumeFile) {
-    auto start = Clock::now();
-    sqlite3* db = nullptr;
-    long rows = 0;
-    int rc = sqlite3_open_v2(volumeFile, &db, SQLITE_OPEN_READONLY, nullptr);
-    for (const char* sql : {"SELECT oid, name, type, flags, modified, sort_orders FROM pdb_databases",
-                            "SELECT oid, parent, data FROM pdb_objects"}) {
-        sqlite3_stmt* st = nullptr;
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        std::size_t bytes = 0;
-        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
-                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
-            }
-        }
-        benchmark::DoNotOptimize(bytes);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    std::printf("%.3f %ld\n", MsSince(start), rows);
-    return rc == SQLITE_OK && rows > 0 ? 0 : 1;
 }
