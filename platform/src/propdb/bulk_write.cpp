@@ -6,6 +6,7 @@
 #include <platform/errors.h>
 
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -14,6 +15,22 @@ struct BulkWrite::State {
     std::unique_lock<std::recursive_mutex> guard;
     bool nested = false;
     bool open = false;
+    int cacheSize = 0;  // the connection's page cache setting before the outermost bulk write
+
+    // A bulk write keeps its changed pages in memory until the commit writes them once: with
+    // the usual page cache SQLite would spill them into the log part of the way through, and
+    // write many of them twice.
+    void WidenCache(sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            cacheSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        core::ExecSql(db, "PRAGMA cache_size = -131072");  // 128 MB at most, taken as needed
+    }
+    void RestoreCache() {
+        if (nested || !volume->Alive()) return;
+        core::ExecSql(volume->Store().Connection(), ("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
+    }
 
     // Ends the transaction (or the savepoint of a nested bulk write) without its changes. The
     // cached tables may hold some of them: they are read again on next use.
@@ -25,6 +42,7 @@ struct BulkWrite::State {
             core::ExecSql(db, "ROLLBACK TO bulk_write; RELEASE bulk_write");
         else if (!sqlite3_get_autocommit(db))
             core::ExecSql(db, "ROLLBACK");
+        RestoreCache();
         volume->ForgetTables();
     }
 };
@@ -39,8 +57,10 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
     }
     sqlite3* db = state_->volume->Store().Connection();
     state_->nested = sqlite3_get_autocommit(db) == 0;
+    if (!state_->nested) state_->WidenCache(db);
     int rc = sqlite3_exec(db, state_->nested ? "SAVEPOINT bulk_write" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        state_->RestoreCache();
         SetLastError(propdb::ErrorFromSqlite(rc));
         return;
     }
@@ -67,6 +87,7 @@ BOOL BulkWrite::Commit() {
         return FALSE;
     }
     state_->open = false;
+    state_->RestoreCache();
     return TRUE;
 }
 
