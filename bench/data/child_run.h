@@ -2,6 +2,8 @@
 // (this program started again with a child command), so that no cache of an earlier run helps.
 #pragma once
 
+#include "median.h"
+
 #include <string>
 #include <vector>
 
@@ -13,9 +15,6 @@ struct ChildRun {
 
 // Runs this program with `args` and waits for it.
 ChildRun RunChild(const std::vector<std::string>& args);
-
-// The median of a non-empty list.
-double Median(std::vector<double> values);
 
 // The child commands of the data benchmarks; each prints its figures on one line.
 // Opens the location of the device folder and reads it with its totals:

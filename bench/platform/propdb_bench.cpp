@@ -3,6 +3,7 @@
 // its tables) and by first/next seeks, and the volume mounted.
 // Goals: durable writes at least half as fast as the plain SQLite autocommit inserts of the same
 // bytes in the same run (and 20,000 per second), a full read under 100 ms, a mount under 50 ms.
+#include "median.h"
 #include "propdb/properties.h"
 #include "propdb/volume_store.h"
 
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include <cstdlib>
@@ -95,11 +95,6 @@ bool WriteAll(HANDLE h) {
     return true;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The volume the read and mount benchmarks use, written once.
 void PrepareFullVolume() {

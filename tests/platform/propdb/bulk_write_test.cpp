@@ -23,6 +23,10 @@ protected:
         second = Write(log, {Ui4(1, 2)});
         ASSERT_TRUE(first && second);
     }
+    void TearDown() override {
+        log = Db();
+        VolumeTest::TearDown();
+    }
 
     // Adds serial 3, changes serial 1 to 10, deletes serial 2 and creates the database "New".
     void ChangeEverything() {
