@@ -17,9 +17,8 @@
 #include <platform/files.h>
 #include <platform/queue.h>
 
-#include <string>
-
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -113,12 +112,13 @@ bool ReadIntoTemplate(FinanceDatabase& f, int index, DatabaseSlot* from) {
 }
 
 // Copies every record of database `index` from one set into the other. A record that cannot be
-// read is passed over; false when a write failed.
+// read is passed over; a write that fails ends the copy (false): the copy is kept whole or not
+// at all.
 bool CopyDatabase(FinanceDatabase& f, int index, DatabaseSlot* from, DatabaseSlot* to) {
     CeDatabase& source = from[index].database;
     CeDatabase& target = to[index].database;
     bool complete = true;
-    for (CEOID oid = source.SeekFirst(); oid; oid = source.SeekNext()) {
+    for (CEOID oid = source.SeekFirst(); oid && complete; oid = source.SeekNext()) {
         if (!ReadIntoTemplate(f, index, from)) continue;
         if (!target.WriteNewRecord(f.writeTemplates[index])) {
             DebugLog(L"Copying %s: a record cannot be written (error %u)", target.GetName(), GetLastError());
@@ -216,9 +216,11 @@ bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
         bool complete = bulk.ok();
         for (int i = 0; i < kFinanceDatabaseCount && complete && !fresh; ++i)
             complete = Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0);
+        for (int index : kCopiedDatabases) {
+            if (!complete) break;
+            complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases);
+        }
         if (complete) {
-            for (int index : kCopiedDatabases)
-                complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases) && complete;
             // The copy carries the counter, so that data moved to a new location goes on with
             // ids that no record there holds.
             DWORD counter = std::max(ReadLastId(), HighestStoredId(liveDatabases));

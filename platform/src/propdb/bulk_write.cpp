@@ -37,6 +37,7 @@ struct BulkWrite::State {
     void Undo() {
         open = false;
         if (!volume->Alive()) return;  // unmounting rolled it back
+        volume->Store().LeaveBulkWrite();
         sqlite3* db = volume->Store().Connection();
         if (nested)
             core::ExecSql(db, "ROLLBACK TO bulk_write; RELEASE bulk_write");
@@ -65,6 +66,7 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
         return;
     }
     state_->open = true;
+    state_->volume->Store().EnterBulkWrite();
 }
 
 BulkWrite::~BulkWrite() {
@@ -80,13 +82,16 @@ BOOL BulkWrite::Commit() {
         return FALSE;
     }
     sqlite3* db = state_->volume->Store().Connection();
-    int rc = sqlite3_exec(db, state_->nested ? "RELEASE bulk_write" : "COMMIT", nullptr, nullptr, nullptr);
+    // A transaction SQLite abandoned part of the way through holds none of the changes.
+    int rc = sqlite3_get_autocommit(db) ? SQLITE_ABORT
+                                        : sqlite3_exec(db, state_->nested ? "RELEASE bulk_write" : "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         state_->Undo();
         SetLastError(propdb::ErrorFromSqlite(rc));
         return FALSE;
     }
     state_->open = false;
+    state_->volume->Store().LeaveBulkWrite();
     state_->RestoreCache();
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // without it.
 #include "propdb_fixture.h"
 
+#include "core/store_file.h"
+
 #include <platform/bulk_write.h>
 
 #include <signal.h>
@@ -11,6 +13,8 @@
 using namespace propdb_test;
 
 namespace {
+
+constexpr CEGUID kSystemVolume{0, 0, 0, 0};
 
 class BulkWriteTest : public VolumeTest {
 protected:
@@ -102,6 +106,32 @@ TEST_F(BulkWriteTest, AnInnerBulkWriteWithoutACommitUndoesOnlyItsOwn) {
         ASSERT_TRUE(outer.Commit());
     }
     ExpectStored({1, 2, 3, 5}, false);
+}
+
+// SQLite abandons a transaction after some I/O errors; the changes that follow must not then
+// be committed one by one.
+TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored) {
+    CEDBASEINFO info{};
+    info.dwFlags = CEDB_VALIDNAME;
+    wcscpy(info.szDbaseName, L"Abandoned");
+    CEOID db = CeCreateDatabaseEx(&kSystemVolume, &info);
+    ASSERT_NE(db, 0u);
+    Db h(CeOpenDatabaseEx(&kSystemVolume, &db, nullptr, 0, 0, nullptr));
+    {
+        platform::BulkWrite bulk(kSystemVolume);
+        CEPROPVAL value = Ui4(1, 1);
+        ASSERT_NE(CeWriteRecordProps(h, 0, 1, &value), 0u);
+        std::lock_guard lock(platform::core::StoreLock());
+        ASSERT_EQ(sqlite3_exec(platform::core::ObjectStore(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        value = Ui4(1, 2);
+        EXPECT_EQ(CeWriteRecordProps(h, 0, 1, &value), 0u);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CAN_NOT_COMPLETE));
+        EXPECT_FALSE(CeDeleteDatabaseEx(&kSystemVolume, db));
+        EXPECT_FALSE(bulk.Commit());
+    }
+    EXPECT_TRUE(Walk(h).empty());
+    CEPROPVAL value = Ui4(1, 3);
+    EXPECT_NE(CeWriteRecordProps(h, 0, 1, &value), 0u) << "writes work again once the bulk write has ended";
 }
 
 TEST_F(BulkWriteTest, NoVolumeNoBulkWrite) {
