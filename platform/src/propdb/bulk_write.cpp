@@ -25,7 +25,7 @@ struct BulkWrite::State {
         if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             cacheSize = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
-        core::ExecSql(db, "PRAGMA cache_size = -131072");  // 128 MB at most, taken as needed
+        core::ExecSql(db, "PRAGMA cache_size = -65536");  // 64 MB at most, taken as needed
     }
     void RestoreCache() {
         if (nested || !volume->Alive()) return;
