@@ -111,6 +111,11 @@ TEST_F(BulkWriteTest, AnInnerBulkWriteWithoutACommitUndoesOnlyItsOwn) {
 // SQLite abandons a transaction after some I/O errors; the changes that follow must not then
 // be committed one by one.
 TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored) {
+    CEOID earlier = 0;  // left by an earlier run in this device
+    if (HANDLE h = CeOpenDatabaseEx(&kSystemVolume, &earlier, L"Abandoned", 0, 0, nullptr); h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        ASSERT_TRUE(CeDeleteDatabaseEx(&kSystemVolume, earlier));
+    }
     CEDBASEINFO info{};
     info.dwFlags = CEDB_VALIDNAME;
     wcscpy(info.szDbaseName, L"Abandoned");
@@ -155,6 +160,8 @@ TEST_F(BulkWriteTest, NoVolumeNoBulkWrite) {
 // A writer killed inside a bulk write leaves nothing of it; killed after the commit, all of it.
 TEST(BulkWriteCrashTest, AKilledProgramKeepsOnlyCommittedBulkWrites) {
     const wchar_t* path = L"\\My Documents\\BulkCrash.vol";
+    const std::filesystem::path file = platform::DeviceFolder() / "My Documents" / "BulkCrash.vol";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
     for (bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "committed" : "open");
         int ready[2];
