@@ -11,7 +11,7 @@ public:
     BalanceAlertGrid* Grid() const { return static_cast<BalanceAlertGrid*>(grid_); }
 
 protected:
-    WorkingCopyGrid* MakeGrid() override { return new BalanceAlertGrid; }
+    CeGridView* MakeGrid() override { return new BalanceAlertGrid; }
     std::vector<int> ColumnWidths() const override;
     void LoadCopy() override { Grid()->LoadAlerts(); }
     bool SaveCopy() override { return Grid()->SaveAlerts(); }

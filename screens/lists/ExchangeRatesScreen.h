@@ -12,7 +12,7 @@ public:
     ExchangeRateGrid* Grid() const { return static_cast<ExchangeRateGrid*>(grid_); }
 
 protected:
-    WorkingCopyGrid* MakeGrid() override { return new ExchangeRateGrid; }
+    CeGridView* MakeGrid() override { return new ExchangeRateGrid; }
     std::vector<int> ColumnWidths() const override;
     void LoadCopy() override { Grid()->LoadRates(); }
     bool SaveCopy() override { return Grid()->SaveRates(); }

@@ -5,24 +5,17 @@
 // relayout ends an open picker or amount edit, keeping what was chosen or typed.
 #pragma once
 
+#include "screens/lists/StripScreen.h"
 #include "screens/lists/WorkingCopyGrid.h"
-
-#include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
 
 #include <platform/types.h>
 
 #include <vector>
 
-class WorkingCopyScreen : public CeScreen, public CeInputTarget {
+class WorkingCopyScreen : public StripScreen {
 public:
-    WorkingCopyScreen(UINT titleId, int gridPanel) : titleId_(titleId), gridPanel_(gridPanel) {}
-    ~WorkingCopyScreen() override;
+    WorkingCopyScreen(UINT titleId, int gridPanel) : StripScreen(titleId, gridPanel) {}
 
-    void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
     void OnOk() override { OnSave(); }
@@ -36,7 +29,6 @@ public:
     bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
 
 protected:
-    virtual WorkingCopyGrid* MakeGrid() = 0;
     // The column widths in pixels.
     virtual std::vector<int> ColumnWidths() const = 0;
     virtual void LoadCopy() = 0;
@@ -47,16 +39,8 @@ protected:
     // The menu-bar buttons of the screen.
     virtual void ShowButtons(bool active) = 0;
 
-    WorkingCopyGrid* grid_ = nullptr;
+    WorkingCopyGrid& Copy() const { return *static_cast<WorkingCopyGrid*>(grid_); }
 
 private:
-    UINT titleId_;
-    int gridPanel_;
-    CeCompositeElement* title_ = nullptr;
-    CeCompositeElement* bottom_ = nullptr;
-    CeTextStyle titleText_;
-    CeTextStyle titleStrip_;
-    CeTextStyle bottomText_;
-    CeTextStyle bottomStrip_;
     BYTE shown_ = 0;
 };
