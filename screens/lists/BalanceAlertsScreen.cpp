@@ -1,7 +1,5 @@
 #include "screens/lists/BalanceAlertsScreen.h"
 
-#include <data/DataManager.h>
-
 #include <app/MainFrame.h>
 
 #include <context/DisplayState.h>
@@ -12,19 +10,10 @@ std::vector<int> BalanceAlertsScreen::ColumnWidths() const {
 }
 
 void BalanceAlertsScreen::ShowButtons(bool active) {
+    ShowCommonButtons(active);
     if (!g_MainFrame) return;
-    MainFrame& frame = *g_MainFrame;
-    frame.ShowSaveButton(active);
-    frame.ShowCancelButton(active);
-    frame.ShowSpacerButton(active);
-    frame.ShowHelpButton(active);
-    frame.ShowSecondSpacerButton(active);
-    frame.ShowMainMenuButton(true);
-    if (active) {
-        frame.ShowNewMenuButton(false);
-        frame.ShowGoToMenuButton(false);
-    }
+    g_MainFrame->ShowSpacerButton(active);
     const bool rows = active && Grid()->RecordCount() > 0;
-    frame.ShowDeleteButton(rows);
-    frame.ShowDeleteAllButton(rows);
+    g_MainFrame->ShowDeleteButton(rows);
+    g_MainFrame->ShowDeleteAllButton(rows);
 }

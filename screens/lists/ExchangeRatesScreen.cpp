@@ -11,19 +11,10 @@ std::vector<int> ExchangeRatesScreen::ColumnWidths() const {
 }
 
 void ExchangeRatesScreen::ShowButtons(bool active) {
+    ShowCommonButtons(active);
     if (!g_MainFrame) return;
-    MainFrame& frame = *g_MainFrame;
-    frame.ShowSaveButton(active);
-    frame.ShowCancelButton(active);
-    frame.ShowDeleteButton(active);
-    frame.ShowDeleteAllButton(active);
-    frame.ShowHelpButton(active);
-    frame.ShowSecondSpacerButton(active);
-    frame.ShowMainMenuButton(true);
-    if (active) {
-        frame.ShowNewMenuButton(false);
-        frame.ShowGoToMenuButton(false);
-        frame.ShowSpacerButton(false);
-    }
-    frame.ShowEditMenu(false);
+    g_MainFrame->ShowDeleteButton(active);
+    g_MainFrame->ShowDeleteAllButton(active);
+    if (active) g_MainFrame->ShowSpacerButton(false);
+    g_MainFrame->ShowEditMenu(false);
 }

@@ -79,3 +79,17 @@ void WorkingCopyScreen::OnClose() {
 void WorkingCopyScreen::OnDelete() { Copy().RemoveSelected(); }
 
 void WorkingCopyScreen::OnCommand32856() { Copy().RemoveAll(); }
+
+void WorkingCopyScreen::ShowCommonButtons(bool active) {
+    if (!g_MainFrame) return;
+    MainFrame& frame = *g_MainFrame;
+    frame.ShowSaveButton(active);
+    frame.ShowCancelButton(active);
+    frame.ShowHelpButton(active);
+    frame.ShowSecondSpacerButton(active);
+    frame.ShowMainMenuButton(true);
+    if (active) {
+        frame.ShowNewMenuButton(false);
+        frame.ShowGoToMenuButton(false);
+    }
+}

@@ -36,8 +36,11 @@ protected:
     virtual bool SaveCopy() = 0;
     // The code the previous screen is shown with after Save and Cancel.
     virtual int BackCode() const = 0;
-    // The menu-bar buttons of the screen.
+    // The menu-bar buttons of the screen: the common ones (Save, Cancel, Help, the second
+    // spacer and the program menu shown, the New and go-to menus hidden while active), then the
+    // screen's own.
     virtual void ShowButtons(bool active) = 0;
+    static void ShowCommonButtons(bool active);
 
     WorkingCopyGrid& Copy() const { return *static_cast<WorkingCopyGrid*>(grid_); }
 
