@@ -100,13 +100,16 @@ bool CurrencyPickerGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element)
     HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(22);
     const UINT chosen = overCell ? TrackListHoldMenu(*this, menu, x, y, {1, 2, 3}, {})
                                  : TrackListHoldMenu(*this, menu, x, y, {1}, {2, 3});
-    if (chosen == 1) {
-        CurrencyListScreen::NewCurrency();
-    } else if (chosen == 2) {
-        CurrencyListScreen::EditCurrency(selectedCurrencyId_);
-    } else if (chosen == 3 && CurrencyListScreen::DeleteCurrency(selectedCurrencyId_)) {
-        selectedCurrencyId_ = 0;
-        Layout(true);
-    }
+    const DWORD id = selectedCurrencyId_;
+    RunWhenPopupEnded(*this, [this, chosen, id] {
+        if (chosen == 1) {
+            CurrencyListScreen::NewCurrency();
+        } else if (chosen == 2) {
+            CurrencyListScreen::EditCurrency(id);
+        } else if (chosen == 3 && CurrencyListScreen::DeleteCurrency(id)) {
+            selectedCurrencyId_ = 0;
+            Layout(true);
+        }
+    });
     return true;
 }

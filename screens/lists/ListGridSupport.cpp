@@ -85,3 +85,25 @@ void EndPickerWithSelection(CeGridView& grid) {
 CeScrollBar* SharedScrollBar(int index) {
     return dynamic_cast<CeScrollBar*>(g_AppContext.GetScreenManager().GetFrameWindow(index));
 }
+
+namespace {
+
+std::function<void()>& DeferredPopupAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+}  // namespace
+
+void RunWhenPopupEnded(const CeGridView& grid, std::function<void()> action) {
+    if (grid.owner && grid.owner->IsPopupActive())
+        DeferredPopupAction() = std::move(action);
+    else
+        action();
+}
+
+void RunDeferredPopupAction() {
+    std::function<void()> action = std::move(DeferredPopupAction());
+    DeferredPopupAction() = nullptr;
+    if (action) action();
+}

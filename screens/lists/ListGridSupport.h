@@ -9,6 +9,7 @@
 
 #include <platform/types.h>
 
+#include <functional>
 #include <initializer_list>
 
 // Light green, white, the selection blue, the header grey and the lists' dark blue text.
@@ -61,3 +62,11 @@ void EndPickerWithSelection(CeGridView& grid);
 class CeScrollBar;
 // The screen manager's frame window `index` (3 to 9) as the scroll bar it is, or none.
 CeScrollBar* SharedScrollBar(int index);
+
+// Runs `action` now or, when the grid's panel runs a pop-up, once that pop-up has ended and
+// given the focus back: what the hold menu of a picker opens (an edit screen) keeps the focus
+// it takes.
+void RunWhenPopupEnded(const CeGridView& grid, std::function<void()> action);
+// Runs the action RunWhenPopupEnded put off, if any; the picker hosts call it when their run
+// has ended.
+void RunDeferredPopupAction();

@@ -63,6 +63,12 @@ void PickerPopup::Activate(bool active, int) {
     PrepareList();
 }
 
+int PickerPopup::ShowPanels(bool show, int x, int y, int mode) {
+    const int result = CeScreen::ShowPanels(show, x, y, mode);
+    RunDeferredPopupAction();
+    return result;
+}
+
 void PayeePickerPopup::PrepareList() {
     list_->topRecord = 0;
     list_->Layout(false);

@@ -92,14 +92,17 @@ bool WalletListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
     const UINT chosen = !editable    ? TrackListHoldMenu(*this, menu, x, y, {1}, {2, 3})
                         : offerDelete ? TrackListHoldMenu(*this, menu, x, y, {1, 2, 3}, {})
                                       : TrackListHoldMenu(*this, menu, x, y, {1, 2}, {3});
-    if (chosen == 1) {
-        WalletListScreen::NewWallet();
-    } else if (chosen == 2) {
-        WalletListScreen::EditWallet(selectedWalletId_);
-    } else if (chosen == 3) {
-        WalletListScreen::DeleteWallet(selectedWalletId_);
-        selectedWalletId_ = 0;
-        Layout(true);
-    }
+    const DWORD id = selectedWalletId_;
+    RunWhenPopupEnded(*this, [this, chosen, id] {
+        if (chosen == 1) {
+            WalletListScreen::NewWallet();
+        } else if (chosen == 2) {
+            WalletListScreen::EditWallet(id);
+        } else if (chosen == 3) {
+            WalletListScreen::DeleteWallet(id);
+            selectedWalletId_ = 0;
+            Layout(true);
+        }
+    });
     return true;
 }

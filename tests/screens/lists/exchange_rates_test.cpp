@@ -2,6 +2,7 @@
 // Save refuses, the pairs a row cannot take, what a relayout keeps, and a refused write.
 #include "lists_fixture.h"
 
+#include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/ExchangeRatesScreen.h>
 #include <screens/lists/ListScreenIds.h>
 #include <screens/lists/ListTexts.h>
@@ -15,6 +16,7 @@
 #include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/locale.h>
+#include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
 namespace lists_test {
@@ -128,6 +130,31 @@ TEST_F(ExchangeRatesTest, ARelayoutWithThePickerOpenKeepsTheEdits) {
     g_MainFrame->RelayoutCurrentScreen();
     platform::test::PumpUntilIdle();
     EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountA, 2.0);
+}
+
+TEST_F(ExchangeRatesTest, ANewCurrencyFromThePickersHoldMenuComesBackToTheUnsavedRates) {
+    Command(kShowRates);
+    TypeRate(L"US Dollar", L"1", L"Euro", L"0.9");
+    // On the new row's arrow: the picker opens, a hold on a currency offers New.
+    QueueTap(*Cell(1, 1));
+    platform::test::Call([] {
+        const POINT at = CentreOf(L"Euro");
+        platform::test::AnswerPopupMenu(1);
+        platform::test::PenDown(at.x, at.y);
+        platform::test::Hold(1500);
+        platform::test::PenUp(at.x, at.y);
+    });
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(CurrentScreen(), kCurrencyEditScreen);
+    EXPECT_EQ(Grid()->RecordCount(), 1);  // the picker's end by the program chose nothing
+    TypeText(L"CHF");
+    TapElement(*ScreenOf<CurrencyEditScreen>(kCurrencyEditScreen)->Form()->GetChild(3));
+    TypeText(L"Swiss Franc");
+    Command(kSave);
+    ASSERT_EQ(CurrentScreen(), kExchangeRatesScreen);
+    ASSERT_EQ(Grid()->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountB, 0.9);
+    EXPECT_EQ(StoredCount(kExchangeRateDatabase), 0);
 }
 
 TEST_F(ExchangeRatesTest, DeleteAllThenSaveRemovesEveryRateAndARefusedWriteKeepsThem) {
