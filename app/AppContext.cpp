@@ -165,8 +165,7 @@ const wchar_t* AppContext::FormatShortDate(DWORD hours) {
 }
 
 const wchar_t* AppContext::LocaleText(LCTYPE item) {
-    text_[0] = 0;
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, item, text_, 256) <= 0) text_[0] = 0;
+    if (item == 0 || GetLocaleInfoW(LOCALE_USER_DEFAULT, item, text_, 256) <= 0) text_[0] = 0;
     return text_;
 }
 

@@ -112,7 +112,7 @@ public:
     void ShowInputPanel(bool raise) { g_AppResources.ShowInputPanel(raise); }
 
 private:
-    // Puts the locale item into the text buffer (empty when it cannot be read).
+    // Puts the locale item into the text buffer (empty for item 0 or when it cannot be read).
     const wchar_t* LocaleText(LCTYPE item);
 
     CeString programFolder_;

@@ -128,8 +128,8 @@ CeString LanguageTable::GetString(UINT id, const wchar_t* section, bool fallback
 CeString LoadLocalizedString(UINT id, HINSTANCE, int) { return g_LanguageTable.GetString(id, L"strings", true, 0); }
 
 int LanguageTable::MessageBox(HWND owner, UINT textId, UINT captionId, UINT style) {
-    CeString text = LoadLocalizedString(textId);
-    CeString caption = LoadLocalizedString(captionId);
+    CeString text = GetString(textId, L"strings", true);
+    CeString caption = GetString(captionId, L"strings", true);
     if (text.IsEmpty() || caption.IsEmpty()) return -1;
     return MessageBoxW(owner, text.GetText(), caption.GetText(), style);
 }

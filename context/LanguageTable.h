@@ -43,7 +43,7 @@ public:
 
     bool HasLanguageFile() const { return file_ != nullptr; }
 
-    // A message box of the texts `textId` and `captionId` as LoadLocalizedString gives them;
+    // A message box of the texts `textId` and `captionId` looked up as LoadLocalizedString does;
     // MessageBoxW's answer, or -1 without showing anything when either text is empty.
     int MessageBox(HWND owner, UINT textId, UINT captionId, UINT style);
 

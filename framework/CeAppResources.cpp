@@ -11,7 +11,9 @@
 CeAppResources g_AppResources;
 
 // The cached pictures go with their objects; their bitmaps live as long as the process.
-CeAppResources::~CeAppResources() {
+CeAppResources::~CeAppResources() { ForgetImages(); }
+
+void CeAppResources::ForgetImages() {
     CeMapPosition position = images_.GetStartPosition();
     while (position) {
         CeString name;
@@ -19,6 +21,7 @@ CeAppResources::~CeAppResources() {
         images_.GetNextAssoc(position, name, image);
         delete static_cast<CeBitmap*>(image);
     }
+    images_.RemoveAll();
 }
 
 UINT CeAppResources::GetImageResourceId(const CeString& name) {

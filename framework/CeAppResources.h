@@ -41,6 +41,9 @@ public:
     // The same for a picture file at the device path, decoded for `dc` (the background
     // window's device when null).
     CeBitmap GetImageFromFile(const CeString& path, const CeString& name, HDC dc);
+    // Drops every cached picture object (the bitmaps stay with whoever shares them), so that a
+    // display started again at another scale gets the pictures of its layout.
+    void ForgetImages();
 
     // Raises (true) or lowers (false, forced down) the input panel for the background window.
     void ShowInputPanel(bool raise);

@@ -1,7 +1,9 @@
-// The language table: texts looked up in a language file with the string table behind it, the
-// file's texts put on dialogs, menus, the menu bar and tooltips, and the language files listed.
+// The language table: texts and message boxes looked up in a language file with the string table
+// behind it, the file's texts put on dialogs, menus, the menu bar and tooltips, and the language
+// files listed.
 #include <context/LanguageTable.h>
 
+#include <platform/dialog.h>
 #include <platform/display.h>
 #include <platform/host.h>
 #include <platform/menu.h>
@@ -9,6 +11,7 @@
 #include <platform/messages.h>
 #include <platform/process.h>
 #include <platform/queue.h>
+#include <platform/test/modal.h>
 #include <platform/window.h>
 
 #include <gtest/gtest.h>
@@ -99,6 +102,17 @@ TEST_F(LanguageTableTest, ATextComesFromTheFileUnlessItIsEmptyOrANumber) {
     EXPECT_EQ(Text(table.GetString(33068, nullptr, false)), L"");
     EXPECT_EQ(Text(table.GetString(33066, nullptr, true, 4)), L"Kon") << "cut to the length";
     EXPECT_EQ(Text(table.GetString(39999, nullptr, true)), L"") << "no entry anywhere";
+}
+
+TEST_F(LanguageTableTest, MessageBoxesShowTheFilesTextsAndNothingWhenATextIsMissing) {
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerMessageBox(IDYES);
+    EXPECT_EQ(table.MessageBox(nullptr, 33066, 32884, MB_YESNO), IDYES);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"Konto");
+    EXPECT_EQ(platform::test::MessageBoxes()[0].caption, L"Orvik Pursa") << "no translation: the string table";
+    EXPECT_EQ(table.MessageBox(nullptr, 39999, 32884, MB_OK), -1) << "a text that exists nowhere";
+    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u) << "nothing shown";
 }
 
 TEST_F(LanguageTableTest, DialogControlsMenusAndTheMenuBarTakeTheFilesTexts) {

@@ -118,6 +118,7 @@ TEST(DrawingRoutinesTest, PointFontsTakeTheirPixelHeightFromTheScreensDotsPerInc
 
 TEST(DrawingRoutinesTest, FontsForADeviceAndScaledFontsTakeTheirHeightsFromTheDotsPerInch) {
     ASSERT_TRUE(platform::StartDisplay({2, true, 0}));
+    const DeviceMetrics kept = g_DeviceMetrics;  // what later tests of the process read
     g_DeviceMetrics = DeviceMetrics{};
     struct Case {
         HFONT font;
@@ -138,6 +139,7 @@ TEST(DrawingRoutinesTest, FontsForADeviceAndScaledFontsTakeTheirHeightsFromTheDo
     EXPECT_EQ(description.lfEscapement, 900);
     EXPECT_STREQ(description.lfFaceName, L"Tahoma");
     DeleteObject(styled);
+    g_DeviceMetrics = kept;
 }
 
 TEST(DrawingRoutinesTest, BlueTextComesWithTheBackgroundBrush) {
