@@ -134,13 +134,21 @@ void EndProgram() {
     g_TopWindow = g_MainFrame = nullptr;
     delete g_MainMenuBar;
     g_MainMenuBar = nullptr;
+    // Whatever of the static objects holds the platform's things lets go of them now: the
+    // static objects are made independently of each other, and what their destructors then do
+    // at exit (free memory) needs neither the platform nor one another, in whatever order.
+    g_AppContext.GetFontSet().DeleteFonts();
+    g_AppResources.ForgetImages();
+    g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     g_DataManager.CloseLocation();
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     if (HandOverRequest(commandLine)) return 0;
     int code = 0;
-    if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, show)) code = RunMessageLoop();
+    // A timed start shows nothing, so it needs no screen (it may run where there is none).
+    const bool display = g_StartRecurringOnly || platform::StartDisplay(g_ProgramDisplay);
+    if (display && CreateMainWindow(instance, show)) code = RunMessageLoop();
     EndProgram();
     return code;
 }

@@ -33,9 +33,14 @@ std::vector<std::string> LogOf(const std::string& prefix) {
 }
 
 void RecordingScreen::CreateControls() {
-    if (id_ != 24 && id_ != 30) return;
-    panels = new CeElementPanel*[1]{g_AppContext.GetScreenManager().GetElementPanel(0)};
-    panelCount = 1;
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    if (id_ == 24 || id_ == 30) {
+        panels = new CeElementPanel*[1]{screens.GetElementPanel(0)};
+        panelCount = 1;
+    } else if (id_ == 0) {
+        panels = new CeElementPanel*[2]{screens.GetElementPanel(5), screens.GetElementPanel(6)};
+        panelCount = 2;
+    }
 }
 
 void RecordingScreen::Activate(bool active, int code) {
