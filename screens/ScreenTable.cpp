@@ -1,5 +1,6 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/accounts/CalculatorPopup.h>
 #include <screens/lists/BalanceAlertsScreen.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
@@ -14,6 +15,7 @@
 #include <app/ScreenManager.h>
 
 void RegisterScreens(ScreenManager& screens) {
+    screens.RegisterScreen(kCalculatorScreen, [&screens] { return new CalculatorPopup(screens.GetElementPanel(0)); });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
     screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });

@@ -77,11 +77,6 @@ void BalanceAlertGrid::SetAmount(int record, int, double value) {
     if (BalanceAlertRecord* alert = alerts_.GetAt(record)) alert->limit = value;
 }
 
-double BalanceAlertGrid::Amount(int record, int) {
-    const BalanceAlertRecord* alert = alerts_.GetAt(record);
-    return alert ? alert->limit : 0.0;
-}
-
 void BalanceAlertGrid::OnRowsChanged() {
     if (!g_MainFrame) return;
     const bool rows = alerts_.GetCount() > 0;

@@ -29,7 +29,6 @@ protected:
     CeString CellText(int record, int column) override;
     void Pick(int record, int column, CeElement* arrow, CeElement* text) override;
     void SetAmount(int record, int column, double value) override;
-    double Amount(int record, int column) override;
     const wchar_t* AmountFormat() const override { return L"%0.2f"; }
     void RemoveRecord(int record) override { alerts_.RemoveAt(record); }
     void RemoveRecords() override { alerts_.Clear(); }

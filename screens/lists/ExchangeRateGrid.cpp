@@ -76,11 +76,6 @@ void ExchangeRateGrid::SetAmount(int record, int column, double value) {
     if (ExchangeRateRecord* rate = rates_.GetAt(record)) (column == 2 ? rate->amountA : rate->amountB) = value;
 }
 
-double ExchangeRateGrid::Amount(int record, int column) {
-    const ExchangeRateRecord* rate = rates_.GetAt(record);
-    return rate ? (column == 2 ? rate->amountA : rate->amountB) : 0.0;
-}
-
 bool ExchangeRateGrid::SaveRates() {
     EndEditsByProgram();
     ExchangeRateTable stored;

@@ -29,7 +29,6 @@ protected:
     CeString CellText(int record, int column) override;
     void Pick(int record, int column, CeElement* arrow, CeElement* text) override;
     void SetAmount(int record, int column, double value) override;
-    double Amount(int record, int column) override;
     const wchar_t* AmountFormat() const override { return L"%0.4f"; }
     void RemoveRecord(int record) override { rates_.RemoveAt(record); }
     void RemoveRecords() override { rates_.Clear(); }

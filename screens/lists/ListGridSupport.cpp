@@ -75,7 +75,7 @@ UINT TrackListHoldMenu(CeGridView& grid, HMENU menu, int x, int y, std::initiali
 void EndPickerByProgram(int screenId) {
     CeScreen* picker = g_AppContext.GetScreenManager().GetScreen(screenId);
     CeElementPanel* panel = picker ? picker->GetPanel(0) : nullptr;
-    if (panel && panel->IsPopupActive()) panel->EndPopup(kPopupEndedByProgram);
+    if (panel) panel->EndPopupByProgram();
 }
 
 void EndPickerWithSelection(CeGridView& grid) {

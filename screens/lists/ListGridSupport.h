@@ -49,11 +49,9 @@ void HideListScrollBar(CeGridView& grid);
 UINT TrackListHoldMenu(CeGridView& grid, HMENU menu, int x, int y, std::initializer_list<UINT> enabled,
                        std::initializer_list<UINT> grayed);
 
-// The result with which the program (not the user) ends a picker or the calculator: callers
-// act only on results of 0 or more.
-inline constexpr int kPopupEndedByProgram = -2;
-// Ends the running pop-up of the picker screen `screenId` (its panel 0) with
-// kPopupEndedByProgram; nothing when it runs none.
+// Ends the running pop-up of the picker screen `screenId` (its panel 0) by the program
+// (CeElementPanel::kPopupEndedByProgram, which no caller takes for a choice); nothing when it
+// runs none.
 void EndPickerByProgram(int screenId);
 // Ends the pop-up the grid's panel runs with the grid's selected record index; nothing when
 // its panel runs none.

@@ -5,6 +5,8 @@
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
+#include <screens/accounts/CalculatorPopup.h>
+
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
@@ -13,10 +15,7 @@
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
-#include <framework/CeInPlaceEdit.h>
-
-#include <platform/controls.h>
-#include <platform/messages.h>
+#include <framework/CeElementPanel.h>
 
 #include <cwchar>
 
@@ -118,18 +117,7 @@ void WorkingCopyGrid::StyleRow(int row) {
     }
 }
 
-bool WorkingCopyGrid::OnActivate(WPARAM, int x, int y, CeElement* element) {
-    if (element && element != this) {
-        // The shared editor ended the edit of an amount cell.
-        const int record = editedRecord_, column = editedColumn_;
-        editedRecord_ = editedColumn_ = -1;
-        element->SetListener(nullptr);
-        wchar_t* end = nullptr;
-        const double value = std::wcstod(element->text.GetText(), &end);
-        if (record >= 0 && end != element->text.GetText() && *end == 0) SetAmount(record, column, value);
-        Layout(true);
-        return true;
-    }
+bool WorkingCopyGrid::OnActivate(WPARAM, int x, int y, CeElement*) {
     const int hit = HitTest(x, y);
     if (hit < 0 || columns <= 0) return true;
     const int row = hit / columns, column = hit % columns;
@@ -138,12 +126,11 @@ bool WorkingCopyGrid::OnActivate(WPARAM, int x, int y, CeElement* element) {
     CeElement* cell = GetChild(hit);
     switch (kinds_[static_cast<size_t>(column)]) {
     case kArrowColumn:
-        EndSharedEdit();
         LowerInputPanel();
         Pick(selectedRecord, column, cell, GetCell(row, column - 1));
         break;
     case kAmountColumn:
-        BeginAmountEdit(cell, selectedRecord, column);
+        EditAmount(cell, selectedRecord, column);
         break;
     case kTextColumn:
         break;
@@ -151,23 +138,17 @@ bool WorkingCopyGrid::OnActivate(WPARAM, int x, int y, CeElement* element) {
     return true;
 }
 
-void WorkingCopyGrid::BeginAmountEdit(CeElement* cell, int record, int column) {
-    CeInPlaceEdit* editor = SharedEditor();
-    if (!editor) return;
-    // An amount still being typed elsewhere is stored first.
-    EndSharedEdit();
-    const double amount = record < RecordCount() ? Amount(record, column) : 0.0;
-    if (amount != 0.0)
-        cell->text.Format(AmountFormat(), amount);
-    else
-        cell->text.Empty();
-    editedRecord_ = record;
-    editedColumn_ = column;
-    cell->SetListener(this);
-    editor->SetNumeric(true);
-    editor->BeginEdit(cell);
-    // What the user types replaces the amount.
-    SendMessageW(editor->GetHandle(), EM_SETSEL, 0, -1);
+void WorkingCopyGrid::EditAmount(CeElement* cell, int record, int column) {
+    auto* calculator = dynamic_cast<CalculatorPopup*>(g_CalculatorPopup);
+    if (!calculator) return;
+    LowerInputPanel();
+    // Ended by the program: the cell may be gone with a relayout, and nothing changes.
+    if (!calculator->EditField(cell, AmountFormat())) return;
+    // The result is written in the grid's own format ("%0.2f", "%0.4f"), whatever the locale.
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(cell->text.GetText(), &end);
+    if (end != cell->text.GetText() && *end == 0) SetAmount(record, column, value);
+    Layout(true);
 }
 
 void WorkingCopyGrid::RemoveSelected() {
@@ -183,7 +164,7 @@ void WorkingCopyGrid::RemoveAll() {
 
 void WorkingCopyGrid::EndEditsByProgram() {
     EndPickerByProgram(kCurrencyPickerScreen);
-    if (editedRecord_ >= 0) EndSharedEdit();
+    EndPickerByProgram(kCalculatorScreen);
 }
 
 void WorkingCopyGrid::SelectLastRecord() {

@@ -2,9 +2,10 @@
 // copy of a table in place. One grid row per record under a header row; the row after the last
 // record starts a new record; the rows below it are drawn in the grey "past the end" colours.
 // A column shows a text (tapping it does nothing), a drop arrow (tapping it opens a picker for
-// the text column to its left) or an amount (tapping it edits the amount in the shared editor,
-// which takes only digits, one '.' and a leading '-', so the number is read as written in every
-// locale). Nothing reaches the data manager until the owner saves the copy.
+// the text column to its left) or an amount (tapping it runs the calculator on the cell, whose
+// result, written in the grid's number format, is read as written in every locale). A picker
+// or calculator the program ended, and a result that is no number, change nothing. Nothing
+// reaches the data manager until the owner saves the copy.
 #pragma once
 
 #include <framework/CeBitmap.h>
@@ -33,9 +34,8 @@ public:
     void FillRows() override;
     void StyleRow(int row) override;
     void OnSelectionChanged() override {}
-    // A tap on an arrow or amount cell of a record or of the new-record row (see above); the
-    // end of an amount edit stores the amount. Taps on the header, on text cells and below the
-    // new-record row do nothing.
+    // A tap on an arrow or amount cell of a record or of the new-record row (see above). Taps on
+    // the header, on text cells and below the new-record row do nothing.
     bool OnActivate(WPARAM keyFlags, int x, int y, CeElement* element) override;
 
     // The records of the working copy.
@@ -43,8 +43,8 @@ public:
     // Removes the selected record (nothing for none or the new-record row), empties the copy.
     void RemoveSelected();
     void RemoveAll();
-    // Ends an amount edit (storing what was typed) and a picker the grid opened, by the
-    // program: a relayout or a save must not leave either open.
+    // Ends the calculator and the currency picker by the program: a relayout, a save or
+    // leaving the screen must not leave either open (the edits made before stay).
     void EndEditsByProgram();
 
 protected:
@@ -55,8 +55,7 @@ protected:
     virtual void Pick(int record, int column, CeElement* arrow, CeElement* text) = 0;
     // The amount typed for that record and column (the record count: the new-record row).
     virtual void SetAmount(int record, int column, double value) = 0;
-    // The amount as the editor starts with it, and the printf format it is written in.
-    virtual double Amount(int record, int column) = 0;
+    // The printf format the calculator writes its result in.
     virtual const wchar_t* AmountFormat() const = 0;
     virtual void RemoveRecord(int record) = 0;
     virtual void RemoveRecords() = 0;
@@ -73,11 +72,10 @@ protected:
 
 private:
     bool IsPastEnd(int row) const { return row > RecordCount() + 1; }
-    void BeginAmountEdit(CeElement* cell, int record, int column);
+    // Runs the calculator on the cell and stores its result.
+    void EditAmount(CeElement* cell, int record, int column);
 
     std::vector<ColumnKind> kinds_;
-    int editedRecord_ = -1;
-    int editedColumn_ = -1;
     CeTextStyle gridStyle_;
     CeTextStyle headerStyle_;
     CeTextStyle headerRightStyle_;

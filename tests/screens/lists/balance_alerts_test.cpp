@@ -47,10 +47,8 @@ TEST_F(BalanceAlertsTest, AChangedLimitIsSavedAndItsNotificationFollows) {
     EXPECT_TRUE(platform::test::FindDrawnText(L"Checking").has_value());
     // The all-accounts name is cut to the narrow column when drawn.
     EXPECT_EQ(std::wstring(Cell(1, 0)->text.GetText()), LoadLocalizedString(32864).GetText());
-    TapElement(*Cell(0, 4));
-    TypeText(L"-60");
-    TapElement(*Cell(1, 4));
-    TypeText(L"10");
+    CalculateOn(*Cell(0, 4), L"60-");
+    CalculateOn(*Cell(1, 4), L"10");
     Command(kSave);
     EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
     EXPECT_FALSE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
@@ -72,8 +70,7 @@ TEST_F(BalanceAlertsTest, DeleteAllAndSaveTakesEveryNotificationDown) {
 TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
     Command(kShowAlerts);
     // A limit typed on the new row makes a row without account and currency.
-    TapElement(*Cell(2, 4));
-    TypeText(L"5");
+    CalculateOn(*Cell(2, 4), L"5");
     Answer(IDOK);
     Command(kSave);
     EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
@@ -92,8 +89,7 @@ TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
 
 TEST_F(BalanceAlertsTest, ARefusedWriteKeepsTheStoredAlerts) {
     Command(kShowAlerts);
-    TapElement(*Cell(0, 4));
-    TypeText(L"1");
+    CalculateOn(*Cell(0, 4), L"1");
     RefuseWrites(true);
     Answer(IDOK);
     Command(kSave);

@@ -195,7 +195,7 @@ TEST_F(CurrencyScreensTest, ThePickerScrollsToThePresetAndItsHoldMenuIsNoChoice)
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    EXPECT_EQ(RunPicker(kCurrencyPickerScreen, field), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kCurrencyPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(CurrentScreen(), kCurrencyEditScreen);
     EXPECT_EQ(std::wstring(Form()->GetChild(1)->text.GetText()), L"EUR");
 }

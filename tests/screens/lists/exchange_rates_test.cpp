@@ -38,10 +38,7 @@ protected:
         TapTextWhenShown(name, 2);
         platform::test::PumpUntilIdle();
     }
-    static void TypeAmount(int record, int column, const wchar_t* amount) {
-        TapElement(*Cell(record, column));
-        TypeText(amount);
-    }
+    static void TypeAmount(int record, int column, const wchar_t* amount) { CalculateOn(*Cell(record, column), amount); }
     // A full row typed on the new-rate row.
     static void TypeRate(const wchar_t* from, const wchar_t* amountA, const wchar_t* to, const wchar_t* amountB) {
         const int row = Grid()->RecordCount();
@@ -124,12 +121,20 @@ TEST_F(ExchangeRatesTest, ARelayoutWithThePickerOpenKeepsTheEdits) {
     ASSERT_EQ(Grid()->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountB, 0.9);
 
-    // An amount being typed is kept too.
-    TapElement(*Cell(0, 2));
-    TypeText(L"2");
-    g_MainFrame->RelayoutCurrentScreen();
+    // The calculator ended by a relayout changes nothing, and the rows stay.
+    QueueTap(*Cell(0, 2));
+    platform::test::Call([] {
+        ASSERT_TRUE(g_CalculatorPopup->GetPanel(0)->IsPopupActive());
+        g_MainFrame->RelayoutCurrentScreen();
+    });
     platform::test::PumpUntilIdle();
-    EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountA, 2.0);
+    EXPECT_EQ(CurrentScreen(), kExchangeRatesScreen);
+    ASSERT_EQ(Grid()->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountA, 1.0);
+
+    // A result that is no number ("E" after a division by zero) changes nothing either.
+    TypeAmount(0, 2, L"1/0=");
+    EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountA, 1.0);
 }
 
 TEST_F(ExchangeRatesTest, ANewCurrencyFromThePickersHoldMenuComesBackToTheUnsavedRates) {

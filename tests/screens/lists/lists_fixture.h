@@ -45,6 +45,11 @@ protected:
     static void TapTextWhenShown(const std::wstring& text, int taps = 1);
     // Queues a tap outside every pop-up for when the next modal loop waits.
     static void TapOutsideWhenShown();
+    // Queues taps on the calculator's keys for `keys` (digits, '.', '-' for the sign key), then
+    // a tap outside it, for when the calculator waits.
+    static void CalculatorKeysWhenShown(const std::wstring& keys);
+    // A tap on the cell that opens the calculator, then those keys and a tap outside it.
+    static void CalculateOn(const CeElement& cell, const std::wstring& keys);
     // Types into the focused editor.
     static void TypeText(const std::wstring& text);
     // Answers the next message box.

@@ -88,7 +88,7 @@ TEST_F(WalletPickerTest, ATapOutsideOrAHoldMenuIsNoChoice) {
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     ASSERT_EQ(platform::test::PopupMenus().size(), 1u);
     const auto& items = platform::test::PopupMenus()[0].items;
     ASSERT_EQ(items.size(), 3u);
@@ -108,7 +108,7 @@ TEST_F(WalletPickerTest, NewFromTheHoldMenuEndsThePickerAndOpensTheEditor) {
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(CurrentScreen(), kWalletEditScreen);
     EXPECT_EQ(g_DisplayState.GetCurrentWalletId(), 0u);
 }
