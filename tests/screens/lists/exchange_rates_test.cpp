@@ -95,6 +95,19 @@ TEST_F(ExchangeRatesTest, SaveRefusesARateWhoseAmountsAreNotBothAboveZero) {
     EXPECT_EQ(StoredCount(kExchangeRateDatabase), 1);
 }
 
+TEST_F(ExchangeRatesTest, ARateNamingAGoneCurrencyShowsNoCodeAndIsDropped) {
+    ExchangeRateTable rates;
+    rates.Append(Rate(Usd(), 1.0, CurrencyId(L"GBP"), 0.8));
+    rates.Append(Rate(Usd(), 1.0, Eur(), 0.9));
+    ASSERT_TRUE(g_DataManager.ReplaceExchangeRates(rates));
+    ASSERT_TRUE(g_DataManager.DeleteCurrency(g_DataManager.currencies.FindByStoredId(CurrencyId(L"GBP"))->objectId));
+    Command(kShowRates);
+    EXPECT_EQ(std::wstring(Cell(0, 3)->text.GetText()), L"");
+    Command(kSave);
+    EXPECT_EQ(StoredCount(kExchangeRateDatabase), 1);
+    EXPECT_DOUBLE_EQ(g_DataManager.exchangeRates.GetFactor(Usd(), Eur()), 0.9);
+}
+
 TEST_F(ExchangeRatesTest, ARowCannotTakeAPairThatExistsAndShowsWhatItHolds) {
     Command(kShowRates);
     TypeRate(L"US Dollar", L"1", L"Euro", L"0.9");
