@@ -3,6 +3,7 @@
 #include <screens/accounts/AccountBalancesPanel.h>
 #include <screens/accounts/AccountSummaryScreen.h>
 #include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/TransactionListScreen.h>
 
 #include <app/ScreenManager.h>
 
@@ -10,11 +11,16 @@ namespace {
 
 AccountSummaryScreen* Home(ScreenManager& screens) { return dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(0)); }
 
+TransactionListScreen* Register(ScreenManager& screens) {
+    return dynamic_cast<TransactionListScreen*>(screens.GetScreen(10));
+}
+
 }  // namespace
 
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
     screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
 
     screens.RegisterOperation(ScreenOperation::NewAccount, [&screens](DWORD) {
@@ -22,5 +28,17 @@ void RegisterScreens(ScreenManager& screens) {
     });
     screens.RegisterOperation(ScreenOperation::RelayoutAccountList, [&screens](DWORD) {
         if (AccountSummaryScreen* home = Home(screens)) home->GetAccountList()->Layout(true);
+    });
+    screens.RegisterOperation(ScreenOperation::NewExpense, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewExpense();
+    });
+    screens.RegisterOperation(ScreenOperation::NewIncome, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewIncome();
+    });
+    screens.RegisterOperation(ScreenOperation::NewTransfer, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewTransfer();
+    });
+    screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
     });
 }
