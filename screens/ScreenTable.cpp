@@ -1,6 +1,9 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountSummaryScreen.h>
 #include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/TransactionListScreen.h>
 #include <screens/lists/BalanceAlertsScreen.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
@@ -14,8 +17,21 @@
 
 #include <app/ScreenManager.h>
 
+namespace {
+
+AccountSummaryScreen* Home(ScreenManager& screens) { return dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(0)); }
+
+TransactionListScreen* Register(ScreenManager& screens) {
+    return dynamic_cast<TransactionListScreen*>(screens.GetScreen(10));
+}
+
+}  // namespace
+
 void RegisterScreens(ScreenManager& screens) {
-    screens.RegisterScreen(kCalculatorScreen, [&screens] { return new CalculatorPopup(screens.GetElementPanel(0)); });
+    screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
+    screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(10, [] { return new TransactionListScreen; });
+    screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
     screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });
@@ -27,6 +43,25 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
     screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
     screens.RegisterScreen(kWalletEditScreen, [] { return new WalletEditScreen; });
+
+    screens.RegisterOperation(ScreenOperation::NewAccount, [&screens](DWORD) {
+        if (AccountSummaryScreen* home = Home(screens)) home->NewAccount();
+    });
+    screens.RegisterOperation(ScreenOperation::RelayoutAccountList, [&screens](DWORD) {
+        if (AccountSummaryScreen* home = Home(screens)) home->GetAccountList()->Layout(true);
+    });
+    screens.RegisterOperation(ScreenOperation::NewExpense, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewExpense();
+    });
+    screens.RegisterOperation(ScreenOperation::NewIncome, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewIncome();
+    });
+    screens.RegisterOperation(ScreenOperation::NewTransfer, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewTransfer();
+    });
+    screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
+    });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
 }
