@@ -1,5 +1,6 @@
 #include "screens/lists/CurrencyPickerGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CurrencyListScreen.h"
 #include "screens/lists/ListScreenIds.h"
 
@@ -19,7 +20,7 @@ CurrencyPickerGrid::CurrencyPickerGrid() {
     nameStyles_.Build(0, kAlignLeft, kSideRight);
     codeStyles_.Build(0, kAlignRight, kSideRight);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(6);
+    vScrollBar = BorrowedScrollBar(6);
 }
 
 int CurrencyPickerGrid::VisibleRecords() const {
@@ -44,7 +45,7 @@ void CurrencyPickerGrid::Layout(bool repaint) {
     SelectCurrencyById(selectedCurrencyId_);
     const int count = g_DataManager.currencies.GetCount();
     const int visible = VisibleRecords();
-    PlaceListScrollBar(*this, count > visible, count - 1, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count - 1, topRecord);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -59,7 +60,7 @@ void CurrencyPickerGrid::ResetCellRects() {
                 cell->text = LoadLocalizedString(texts[column]);
             }
     }
-    vScrollBar = SharedScrollBar(6);
+    vScrollBar = BorrowedScrollBar(6);
     SetListener(this);
 }
 

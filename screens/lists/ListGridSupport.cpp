@@ -30,27 +30,6 @@ void ListRowStyles::Build(COLORREF textColor, LONG alignment, LONG shape, COLORR
     for (int parity : {0, 1}) selected_[parity] = MakeListStyle(kRowSelected, kRowWhite, alignment, shape, lineColor);
 }
 
-void PlaceListScrollBar(CeGridView& grid, bool show, int maximum, int page, int position) {
-    if (!grid.vScrollBar || !grid.vScrollBar->GetHandle()) return;
-    HWND bar = grid.vScrollBar->GetHandle();
-    if (grid.owner) SetParent(bar, grid.owner->GetHandle());
-    if (!show) {
-        ShowWindow(bar, SW_HIDE);
-        return;
-    }
-    const LONG s = g_DisplayState.displayScale;
-    MoveWindow(bar, grid.bounds.right - 14 * s, grid.bounds.top, 14 * s, grid.bounds.Height(), TRUE);
-    ShowWindow(bar, SW_SHOW);
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = maximum;
-    info.nPage = static_cast<UINT>(page);
-    info.nPos = position;
-    grid.vScrollBar->SetScrollInfo(info, true);
-}
-
 void HideListScrollBar(CeGridView& grid) {
     if (grid.vScrollBar && grid.vScrollBar->GetHandle()) ShowWindow(grid.vScrollBar->GetHandle(), SW_HIDE);
 }
@@ -80,10 +59,6 @@ void EndPickerByProgram(int screenId) {
 
 void EndPickerWithSelection(CeGridView& grid) {
     if (grid.owner && grid.owner->IsPopupActive()) grid.owner->EndPopup(grid.selectedRecord);
-}
-
-CeScrollBar* SharedScrollBar(int index) {
-    return dynamic_cast<CeScrollBar*>(g_AppContext.GetScreenManager().GetFrameWindow(index));
 }
 
 namespace {

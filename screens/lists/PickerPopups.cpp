@@ -1,5 +1,6 @@
 #include "screens/lists/PickerPopups.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
@@ -105,7 +106,7 @@ void WalletPickerPopup::PrepareList() {
     const int visible = grid.VisibleRecords();
     if (grid.selectedRecord >= visible) {
         grid.topRecord = grid.selectedRecord - visible + 1;
-        PlaceListScrollBar(grid, true, count - 1, visible, grid.topRecord);
+        PlaceListScrollBar(grid, grid.vScrollBar, count, visible, count - 1, grid.topRecord);
         grid.FillRows();
     }
 }

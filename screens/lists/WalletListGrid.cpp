@@ -1,5 +1,6 @@
 #include "screens/lists/WalletListGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/WalletListScreen.h"
 
@@ -18,7 +19,7 @@ WalletListGrid::WalletListGrid() {
     headerStyle_ = MakeListStyle(kHeaderGrey, 0, kAlignLeft, kSideRight | kSideBottom);
     rowStyles_.Build(kListBlueText, kAlignLeft, kSideRight);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(7);
+    vScrollBar = BorrowedScrollBar(7);
 }
 
 WalletRecord* WalletListGrid::RecordAt(int index) const {
@@ -36,7 +37,7 @@ void WalletListGrid::Layout(bool repaint) {
     topRecord = 0;
     const int count = RecordCount();
     const int visible = VisibleRecords();
-    PlaceListScrollBar(*this, count > visible, count - 1, visible, 0);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count - 1, 0);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -48,7 +49,7 @@ void WalletListGrid::ResetCellRects() {
             cell->style = &headerStyle_;
             cell->text = LoadLocalizedString(33342);
         }
-    vScrollBar = SharedScrollBar(7);
+    vScrollBar = BorrowedScrollBar(7);
     SetListener(this);
 }
 

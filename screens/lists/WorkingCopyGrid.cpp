@@ -1,5 +1,6 @@
 #include "screens/lists/WorkingCopyGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
@@ -58,7 +59,7 @@ void WorkingCopyGrid::Layout(bool keepSelection) {
     }
     const int count = RecordCount();
     const int visible = rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-    PlaceListScrollBar(*this, count + 1 > visible, count + 1, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, count + 1, visible, count + 1, topRecord);
     FillRows();
     if (keepSelection) Invalidate(false);
     OnRowsChanged();
@@ -76,7 +77,7 @@ void WorkingCopyGrid::ResetCellRects() {
             const UINT text = HeaderText(column);
             cell->text = text ? LoadLocalizedString(text) : CeString();
         }
-    vScrollBar = SharedScrollBar(4);
+    vScrollBar = BorrowedScrollBar(4);
     SetListener(this);
 }
 
