@@ -22,7 +22,7 @@ CurrencyListGrid::CurrencyListGrid() {
 void CurrencyListGrid::Layout(bool repaint) {
     topRecord = 0;
     const int count = g_DataManager.currencies.GetCount();
-    const int visible = rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
+    const int visible = VisibleRecords(*this);
     PlaceListScrollBar(*this, vScrollBar, count, visible, count, 0);
     FillRows();
     if (repaint) Invalidate(false);

@@ -23,10 +23,6 @@ CurrencyPickerGrid::CurrencyPickerGrid() {
     vScrollBar = BorrowedScrollBar(6);
 }
 
-int CurrencyPickerGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-}
-
 void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
     topRecord = 0;
     selectedRecord = -1;
@@ -36,7 +32,7 @@ void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
         selectedCurrencyId_ = id;
         selectedRecord = i;
         g_DisplayState.SetCurrentCurrencyId(id);
-        topRecord = std::max(0, i - VisibleRecords() + 1);
+        topRecord = std::max(0, i - VisibleRecords(*this) + 1);
         return;
     }
 }
@@ -44,7 +40,7 @@ void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
 void CurrencyPickerGrid::Layout(bool repaint) {
     SelectCurrencyById(selectedCurrencyId_);
     const int count = g_DataManager.currencies.GetCount();
-    const int visible = VisibleRecords();
+    const int visible = VisibleRecords(*this);
     PlaceListScrollBar(*this, vScrollBar, count, visible, count - 1, topRecord);
     FillRows();
     if (repaint) Invalidate(false);

@@ -30,6 +30,10 @@ void ListRowStyles::Build(COLORREF textColor, LONG alignment, LONG shape, COLORR
     for (int parity : {0, 1}) selected_[parity] = MakeListStyle(kRowSelected, kRowWhite, alignment, shape, lineColor);
 }
 
+int VisibleRecords(const CeGridView& grid) {
+    return grid.rowsPerRecord > 0 ? (grid.firstFooterRow - grid.headerRows) / grid.rowsPerRecord : 0;
+}
+
 void HideListScrollBar(CeGridView& grid) {
     if (grid.vScrollBar && grid.vScrollBar->GetHandle()) ShowWindow(grid.vScrollBar->GetHandle(), SW_HIDE);
 }

@@ -34,6 +34,8 @@ struct ListRowStyles {
 // A filled style in font 0 of the font set.
 CeTextStyle MakeListStyle(COLORREF fill, COLORREF textColor, LONG alignment, LONG shape, COLORREF lineColor = 0);
 
+// The records a page of the grid shows: its body rows over its rows per record.
+int VisibleRecords(const CeGridView& grid);
 // Hides the grid's scroll bar when it has one.
 void HideListScrollBar(CeGridView& grid);
 

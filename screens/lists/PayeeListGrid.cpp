@@ -30,10 +30,6 @@ PayeeListGrid::PayeeListGrid() {
     vScrollBar = BorrowedScrollBar(8);
 }
 
-int PayeeListGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-}
-
 void PayeeListGrid::SelectPayeeById(DWORD id) {
     topRecord = 0;
     selectedRecord = -1;
@@ -42,14 +38,14 @@ void PayeeListGrid::SelectPayeeById(DWORD id) {
         if (payees.GetAt(i)->objectId != id) continue;
         selectedPayeeId_ = id;
         selectedRecord = i;
-        topRecord = std::max(0, i - VisibleRecords() + 1);
+        topRecord = std::max(0, i - VisibleRecords(*this) + 1);
         return;
     }
 }
 
 void PayeeListGrid::Layout(bool repaint) {
     SelectPayeeById(selectedPayeeId_);
-    const int beyond = g_DataManager.payees.GetCount() + 1 - VisibleRecords();
+    const int beyond = g_DataManager.payees.GetCount() + 1 - VisibleRecords(*this);
     // One step per top record: shown from one record past the page on, with a page of 1.
     PlaceListScrollBar(*this, vScrollBar, beyond + 1, 1, beyond - 1, topRecord);
     FillRows();

@@ -103,7 +103,7 @@ void WalletPickerPopup::PrepareList() {
     // The grid's layout starts at the first row; a preset below the first page is then
     // scrolled up to the last visible row.
     grid.Layout(false);
-    const int visible = grid.VisibleRecords();
+    const int visible = VisibleRecords(grid);
     if (grid.selectedRecord >= visible) {
         grid.topRecord = grid.selectedRecord - visible + 1;
         PlaceListScrollBar(grid, grid.vScrollBar, count, visible, count - 1, grid.topRecord);

@@ -29,14 +29,10 @@ WalletRecord* WalletListGrid::RecordAt(int index) const {
 
 int WalletListGrid::RecordCount() const { return g_DataManager.wallets.GetCount() + (includeAll ? 1 : 0); }
 
-int WalletListGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-}
-
 void WalletListGrid::Layout(bool repaint) {
     topRecord = 0;
     const int count = RecordCount();
-    const int visible = VisibleRecords();
+    const int visible = VisibleRecords(*this);
     PlaceListScrollBar(*this, vScrollBar, count, visible, count - 1, 0);
     FillRows();
     if (repaint) Invalidate(false);

@@ -58,7 +58,7 @@ void WorkingCopyGrid::Layout(bool keepSelection) {
         topRecord = 0;
     }
     const int count = RecordCount();
-    const int visible = rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
+    const int visible = VisibleRecords(*this);
     PlaceListScrollBar(*this, vScrollBar, count + 1, visible, count + 1, topRecord);
     FillRows();
     if (keepSelection) Invalidate(false);
