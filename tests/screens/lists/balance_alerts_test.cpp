@@ -10,6 +10,8 @@
 
 #include <data/DataManager.h>
 
+#include <app/MainFrame.h>
+
 #include <context/LanguageTable.h>
 
 #include <platform/dialog.h>
@@ -85,6 +87,19 @@ TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
     Answer(IDOK);
     Command(kSave);
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
+}
+
+TEST_F(BalanceAlertsTest, ARelayoutWithTheCalculatorOpenKeepsTheEdits) {
+    Command(kShowAlerts);
+    CalculateOn(*Cell(0, 4), L"60-");
+    QueueTap(*Cell(1, 4));
+    platform::test::Call([] { g_MainFrame->RelayoutCurrentScreen(); });
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(0)->limit, -60.0);
+    EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(1)->limit, -1000.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.balanceAlerts.GetAt(0)->limit, 100.0);
 }
 
 TEST_F(BalanceAlertsTest, ARefusedWriteKeepsTheStoredAlerts) {
