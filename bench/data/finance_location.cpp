@@ -68,13 +68,24 @@ void UseFinanceLocation() {
     }
 }
 
-double ResidentMegabytes() {
+namespace {
+
+double StatusMegabytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t length = std::char_traits<char>::length(field);
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(length)) / 1024.0;
     return 0.0;
 }
+
+}  // namespace
+
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
+
+double PeakResidentMegabytes() { return StatusMegabytes("VmHWM:"); }
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLocationSize& size) {
     platform::SetDeviceFolder(folder);
