@@ -1,5 +1,8 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/accounts/CalendarPopup.h>
+#include <screens/accounts/EntryScreenIds.h>
+#include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
@@ -12,6 +15,8 @@
 #include <app/ScreenManager.h>
 
 void RegisterScreens(ScreenManager& screens) {
+    screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
+    screens.RegisterScreen(kCalendarScreen, [] { return new CalendarPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
     screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
