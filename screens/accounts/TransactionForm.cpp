@@ -1,5 +1,6 @@
 #include "screens/accounts/TransactionForm.h"
 
+#include "screens/accounts/EntryFormParts.h"
 #include "screens/accounts/EntryState.h"
 
 #include <app/AppContext.h>
@@ -15,7 +16,7 @@
 #include <platform/menu.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -27,20 +28,13 @@ constexpr UINT kLabelIds[kFormChildCount] = {32949, 0, 32950, 0, 32948, 0, 32951
 constexpr UINT kDropArrowId = 157;
 constexpr UINT kDropArrowVgaId = 168;
 
-// A rectangle of the layout tables: x values below 0 count from the work area's right edge
-// (-32 is W - 32), in layout units.
-struct Place {
-    int child;
-    int left, top, right, bottom;
-};
-
-// Rows every orientation shares, then the upright and the landscape rows.
-constexpr Place kCommonPlaces[] = {
+// The layout: rows every orientation shares, then the upright and the landscape rows.
+constexpr FormCell kCommonCells[] = {
     {kFormPayeeLabel, 0, 4, 56, 20},      {kFormPayee, 60, 4, -32, 20},      {kFormPayeeButton, -32, 4, -16, 20},
     {kFormAccountLabel, 0, 21, 56, 37},   {kFormAccount, 60, 21, -32, 37},   {kFormAccountButton, -32, 21, -16, 37},
     {kFormCategoryLabel, 0, 38, 56, 54},  {kFormCategory, 60, 38, -32, 54},  {kFormCategoryButton, -32, 38, -16, 54},
 };
-constexpr Place kUprightPlaces[] = {
+constexpr FormCell kUprightCells[] = {
     {kFormWalletLabel, 0, 55, 56, 71},     {kFormWallet, 60, 55, 102, 71},     {kFormWalletButton, 102, 55, 118, 71},
     {kFormCurrencyLabel, 118, 55, 172, 71}, {kFormCurrency, 176, 55, 208, 71}, {kFormCurrencyButton, 208, 55, 224, 71},
     {kFormDateLabel, 0, 72, 56, 88},       {kFormDate, 60, 72, 118, 88},
@@ -49,7 +43,7 @@ constexpr Place kUprightPlaces[] = {
     {kFormStatusLabel, 0, 106, 56, 122},   {kFormStatus, 60, 106, -32, 122},   {kFormStatusButton, -32, 106, -16, 122},
     {kFormRefLabel, 0, 123, 56, 139},      {kFormRef, 60, 123, -32, 139},      {kFormRefButton, 208, 123, 224, 139},
 };
-constexpr Place kLandscapePlaces[] = {
+constexpr FormCell kLandscapeCells[] = {
     {kFormWalletLabel, 0, 55, 56, 71},      {kFormWallet, 60, 55, -192, 71},    {kFormWalletButton, -192, 55, -176, 71},
     {kFormCurrencyLabel, 142, 55, 196, 71}, {kFormCurrency, 200, 55, 288, 71}, {kFormCurrencyButton, 288, 55, 304, 71},
     {kFormDateLabel, 0, 72, 56, 88},        {kFormDate, 60, 72, -176, 88},
@@ -59,20 +53,11 @@ constexpr Place kLandscapePlaces[] = {
     {kFormRefLabel, 140, 89, 196, 105},     {kFormRef, 200, 89, -32, 105},      {kFormRefButton, 288, 89, 304, 105},
 };
 
-// The Ref menu: command ids and the texts they write; the texts a loaded entry is matched
-// against for its check mark.
-struct RefType {
-    UINT command;
-    UINT text;
-    UINT matched;
-};
-constexpr RefType kRefTypes[] = {{3, 32959, 33192}, {5, 32960, 33194},  {6, 32961, 33195},  {7, 32962, 33196},
-                                 {8, 32963, 33197}, {9, 32964, 33198}, {10, 32965, 33199}, {11, 32966, 33200}};
-constexpr int kRefMenuItems = 11;
-constexpr int kStatusMenuItems = 3;
-
 bool IsValueChild(int child) { return child < kFormSpare && child % 2 == 1; }
 bool IsButtonChild(int child) { return child > kFormSpare; }
+FormCellKind KindOf(int child) {
+    return IsButtonChild(child) ? FormCellKind::Arrow : IsValueChild(child) ? FormCellKind::Value : FormCellKind::Label;
+}
 
 const CeString kNoText;
 
@@ -128,28 +113,11 @@ void TransactionForm::SetChildCount(int, bool create) {
     if (create) CeCompositeElement::SetChildCount(kFormChildCount, true);
     if (GetChildCount() < kFormChildCount) return;
 
-    const int s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
-    const int x0 = textRect.left, y0 = textRect.top;
-    auto edge = [&](int x) { return x < 0 ? x0 + g_WorkAreaWidth + x * s : x0 + x * s; };
-    auto place = [&](const Place& p) {
-        CeElement* child = GetChild(p.child);
-        const CeRect frame(edge(p.left), y0 + p.top * s, edge(p.right), y0 + p.bottom * s);
-        child->frameRect = frame;
-        child->bounds = frame;
-        child->textRect = frame;
-        if (IsValueChild(p.child)) {
-            child->bounds.top += s;
-            child->bounds.bottom -= s;
-            child->textRect = child->bounds;
-            child->textRect.left += 2 * s;
-            child->textRect.right -= 2 * s;
-        }
-    };
-    for (const Place& p : kCommonPlaces) place(p);
+    PlaceFormCells(*this, kCommonCells, std::size(kCommonCells), KindOf);
     if (g_WorkAreaHeight >= g_WorkAreaWidth)
-        for (const Place& p : kUprightPlaces) place(p);
+        PlaceFormCells(*this, kUprightCells, std::size(kUprightCells), KindOf);
     else
-        for (const Place& p : kLandscapePlaces) place(p);
+        PlaceFormCells(*this, kLandscapeCells, std::size(kLandscapeCells), KindOf);
 
     const UINT arrowId = DisplayState::IsVga() ? kDropArrowVgaId : kDropArrowId;
     for (int i = 0; i < kFormChildCount; ++i) {
@@ -193,12 +161,6 @@ void TransactionForm::Redraw(int child, bool redraw) {
 void TransactionForm::SetPopupMenus(HMENU statusMenu, HMENU refMenu) {
     statusMenu_ = statusMenu;
     refMenu_ = refMenu;
-}
-
-void TransactionForm::CheckMenuItem(HMENU menu, UINT id, int itemCount) {
-    if (!menu) return;
-    for (int i = 0; i < itemCount; ++i) ::CheckMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_UNCHECKED);
-    if (id != 0) ::CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
 }
 
 void TransactionForm::Load(CEOID objectId) {
@@ -248,11 +210,7 @@ void TransactionForm::Load(CEOID objectId) {
     SetWallet(entry.walletObjectId, false);
     SetCurrency(entry.currencyObjectId, false);
 
-    UINT checked = 0;
-    if (stored)
-        for (const RefType& type : kRefTypes)
-            if (entry.number.IsEqual(LoadLocalizedString(type.matched).GetText())) checked = type.command;
-    CheckMenuItem(refMenu_, checked, kRefMenuItems);
+    CheckOnlyMenuItem(refMenu_, stored ? RefTypeOfText(entry.number) : 0, kRefMenuItems);
 
     SetChildText(kFormPayee, entry.payee);
     SetStatus(entry.state, false);
@@ -392,7 +350,7 @@ void TransactionForm::SetStatus(WORD state, bool redraw) {
     entry.state = state;
     const UINT text = state == kStateCleared ? 32956 : state == kStateReconciled ? 32957 : 32958;
     SetChildText(kFormStatus, LoadLocalizedString(text));
-    CheckMenuItem(statusMenu_, state, kStatusMenuItems);
+    CheckOnlyMenuItem(statusMenu_, state, kStatusMenuItems);
     Redraw(kFormStatus, redraw);
 }
 
@@ -402,12 +360,11 @@ void TransactionForm::SetRefType(UINT commandId, bool redraw) {
             ShowLocalizedMessage(32967, 32884, MB_ICONEXCLAMATION);
             return;
         }
-        const LONG next = g_DataManager.transactions.HighestChequeNumber(entry.accountObjectId) + 1;
-        SetChildText(kFormRef, CeString(next, 10));
+        SetChildText(kFormRef, NextChequeNumber(entry.accountObjectId));
+    } else if (CeString text = RefTypeText(commandId); !text.IsEmpty()) {
+        SetChildText(kFormRef, text);
     }
-    for (const RefType& type : kRefTypes)
-        if (type.command == commandId) SetChildText(kFormRef, LoadLocalizedString(type.text));
-    CheckMenuItem(refMenu_, commandId, kRefMenuItems);
+    CheckOnlyMenuItem(refMenu_, commandId, kRefMenuItems);
     Redraw(kFormRef, redraw);
 }
 

@@ -123,11 +123,8 @@ private:
     bool IsIncomeEntry() const;
     // The checks of ValidateAndSave, in their order, up to the store; false after a message.
     bool CheckEntry(double& amount, double& rate);
-    // Writes the recurrence the entry has (or had) and gives the entry its id.
-    void StoreRecurrence();
     // Adds or replaces the transaction and its split rows; false when the data manager could not.
     bool StoreTransaction();
-    void CheckMenuItem(HMENU menu, UINT id, int itemCount);
 
     PayeeRecord newPayee_;
     LONG templateFlag_ = -1;
