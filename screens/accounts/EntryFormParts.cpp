@@ -27,6 +27,43 @@ constexpr RefType kRefTypes[] = {{3, 32959, 33192}, {5, 32960, 33194},  {6, 3296
 
 }  // namespace
 
+EntryFormStyles::EntryFormStyles() {
+    CeFontSet& fonts = g_AppContext.GetFontSet();
+    own.font = fonts.GetFont(5);
+    own.opaque = 0;
+    own.fillColor = 0xFFFFFF;
+    own.borderColor = 0x000000;
+    own.shape = kShapeOutline;
+
+    label.font = fonts.GetFont(4);
+    label.textColor = 0x000000;
+    label.opaque = 0;
+    label.fillColor = 0xFFFFFF;
+    label.backgroundColor = 0xFFFFFF;
+    label.borderColor = 0x000000;
+    label.fillBounds = 0;
+    label.alignment = kAlignRight;
+    label.shape = kShapeFill;
+
+    value.Assign(label);
+    value.font = fonts.GetFont(0);
+    value.textColor = 0xC00000;
+    value.opaque = 1;
+    value.alignment = kAlignLeft;
+    value.shape = kSideLeft | kSideTop | kSideBottom;
+
+    arrow.Assign(value);
+    arrow.opaque = 0;
+    arrow.shape = kShapeFill;
+
+    number.Assign(value);
+    number.alignment = kAlignRight;
+    number.shape = kShapeOutline;
+    positive.Assign(number);
+    negative.Assign(number);
+    negative.textColor = 0x0000FF;
+}
+
 void PlaceFormCells(CeCompositeElement& form, const FormCell* cells, int count, FormCellKind (*kindOf)(int child)) {
     const int s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
     const int x0 = form.textRect.left, y0 = form.textRect.top;

@@ -7,10 +7,26 @@
 #include <data/TransactionList.h>
 
 #include <framework/CeCompositeElement.h>
+#include <framework/CeTextStyle.h>
 
 #include <foundation/CeString.h>
 
 #include <platform/types.h>
+
+// The styles of an entry form: its own (an outline), the labels (bold, right aligned), the
+// values (blue on white with side lines), the drop arrows (the picture alone), the numbers
+// (right aligned in an outline), and the amounts by their sign (red below 0).
+struct EntryFormStyles {
+    EntryFormStyles();
+    CeTextStyle own;
+    CeTextStyle label;
+    CeTextStyle value;
+    CeTextStyle arrow;
+    CeTextStyle number;
+    CeTextStyle positive;
+    CeTextStyle negative;
+    CeTextStyle* BySign(double value) { return value >= 0 ? &positive : &negative; }
+};
 
 // One cell of a form's layout table, in layout units from the text rectangle's corner; an x
 // below 0 counts from the work area's right edge (-32 is W - 32).

@@ -64,46 +64,7 @@ const CeString kNoText;
 }  // namespace
 
 TransactionForm::TransactionForm() {
-    CeFontSet& fonts = g_AppContext.GetFontSet();
-    auto common = [](CeTextStyle& s) {
-        s.borderColor = 0x000000;
-        s.fillBounds = 0;
-    };
-    common(ownStyle_);
-    ownStyle_.font = fonts.GetFont(5);
-    ownStyle_.opaque = 0;
-    ownStyle_.fillColor = 0xFFFFFF;
-    ownStyle_.alignment = kAlignLeft;
-    ownStyle_.shape = kShapeOutline;
-
-    common(labelStyle_);
-    labelStyle_.font = fonts.GetFont(4);
-    labelStyle_.textColor = 0x000000;
-    labelStyle_.opaque = 0;
-    labelStyle_.fillColor = 0xFFFFFF;
-    labelStyle_.backgroundColor = 0xFFFFFF;
-    labelStyle_.alignment = kAlignRight;
-    labelStyle_.shape = kShapeFill;
-
-    valueStyle_.Assign(labelStyle_);
-    valueStyle_.font = fonts.GetFont(0);
-    valueStyle_.textColor = 0xC00000;
-    valueStyle_.opaque = 1;
-    valueStyle_.alignment = kAlignLeft;
-    valueStyle_.shape = kSideLeft | kSideTop | kSideBottom;
-
-    buttonStyle_.Assign(valueStyle_);
-    buttonStyle_.opaque = 0;
-    buttonStyle_.shape = kShapeFill;
-
-    numberStyle_.Assign(valueStyle_);
-    numberStyle_.alignment = kAlignRight;
-    numberStyle_.shape = kShapeOutline;
-    positiveStyle_.Assign(numberStyle_);
-    negativeStyle_.Assign(numberStyle_);
-    negativeStyle_.textColor = 0x0000FF;
-
-    style = &ownStyle_;
+    style = &styles_.own;
     entry.Reset();
 }
 
@@ -125,13 +86,13 @@ void TransactionForm::SetChildCount(int, bool create) {
         if (i == kFormSpare) {
             child->visible = 0;
         } else if (IsButtonChild(i)) {
-            child->style = &buttonStyle_;
+            child->style = &styles_.arrow;
             child->bitmap = g_AppContext.GetImage(arrowId, CeFontSet::GetImageName(6));
         } else if (IsValueChild(i)) {
             if (!child->style || create)
-                child->style = (i == kFormDate || i == kFormAmount || i == kFormRate) ? &numberStyle_ : &valueStyle_;
+                child->style = (i == kFormDate || i == kFormAmount || i == kFormRate) ? &styles_.number : &styles_.value;
         } else {
-            child->style = &labelStyle_;
+            child->style = &styles_.label;
             child->text = LoadLocalizedString(kLabelIds[i]);
         }
     }
@@ -323,14 +284,14 @@ void TransactionForm::SetAmount(double value, bool redraw) {
     entry.amount = value;
     // Two decimals in the locale's number form, which NormalizeAmountText reads back.
     SetChildText(kFormAmount, AppContext::FormatNumber(CeString().Format(L"%.2f", value)));
-    if (CeElement* child = GetChild(kFormAmount)) child->style = value >= 0 ? &positiveStyle_ : &negativeStyle_;
+    if (CeElement* child = GetChild(kFormAmount)) child->style = styles_.BySign(value);
     Redraw(kFormAmount, redraw);
 }
 
 void TransactionForm::SetRate(double value, bool redraw) {
     entry.rate = value;
     SetChildText(kFormRate, AppContext::FormatAmount(CeString().Format(L"%.4f", value), 4));
-    if (CeElement* child = GetChild(kFormRate)) child->style = value >= 0 ? &positiveStyle_ : &negativeStyle_;
+    if (CeElement* child = GetChild(kFormRate)) child->style = styles_.BySign(value);
     Redraw(kFormRate, redraw);
 }
 
@@ -342,7 +303,7 @@ void TransactionForm::UpdateRate(bool force) {
         return;
     entry.rate = rate;
     SetChildText(kFormRate, AppContext::FormatAmount(CeString().Format(L"%.4f", rate), 4));
-    if (CeElement* child = GetChild(kFormRate)) child->style = &positiveStyle_;
+    if (CeElement* child = GetChild(kFormRate)) child->style = &styles_.positive;
     Redraw(kFormRate, true);
 }
 

@@ -6,11 +6,12 @@
 // editor and calls the setters; ValidateAndSave checks and stores the entry.
 #pragma once
 
+#include "screens/accounts/EntryFormParts.h"
+
 #include <data/PayeeTable.h>
 #include <data/TransactionList.h>
 
 #include <framework/CeCompositeElement.h>
-#include <framework/CeTextStyle.h>
 
 #include <foundation/CeString.h>
 
@@ -131,11 +132,5 @@ private:
     LONG entryKind_ = 0;
     HMENU statusMenu_ = nullptr;
     HMENU refMenu_ = nullptr;
-    CeTextStyle ownStyle_;
-    CeTextStyle labelStyle_;
-    CeTextStyle valueStyle_;
-    CeTextStyle buttonStyle_;
-    CeTextStyle numberStyle_;
-    CeTextStyle positiveStyle_;
-    CeTextStyle negativeStyle_;
+    EntryFormStyles styles_;
 };
