@@ -3,6 +3,7 @@
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
+#include <screens/accounts/TransferDetailsPopup.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
@@ -16,6 +17,7 @@
 
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
+    screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
     screens.RegisterScreen(kCalendarScreen, [] { return new CalendarPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });

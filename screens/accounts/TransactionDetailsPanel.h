@@ -3,10 +3,11 @@
 // details pop-up shows it for the selected row of a register or transaction list.
 #pragma once
 
+#include "screens/accounts/DetailsPanelParts.h"
+
 #include <data/TransactionList.h>
 
 #include <framework/CeCompositeElement.h>
-#include <framework/CeTextStyle.h>
 
 // The value children of the panel, by index (each label is the child before it, but for the
 // payee's, 6, and the outline, 16).
@@ -40,10 +41,5 @@ public:
 
 private:
     TransactionRecord record_;
-    CeTextStyle ownStyle_;
-    CeTextStyle labelStyle_;
-    CeTextStyle valueStyle_;
-    CeTextStyle numberStyle_;
-    CeTextStyle positiveStyle_;
-    CeTextStyle negativeStyle_;
+    DetailsPanelStyles styles_;
 };

@@ -5,12 +5,14 @@
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
+#include <screens/accounts/TransferDetailsPopup.h>
 
 #include <data/DataManager.h>
 
 #include <platform/test/screen.h>
 
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -29,6 +31,20 @@ protected:
         platform::test::ClearDrawnTexts();
         TapOutsideWhenShown();
         return RunPicker(kTransactionDetailsScreen, row);
+    }
+    int ShowTransfer(CEOID objectId) {
+        ScreenOf<TransferDetailsPopup>(kTransferDetailsScreen)->SetTransfer(&g_DataManager.transactions, objectId);
+        CeElement* row = MakeField(4, 120, 200, 14, L"row");
+        platform::test::ClearDrawnTexts();
+        TapOutsideWhenShown();
+        return RunPicker(kTransferDetailsScreen, row);
+    }
+    // The texts drawn in the row of the label `label` (to its right, on its line).
+    static std::vector<std::wstring> RowOf(const wchar_t* label) {
+        const auto drawn = platform::test::FindDrawnText(label);
+        if (!drawn) return {};
+        const RECT row{drawn->rect.right, drawn->rect.top, drawn->rect.right + 200, drawn->rect.bottom};
+        return platform::test::TextsIn(row);
     }
 };
 
@@ -56,6 +72,36 @@ TEST_F(EntryPopupsTest, DetailsOfATransactionNoLongerThereShowTodayAndPending) {
     EXPECT_TRUE(platform::test::FindDrawnText(L"12/14/26"));
     EXPECT_TRUE(platform::test::FindDrawnText(L"Pending"));
     EXPECT_FALSE(platform::test::FindDrawnText(L"Corner Shop"));
+}
+
+// Either side of a transfer names the giving account From and the receiving one To; the amount
+// is the side's own.
+TEST_F(EntryPopupsTest, TheTransferDetailsNameFromAndToAlikeForEitherSide) {
+    const AccountRecord checking = AddAccount(L"Checking"), savings = AddAccount(L"Savings");
+    TransactionRecord t = Transfer(checking, savings, -10.0, Hours(2026, 12, 5));
+    t.payee = L"Myself";
+    t = Add(t, true);
+    const struct {
+        CEOID side;
+        const wchar_t* amount;
+        COLORREF colour;
+    } sides[] = {{t.objectId, L"-10.00 USD", 0x0000FF}, {t.partnerObjectId, L"10.00 USD", 0xC00000}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(std::wstring(side.amount));
+        EXPECT_EQ(ShowTransfer(side.side), -1);
+        const std::vector<std::wstring> from = RowOf(L"From "), to = RowOf(L"To ");
+        ASSERT_FALSE(from.empty());
+        ASSERT_FALSE(to.empty());
+        EXPECT_EQ(from[0], L"Checking");
+        EXPECT_EQ(to[0], L"Savings");
+        EXPECT_EQ(DrawnColour(side.amount), side.colour);
+        EXPECT_TRUE(platform::test::FindDrawnText(L"Myself"));
+    }
+
+    EXPECT_EQ(ShowTransfer(424242), -1);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Pending"));
+    EXPECT_TRUE(platform::test::FindDrawnText(L"0.00"));
+    EXPECT_FALSE(platform::test::FindDrawnText(L"Checking"));
 }
 
 TEST_F(EntryPopupsTest, TheDatePickerGivesTheDayTappedTwiceAndNothingForATapOutside) {
