@@ -104,12 +104,15 @@ void AppContext::InitWithoutScreens() {
     InitModulePaths();
     g_DisplayState.Reset();
     LoadLanguage();
-    for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel}) {
-        CeString resolved;
-        ResolveLabel(*label, resolved);
-        *label = resolved;
-    }
+    // A label resolves once: a second start in the same process finds the texts.
+    for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel})
+        if (label->GetLength() > 0 && label->GetText()[0] == L'@') ResolveLabel(*label, *label);
     GetFontSet().CreateFonts();
+}
+
+void AppContext::Init() {
+    InitWithoutScreens();
+    screens_.CreateScreens();
 }
 
 CeString AppContext::GetTempFolder() { return CeString(L"\\Temp"); }
