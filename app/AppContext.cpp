@@ -105,8 +105,12 @@ void AppContext::InitWithoutScreens() {
     g_DisplayState.Reset();
     LoadLanguage();
     // A label resolves once: a second start in the same process finds the texts.
-    for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel})
-        if (label->GetLength() > 0 && label->GetText()[0] == L'@') ResolveLabel(*label, *label);
+    for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel}) {
+        if (label->GetLength() == 0 || (label->GetText()[0] != L'@' && label->GetText()[0] != L'\u2222')) continue;
+        CeString resolved;
+        ResolveLabel(*label, resolved);
+        *label = resolved;
+    }
     GetFontSet().CreateFonts();
 }
 

@@ -1,8 +1,26 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/lists/CurrencyEditScreen.h>
+#include <screens/lists/CurrencyListScreen.h>
+#include <screens/lists/CurrencyReplacementScreen.h>
+#include <screens/lists/ListScreenIds.h>
+#include <screens/lists/PickerPopups.h>
+#include <screens/lists/WalletEditScreen.h>
+#include <screens/lists/WalletListScreen.h>
+#include <screens/lists/WalletReplacementScreen.h>
+
 #include <app/ScreenManager.h>
 
-void RegisterScreens(ScreenManager&) {
-    // The screens register here as they are built (screen id -> factory, and the operations
-    // they carry out for the shell); until then every slot of the table stays empty.
+void RegisterScreens(ScreenManager& screens) {
+    screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
+    screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
+    screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
+    screens.RegisterScreen(kCurrencyPickerScreen, [] { return new CurrencyPickerPopup; });
+    screens.RegisterScreen(kWalletPickerScreen, [] { return new WalletPickerPopup; });
+    screens.RegisterScreen(kCurrencyListScreen, [] { return new CurrencyListScreen; });
+    screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
+    screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
+    screens.RegisterScreen(kWalletEditScreen, [] { return new WalletEditScreen; });
+    screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
+    screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
 }
