@@ -1,5 +1,10 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/lists/CategoryBalancesPopup.h>
+#include <screens/lists/CategoryEditScreen.h>
+#include <screens/lists/CategoryListScreen.h>
+#include <screens/lists/CategoryReplacementScreen.h>
+#include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
@@ -21,6 +26,11 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
     screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
     screens.RegisterScreen(kWalletEditScreen, [] { return new WalletEditScreen; });
+    screens.RegisterScreen(kCategoryListScreen, [] { return new CategoryListScreen; });
+    screens.RegisterScreen(kCategoryBalancesPopup, [] { return new CategoryBalancesPopup; });
+    screens.RegisterScreen(kCategoryEditScreen, [] { return new CategoryEditScreen; });
+    screens.RegisterScreen(kCategoryReplacementScreen, [] { return new CategoryReplacementScreen; });
+    screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
 }
