@@ -38,6 +38,7 @@ CeString AboutDialog::FormatVersion(const wchar_t* fileVersion) {
 
 int AboutDialog::OnInitDialog() {
     CeScrollDialog::OnInitDialog();
+    g_AppContext.GetLanguageTable().TranslateDialog(hwnd_);
 
     menuBar_ = new CeMenuBar(hwnd_, g_Instance, kMenuBar, 0, 0, 0);
     if (HWND bar = menuBar_->GetHandle()) {

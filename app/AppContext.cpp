@@ -104,13 +104,15 @@ void AppContext::InitWithoutScreens() {
     InitModulePaths();
     g_DisplayState.Reset();
     LoadLanguage();
-    // A label resolves once: a second start in the same process finds the texts.
+    // The labels resolve once: a second start in the same process finds their texts.
+    static bool labelsResolved = false;
     for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel}) {
-        if (label->GetLength() == 0 || (label->GetText()[0] != L'@' && label->GetText()[0] != L'\u2222')) continue;
+        if (labelsResolved) break;
         CeString resolved;
         ResolveLabel(*label, resolved);
         *label = resolved;
     }
+    labelsResolved = true;
     GetFontSet().CreateFonts();
 }
 

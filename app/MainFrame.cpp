@@ -88,7 +88,7 @@ void MainFrame::RelayoutCurrentScreen() {
 
 LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     handled = true;
-    if (!CreateMenuBar()) return -1;
+    CreateMenuBar();
     UpdateImportOldDataItem();
 
     OSVERSIONINFOW version{};
@@ -104,6 +104,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
 
     // The password is the door to the data: nothing is opened without it.
     if (!AskStartUpPassword()) return -1;
+
+    LanguageTable& languages = g_AppContext.GetLanguageTable();
+    languages.TranslateMenuBar(menuBar_->GetHandle());
+    languages.TranslateTooltips(menuBar_->GetHandle(), kMenuBarId);
 
     RegisterFileAssociation();
 
@@ -144,14 +148,13 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     return 0;
 }
 
-bool MainFrame::CreateMenuBar() {
+void MainFrame::CreateMenuBar() {
     menuBar_ = new CeMenuBar(hwnd_, g_Instance, kMenuBarId, 0, 0, 0);
     g_MainMenuBar = menuBar_;
     HWND bar = menuBar_->GetHandle();
     AddMenuBarBitmap(bar);
     BuildMenuBarTooltips();
     SendMessageW(bar, TB_SETTOOLTIPS, kMenuBarTooltipCount, reinterpret_cast<LPARAM>(g_MenuBarTooltips));
-    return true;
 }
 
 bool MainFrame::CreateBackgroundWindow() {

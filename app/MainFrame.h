@@ -35,8 +35,8 @@ public:
 
     // Posts the quit message with 0.
     void OnClose(bool& handled) override;
-    // The start-up sequence; -1 (the window refused) when the menu bar or the background
-    // window cannot be made.
+    // The start-up sequence; -1 (the window refused) when the background window cannot be made
+    // or the start-up password was not given.
     LRESULT OnCreate(CREATESTRUCTW* create, bool& handled) override;
     // The menu bar's commands (low word of wParam); returns 0.
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) override;
@@ -167,7 +167,7 @@ private:
     // The recurring run of a 0x10 request.
     void RunRecurringRequest();
     // Steps of the start-up sequence.
-    bool CreateMenuBar();
+    void CreateMenuBar();
     bool CreateBackgroundWindow();
     bool AskStartUpPassword();
     void RegisterFileAssociation();

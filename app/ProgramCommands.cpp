@@ -86,7 +86,7 @@ void MainFrame::OnRestore() {
 
 void MainFrame::OnImportQif() {
     GrayQifItems();
-    g_DisplayState.currentAccountId = 0;
+    g_DisplayState.SetCurrentAccountId(0);
     Screens().ShowScreen(kQifImport, ScreenManager::kPush, 0, true);
 }
 

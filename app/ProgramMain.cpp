@@ -140,7 +140,9 @@ void EndProgram() {
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     if (HandOverRequest(commandLine)) return 0;
     int code = 0;
-    if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, show)) code = RunMessageLoop();
+    // A timed start shows nothing, so it needs no screen (it may run where there is none).
+    const bool display = g_StartRecurringOnly || platform::StartDisplay(g_ProgramDisplay);
+    if (display && CreateMainWindow(instance, show)) code = RunMessageLoop();
     EndProgram();
     return code;
 }

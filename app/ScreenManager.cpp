@@ -104,7 +104,7 @@ constexpr bool IsScreenId(int id) { return id >= 0 && id < ScreenManager::kScree
 
 ScreenManager::ScreenManager() = default;
 
-ScreenManager::~ScreenManager() { DestroyScreens(); }
+ScreenManager::~ScreenManager() = default;
 
 void ScreenManager::RegisterScreen(int id, ScreenFactory factory) {
     if (IsScreenId(id)) factories_[id] = std::move(factory);

@@ -61,8 +61,8 @@ public:
     ScreenManager();
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
-    // Deletes the screens, then the frame windows 2 to 10, then the panels; the main frame and
-    // the background window belong to the main frame, the popup menus end with the process.
+    // Touches nothing: the program's end releases everything (DestroyScreens) while the
+    // platform is still there, which it may no longer be when the static objects go.
     virtual ~ScreenManager();
 
     // ---- Registration (before CreateScreens) ----
@@ -79,8 +79,9 @@ public:
     // (children of frame window 1), the 18 panels, the 38 popup menus from their localized
     // texts, every registered screen, then each screen's CreateControls in id order.
     void CreateScreens();
-    // Deletes everything CreateScreens built (as the destructor does) and empties the
-    // navigation state, so that the screens can be built anew (a new start in one process).
+    // Deletes the screens, then the frame windows 2 to 10, then the panels, then the popup
+    // menus (the main frame and the background window belong to the main frame), and empties
+    // the navigation state, so that the screens can be built anew (a new start in one process).
     void DestroyScreens();
     // The next child-control id (starting at 1).
     UINT NextControlId() { return nextControlId_++; }

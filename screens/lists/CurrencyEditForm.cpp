@@ -1,5 +1,6 @@
 #include "screens/lists/CurrencyEditForm.h"
 
+#include "screens/lists/ListScreenParts.h"
 #include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
@@ -48,7 +49,7 @@ void CurrencyEditForm::TapChild(int index) {
 }
 
 bool CurrencyEditForm::StoreCurrency() {
-    EndEdit();
+    EndSharedEdit();
     working_.code = FieldText(GetChild(1));
     working_.name = FieldText(GetChild(3));
     if (working_.code.IsEmpty()) {

@@ -9,6 +9,7 @@
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 
 #include <platform/shell.h>
 #include <platform/window.h>
@@ -118,4 +119,13 @@ void RefreshCurrentKeepingEditor() {
     const int current = screens.GetCurrentScreenId();
     const bool editor = std::find(std::begin(kEditors), std::end(kEditors), current) != std::end(kEditors);
     screens.RefreshCurrentScreen(editor ? kKeepEditorInput : 0, false);
+}
+
+CeInPlaceEdit* SharedEditor() {
+    return dynamic_cast<CeInPlaceEdit*>(g_AppContext.GetScreenManager().GetFrameWindow(2));
+}
+
+void EndSharedEdit() {
+    if (CeInPlaceEdit* editor = SharedEditor())
+        if (editor->GetEditedElement()) editor->EndEdit();
 }

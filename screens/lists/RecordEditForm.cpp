@@ -65,18 +65,13 @@ void RecordEditForm::LayoutRows(bool create) {
 void RecordEditForm::TapChild(int index) {
     const int check = CheckRow();
     if (index % 2 == 1 && index / 2 != check) {
-        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
+        if (CeInPlaceEdit* editor = SharedEditor()) {
             editor->SetNumeric(false);
             editor->BeginEdit(GetChild(index));
         }
     } else {
         LowerInputPanel();
     }
-}
-
-void RecordEditForm::EndEdit() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared())
-        if (editor->GetEditedElement()) editor->EndEdit();
 }
 
 void RecordEditForm::ShowCheck(bool checked) {

@@ -39,8 +39,6 @@ protected:
     virtual int CheckRow() const { return -1; }
     // Row pitch in layout units.
     virtual int Pitch() const { return 0; }
-    // Ends any in-place edit, so that the typed text is in its field.
-    static void EndEdit();
     // Shows or clears the check box picture of the check row.
     void ShowCheck(bool checked);
 

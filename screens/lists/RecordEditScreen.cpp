@@ -37,8 +37,7 @@ void RecordEditScreen::OnShow(bool flag) {
     ScreenManager& screens = g_AppContext.GetScreenManager();
     panels[0] = screens.GetElementPanel(5);
     panels[1] = screens.GetElementPanel(9);
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared())
-        if (editor->GetEditedElement()) editor->EndEdit();
+    EndSharedEdit();
     CeScreen::OnShow(flag);
     const LONG s = g_DisplayState.displayScale;
     form_->style = &form_->formStyle;
@@ -58,7 +57,7 @@ void RecordEditScreen::OnShow(bool flag) {
 void RecordEditScreen::Activate(bool active, int) {
     const LONG s = g_DisplayState.displayScale;
     g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
-    CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
+    CeInPlaceEdit* editor = SharedEditor();
     if (active) {
         PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
         PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 21 * s);
@@ -95,8 +94,7 @@ void RecordEditScreen::OnSave() {
 
 bool RecordEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element != form_) return true;
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared())
-        if (editor->GetEditedElement()) editor->EndEdit();
+    EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }

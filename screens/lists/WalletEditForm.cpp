@@ -1,5 +1,6 @@
 #include "screens/lists/WalletEditForm.h"
 
+#include "screens/lists/ListScreenParts.h"
 #include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
@@ -24,7 +25,7 @@ void WalletEditForm::LoadWallet(DWORD id) {
 }
 
 bool WalletEditForm::StoreWallet() {
-    EndEdit();
+    EndSharedEdit();
     CeElement* field = GetChild(1);
     working_.name = field ? field->text : CeString();
     working_.name.TrimLeft();

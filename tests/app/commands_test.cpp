@@ -9,6 +9,8 @@
 #include <app/ProgramMain.h>
 #include <app/ScreenManager.h>
 
+#include <framework/CeElementPanel.h>
+
 #include <platform/clipboard.h>
 #include <platform/commdlg.h>
 #include <platform/controls.h>
@@ -18,6 +20,7 @@
 #include <platform/menu.h>
 #include <platform/menubar.h>
 #include <platform/queue.h>
+#include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/window.h>
 
@@ -153,6 +156,49 @@ TEST_F(CommandsTest, TheEditMenuFollowsTheFocusedControl) {
     EXPECT_EQ(Log(), Lines{"hook 0 Copy"});
     for (UINT item : {cut, copy, clear, paste, undo, selectAll}) EXPECT_FALSE(Grayed(edit, item)) << item;
     DestroyWindow(field);
+}
+
+TEST_F(CommandsTest, UpAndDownScrollTheHomeListOrTheOpenPicker) {
+    HWND list = Screens().GetElementPanel(6)->GetHandle();
+    HWND bar = Screens().GetFrameWindow(4)->GetHandle();
+    auto scrolled = [](HWND panel) {
+        MSG message{};
+        if (!PeekMessageW(&message, panel, WM_VSCROLL, WM_VSCROLL, PM_REMOVE)) return std::make_pair(-1, HWND{});
+        return std::make_pair(static_cast<int>(message.wParam), reinterpret_cast<HWND>(message.lParam));
+    };
+    bool handled = false;
+    g_MainFrame->OnKeyDown(VK_UP, 1, 0, handled);
+    EXPECT_EQ(scrolled(list).first, -1) << "no scroll bar shows: nothing to scroll";
+
+    ShowWindow(bar, SW_SHOW);
+    g_MainFrame->OnKeyDown(VK_UP, 1, 0, handled);
+    EXPECT_EQ(scrolled(list), std::make_pair(static_cast<int>(SB_LINEUP), bar));
+    g_MainFrame->OnKeyDown(VK_DOWN, 1, 0, handled);
+    EXPECT_EQ(scrolled(list), std::make_pair(static_cast<int>(SB_LINEDOWN), bar));
+    g_MainFrame->OnKeyDown('A', 1, 0, handled);
+    EXPECT_EQ(scrolled(list).first, -1);
+
+    // With the account picker open its list takes the keys.
+    HWND picker = Screens().GetElementPanel(0)->GetHandle();
+    int picked = -2;
+    platform::test::Call([&] {
+        g_MainFrame->OnKeyDown(VK_DOWN, 1, 0, handled);
+        EXPECT_EQ(scrolled(picker), std::make_pair(static_cast<int>(SB_LINEDOWN), bar));
+        EXPECT_EQ(scrolled(list).first, -1);
+        Screens().GetElementPanel(0)->EndPopup(3);
+    });
+    picked = Screens().GetScreen(24)->ShowPanels(true, 0, 0, 1);
+    EXPECT_EQ(picked, 3);
+}
+
+TEST_F(CommandsTest, TheProgramMenuGraysWhatCannotBeDone) {
+    HMENU program = g_MainMenuBar->GetSubMenu(32771);
+    EXPECT_TRUE(Grayed(program, 32909)) << "no earlier version's data to import";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE;
+    GetMenuItemInfoW(program, 6, TRUE, &info);
+    EXPECT_FALSE(info.fState & MFS_GRAYED) << "the device's system can flip the screen";
 }
 
 TEST_F(CommandsTest, TemplateItemsFollowTheTemplatesThatExist) {

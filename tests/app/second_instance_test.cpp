@@ -134,12 +134,7 @@ TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen
 
 TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
     const AccountRecord checking = *g_DataManager.accounts.GetAtStorage(0, false);
-    RecurrenceRecord series;
-    series.period = kRecurMonthly;
-    ASSERT_TRUE(g_DataManager.AddRecurrence(series, 0, true));
-    TransactionRecord rent = Transaction(checking, -700.0, Hours(2026, 1, 31, 2));
-    rent.recurrenceId = series.recurrenceId;
-    Add(rent);
+    AddMonthlyRent(checking, Hours(2026, 1, 31, 2));
     const int before = g_DataManager.transactions.GetCount();
     EXPECT_EQ(SecondStart(L"cr_recur"), 0u);
     EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the missing rents";

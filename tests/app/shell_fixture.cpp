@@ -33,9 +33,14 @@ std::vector<std::string> LogOf(const std::string& prefix) {
 }
 
 void RecordingScreen::CreateControls() {
-    if (id_ != 24 && id_ != 30) return;
-    panels = new CeElementPanel*[1]{g_AppContext.GetScreenManager().GetElementPanel(0)};
-    panelCount = 1;
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    if (id_ == 24 || id_ == 30) {
+        panels = new CeElementPanel*[1]{screens.GetElementPanel(0)};
+        panelCount = 1;
+    } else if (id_ == 0) {
+        panels = new CeElementPanel*[2]{screens.GetElementPanel(5), screens.GetElementPanel(6)};
+        panelCount = 2;
+    }
 }
 
 void RecordingScreen::Activate(bool active, int code) {
@@ -132,6 +137,15 @@ std::vector<std::wstring> ShellTest::CategoryNames() {
         names.push_back(g_DataManager.categories.GetAtStorage(i)->fullName.GetText());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void ShellTest::AddMonthlyRent(const AccountRecord& account, DWORD date) {
+    RecurrenceRecord series;
+    series.period = kRecurMonthly;
+    ASSERT_TRUE(g_DataManager.AddRecurrence(series, 0, true));
+    TransactionRecord rent = Transaction(account, -700.0, date);
+    rent.recurrenceId = series.recurrenceId;
+    Add(rent);
 }
 
 std::vector<std::wstring> ShellTest::MessageTexts() {

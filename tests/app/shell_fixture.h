@@ -21,7 +21,7 @@ std::vector<std::string>& Log();
 std::vector<std::string> LogOf(const std::string& prefix);
 
 // A screen that records what it is asked. Screens 24 and 30 take element panel 0 (a picker and
-// the calculator), the others none.
+// the calculator), the home screen panels 5 and 6 (its list in the second), the others none.
 class RecordingScreen : public CeScreen {
 public:
     explicit RecordingScreen(int id) : id_(id) {}
@@ -85,6 +85,8 @@ protected:
     static std::wstring TextSetting(const wchar_t* name);
     // The full names of the stored categories, sorted.
     static std::vector<std::wstring> CategoryNames();
+    // A monthly series on the account whose last entry, of 700, was on `date`.
+    static void AddMonthlyRent(const AccountRecord& account, DWORD date);
     // The texts of the message boxes asked so far.
     static std::vector<std::wstring> MessageTexts();
 };

@@ -166,12 +166,7 @@ TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, true);
     AccountRecord checking = AddAccount(L"Checking");
-    RecurrenceRecord series;
-    series.period = kRecurMonthly;
-    ASSERT_TRUE(g_DataManager.AddRecurrence(series, 0, true));
-    TransactionRecord rent = Transaction(checking, -700.0, Hours(2026, 10, 31, 2));
-    rent.recurrenceId = series.recurrenceId;
-    Add(rent);
+    AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
     const int before = g_DataManager.transactions.GetCount();
     g_DataManager.CloseLocation();
 

@@ -18,6 +18,7 @@ namespace lists_test {
 void ListsTest::SetUp() {
     ShellTest::SetUp();
     RegisterScreens(g_AppContext.GetScreenManager());
+    platform::test::ClearDrawnTexts();
     ASSERT_TRUE(Start());
 }
 
@@ -46,6 +47,13 @@ POINT ListsTest::CentreOf(const std::wstring& text) {
 void ListsTest::TapText(const std::wstring& text) {
     const POINT at = CentreOf(text);
     platform::test::Tap(at.x, at.y);
+    platform::test::PumpUntilIdle();
+}
+
+void ListsTest::TapElement(const CeElement& element) {
+    RECT place = element.bounds;
+    element.MapFromPanel(place, false);
+    platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     platform::test::PumpUntilIdle();
 }
 

@@ -37,6 +37,8 @@ protected:
     // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
     static void TapText(const std::wstring& text);
     static void HoldText(const std::wstring& text, UINT menuAnswer);
+    // A tap in the middle of an element on the screen.
+    static void TapElement(const CeElement& element);
     // Queues the taps on `text` for when the next modal loop waits for input (the user sees
     // the pop-up first).
     static void TapTextWhenShown(const std::wstring& text, int taps = 1);
