@@ -1,5 +1,7 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/lists/BudgetEditScreen.h>
+#include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryBalancesPopup.h>
 #include <screens/lists/CategoryEditScreen.h>
 #include <screens/lists/CategoryListScreen.h>
@@ -30,6 +32,9 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kCategoryBalancesPopup, [] { return new CategoryBalancesPopup; });
     screens.RegisterScreen(kCategoryEditScreen, [] { return new CategoryEditScreen; });
     screens.RegisterScreen(kCategoryReplacementScreen, [] { return new CategoryReplacementScreen; });
+    screens.RegisterScreen(kBudgetListScreen, [] { return new BudgetListScreen; });
+    screens.RegisterScreen(kBudgetEditScreen, [] { return new BudgetEditScreen; });
+    screens.RegisterOperation(ScreenOperation::NewBudget, [](DWORD) { BudgetListScreen::NewBudget(); });
     screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
