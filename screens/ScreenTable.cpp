@@ -4,6 +4,13 @@
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransferDetailsPopup.h>
+#include <screens/lists/BudgetEditScreen.h>
+#include <screens/lists/BudgetListScreen.h>
+#include <screens/lists/CategoryBalancesPopup.h>
+#include <screens/lists/CategoryEditScreen.h>
+#include <screens/lists/CategoryListScreen.h>
+#include <screens/lists/CategoryReplacementScreen.h>
+#include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
@@ -28,6 +35,14 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
     screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
     screens.RegisterScreen(kWalletEditScreen, [] { return new WalletEditScreen; });
+    screens.RegisterScreen(kCategoryListScreen, [] { return new CategoryListScreen; });
+    screens.RegisterScreen(kCategoryBalancesPopup, [] { return new CategoryBalancesPopup; });
+    screens.RegisterScreen(kCategoryEditScreen, [] { return new CategoryEditScreen; });
+    screens.RegisterScreen(kCategoryReplacementScreen, [] { return new CategoryReplacementScreen; });
+    screens.RegisterScreen(kBudgetListScreen, [] { return new BudgetListScreen; });
+    screens.RegisterScreen(kBudgetEditScreen, [] { return new BudgetEditScreen; });
+    screens.RegisterOperation(ScreenOperation::NewBudget, [](DWORD) { BudgetListScreen::NewBudget(); });
+    screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
 }
