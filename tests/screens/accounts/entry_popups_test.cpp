@@ -6,6 +6,7 @@
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransferDetailsPopup.h>
+#include <screens/lists/CategoryScreenIds.h>
 
 #include <data/DataManager.h>
 
