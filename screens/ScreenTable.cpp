@@ -3,6 +3,8 @@
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
+#include <screens/accounts/TransactionMemoScreen.h>
+#include <screens/accounts/TransactionMiscScreen.h>
 #include <screens/accounts/TransferDetailsPopup.h>
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
@@ -25,6 +27,8 @@
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
     screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
+    screens.RegisterScreen(kMemoPageScreen, [] { return new TransactionMemoScreen; });
+    screens.RegisterScreen(kMiscPageScreen, [] { return new TransactionMiscScreen; });
     screens.RegisterScreen(kCalendarScreen, [] { return new CalendarPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });

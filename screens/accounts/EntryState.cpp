@@ -3,6 +3,8 @@
 CeString g_MemoText;
 SHORT g_RecurPeriod = 0;
 SHORT g_RecurMode = 0;
+SHORT g_PendingRecurPeriod = 0;
+SHORT g_PendingRecurMode = 0;
 DWORD g_RecurrenceId = 0;
 
 void ResetEntryState() {

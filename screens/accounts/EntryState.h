@@ -13,6 +13,9 @@ extern CeString g_MemoText;
 // Period (0 none, RecurrencePeriod) and mode (0 automatic, 1 notify) of the entry's recurrence.
 extern SHORT g_RecurPeriod;
 extern SHORT g_RecurMode;
+// The period and mode chosen on the misc page, not yet committed to the two above.
+extern SHORT g_PendingRecurPeriod;
+extern SHORT g_PendingRecurMode;
 // The recurrence id the entry is stored under; 0 for an entry that has none yet.
 extern DWORD g_RecurrenceId;
 // The split rows the store writes: the data layer's entry split table.
