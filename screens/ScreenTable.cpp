@@ -1,8 +1,12 @@
 #include <screens/ScreenTable.h>
 
+#include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountSummaryScreen.h>
+#include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
+#include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransactionMemoScreen.h>
 #include <screens/accounts/TransactionMiscScreen.h>
 #include <screens/accounts/TransferDetailsPopup.h>
@@ -24,7 +28,21 @@
 
 #include <app/ScreenManager.h>
 
+namespace {
+
+AccountSummaryScreen* Home(ScreenManager& screens) { return dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(0)); }
+
+TransactionListScreen* Register(ScreenManager& screens) {
+    return dynamic_cast<TransactionListScreen*>(screens.GetScreen(10));
+}
+
+}  // namespace
+
 void RegisterScreens(ScreenManager& screens) {
+    screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
+    screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(10, [] { return new TransactionListScreen; });
+    screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
     screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
     screens.RegisterScreen(kMemoPageScreen, [] { return new TransactionMemoScreen; });
@@ -49,4 +67,23 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
+
+    screens.RegisterOperation(ScreenOperation::NewAccount, [&screens](DWORD) {
+        if (AccountSummaryScreen* home = Home(screens)) home->NewAccount();
+    });
+    screens.RegisterOperation(ScreenOperation::RelayoutAccountList, [&screens](DWORD) {
+        if (AccountSummaryScreen* home = Home(screens)) home->GetAccountList()->Layout(true);
+    });
+    screens.RegisterOperation(ScreenOperation::NewExpense, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewExpense();
+    });
+    screens.RegisterOperation(ScreenOperation::NewIncome, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewIncome();
+    });
+    screens.RegisterOperation(ScreenOperation::NewTransfer, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->NewTransfer();
+    });
+    screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
+        if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
+    });
 }

@@ -1,6 +1,7 @@
 #include "screens/accounts/CalculatorPopup.h"
 
 #include <app/AppContext.h>
+#include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
 
@@ -19,6 +20,7 @@ CalculatorPopup::CalculatorPopup(CeElementPanel* panel) : panel_(panel) {}
 CalculatorPopup::~CalculatorPopup() { delete keypad_; }
 
 void CalculatorPopup::CreateControls() {
+    if (!panel_) panel_ = g_AppContext.GetScreenManager().GetElementPanel(15);
     const LONG s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
     panels = new CeElementPanel*[1]{panel_};
     panelCount = 1;

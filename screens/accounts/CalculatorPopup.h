@@ -11,8 +11,8 @@ class CeElementPanel;
 
 class CalculatorPopup : public CeScreen {
 public:
-    // `panel`: the element panel the keypad is shown in (the screen manager's).
-    explicit CalculatorPopup(CeElementPanel* panel);
+    // `panel`: the element panel the keypad is shown in; none takes the screen manager's.
+    explicit CalculatorPopup(CeElementPanel* panel = nullptr);
     ~CalculatorPopup() override;
 
     void CreateControls() override;

@@ -1,11 +1,19 @@
 #include "accounts_fixture.h"
 
+#include <screens/ScreenTable.h>
+
 #include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ProgramMain.h>
+#include <app/ScreenManager.h>
+
+#include <foundation/CeRegKey.h>
 
 #include <foundation/DebugLog.h>
 #include <foundation/StringUtils.h>
 
 #include <platform/display.h>
+#include <platform/process.h>
 #include <platform/host.h>
 #include <platform/shell.h>
 #include <platform/test/clock.h>
@@ -46,9 +54,38 @@ void AccountsTest::SetUp() {
 
 void AccountsTest::TearDown() {
     panels_.clear();
+    if (programRuns_) {
+        EndProgram();
+        platform::test::PumpUntilIdle();
+        programRuns_ = false;
+    } else {
+        DestroyWindow(frame_.GetHandle());
+        g_BackgroundWindow = nullptr;
+    }
+    g_DataManager.CloseLocation();
+}
+
+void AccountsTest::StartProgram(int scale) {
+    panels_.clear();
     DestroyWindow(frame_.GetHandle());
     g_BackgroundWindow = nullptr;
     g_DataManager.CloseLocation();
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetDword(L"FirstLaunch", 0);
+    ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
+    RegisterScreens(g_AppContext.GetScreenManager());
+    ASSERT_FALSE(HandOverRequest(L""));
+    programRuns_ = CreateMainWindow(GetModuleHandleW(nullptr), 0);
+    ASSERT_TRUE(programRuns_);
+    platform::test::PumpUntilIdle();
+}
+
+int AccountsTest::CurrentScreen() { return g_AppContext.GetScreenManager().GetCurrentScreenId(); }
+
+void AccountsTest::Command(UINT id) {
+    SendMessageW(g_MainFrame->GetHandle(), WM_COMMAND, id, 0);
+    platform::test::PumpUntilIdle();
 }
 
 void AccountsTest::UseScale(int scale) {
@@ -87,9 +124,16 @@ CeElementPanel* AccountsTest::MakePanel(const RECT& screen) {
 void AccountsTest::Pump() { platform::test::PumpUntilIdle(); }
 
 std::optional<POINT> AccountsTest::TextCentre(const std::wstring& text) {
-    auto drawn = platform::test::FindDrawnText(text);
-    if (!drawn) return std::nullopt;
-    return POINT{(drawn->rect.left + drawn->rect.right) / 2, (drawn->rect.top + drawn->rect.bottom) / 2};
+    const auto& drawn = platform::test::DrawnTexts();
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        // A text too long for its place is drawn shortened, ending in "..".
+        const std::wstring& shown = it->text;
+        const bool shortened = shown.size() > 2 && shown.ends_with(L"..") &&
+                               text.starts_with(shown.substr(0, shown.size() - 2));
+        if (shown != text && !shortened) continue;
+        return POINT{(it->rect.left + it->rect.right) / 2, (it->rect.top + it->rect.bottom) / 2};
+    }
+    return std::nullopt;
 }
 
 void AccountsTest::TapText(const std::wstring& text) {

@@ -34,7 +34,8 @@ protected:
     static void Pump();
     int WorkTop() const { return workTop_; }
 
-    // Taps the centre of the latest drawing of `text`; fails the test when it was not drawn.
+    // Taps the centre of the latest drawing of `text` (or of its shortened form, when it did not
+    // fit); fails the test when it was not drawn.
     static void TapText(const std::wstring& text);
     // The centre of the latest drawing of `text`, or none.
     static std::optional<POINT> TextCentre(const std::wstring& text);
@@ -61,9 +62,17 @@ protected:
     // The stored account of that name, read back from the table.
     static const AccountRecord* StoredAccount(const wchar_t* name);
 
+    // Starts the program as the device does, headless at that scale, on the data stored so far
+    // (the fixture's own windows go): the home screen comes up. Ended by TearDown.
+    void StartProgram(int scale = 1);
+    static int CurrentScreen();
+    // A menu-bar command, as a tap on its button or item sends it.
+    static void Command(UINT id);
+
 private:
     CeWnd frame_;
     CeWnd background_;
     int workTop_ = 0;
+    bool programRuns_ = false;
     std::vector<std::unique_ptr<CeElementPanel>> panels_;
 };
