@@ -1,10 +1,13 @@
 #include <screens/ScreenTable.h>
 
 #include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountPickerPopup.h>
 #include <screens/accounts/AccountSummaryScreen.h>
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/CalendarPopup.h>
+#include <screens/accounts/CategoryPickerPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransactionMemoScreen.h>
@@ -43,6 +46,9 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
+    screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
+    screens.RegisterScreen(kAccountPickerScreen, [] { return new AccountPickerPopup; });
+    screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerPopup; });
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
     screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
     screens.RegisterScreen(kMemoPageScreen, [] { return new TransactionMemoScreen; });
@@ -83,6 +89,11 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterOperation(ScreenOperation::NewTransfer, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->NewTransfer();
     });
+    for (auto operation : {ScreenOperation::PrepareExpenseTemplate, ScreenOperation::PrepareIncomeTemplate})
+        screens.RegisterOperation(operation, [&screens](DWORD account) {
+            if (auto* entry = dynamic_cast<IncomeExpenseEditScreen*>(screens.GetScreen(kIncomeExpenseEditScreen)))
+                entry->PrepareTemplate(account);
+        });
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
     });

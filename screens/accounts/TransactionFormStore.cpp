@@ -2,6 +2,7 @@
 #include "screens/accounts/EntryFormParts.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/accounts/TransactionForm.h"
+#include "screens/lists/CategoryListScreen.h"
 
 #include <app/AppContext.h>
 
@@ -43,6 +44,7 @@ bool TransactionForm::CheckEntry(double& amount, double& rate) {
         g_DisplayState.pendingCategoryName = CutText(categoryText, kMaxPayeeName);
         g_DisplayState.resumeEntry = 1;
         g_DisplayState.pendingEntryKind = entryKind_;
+        CategoryListScreen::NewCategoryFromEntry();
         return false;
     }
 
