@@ -4,6 +4,7 @@
 
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/EntryState.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionMemoScreen.h>
 #include <screens/accounts/TransactionMiscScreen.h>
 
@@ -29,8 +30,10 @@ protected:
         ListsTest::SetUp();
         ResetEntryState();
     }
-    // Opens a page as the entry screen `from` does, under the title "New Expense".
+    // Opens a page as the entry screen `from` does, under the title "New Expense"; the income
+    // and expense entry is entered first and a payee typed there.
     void Open(int page, int from = kIncomeExpenseEditScreen) {
+        if (from == kIncomeExpenseEditScreen && CurrentScreen() != kIncomeExpenseEditScreen) ShowEntryScreen();
         auto* opened = ScreenOf<EntryPage>(page);
         ASSERT_NE(opened, nullptr);
         opened->SetTitle(L"New Expense");
@@ -41,17 +44,22 @@ protected:
         g_AppContext.GetScreenManager().ShowScreen(page, ScreenManager::kPlain, 0, from == kTransferEditScreen);
         platform::test::PumpUntilIdle();
     }
-    // Whether the entry screen was shown again with code 1 (its input kept).
+    // Whether the entry screen is current again, entered with code 1 (its input kept): the
+    // transfer entry is a recording screen here, the income and expense entry keeps the payee
+    // typed before the page opened.
     static bool ReturnedToEntry(int entry = kIncomeExpenseEditScreen) {
-        return CurrentScreen() == entry &&
-               LogOf("activate " + std::to_string(entry)) ==
+        if (CurrentScreen() != entry) return false;
+        if (entry != kIncomeExpenseEditScreen)
+            return LogOf("activate " + std::to_string(entry)) ==
                    std::vector<std::string>{"activate " + std::to_string(entry) + " 1 1"};
+        return ScreenOf<IncomeExpenseEditScreen>(entry)->GetForm().ChildText(kFormPayee).IsEqual(L"Kept payee");
     }
     static bool Drawn(const wchar_t* text) { return platform::test::FindDrawnText(text).has_value(); }
 };
 
 TEST_F(EntryPagesTest, TheMemoPageEditsTheMemoInPlaceAndSaveKeepsIt) {
-    g_MemoText = L"Old";
+    ShowEntryScreen();
+    g_MemoText = L"Old";  // the memo of the entry being edited
     Open(kMemoPageScreen);
     EXPECT_EQ(CurrentScreen(), kMemoPageScreen);
     for (const wchar_t* shown : {L"New Expense", L"Split", L"Memo", L"Misc", L"Old"})
@@ -64,6 +72,7 @@ TEST_F(EntryPagesTest, TheMemoPageEditsTheMemoInPlaceAndSaveKeepsIt) {
 }
 
 TEST_F(EntryPagesTest, CancelLeavesTheMemoAndTheNextOpeningShowsItAgain) {
+    ShowEntryScreen();
     g_MemoText = L"Kept";
     Open(kMemoPageScreen);
     TypeText(L" typed");
