@@ -30,6 +30,9 @@
 #include <screens/lists/WalletEditScreen.h>
 #include <screens/lists/WalletListScreen.h>
 #include <screens/lists/WalletReplacementScreen.h>
+#include <screens/reports/BarChartScreen.h>
+#include <screens/reports/ChartScreenIds.h>
+#include <screens/reports/PieChartScreen.h>
 
 #include <app/ScreenManager.h>
 
@@ -73,6 +76,8 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kCategoryReplacementScreen, [] { return new CategoryReplacementScreen; });
     screens.RegisterScreen(kBudgetListScreen, [] { return new BudgetListScreen; });
     screens.RegisterScreen(kBudgetEditScreen, [] { return new BudgetEditScreen; });
+    screens.RegisterScreen(kPieChartScreen, [] { return new PieChartScreen; });
+    screens.RegisterScreen(kBarChartScreen, [] { return new BarChartScreen; });
     screens.RegisterOperation(ScreenOperation::NewBudget, [](DWORD) { BudgetListScreen::NewBudget(); });
     screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
