@@ -131,6 +131,18 @@ TEST_F(RegistryTest, ShortBufferGetsMoreDataAndNothingCopied) {
     SetString(key, L"Empty", L"");
     EXPECT_EQ(QueryDword(key, L"Empty", &result), 0u);
     EXPECT_EQ(result, ERROR_SUCCESS);
+    // One character is 4 bytes as stored, but more as the program's text: the number is left
+    // as it was, and nothing beyond it is written.
+    SetString(key, L"Letter", L"A");
+    struct {
+        DWORD number = 0xDEADBEEF;
+        DWORD beyond = 0xDEADBEEF;
+    } read;
+    size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, L"Letter", nullptr, nullptr, reinterpret_cast<BYTE*>(&read.number), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(read.number, 0xDEADBEEF);
+    EXPECT_EQ(read.beyond, 0xDEADBEEF);
 
     BYTE blob[] = {1, 2, 3, 4, 5};
     ASSERT_EQ(RegSetValueExW(key, L"Blob", 0, REG_BINARY, blob, 5), ERROR_SUCCESS);
