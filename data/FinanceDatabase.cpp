@@ -88,6 +88,7 @@ bool FinanceDatabase::Open() {
             key.Close();
             return false;
         }
+        liveVolumePath = path;
     }
     liveVolumeId = volume;
     for (int i = 0; i < kFinanceDatabaseCount; ++i) {
@@ -105,6 +106,7 @@ void FinanceDatabase::CloseLocation() {
     }
     if (!IsObjectStore(liveVolumeId)) CeUnmountDBVol(&liveVolumeId);
     liveVolumeId = kObjectStore;
+    liveVolumePath = CeString();
     transactions.Clear();
     importRows.Clear();
     accounts.Clear();

@@ -80,6 +80,10 @@ public:
     bool DeleteVersion20Databases();
     // The live location's volume id (all zero for the object store).
     const CEGUID& GetLiveVolumeId() const { return liveVolumeId; }
+    // The path of the volume file the live data was opened in; empty for the object store
+    // (and before Open). The settings may name another file by then (a path handed over on a
+    // later command line): only this one holds the data of this run.
+    const CeString& GetLiveVolumePath() const { return liveVolumePath; }
 
     // ---- Id counter and change marker ----
 
@@ -380,6 +384,7 @@ public:
     bool DeleteStoredRecord(int index, CEOID objectId) { return DeleteOne(index, objectId); }
 
     CEGUID liveVolumeId{};
+    CeString liveVolumePath;
     TransactionList transactions;
     TransactionList importRows;  // rows of a QIF import in progress
     AccountList accounts;

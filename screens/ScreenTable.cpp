@@ -32,6 +32,7 @@
 #include <screens/lists/WalletReplacementScreen.h>
 #include <screens/reports/BarChartScreen.h>
 #include <screens/reports/ChartScreenIds.h>
+#include <screens/reports/OptionsScreen.h>
 #include <screens/reports/PieChartScreen.h>
 
 #include <app/ScreenManager.h>
@@ -78,6 +79,10 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kBudgetEditScreen, [] { return new BudgetEditScreen; });
     screens.RegisterScreen(kPieChartScreen, [] { return new PieChartScreen; });
     screens.RegisterScreen(kBarChartScreen, [] { return new BarChartScreen; });
+    screens.RegisterScreen(kOptionsScreen, [] { return new OptionsScreen; });
+    screens.RegisterOperation(ScreenOperation::MarkDatabaseNotOpened, [&screens](DWORD) {
+        if (auto* options = dynamic_cast<OptionsScreen*>(screens.GetScreen(kOptionsScreen))) options->notFoundMode = 1;
+    });
     screens.RegisterOperation(ScreenOperation::NewBudget, [](DWORD) { BudgetListScreen::NewBudget(); });
     screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });

@@ -1,0 +1,312 @@
+#include "screens/reports/OptionsForm.h"
+
+#include "screens/lists/ListScreenParts.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <data/DataManager.h>
+
+#include <foundation/CeRegKey.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeFontSet.h>
+#include <framework/CeMenuBar.h>
+
+#include <platform/dialog.h>
+#include <platform/files.h>
+#include <platform/menu.h>
+#include <platform/window.h>
+
+namespace {
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+constexpr UINT kProductName = 32884;
+constexpr const wchar_t* kLanguagePattern = L"\\*.lang";
+constexpr UINT kDateTexts[3] = {33270, 33271, 33272};
+
+// Menus 16 (security), 17 (location), 18 (date order), 19 (number form), 37 (language).
+void TickOnly(int menuIndex, UINT first, UINT last, UINT id) {
+    HMENU menu = Screens().GetPopupMenu(menuIndex);
+    if (!menu) return;
+    for (UINT item = first; item <= last; ++item) CheckMenuItem(menu, item, MF_BYCOMMAND | MF_UNCHECKED);
+    CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
+}
+
+void Inform(UINT text) { ShowLocalizedMessage(text, kProductName, MB_ICONINFORMATION); }
+bool Ask(UINT text) { return ShowLocalizedMessage(text, kProductName, MB_YESNO) == IDYES; }
+
+CeString ReadText(CeRegKey& key, const wchar_t* name, unsigned size) {
+    std::wstring buffer(size + 1, L'\0');
+    if (key.QueryString(name, buffer.data(), size + 1) != 0) return CeString();
+    return CeString(buffer.c_str());
+}
+
+bool Is(const CeElement* child, UINT textId) { return child->text.IsEqual(LoadLocalizedString(textId).GetText()); }
+
+}  // namespace
+
+OptionsForm::OptionsForm() {
+    formStyle_.font = g_AppContext.GetFontSet().GetFont(5);
+    formStyle_.shape = kShapeOutline;
+    formStyle_.opaque = 0;
+    labelStyle_.font = g_AppContext.GetFontSet().GetFont(4);
+    labelStyle_.alignment = kAlignRight;
+    labelStyle_.textColor = 0;
+    labelStyle_.opaque = 0;
+    fileStyle_ = labelStyle_;
+    fileStyle_.alignment = kAlignLeft;
+    fileStyle_.multiLine = 1;
+    valueStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    valueStyle_.textColor = 0xC00000;
+    valueStyle_.alignment = kAlignLeft;
+    valueStyle_.multiLine = 1;
+    valueStyle_.fillColor = 0xFFFFFF;
+    valueStyle_.borderColor = 0;
+    valueStyle_.shape = kShapeFill | kSideLeft | kSideTop | kSideRight | kSideBottom;
+    arrowStyle_ = valueStyle_;
+    arrowStyle_.opaque = 0;
+    arrowStyle_.shape = kShapeFill;
+    style = &formStyle_;
+}
+
+OptionsForm::~OptionsForm() = default;
+
+void OptionsForm::BuildChildren(int, bool rebuild) {
+    if (rebuild || GetChildCount() < kChildCount) SetChildCount(kChildCount, true);
+    const LONG s = g_DisplayState.displayScale;
+    const LONG L = textRect.left;
+    const LONG T = textRect.top;
+    const LONG W = g_WorkAreaWidth;
+    struct Row {
+        int label, value, arrow;
+        UINT text;
+    };
+    // Rows 1 to 6 from the top: security, date order, number form, language, location, file.
+    static constexpr Row kRows[] = {{kSecurityLabel, kSecurityValue, kSecurityArrow, 32927},
+                                    {kDateLabel, kDateValue, kDateArrow, 33240},
+                                    {kNumberLabel, kNumberValue, kNumberArrow, 33423},
+                                    {kLanguageLabel, kLanguageValue, kLanguageArrow, 33416},
+                                    {kLocationLabel, kLocationValue, kLocationArrow, 33406},
+                                    {kFileLabel, -1, -1, 33407}};
+    const CeBitmap arrow = g_AppContext.GetImage(DisplayState::IsVga() ? 168 : 157, CeFontSet::GetImageName(6));
+    for (int r = 0; r < 6; ++r) {
+        const Row& row = kRows[r];
+        const LONG top = T + (4 + 20 * r) * s;
+        CeElement* label = GetChild(row.label);
+        label->style = &labelStyle_;
+        label->text = LoadLocalizedString(row.text);
+        label->bounds.Set(L, top, L + 88 * s, top + 16 * s);
+        label->textRect = label->bounds;
+        if (row.value < 0) continue;
+        CeElement* value = GetChild(row.value);
+        value->style = &valueStyle_;
+        value->bounds.Set(L + 92 * s, top, L + W - 32 * s, top + 16 * s);
+        value->frameRect.Set(L + 88 * s, top, L + W - 28 * s, top + 16 * s);
+        value->textRect.Set(L + 96 * s, top + s, L + W - 36 * s, top + 15 * s);
+        CeElement* drop = GetChild(row.arrow);
+        drop->style = &arrowStyle_;
+        drop->bounds.Set(L + W - 32 * s, top, L + W - 16 * s, top + 16 * s);
+        drop->frameRect = drop->bounds;
+        drop->textRect = drop->bounds;
+        drop->bitmap = arrow;
+        drop->sourceRect.Set(0, 0, 16 * s, 16 * s);
+    }
+    const LONG fileTop = T + (4 + 20 * 5) * s;
+    CeElement* file = GetChild(kFileValue);
+    file->style = &fileStyle_;
+    file->bounds.Set(L + 16 * s, fileTop + 26 * s, L + W - 12 * s, fileTop + 50 * s);
+    file->textRect = file->bounds;
+    fileLabelBounds_ = GetChild(kFileLabel)->bounds;
+    fileValueBounds_ = file->bounds;
+    GetChild(12)->visible = 0;
+    ShowFileRow(location == 2);
+}
+
+void OptionsForm::ShowFileRow(bool shown) {
+    GetChild(kFileLabel)->bounds = shown ? fileLabelBounds_ : CeRect();
+    GetChild(kFileValue)->bounds = shown ? fileValueBounds_ : CeRect();
+    GetChild(kFileLabel)->textRect = GetChild(kFileLabel)->bounds;
+    GetChild(kFileValue)->textRect = GetChild(kFileValue)->bounds;
+    CeWnd* button = Screens().GetFrameWindow(10);
+    if (!button) return;
+    const LONG s = g_DisplayState.displayScale;
+    if (owner) SetParent(button->GetHandle(), owner->GetHandle());
+    SetWindowTextW(button->GetHandle(), L"Browse...");
+    if (shown)
+        MoveWindow(button->GetHandle(), 93 * s, 109 * s, 70 * s, 16 * s, TRUE);
+    else
+        MoveWindow(button->GetHandle(), 0, 0, 0, 0, TRUE);
+    ShowWindow(button->GetHandle(), SW_SHOW);
+}
+
+void OptionsForm::Layout() {
+    ShowFileRow(location == 2);
+    Invalidate(false);
+}
+
+int OptionsForm::LanguagePosition(UINT command) {
+    if (command == kBuiltInLanguageItem) return 0;
+    return command > 0 ? static_cast<int>(command) : -1;
+}
+
+void OptionsForm::LoadSettings() {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    const CeString appPath = ReadText(key, L"AppPath", 260);
+    const CeString stored = ReadText(key, L"Language", 256);
+    language = 0;
+    // The language menu anew: the built-in language, then one item per language file.
+    if (HMENU menu = Screens().GetPopupMenu(37)) {
+        while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+        AppendMenuW(menu, MF_STRING, kBuiltInLanguageItem, LoadLocalizedString(33415).GetText());
+        if (!appPath.IsEmpty()) {
+            const int n = LanguageTable::CountLanguageFiles(appPath.GetText(), kLanguagePattern);
+            for (int i = 1; i <= n; ++i) {
+                if (LanguageTable::GetLanguageFilePath(appPath.GetText(), kLanguagePattern, i).IsEqual(stored.GetText()))
+                    language = i;
+                const CeString name = LanguageTable::GetLanguageName(appPath.GetText(), kLanguagePattern, i);
+                AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i), name.GetText());
+            }
+        }
+    }
+    SetLanguage(language);
+
+    DWORD value = 2;
+    key.QueryDword(L"QIFNumFormat", &value);
+    SetNumberFormat(value == 1 ? 1 : 2);
+    value = 0;
+    key.QueryDword(L"RequirePassword", &value);
+    SetSecurity(value != 0 ? 1 : 2);
+    value = 1;
+    key.QueryDword(L"QIFDate", &value);
+    SetDateFormat(static_cast<int>(value));
+    value = 1;
+    key.QueryDword(L"LocType", &value);
+    if (value == 2) {
+        wchar_t path[257] = {};
+        if (key.QueryString(L"DB File", path, 257) == 0)
+            GetChild(kFileValue)->text = path[0] ? CeString(path) : LoadLocalizedString(33412);
+    }
+    SetLocation(static_cast<int>(value));
+    key.Close();
+}
+
+void OptionsForm::SetSecurity(int n) {
+    GetChild(kSecurityValue)->text = LoadLocalizedString(n == 1 ? 32928 : 32929);
+    GetChild(kSecurityValue)->Invalidate(false);
+    TickOnly(16, 1, 2, static_cast<UINT>(n));
+    security = n;
+}
+
+void OptionsForm::SetLanguage(int position) {
+    HMENU menu = Screens().GetPopupMenu(37);
+    if (menu) {
+        wchar_t text[101] = {};
+        GetMenuItemText(menu, static_cast<UINT>(position), text, 101, MF_BYPOSITION);
+        GetChild(kLanguageValue)->text = text;
+        CheckMenuItem(menu, static_cast<UINT>(language), MF_BYPOSITION | MF_UNCHECKED);
+        CheckMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_CHECKED);
+    }
+    GetChild(kLanguageValue)->Invalidate(false);
+    language = position;
+}
+
+void OptionsForm::SetDateFormat(int n) {
+    if (n >= 1 && n <= 3) GetChild(kDateValue)->text = LoadLocalizedString(kDateTexts[n - 1]);
+    GetChild(kDateValue)->Invalidate(false);
+    dateFormat = n;
+    TickOnly(18, 1, 3, static_cast<UINT>(n));
+}
+
+void OptionsForm::SetNumberFormat(int n) {
+    GetChild(kNumberValue)->text = LoadLocalizedString(n == 1 ? 33424 : 33425);
+    GetChild(kNumberValue)->Invalidate(false);
+    TickOnly(19, 1, 2, static_cast<UINT>(n));
+    numberFormat = n;
+}
+
+void OptionsForm::SetLocation(int n) {
+    CeElement* file = GetChild(kFileValue);
+    if (n == 2 && file->text.IsEmpty()) file->text = LoadLocalizedString(33412);
+    GetChild(kLocationValue)->text = LoadLocalizedString(n == 2 ? 33404 : 33403);
+    location = n;
+    ShowFileRow(n == 2);
+    Invalidate(false);
+    TickOnly(17, 1, 2, static_cast<UINT>(n));
+}
+
+void OptionsForm::DeleteLivePlace(const CeString& keep) {
+    const CeString livePath = g_DataManager.GetLiveVolumePath();
+    g_DataManager.EmptyAllDatabases();
+    g_DataManager.CloseLocation();
+    if (!livePath.IsEmpty() && livePath.CompareNoCase(keep.GetText()) != 0) DeleteFileW(livePath.GetText());
+}
+
+bool OptionsForm::Save() {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    const CeString oldLanguage = ReadText(key, L"Language", 256);
+    CeString newLanguage;
+    const CeString appPath = ReadText(key, L"AppPath", 260);
+    if (language == 0) {
+        key.DeleteValue(L"Language");
+    } else if (!appPath.IsEmpty()) {
+        newLanguage = LanguageTable::GetLanguageFilePath(appPath.GetText(), kLanguagePattern, language);
+        key.SetString(L"Language", newLanguage.GetText());
+    }
+    EndSharedEdit();
+
+    DWORD oldLocation = 1;
+    key.QueryDword(L"LocType", &oldLocation);
+    const CeString oldFile = ReadText(key, L"DB File", 256);
+    const DWORD newLocation = Is(GetChild(kLocationValue), 33404) ? 2 : 1;
+    const CeString& fileText = GetChild(kFileValue)->text;
+    if (newLocation == 2 && (fileText.IsEmpty() || Is(GetChild(kFileValue), 33412))) {
+        Inform(33409);
+        key.Close();
+        return false;
+    }
+    key.SetDword(L"QIFNumFormat", Is(GetChild(kNumberValue), 33424) ? 1 : 2);
+    key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), 32928) ? 1 : 0);
+    key.SetDword(L"QIFDate", Is(GetChild(kDateValue), 33270) ? 1 : Is(GetChild(kDateValue), 33271) ? 2 : 3);
+    const CeString newFile = fileText;
+
+    const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
+    const bool move = changed && !(oldLocation == 1 && newLocation == 1);
+    if (move && !notFoundMode && Ask(33411)) {
+        // The data goes to its new place first; the place is stored, and the old one deleted,
+        // only once it is there.
+        if (!g_DataManager.BackupToFile(newLocation, newLocation == 2 ? newFile.GetText() : L"")) {
+            Inform(33421);
+            key.Close();
+            return false;
+        }
+        key.SetDword(L"LocType", newLocation);
+        if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
+        if (Ask(33410)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
+    } else {
+        key.SetDword(L"LocType", newLocation);
+        if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
+    }
+    if (move) {
+        Inform(33408);
+        PostQuitMessage(0);
+    }
+    key.Close();
+    if (oldFile.IsEqual(newFile.GetText()) && oldLocation == newLocation && notFoundMode) {
+        Inform(33414);
+        PostQuitMessage(0);
+        return true;
+    }
+    if (!oldLanguage.IsEqual(newLanguage.GetText())) {
+        Inform(33417);
+        PostQuitMessage(0);
+    }
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 1, true);
+    return true;
+}

@@ -1,0 +1,77 @@
+// OptionsForm: the pane of the options screen that shows and stores the program's settings:
+// the start-up password prompt, the two QIF formats, the language of the user interface and
+// where the finance databases live (the object store or a database volume file). LoadSettings
+// fills it from the settings, the Set... operations show a choice made in a menu, Save writes
+// the settings back and, when the place changed, copies the data there, deletes the old place
+// on request and ends the program.
+//
+// A database move is safe: the data is copied first and only a successful copy lets the new
+// place be stored and the old one be deleted; only the place this run opened is ever deleted,
+// never the new target nor a file the settings merely name; in the not-found mode (nothing
+// open) nothing is copied or deleted.
+#pragma once
+
+#include <foundation/CeString.h>
+#include <framework/CeCompositeElement.h>
+#include <framework/CeTextStyle.h>
+#include <platform/types.h>
+
+// The id of the built-in language in the language menu: not 0, which a dismissed menu returns.
+inline constexpr UINT kBuiltInLanguageItem = 0x7FFF;
+
+class OptionsForm : public CeCompositeElement {
+public:
+    // Children, by index.
+    enum Child : int {
+        kSecurityLabel = 0, kSecurityValue = 1, kDateLabel = 2, kDateValue = 3, kNumberLabel = 4,
+        kNumberValue = 5, kLocationLabel = 6, kLocationValue = 7, kFileLabel = 8, kFileValue = 9,
+        kLanguageLabel = 10, kLanguageValue = 11, kSecurityArrow = 13, kDateArrow = 14, kNumberArrow = 15,
+        kLocationArrow = 16, kLanguageArrow = 17, kChildCount = 18
+    };
+
+    OptionsForm();
+    ~OptionsForm() override;
+
+    // With `rebuild` set, eighteen fresh children; then texts and places of every row.
+    void BuildChildren(int count, bool rebuild);
+    // Takes the "Browse..." button (the screen manager's button window) into the form's panel
+    // and shows it beside the file row when the location is a file.
+    void Layout();
+    // Reads the settings into the form and fills the language menu from the language files.
+    void LoadSettings();
+    void SetSecurity(int n);
+    void SetDateFormat(int n);
+    void SetNumberFormat(int n);
+    void SetLocation(int n);
+    void SetLanguage(int position);
+    // Validates and writes the settings, moves the data when the place changed, and ends the
+    // program or goes back. False when it stopped with the screen kept (no file chosen, a copy
+    // that failed).
+    bool Save();
+
+    // The language position of a language menu command: kBuiltInLanguageItem is 0, a file's
+    // command its position; -1 for none (a dismissed menu).
+    static int LanguagePosition(UINT command);
+
+    BYTE notFoundMode = 0;
+    int security = 2;
+    int dateFormat = 1;
+    int numberFormat = 2;
+    int location = 1;
+    int language = 0;
+
+private:
+    // Places the button and the file row for the location (2: shown, else hidden).
+    void ShowFileRow(bool shown);
+    // Deletes the place this run opened (its databases, its volume file), after its data was
+    // copied elsewhere; never `keep`.
+    void DeleteLivePlace(const CeString& keep);
+
+    CeTextStyle formStyle_;
+    CeTextStyle labelStyle_;
+    CeTextStyle fileStyle_;
+    CeTextStyle valueStyle_;
+    CeTextStyle arrowStyle_;
+    CeRect fileLabelBounds_;
+    CeRect fileValueBounds_;
+};

@@ -1,0 +1,203 @@
+#include "screens/reports/OptionsScreen.h"
+
+#include "screens/lists/ListScreenParts.h"
+
+#include <app/AppContext.h>
+#include <app/FileDialogs.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <platform/commdlg.h>
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/shell.h>
+#include <platform/window.h>
+
+namespace {
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+constexpr UINT kProductName = 32884;
+
+}  // namespace
+
+OptionsScreen::~OptionsScreen() {
+    delete title_;
+    delete form_;
+}
+
+void OptionsScreen::CreateControls() {
+    panelCount = 2;
+    panels = new CeElementPanel*[2]{};
+    elementCount = 2;
+    elements = new CeElement*[2]{};
+    titleText_ = MakeTitleTextStyle();
+    stripStyle_ = titleText_;
+    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    formStyle_.alignment = kAlignCenter;
+    formStyle_.shape = kShapeOutline;
+    formStyle_.borderColor = 0;
+    formStyle_.opaque = 0;
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33007, this);
+    form_ = new OptionsForm;
+    elements[0] = title_;
+    elements[1] = form_;
+    OnShow(true);
+}
+
+void OptionsScreen::OnShow(bool flag) {
+    const LONG s = g_DisplayState.displayScale;
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(6);
+    CeScreen::OnShow(flag);
+    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, g_WorkAreaHeight - 72 * s);
+    form_->frameRect = form_->bounds;
+    form_->textRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->style = &formStyle_;
+    form_->BuildChildren(0, flag);
+    form_->SetListener(this);
+    if (!flag && load_) {
+        // A relayout: shown again without reloading, so unsaved choices stay.
+        load_ = 0;
+        Screens().RefreshCurrentScreen(1, false);
+    } else {
+        load_ = flag;
+    }
+}
+
+void OptionsScreen::Activate(bool active, int) {
+    const LONG s = g_DisplayState.displayScale;
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    if (active) {
+        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 19 * s);
+        if (load_) form_->LoadSettings();
+        form_->Layout();
+    } else {
+        EmptyPanel(panels[0]);
+        EmptyPanel(panels[1]);
+        EndSharedEdit();
+        if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
+    }
+    load_ = 1;
+    if (MainFrame* frame = g_MainFrame) {
+        frame->ShowSaveButton(active);
+        frame->ShowCancelButton(active);
+        frame->ShowHelpButton(active);
+        frame->ShowSecondSpacerButton(active);
+        frame->ShowNewItemButton(false);
+        frame->ShowNewMenuButton(false);
+        frame->ShowEditMenu(false);
+        frame->ShowMainMenuButton(active && !notFoundMode);
+        frame->ShowGoToMenuButton(active && !notFoundMode);
+        SHDoneButton(frame->GetHandle(), 1);
+    }
+    if (active && notFoundMode) {
+        form_->notFoundMode = 1;
+        ShowLocalizedMessage(33413, kProductName, MB_ICONEXCLAMATION);
+        if (g_MainFrame) {
+            // Closes a pop-up left open and brings the program to the front under the message.
+            SendMessageW(g_MainFrame->GetHandle(), WM_USER, 0x40, 0);
+            SetForegroundWindow(g_MainFrame->GetHandle());
+        }
+    }
+}
+
+void OptionsScreen::OnOk() {
+    LowerInputPanel();
+    OnSave();
+}
+
+void OptionsScreen::OnClose() {
+    LowerInputPanel();
+    if (notFoundMode)
+        PostQuitMessage(0);
+    else
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 1, true);
+}
+
+void OptionsScreen::OnSave() {
+    form_->Save();
+    if (notFoundMode) {
+        ShowLocalizedMessage(33408, kProductName, MB_ICONINFORMATION);
+        PostQuitMessage(0);
+    }
+}
+
+void OptionsScreen::OnFrameButton() {
+    EndSharedEdit();
+    wchar_t path[256] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = 76;
+    dialog.hwndOwner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
+    dialog.lpstrFilter = L"Pursa DB (*.QLXDB)\0*.QLXDB\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = 256;
+    dialog.lpstrInitialDir = L"\\My Documents\\";
+    dialog.Flags = 0x1006;
+    dialog.lpstrDefExt = L"QLXDB";
+    if (!SaveFileDialog(&dialog)) return;
+    form_->GetChild(OptionsForm::kFileValue)->text = path;
+    form_->Invalidate(false);
+}
+
+bool OptionsScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element != form_) return false;
+    EndSharedEdit();
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
+
+bool OptionsScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    if (element == form_) {
+        const int child = form_->HitTest(x, y);
+        if (child >= 0 && child == pressedChild_) {
+            struct Row {
+                int value, arrow, menu;
+            };
+            static constexpr Row kRows[] = {
+                {OptionsForm::kSecurityValue, OptionsForm::kSecurityArrow, 16},
+                {OptionsForm::kLanguageValue, OptionsForm::kLanguageArrow, 37},
+                {OptionsForm::kDateValue, OptionsForm::kDateArrow, 18},
+                {OptionsForm::kNumberValue, OptionsForm::kNumberArrow, 19},
+                {OptionsForm::kLocationValue, OptionsForm::kLocationArrow, 17}};
+            for (const Row& row : kRows) {
+                if (child != row.value && child != row.arrow) continue;
+                LowerInputPanel();
+                HMENU menu = Screens().GetPopupMenu(row.menu);
+                if (!menu) break;
+                RECT anchor = form_->GetChild(row.arrow)->bounds;
+                form_->GetChild(row.arrow)->MapFromPanel(anchor, true);
+                HWND owner = g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr;
+                const BOOL result =
+                    TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_RETURNCMD, anchor.right, anchor.bottom, owner, nullptr);
+                const UINT chosen = result > 0 ? static_cast<UINT>(result) : 0;
+                if (row.menu == 37) {
+                    // The built-in language has an id of its own: a dismissed menu is no choice.
+                    const int position = OptionsForm::LanguagePosition(chosen);
+                    if (position >= 0) form_->SetLanguage(position);
+                } else if (chosen > 0) {
+                    const int n = static_cast<int>(chosen);
+                    switch (row.menu) {
+                    case 16: form_->SetSecurity(n); break;
+                    case 18: form_->SetDateFormat(n); break;
+                    case 19: form_->SetNumberFormat(n); break;
+                    case 17: form_->SetLocation(n); break;
+                    default: break;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    pressedChild_ = -1;
+    return false;
+}

@@ -1,0 +1,198 @@
+// The options screen driven as a user drives it: rows chosen from their menus, the database
+// file chosen with "Browse...", Save and Cancel; checked in the stored settings, the messages
+// and the data found after the next start.
+#include "lists_fixture.h"
+
+#include <screens/reports/ChartScreenIds.h>
+#include <screens/reports/OptionsScreen.h>
+
+#include <app/ProgramMain.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <platform/commdlg.h>
+#include <platform/dialog.h>
+#include <platform/host.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+#include <platform/window.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using lists_test::ListsTest;
+namespace fs = std::filesystem;
+
+class OptionsScreenTest : public ListsTest {
+protected:
+    static OptionsForm& Form() { return *ScreenOf<OptionsScreen>(kOptionsScreen)->Form(); }
+
+    static void Open() {
+        Command(32849);
+        ASSERT_EQ(CurrentScreen(), kOptionsScreen);
+    }
+
+    // A tap on a row's value with the menu's answer given first.
+    static void Choose(int child, UINT answer) {
+        platform::test::AnswerPopupMenu(answer);
+        TapElement(*Form().GetChild(child));
+    }
+
+    // "Browse..." with that file name typed into the save dialog.
+    static void Browse(const wchar_t* name) {
+        platform::test::AnswerDialog({{{platform::kFileNameField, name}}, IDOK});
+        CeWnd* button = g_AppContext.GetScreenManager().GetFrameWindow(10);
+        ASSERT_NE(button, nullptr);
+        RECT place{};
+        GetWindowRect(button->GetHandle(), &place);
+        ASSERT_GT(place.right, place.left) << "the button shows with File chosen";
+        platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        platform::test::PumpUntilIdle();
+    }
+
+    static void Save(std::initializer_list<int> answers) {
+        for (int answer : answers) platform::test::AnswerMessageBox(answer);
+        Command(32837);
+    }
+
+    static bool QuitPosted() {
+        MSG message{};
+        return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+    }
+
+    // The next start, as the device makes it once the program has ended.
+    void Restart() {
+        MSG quit{};
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        EndProgram();
+        platform::test::PumpUntilIdle();
+        platform::test::ClearMessageBoxes();
+        ASSERT_TRUE(Start());
+    }
+
+    static fs::path Device(const char* name) { return platform::DeviceFolder() / "My Documents" / name; }
+
+    static bool Told(const wchar_t* text) {
+        const auto texts = MessageTexts();
+        return std::find(texts.begin(), texts.end(), std::wstring(text)) != texts.end();
+    }
+};
+
+TEST_F(OptionsScreenTest, ChoicesShowAtOnceAndSaveWritesThemAndGoesBack) {
+    Open();
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Day/Month/Year").has_value());
+    Choose(OptionsForm::kDateValue, 2);
+    Choose(OptionsForm::kNumberArrow, 1);
+    Choose(OptionsForm::kSecurityValue, 1);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Month/Day/Year").has_value());
+    // A dismissed menu, the language menu included, changes nothing.
+    Choose(OptionsForm::kDateValue, 0);
+    Choose(OptionsForm::kLanguageValue, 0);
+    EXPECT_EQ(Form().dateFormat, 2);
+    Save({});
+    EXPECT_EQ(Setting(L"QIFDate"), 2u);
+    EXPECT_EQ(Setting(L"QIFNumFormat"), 1u);
+    EXPECT_EQ(Setting(L"RequirePassword"), 1u);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(CurrentScreen(), 0);
+    EXPECT_FALSE(QuitPosted());
+}
+
+TEST_F(OptionsScreenTest, FileWithoutANameIsRefused) {
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"<<File not specified>>").has_value());
+    Save({IDOK});
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Please specify file name."});
+    EXPECT_EQ(Setting(L"LocType", 1), 1u);
+    EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+}
+
+TEST_F(OptionsScreenTest, TheDataMovesIntoAFileAndBackWithNothingLost) {
+    AddAccount(L"Checking");
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    Browse(L"Moved.QLXDB");
+    Save({IDYES, IDYES, IDOK});
+    EXPECT_TRUE(Told(L"DB location has changed. Please restart OrvikPursa."));
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(Setting(L"LocType"), 2u);
+    EXPECT_TRUE(fs::exists(Device("Moved.QLXDB")));
+
+    Restart();
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the file holds the data";
+    AddAccount(L"Savings");
+    Open();
+    Choose(OptionsForm::kLocationValue, 1);
+    Save({IDYES, IDYES, IDOK});
+    EXPECT_EQ(Setting(L"LocType"), 1u);
+    EXPECT_FALSE(fs::exists(Device("Moved.QLXDB"))) << "the place this run used is deleted once copied";
+
+    Restart();
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+}
+
+TEST_F(OptionsScreenTest, ARefusedCopyIsToldAndChangesNoPlace) {
+    AddAccount(L"Checking");
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    // A file that is no database volume cannot take the data.
+    { std::ofstream(Device("Notes.QLXDB")) << "some notes"; }
+    platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
+    Browse(L"Notes.QLXDB");
+    Save({IDYES, IDOK});
+    EXPECT_TRUE(Told(L"The data could not be copied to the new location. Nothing was changed."));
+    EXPECT_EQ(Setting(L"LocType", 1), 1u);
+    EXPECT_EQ(TextSetting(L"DB File"), L"");
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+    std::string notes;
+    std::getline(std::ifstream(Device("Notes.QLXDB")), notes);
+    EXPECT_EQ(notes, "some notes");
+}
+
+TEST_F(OptionsScreenTest, OnlyThePlaceThisRunOpenedIsEverDeleted) {
+    // The data lives in A; a path handed over on a later command line names B.
+    EndProgram();
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\A.QLXDB");
+    ASSERT_TRUE(Start());
+    AddAccount(L"Checking");
+    { std::ofstream(Device("B.QLXDB")) << "a file the user keeps"; }
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\B.QLXDB");
+    Open();
+    Browse(L"C.QLXDB");
+    Save({IDYES, IDYES, IDOK});
+    EXPECT_FALSE(fs::exists(Device("A.QLXDB")));
+    EXPECT_TRUE(fs::exists(Device("B.QLXDB")));
+    EXPECT_TRUE(fs::exists(Device("C.QLXDB")));
+    Restart();
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+}
+
+TEST_F(OptionsScreenTest, TheNotFoundModeCopiesAndDeletesNothingAndEndsTheProgram) {
+    AddAccount(L"Checking");
+    EndProgram();
+    SetLocation(kLocationVolumeFile, L"\\Nowhere\\Gone.QLXDB");
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(CurrentScreen(), kOptionsScreen);
+    EXPECT_TRUE(Told(L"Database file not found. Please specify new database location."));
+    Choose(OptionsForm::kLocationValue, 1);
+    Save({IDOK});
+    EXPECT_TRUE(Told(L"DB location has changed. Please restart OrvikPursa."));
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(Setting(L"LocType"), 1u);
+    Restart();
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the object store kept its data";
+}
+
+}  // namespace
