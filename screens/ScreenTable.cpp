@@ -32,6 +32,7 @@
 #include <screens/lists/WalletReplacementScreen.h>
 #include <screens/reports/BarChartScreen.h>
 #include <screens/reports/ChartScreenIds.h>
+#include <screens/reports/OldDataImportScreen.h>
 #include <screens/reports/OptionsScreen.h>
 #include <screens/reports/PieChartScreen.h>
 
@@ -80,6 +81,7 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kPieChartScreen, [] { return new PieChartScreen; });
     screens.RegisterScreen(kBarChartScreen, [] { return new BarChartScreen; });
     screens.RegisterScreen(kOptionsScreen, [] { return new OptionsScreen; });
+    screens.RegisterScreen(kOldDataImportScreen, [] { return new OldDataImportScreen; });
     screens.RegisterOperation(ScreenOperation::MarkDatabaseNotOpened, [&screens](DWORD) {
         if (auto* options = dynamic_cast<OptionsScreen*>(screens.GetScreen(kOptionsScreen))) options->notFoundMode = 1;
     });

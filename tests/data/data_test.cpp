@@ -1,5 +1,7 @@
 #include "data/data_test.h"
 
+#include <platform/paint.h>
+
 #include <foundation/CeRegKey.h>
 #include <foundation/DebugLog.h>
 #include <foundation/StringUtils.h>
@@ -38,6 +40,9 @@ void DataTest::SetUp() {
     platform::test::RecordStartedProcesses(false);
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // A paint is fetched until its window is valid: a window an earlier fixture left
+        // behind unpainted would otherwise be handed out for ever.
+        if (message.message == WM_PAINT) ValidateRect(message.hwnd, nullptr);
     }
     StartDebugLogRun();
     g_DisplayState.Reset();

@@ -8,7 +8,9 @@
 #include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/PieChartScreen.h>
 
+#include <screens/accounts/AccountPickerPopup.h>
 #include <screens/accounts/CalendarPopup.h>
+#include <screens/lists/ListScreenIds.h>
 #include <screens/lists/CategoryScreenIds.h>
 
 #include <app/ScreenManager.h>
@@ -138,6 +140,34 @@ TEST_F(ChartScreensTest, ADismissedMenuChangesNothing) {
     ChooseFromMenuAt(L"Include Transfer", 0);
     EXPECT_EQ(pie->transfers, kIncludeTransfers);
     EXPECT_EQ(CurrentScreen(), kPieChartScreen);
+}
+
+TEST_F(ChartScreensTest, TheAccountPickerLimitsAPieByCategoryToOneAccount) {
+    Show(32803);
+    Show(32845);
+    // The header names all accounts; the picker lists them after the all-accounts entry.
+    const AccountRecord* all = g_DataManager.accounts.FindById(0xFFFFFFFFu);
+    ASSERT_NE(all, nullptr);
+    const POINT header = CentreOf(all->name);
+    platform::test::Tap(header.x, header.y);
+    for (int tap = 0; tap < 2; ++tap)
+        platform::test::Call([] {
+            CeGridView* grid = ScreenOf<AccountPickerPopup>(kAccountPickerScreen)->List();
+            for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
+                for (int column = 0; column < grid->columns; ++column)
+                    if (CeElement* cell = grid->GetCell(row, column); cell && cell->text.IsEqual(L"Savings")) {
+                        RECT at = cell->bounds;
+                        cell->MapFromPanel(at, false);
+                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+                        return;
+                    }
+            ADD_FAILURE() << "Savings not listed";
+        });
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(Pie()->account, savings_.objectId);
+    const auto slices = Slices();
+    EXPECT_EQ(slices.count(L"Food"), 0u);
+    EXPECT_DOUBLE_EQ(slices.at(L"Rent").first, -25.0);
 }
 
 TEST_F(ChartScreensTest, TheChartsSwitchWithoutAHistoryEntry) {

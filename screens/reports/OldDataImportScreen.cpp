@@ -1,0 +1,148 @@
+#include "screens/reports/OldDataImportScreen.h"
+
+#include "screens/lists/ListScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+#include "screens/lists/PickerPopups.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <platform/shell.h>
+#include <platform/window.h>
+
+namespace {
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+}  // namespace
+
+OldDataImportScreen::~OldDataImportScreen() {
+    delete title_;
+    delete form_;
+}
+
+void OldDataImportScreen::CreateControls() {
+    panelCount = 2;
+    panels = new CeElementPanel*[2]{};
+    elementCount = 2;
+    elements = new CeElement*[2]{};
+    titleText_ = MakeTitleTextStyle();
+    stripStyle_ = titleText_;
+    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    formStyle_.alignment = kAlignCenter;
+    formStyle_.shape = kShapeOutline;
+    formStyle_.borderColor = 0;
+    formStyle_.opaque = 0;
+    form_ = new OldDataImportForm;
+    form_->SetListener(this);
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33395, this);
+    elements[0] = title_;
+    elements[1] = form_;
+    OnShow(true);
+}
+
+void OldDataImportScreen::OnShow(bool flag) {
+    const LONG s = g_DisplayState.displayScale;
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(6);
+    CeScreen::OnShow(flag);
+    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, g_WorkAreaHeight - 72 * s);
+    form_->style = &formStyle_;
+    form_->frameRect = form_->bounds;
+    form_->textRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->Layout(flag);
+    form_->SetListener(this);
+    if (!flag && fresh_) {
+        fresh_ = 0;
+        Screens().RefreshCurrentScreen(1, false);
+    } else {
+        fresh_ = flag;
+    }
+}
+
+void OldDataImportScreen::Activate(bool active, int) {
+    const LONG s = g_DisplayState.displayScale;
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    if (active) {
+        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 19 * s);
+        if (fresh_) form_->Refresh();
+    } else {
+        EmptyPanel(panels[0]);
+        EmptyPanel(panels[1]);
+        EndSharedEdit();
+    }
+    fresh_ = 1;
+    if (MainFrame* frame = g_MainFrame) {
+        frame->ShowSaveButton(active);
+        frame->ShowCancelButton(active);
+        frame->ShowHelpButton(active);
+        frame->ShowSecondSpacerButton(active);
+        frame->ShowNewItemButton(false);
+        frame->ShowEditMenu(false);
+        frame->ShowMainMenuButton(true);
+        SHDoneButton(frame->GetHandle(), 1);
+    }
+}
+
+void OldDataImportScreen::OnClose() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 1, true); }
+
+void OldDataImportScreen::OnSave() {
+    form_->Save();
+    if (g_MainFrame) g_MainFrame->UpdateImportOldDataItem();
+}
+
+int OldDataImportScreen::RunPicker(int screenId, CeElement* field) {
+    CeScreen* picker = Screens().GetScreen(screenId);
+    if (!picker) return -1;
+    if (auto* wallets = dynamic_cast<WalletPickerPopup*>(picker)) wallets->includeAll = 0;
+    LowerInputPanel();
+    picker->OnShow(true);
+    picker->PlacePopupNear(field);
+    picker->Activate(true, 0);
+    return picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+}
+
+bool OldDataImportScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element == title_) return true;
+    if (element != form_) return false;
+    EndSharedEdit();
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
+
+bool OldDataImportScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    if (element == form_) {
+        const int child = form_->HitTest(x, y);
+        if (child >= 0 && child == pressedChild_) {
+            switch (child) {
+            case OldDataImportForm::kWalletField:
+            case OldDataImportForm::kWalletArrow: {
+                // Only a choice (0 or more) counts; a pop-up the program ended (-2) is none.
+                const int chosen = RunPicker(kWalletPickerScreen, form_->GetChild(OldDataImportForm::kWalletField));
+                if (chosen >= 0) form_->SetWallet(chosen);
+                break;
+            }
+            case OldDataImportForm::kCurrencyField:
+            case OldDataImportForm::kCurrencyArrow: {
+                const int chosen =
+                    RunPicker(kCurrencyPickerScreen, form_->GetChild(OldDataImportForm::kCurrencyField));
+                if (chosen >= 0) form_->SetCurrency(chosen);
+                break;
+            }
+            case OldDataImportForm::kPerformBox: form_->TogglePerformImport(); break;
+            case OldDataImportForm::kDeleteBox: form_->ToggleDeleteOldData(); break;
+            default: break;
+            }
+        }
+    }
+    pressedChild_ = -1;
+    return false;
+}

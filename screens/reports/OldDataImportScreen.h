@@ -1,0 +1,46 @@
+// OldDataImportScreen: "Import from old version", around the old-data import form. The shell
+// pushes it at start-up while earlier versions' data waits to be imported; taps on the form
+// run the wallet and currency pickers and toggle the check boxes, Save imports or deletes the
+// old data through the form, Cancel leaves without a change.
+#pragma once
+
+#include "screens/reports/OldDataImportForm.h"
+
+#include <framework/CeCompositeElement.h>
+#include <framework/CeInputTarget.h>
+#include <framework/CeScreen.h>
+#include <framework/CeTextStyle.h>
+#include <platform/types.h>
+
+class OldDataImportScreen : public CeScreen, public CeInputTarget {
+public:
+    OldDataImportScreen() = default;
+    ~OldDataImportScreen() override;
+
+    void CreateControls() override;
+    void Layout() override {}
+    void OnShow(bool flag) override;
+    void Activate(bool active, int code) override;
+    void OnOk() override { OnSave(); }
+    void OnClose() override;
+    void OnSave() override;
+
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
+    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
+    void OnScrolled(CeElement*, bool) override {}
+
+    OldDataImportForm* Form() const { return form_; }
+
+private:
+    // Runs the picker screen below the field; its result, -1 or -2 for no choice.
+    int RunPicker(int screenId, CeElement* field);
+
+    BYTE fresh_ = 1;
+    int pressedChild_ = -1;
+    CeTextStyle titleText_;
+    CeTextStyle stripStyle_;
+    CeTextStyle formStyle_;
+    CeCompositeElement* title_ = nullptr;
+    OldDataImportForm* form_ = nullptr;
+};
