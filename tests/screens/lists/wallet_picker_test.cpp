@@ -129,8 +129,7 @@ TEST_F(WalletPickerTest, ADeleteFromAnEntryScreensPickerKeepsTheEntrysInput) {
     shell_test::Log().clear();
     EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(WalletId(L"Travel"), 0u);
-    EXPECT_EQ(CurrentScreen(), 11);
-    EXPECT_EQ(shell_test::LogOf("activate 11 1"), std::vector<std::string>{"activate 11 1 32768"});
+    EXPECT_TRUE(EntryKeptItsInput());
 }
 
 }  // namespace
