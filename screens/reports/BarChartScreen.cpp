@@ -3,8 +3,6 @@
 #include "screens/reports/ChartScreenIds.h"
 #include "screens/reports/ChartScreenParts.h"
 
-#include "screens/lists/CategoryScreenIds.h"
-#include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -64,18 +62,13 @@ void BarChartScreen::CreateControls() {
     header_ = new CeCompositeElement;
     BuildChartHeader(*header_, headerStyle_, graphsStyle_, 33010, this);
     titleBox_ = new CeCompositeElement;
-    titleBox_->style = &titleStyle_;
-    titleBox_->SetChildCount(1);
-    titleBox_->GetChild(0)->style = &titleStyle_;
+    controls_ = new CeCompositeElement;
+    BuildChartTitleAndBar(*titleBox_, titleStyle_, *controls_, barStyle_, this);
     model_ = new ChartModel(64);
     chart_ = new AxisChartPanel;
     chart_->style = &chartStyle_;
     chart_->model = model_;
     chart_->formatDate = &ShortDate;
-    controls_ = new CeCompositeElement;
-    controls_->style = &barStyle_;
-    controls_->SetChildCount(5);
-    controls_->SetListener(this);
     elements[0] = header_;
     elements[1] = titleBox_;
     elements[2] = chart_;
@@ -94,33 +87,17 @@ void BarChartScreen::OnShow(bool flag) {
     panels[2] = Screens().GetElementPanel(6);
     CeScreen::OnShow(flag);
 
-    titleBox_->bounds.Set(0, 0, W - 8 * s, 16 * s);
-    titleBox_->frameRect = titleBox_->bounds;
-    titleBox_->textRect = titleBox_->bounds;
-    titleBox_->GetChild(0)->bounds = titleBox_->bounds;
-    titleBox_->GetChild(0)->textRect = titleBox_->bounds;
+    PlaceChartTitle(*titleBox_);
     chart_->bounds.Set(0, 16 * s, W - 8 * s, H - 113 * s);
     chart_->frameRect = chart_->bounds;
     chart_->textRect = chart_->bounds;
     chart_->textRect.InflateRect(-s, -s, -s, -s);
     chart_->model = model_;
 
-    controls_->bounds.Set(0, 0, W - 8 * s, 42 * s);
-    controls_->frameRect = controls_->bounds;
-    controls_->textRect = controls_->bounds;
-    PlaceChartSelector(*controls_->GetChild(kStartDate), CeRect(0, 2, 64, 18), 16, 80, &selectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kPeriod), CeRect(68, 2, 132, 18), 16, 80, &selectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kTransfers), CeRect(136, 2, 232, 18), 80, 176, &wideSelectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kCurrency), CeRect(0, 22, 64, 38), 16, 80, &selectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kWallet), CeRect(68, 22, 164, 38), 80, 176, &wideSelectorStyle_, arrow_);
+    PlaceChartControlBar(*controls_, {kStartDate, kPeriod, kTransfers, kCurrency, kWallet}, selectorStyle_,
+                         wideSelectorStyle_, arrow_);
 
-    if (!flag && relayout_) {
-        // A relayout of the shown screen: an open calendar closes without a choice, and the
-        // chart is built again at its new size.
-        relayout_ = false;
-        EndPickerByProgram(kCalendarScreen);
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag && relayout_) RelayoutChartScreen(relayout_);
 }
 
 void BarChartScreen::Activate(bool active, int) {

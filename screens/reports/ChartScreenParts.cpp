@@ -3,6 +3,7 @@
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/PickerPopups.h"
 
@@ -85,6 +86,44 @@ void PlaceChartSelector(CeElement& selector, const CeRect& bounds, LONG pictureL
     selector.sourceRect.Set(pictureLeft * s, 0, pictureRight * s, 16 * s);
     selector.bitmap = arrow;
     selector.style = style;
+}
+
+void PlaceChartControlBar(CeCompositeElement& bar, const ChartBarLayout& children, CeTextStyle& style,
+                          CeTextStyle& wideStyle, const CeBitmap& arrow) {
+    const LONG s = g_DisplayState.displayScale;
+    bar.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 42 * s);
+    bar.frameRect = bar.bounds;
+    bar.textRect = bar.bounds;
+    PlaceChartSelector(*bar.GetChild(children.first), CeRect(0, 2, 64, 18), 16, 80, &style, arrow);
+    PlaceChartSelector(*bar.GetChild(children.second), CeRect(68, 2, 132, 18), 16, 80, &style, arrow);
+    PlaceChartSelector(*bar.GetChild(children.transfers), CeRect(136, 2, 232, 18), 80, 176, &wideStyle, arrow);
+    PlaceChartSelector(*bar.GetChild(children.currency), CeRect(0, 22, 64, 38), 16, 80, &style, arrow);
+    PlaceChartSelector(*bar.GetChild(children.wallet), CeRect(68, 22, 164, 38), 80, 176, &wideStyle, arrow);
+}
+
+void BuildChartTitleAndBar(CeCompositeElement& title, CeTextStyle& titleStyle, CeCompositeElement& bar,
+                           CeTextStyle& barStyle, CeInputTarget* listener) {
+    title.style = &titleStyle;
+    title.SetChildCount(1);
+    title.GetChild(0)->style = &titleStyle;
+    bar.style = &barStyle;
+    bar.SetChildCount(5);
+    bar.SetListener(listener);
+}
+
+void PlaceChartTitle(CeCompositeElement& title) {
+    const LONG s = g_DisplayState.displayScale;
+    title.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 16 * s);
+    title.frameRect = title.bounds;
+    title.textRect = title.bounds;
+    title.GetChild(0)->bounds = title.bounds;
+    title.GetChild(0)->textRect = title.bounds;
+}
+
+void RelayoutChartScreen(bool& activated) {
+    activated = false;
+    EndPickerByProgram(kCalendarScreen);
+    Screens().RefreshCurrentScreen(1, false);
 }
 
 CeString TickChartMenuItem(int index, UINT id) {

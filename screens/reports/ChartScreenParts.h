@@ -33,6 +33,27 @@ CeBitmap ChartDropArrow();
 void PlaceChartSelector(CeElement& selector, const CeRect& bounds, LONG pictureLeft, LONG pictureRight,
                         CeTextStyle* style, const CeBitmap& arrow);
 
+// The control bar (W - 8 by 42 units) and its five selectors, given by child index: the first
+// row holds `first` (a date), `second` (a date or the period) and `transfers`, the second row
+// `currency` and `wallet`; the transfers and wallet selectors take the wide style.
+struct ChartBarLayout {
+    int first, second, transfers, currency, wallet;
+};
+void PlaceChartControlBar(CeCompositeElement& bar, const ChartBarLayout& children, CeTextStyle& style,
+                          CeTextStyle& wideStyle, const CeBitmap& arrow);
+
+// The title box (one child showing the title) and the control bar (five selectors, the
+// listener taking its taps), each in its style.
+void BuildChartTitleAndBar(CeCompositeElement& title, CeTextStyle& titleStyle, CeCompositeElement& bar,
+                           CeTextStyle& barStyle, CeInputTarget* listener);
+
+// The title box (W - 8 by 16 units) with its one child over the whole of it.
+void PlaceChartTitle(CeCompositeElement& title);
+
+// What a relayout of a shown chart screen does once it has been activated: the open calendar
+// ends without a choice and the screen is shown again at its new size. Clears the mark.
+void RelayoutChartScreen(bool& activated);
+
 // Pop-up menu `index`: every item unticked by position, then item `id` ticked; returns the
 // ticked item's text.
 CeString TickChartMenuItem(int index, UINT id);

@@ -1,6 +1,8 @@
 #include "screens/reports/OldDataImportScreen.h"
 
 #include "screens/lists/ListScreenIds.h"
+#include "screens/reports/PaneScreenParts.h"
+
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
@@ -33,11 +35,7 @@ void OldDataImportScreen::CreateControls() {
     elements = new CeElement*[2]{};
     titleText_ = MakeTitleTextStyle();
     stripStyle_ = titleText_;
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    formStyle_.alignment = kAlignCenter;
-    formStyle_.shape = kShapeOutline;
-    formStyle_.borderColor = 0;
-    formStyle_.opaque = 0;
+    formStyle_ = MakePaneFormStyle();
     form_ = new OldDataImportForm;
     form_->SetListener(this);
     title_ = new CeCompositeElement;
@@ -48,15 +46,10 @@ void OldDataImportScreen::CreateControls() {
 }
 
 void OldDataImportScreen::OnShow(bool flag) {
-    const LONG s = g_DisplayState.displayScale;
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(6);
     CeScreen::OnShow(flag);
-    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, g_WorkAreaHeight - 72 * s);
-    form_->style = &formStyle_;
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    SizePaneForm(*form_, formStyle_);
     form_->Layout(flag);
     form_->SetListener(this);
     if (!flag && fresh_) {
@@ -68,28 +61,11 @@ void OldDataImportScreen::OnShow(bool flag) {
 }
 
 void OldDataImportScreen::Activate(bool active, int) {
-    const LONG s = g_DisplayState.displayScale;
     g_AppContext.SetBackgroundColor(0xE0E0E0);
-    if (active) {
-        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 19 * s);
-        if (fresh_) form_->Refresh();
-    } else {
-        EmptyPanel(panels[0]);
-        EmptyPanel(panels[1]);
-        EndSharedEdit();
-    }
+    PlacePaneScreen(*this, *title_, *form_, active);
+    if (active && fresh_) form_->Refresh();
     fresh_ = 1;
-    if (MainFrame* frame = g_MainFrame) {
-        frame->ShowSaveButton(active);
-        frame->ShowCancelButton(active);
-        frame->ShowHelpButton(active);
-        frame->ShowSecondSpacerButton(active);
-        frame->ShowNewItemButton(false);
-        frame->ShowEditMenu(false);
-        frame->ShowMainMenuButton(true);
-        SHDoneButton(frame->GetHandle(), 1);
-    }
+    ShowPaneScreenButtons(active, true);
 }
 
 void OldDataImportScreen::OnClose() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 1, true); }

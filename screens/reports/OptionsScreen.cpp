@@ -1,5 +1,7 @@
 #include "screens/reports/OptionsScreen.h"
 
+#include "screens/reports/PaneScreenParts.h"
+
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -39,11 +41,7 @@ void OptionsScreen::CreateControls() {
     elements = new CeElement*[2]{};
     titleText_ = MakeTitleTextStyle();
     stripStyle_ = titleText_;
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    formStyle_.alignment = kAlignCenter;
-    formStyle_.shape = kShapeOutline;
-    formStyle_.borderColor = 0;
-    formStyle_.opaque = 0;
+    formStyle_ = MakePaneFormStyle();
     title_ = new CeCompositeElement;
     BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33007, this);
     form_ = new OptionsForm;
@@ -53,15 +51,10 @@ void OptionsScreen::CreateControls() {
 }
 
 void OptionsScreen::OnShow(bool flag) {
-    const LONG s = g_DisplayState.displayScale;
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(6);
     CeScreen::OnShow(flag);
-    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, g_WorkAreaHeight - 72 * s);
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
-    form_->style = &formStyle_;
+    SizePaneForm(*form_, formStyle_);
     form_->BuildChildren(0, flag);
     form_->SetListener(this);
     if (!flag && load_) {
@@ -74,31 +67,19 @@ void OptionsScreen::OnShow(bool flag) {
 }
 
 void OptionsScreen::Activate(bool active, int) {
-    const LONG s = g_DisplayState.displayScale;
     g_AppContext.SetBackgroundColor(0xE0E0E0);
+    PlacePaneScreen(*this, *title_, *form_, active);
     if (active) {
-        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 19 * s);
         if (load_) form_->LoadSettings();
         form_->Layout();
-    } else {
-        EmptyPanel(panels[0]);
-        EmptyPanel(panels[1]);
-        EndSharedEdit();
-        if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
+    } else if (CeWnd* button = Screens().GetFrameWindow(10)) {
+        ShowWindow(button->GetHandle(), SW_HIDE);
     }
     load_ = 1;
+    ShowPaneScreenButtons(active, active && !notFoundMode);
     if (MainFrame* frame = g_MainFrame) {
-        frame->ShowSaveButton(active);
-        frame->ShowCancelButton(active);
-        frame->ShowHelpButton(active);
-        frame->ShowSecondSpacerButton(active);
-        frame->ShowNewItemButton(false);
         frame->ShowNewMenuButton(false);
-        frame->ShowEditMenu(false);
-        frame->ShowMainMenuButton(active && !notFoundMode);
         frame->ShowGoToMenuButton(active && !notFoundMode);
-        SHDoneButton(frame->GetHandle(), 1);
     }
     if (active && notFoundMode) {
         form_->notFoundMode = 1;

@@ -3,8 +3,6 @@
 #include "screens/reports/ChartScreenIds.h"
 #include "screens/reports/ChartScreenParts.h"
 
-#include "screens/lists/CategoryScreenIds.h"
-#include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -69,18 +67,13 @@ void PieChartScreen::CreateControls() {
     header_ = new CeCompositeElement;
     BuildChartHeader(*header_, headerStyle_, optionsStyle_, 33009, this);
     titleBox_ = new CeCompositeElement;
-    titleBox_->style = &titleStyle_;
-    titleBox_->SetChildCount(1);
-    titleBox_->GetChild(0)->style = &titleStyle_;
+    controls_ = new CeCompositeElement;
+    BuildChartTitleAndBar(*titleBox_, titleStyle_, *controls_, barStyle_, this);
     pie_ = new PieChartPanel;
     pie_->style = &pieStyle_;
     legend_ = new ChartLegendGrid;
     legend_->style = &legendStyle_;
     legend_->formatNumber = &AppContext::FormatNumber;
-    controls_ = new CeCompositeElement;
-    controls_->style = &barStyle_;
-    controls_->SetChildCount(5);
-    controls_->SetListener(this);
     model_ = new ChartModel(64);
     elements[0] = header_;
     elements[1] = titleBox_;
@@ -102,12 +95,7 @@ void PieChartScreen::OnShow(bool flag) {
     panels[2] = Screens().GetElementPanel(6);
     CeScreen::OnShow(flag);
 
-    titleBox_->bounds.Set(0, 0, W - 8 * s, 16 * s);
-    titleBox_->frameRect = titleBox_->bounds;
-    titleBox_->textRect = titleBox_->bounds;
-    CeElement* titleText = titleBox_->GetChild(0);
-    titleText->bounds = titleBox_->bounds;
-    titleText->textRect = titleBox_->bounds;
+    PlaceChartTitle(*titleBox_);
 
     const bool wide = H <= W;
     pie_->bounds.Set(0, 16 * s, W - 8 * s, (wide ? 72 : 102) * s);
@@ -129,22 +117,10 @@ void PieChartScreen::OnShow(bool flag) {
     for (int column = 0; column < 4; ++column) legend_->SetColumnWidth(column, widths[column]);
     legend_->ResetCellRects();
 
-    controls_->bounds.Set(0, 0, W - 8 * s, 42 * s);
-    controls_->frameRect = controls_->bounds;
-    controls_->textRect = controls_->bounds;
-    PlaceChartSelector(*controls_->GetChild(kStartDate), CeRect(0, 2, 64, 18), 16, 80, &selectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kEndDate), CeRect(68, 2, 132, 18), 16, 80, &selectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kTransfers), CeRect(136, 2, 232, 18), 80, 176, &wideSelectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kCurrency), CeRect(0, 22, 64, 38), 16, 80, &selectorStyle_, arrow_);
-    PlaceChartSelector(*controls_->GetChild(kWallet), CeRect(68, 22, 164, 38), 80, 176, &wideSelectorStyle_, arrow_);
+    PlaceChartControlBar(*controls_, {kStartDate, kEndDate, kTransfers, kCurrency, kWallet}, selectorStyle_,
+                         wideSelectorStyle_, arrow_);
 
-    if (!flag && activated_) {
-        // A relayout of the shown screen: an open calendar closes without a choice, and the
-        // screen is built again at its new size.
-        activated_ = false;
-        EndPickerByProgram(kCalendarScreen);
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag && activated_) RelayoutChartScreen(activated_);
 }
 
 void PieChartScreen::Activate(bool active, int) {

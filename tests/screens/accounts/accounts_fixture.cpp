@@ -12,6 +12,7 @@
 #include <foundation/DebugLog.h>
 #include <foundation/StringUtils.h>
 
+#include <platform/paint.h>
 #include <platform/display.h>
 #include <platform/process.h>
 #include <platform/host.h>
@@ -30,7 +31,8 @@ namespace fs = std::filesystem;
 void AccountsTest::SetUp() {
     static const fs::path base = platform::DeviceFolder().parent_path();
     static int next = 0;
-    const fs::path device = base / ("device-" + std::to_string(++next));
+    // A prefix of its own: the data tests' fixture, in the same process, counts "device-N".
+    const fs::path device = base / ("accounts-device-" + std::to_string(++next));
     fs::create_directories(device);
     platform::SetDeviceFolder(device);
     platform::test::SetTimeZone("UTC");
@@ -42,6 +44,8 @@ void AccountsTest::SetUp() {
     platform::test::ClearDialogs();
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // A window an earlier fixture left unpainted would be handed out for ever.
+        if (message.message == WM_PAINT) ValidateRect(message.hwnd, nullptr);
     }
     StartDebugLogRun();
     g_AppContext.ReadLocale();
