@@ -186,7 +186,7 @@ bool OldDataImportForm::Save() {
     }
     // The import replaces the accounts and transactions there are now: only when the user says so.
     const bool current = g_DataManager.accounts.GetCount(false) > 0 || g_DataManager.transactions.GetCount() > 0;
-    if (current && !Tell(33426, MB_YESNO | MB_ICONQUESTION)) return false;
+    if (current && !Tell(33429, MB_YESNO | MB_ICONQUESTION)) return false;
     if (!g_DataManager.ImportOldData(walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData != 0)) {
         Tell(33427, MB_ICONEXCLAMATION);
         return false;

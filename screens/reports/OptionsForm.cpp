@@ -1,5 +1,7 @@
 #include "screens/reports/OptionsForm.h"
 
+#include "screens/reports/SettingsRows.h"
+
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -27,15 +29,6 @@ ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 constexpr UINT kProductName = 32884;
 constexpr const wchar_t* kLanguagePattern = L"\\*.lang";
-constexpr UINT kDateTexts[3] = {33270, 33271, 33272};
-
-// Menus 16 (security), 17 (location), 18 (date order), 19 (number form), 37 (language).
-void TickOnly(int menuIndex, UINT first, UINT last, UINT id) {
-    HMENU menu = Screens().GetPopupMenu(menuIndex);
-    if (!menu) return;
-    for (UINT item = first; item <= last; ++item) CheckMenuItem(menu, item, MF_BYCOMMAND | MF_UNCHECKED);
-    CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
-}
 
 void Inform(UINT text) { ShowLocalizedMessage(text, kProductName, MB_ICONINFORMATION); }
 bool Ask(UINT text) { return ShowLocalizedMessage(text, kProductName, MB_YESNO) == IDYES; }
@@ -54,23 +47,9 @@ OptionsForm::OptionsForm() {
     formStyle_.font = g_AppContext.GetFontSet().GetFont(5);
     formStyle_.shape = kShapeOutline;
     formStyle_.opaque = 0;
-    labelStyle_.font = g_AppContext.GetFontSet().GetFont(4);
-    labelStyle_.alignment = kAlignRight;
-    labelStyle_.textColor = 0;
-    labelStyle_.opaque = 0;
-    fileStyle_ = labelStyle_;
+    fileStyle_ = rows_.label;
     fileStyle_.alignment = kAlignLeft;
     fileStyle_.multiLine = 1;
-    valueStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    valueStyle_.textColor = 0xC00000;
-    valueStyle_.alignment = kAlignLeft;
-    valueStyle_.multiLine = 1;
-    valueStyle_.fillColor = 0xFFFFFF;
-    valueStyle_.borderColor = 0;
-    valueStyle_.shape = kShapeFill | kSideLeft | kSideTop | kSideRight | kSideBottom;
-    arrowStyle_ = valueStyle_;
-    arrowStyle_.opaque = 0;
-    arrowStyle_.shape = kShapeFill;
     style = &formStyle_;
 }
 
@@ -81,7 +60,6 @@ void OptionsForm::BuildChildren(int, bool rebuild) {
     const LONG s = g_DisplayState.displayScale;
     const LONG L = textRect.left;
     const LONG T = textRect.top;
-    const LONG W = g_WorkAreaWidth;
     struct Row {
         int label, value, arrow;
         UINT text;
@@ -93,33 +71,13 @@ void OptionsForm::BuildChildren(int, bool rebuild) {
                                     {kLanguageLabel, kLanguageValue, kLanguageArrow, 33416},
                                     {kLocationLabel, kLocationValue, kLocationArrow, 33406},
                                     {kFileLabel, -1, -1, 33407}};
-    const CeBitmap arrow = g_AppContext.GetImage(DisplayState::IsVga() ? 168 : 157, CeFontSet::GetImageName(6));
-    for (int r = 0; r < 6; ++r) {
-        const Row& row = kRows[r];
-        const LONG top = T + (4 + 20 * r) * s;
-        CeElement* label = GetChild(row.label);
-        label->style = &labelStyle_;
-        label->text = LoadLocalizedString(row.text);
-        label->bounds.Set(L, top, L + 88 * s, top + 16 * s);
-        label->textRect = label->bounds;
-        if (row.value < 0) continue;
-        CeElement* value = GetChild(row.value);
-        value->style = &valueStyle_;
-        value->bounds.Set(L + 92 * s, top, L + W - 32 * s, top + 16 * s);
-        value->frameRect.Set(L + 88 * s, top, L + W - 28 * s, top + 16 * s);
-        value->textRect.Set(L + 96 * s, top + s, L + W - 36 * s, top + 15 * s);
-        CeElement* drop = GetChild(row.arrow);
-        drop->style = &arrowStyle_;
-        drop->bounds.Set(L + W - 32 * s, top, L + W - 16 * s, top + 16 * s);
-        drop->frameRect = drop->bounds;
-        drop->textRect = drop->bounds;
-        drop->bitmap = arrow;
-        drop->sourceRect.Set(0, 0, 16 * s, 16 * s);
-    }
+    for (int r = 0; r < 6; ++r)
+        PlaceSettingsRow(*this, rows_, kRows[r].label, kRows[r].value, kRows[r].arrow, kRows[r].text,
+                         T + (4 + 20 * r) * s);
     const LONG fileTop = T + (4 + 20 * 5) * s;
     CeElement* file = GetChild(kFileValue);
     file->style = &fileStyle_;
-    file->bounds.Set(L + 16 * s, fileTop + 26 * s, L + W - 12 * s, fileTop + 50 * s);
+    file->bounds.Set(L + 16 * s, fileTop + 26 * s, L + g_WorkAreaWidth - 12 * s, fileTop + 50 * s);
     file->textRect = file->bounds;
     fileLabelBounds_ = GetChild(kFileLabel)->bounds;
     fileValueBounds_ = file->bounds;
@@ -199,7 +157,7 @@ void OptionsForm::LoadSettings() {
 void OptionsForm::SetSecurity(int n) {
     GetChild(kSecurityValue)->text = LoadLocalizedString(n == 1 ? 32928 : 32929);
     GetChild(kSecurityValue)->Invalidate(false);
-    TickOnly(16, 1, 2, static_cast<UINT>(n));
+    TickSettingsMenu(16, 1, 2, static_cast<UINT>(n));
     security = n;
 }
 
@@ -217,16 +175,12 @@ void OptionsForm::SetLanguage(int position) {
 }
 
 void OptionsForm::SetDateFormat(int n) {
-    if (n >= 1 && n <= 3) GetChild(kDateValue)->text = LoadLocalizedString(kDateTexts[n - 1]);
-    GetChild(kDateValue)->Invalidate(false);
+    ShowQifDateOrder(*GetChild(kDateValue), n);
     dateFormat = n;
-    TickOnly(18, 1, 3, static_cast<UINT>(n));
 }
 
 void OptionsForm::SetNumberFormat(int n) {
-    GetChild(kNumberValue)->text = LoadLocalizedString(n == 1 ? 33424 : 33425);
-    GetChild(kNumberValue)->Invalidate(false);
-    TickOnly(19, 1, 2, static_cast<UINT>(n));
+    ShowQifNumberForm(*GetChild(kNumberValue), n);
     numberFormat = n;
 }
 
@@ -237,7 +191,7 @@ void OptionsForm::SetLocation(int n) {
     location = n;
     ShowFileRow(n == 2);
     Invalidate(false);
-    TickOnly(17, 1, 2, static_cast<UINT>(n));
+    TickSettingsMenu(17, 1, 2, static_cast<UINT>(n));
 }
 
 void OptionsForm::DeleteLivePlace(const CeString& keep) {
@@ -271,9 +225,9 @@ bool OptionsForm::Save() {
         key.Close();
         return false;
     }
-    key.SetDword(L"QIFNumFormat", Is(GetChild(kNumberValue), 33424) ? 1 : 2);
+    key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2);
     key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), 32928) ? 1 : 0);
-    key.SetDword(L"QIFDate", Is(GetChild(kDateValue), 33270) ? 1 : Is(GetChild(kDateValue), 33271) ? 2 : 3);
+    key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
     const CeString newFile = fileText;
 
     const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
@@ -282,7 +236,7 @@ bool OptionsForm::Save() {
         // The data goes to its new place first; the place is stored, and the old one deleted,
         // only once it is there.
         if (!g_DataManager.BackupToFile(newLocation, newLocation == 2 ? newFile.GetText() : L"")) {
-            Inform(33421);
+            Inform(33428);
             key.Close();
             return false;
         }

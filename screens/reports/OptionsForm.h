@@ -11,6 +11,8 @@
 // open) nothing is copied or deleted.
 #pragma once
 
+#include "screens/reports/SettingsRows.h"
+
 #include <foundation/CeString.h>
 #include <framework/CeCompositeElement.h>
 #include <framework/CeTextStyle.h>
@@ -68,10 +70,8 @@ private:
     void DeleteLivePlace(const CeString& keep);
 
     CeTextStyle formStyle_;
-    CeTextStyle labelStyle_;
+    SettingsRowStyles rows_;
     CeTextStyle fileStyle_;
-    CeTextStyle valueStyle_;
-    CeTextStyle arrowStyle_;
     CeRect fileLabelBounds_;
     CeRect fileValueBounds_;
 };
