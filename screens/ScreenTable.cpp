@@ -35,6 +35,7 @@
 #include <screens/reports/OldDataImportScreen.h>
 #include <screens/reports/OptionsScreen.h>
 #include <screens/reports/PieChartScreen.h>
+#include <screens/reports/QifExportScreen.h>
 
 #include <app/ScreenManager.h>
 
@@ -82,6 +83,7 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kBarChartScreen, [] { return new BarChartScreen; });
     screens.RegisterScreen(kOptionsScreen, [] { return new OptionsScreen; });
     screens.RegisterScreen(kOldDataImportScreen, [] { return new OldDataImportScreen; });
+    screens.RegisterScreen(kQifExportScreen, [] { return new QifExportScreen; });
     screens.RegisterOperation(ScreenOperation::MarkDatabaseNotOpened, [&screens](DWORD) {
         if (auto* options = dynamic_cast<OptionsScreen*>(screens.GetScreen(kOptionsScreen))) options->notFoundMode = 1;
     });
