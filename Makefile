@@ -1,5 +1,6 @@
-# Front door: `make run` builds and starts the program, `make test` builds and runs the suite.
-# Both install the Debian packages they need first.
+# Front door: `make run` builds only the program and starts it, `make test` builds everything and
+# runs the suite, `make bench` builds only the benchmarks and runs them. Each installs the Debian
+# packages it needs first.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -11,15 +12,16 @@ TARGET ?=
 
 .PHONY: run test build configure deps bench fuzz clean
 
-run: build
+run: configure
+	cmake --build "$(BUILD)" -j $(JOBS) --target program
 	"$(BUILD)/app/orvik-pursa" $(ARGS)
 
 test: build
 	ctest --test-dir "$(BUILD)" --output-on-failure --timeout 600 -j $(JOBS)
 
-bench: build
-	"$(BUILD)/bench/platform_bench"
-	"$(BUILD)/bench/data_bench"
+bench: configure
+	cmake --build "$(BUILD)" -j $(JOBS) --target benchmarks
+	@set -e; for b in "$(BUILD)"/bench/*_bench; do echo "== $$b"; "$$b"; done
 
 build: configure
 	cmake --build "$(BUILD)" -j $(JOBS)

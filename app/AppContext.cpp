@@ -1,72 +1,77 @@
 #include <app/AppContext.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
+#include <context/StoredDate.h>
 
-#include <framework/CeBackgroundWnd.h>
-
-#include <foundation/CeDate.h>
 #include <foundation/CeRegKey.h>
 
-#include <platform/paint.h>
+#include <platform/dialog.h>
+#include <platform/localeinfo.h>
 #include <platform/process.h>
 #include <platform/registry.h>
-#include <platform/shell.h>
 
-#include <ctime>
+#include <cwchar>
+#include <cwctype>
+#include <string>
 
 AppContext g_AppContext;
-CeString g_IncomeLabel(L"@Income");
-CeString g_ExpenseLabel(L"@Expense");
-HINSTANCE g_Instance = nullptr;
+TIME_ZONE_INFORMATION g_TimeZoneInfo{};
+wchar_t g_DecimalSeparator = L'.';
+wchar_t g_ThousandsSeparator = L',';
+wchar_t g_DateSeparator = L'/';
+wchar_t g_DateOrder = L'0';
 
 namespace {
 
-// The Julian day number of 1 January 1900, the day the stored dates count from.
-constexpr LONG kFirstStoredDay = 2415021;
+constexpr UINT kProductName = 32884;
+constexpr UINT kDamagedLanguageFile = 33600;
+
+// The first character of a locale item, or `fallback` when it cannot be read or is empty.
+wchar_t FirstCharacter(LCID locale, LCTYPE item, wchar_t fallback) {
+    wchar_t text[16] = {};
+    if (GetLocaleInfoW(locale, item, text, 16) <= 0 || !text[0]) return fallback;
+    return text[0];
+}
+
+std::wstring LocaleString(LCID locale, LCTYPE item) {
+    wchar_t text[64] = {};
+    if (GetLocaleInfoW(locale, item, text, 64) <= 0) return std::wstring();
+    return text;
+}
+
+// A numeric locale item; `fallback` when it cannot be read.
+UINT LocaleNumber(LCTYPE item, UINT fallback) {
+    wchar_t text[16] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, item, text, 16) <= 0 || !std::iswdigit(static_cast<wint_t>(text[0])))
+        return fallback;
+    return static_cast<UINT>(std::wcstoul(text, nullptr, 10));
+}
+
+CeString FormatWith(const wchar_t* number, const NUMBERFMTW* format) {
+    wchar_t out[128] = {};
+    if (GetNumberFormatW(LOCALE_USER_DEFAULT, 0, number, format, out, 128) <= 0) return CeString();
+    return CeString(out);
+}
+
+bool HasDigit(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (c >= L'0' && c <= L'9') return true;
+    return false;
+}
 
 }  // namespace
 
 AppContext::AppContext() = default;
 
-// The cached pictures go with their objects; their bitmaps live as long as the process.
-AppContext::~AppContext() {
-    CeMapPosition position = images_.GetStartPosition();
-    while (position) {
-        CeString name;
-        void* image = nullptr;
-        images_.GetNextAssoc(position, name, image);
-        delete static_cast<CeBitmap*>(image);
-    }
-}
+AppContext::~AppContext() = default;
 
-UINT AppContext::GetImageResourceId(const CeString& name) {
-    struct Image {
-        const wchar_t* name;
-        UINT normal;
-        UINT doubled;
-    };
-    static const Image kImages[] = {
-        {L"background.gif", 150, 150}, {L"bottominfobar.gif", 152, 163}, {L"btncmds.gif", 153, 164},
-        {L"btncmdsd.gif", 154, 165},   {L"calculator.gif", 155, 166},    {L"calculatord.gif", 156, 167},
-        {L"droparrow.gif", 157, 168},  {L"topbar.gif", 158, 169},        {L"topinfobar.gif", 159, 170},
-        {L"check.gif", 176, 177},
-    };
-    for (const Image& image : kImages)
-        if (name.IsEqual(image.name)) return DisplayState::IsVga() ? image.doubled : image.normal;
-    return 0;
+void AppContext::ReadLocale() {
+    GetTimeZoneInformation(&g_TimeZoneInfo);
+    g_DecimalSeparator = FirstCharacter(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, g_DecimalSeparator);
+    g_ThousandsSeparator = FirstCharacter(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, g_ThousandsSeparator);
+    g_DateSeparator = FirstCharacter(LOCALE_USER_DEFAULT, LOCALE_SDATE, g_DateSeparator);
+    g_DateOrder = FirstCharacter(LOCALE_USER_DEFAULT, LOCALE_IDATE, g_DateOrder);
 }
-
-CeBitmap AppContext::GetImage(UINT resourceId, const CeString& name) {
-    void* cached = nullptr;
-    if (images_.Lookup(name.GetText(), cached) && cached) return *static_cast<CeBitmap*>(cached);
-    CeBitmap image;
-    HDC dc = GetDC(g_BackgroundWindow);
-    if (image.LoadFromResource(dc, resourceId)) images_.SetAt(name.GetText(), new CeBitmap(image));
-    ReleaseDC(g_BackgroundWindow, dc);
-    return image;
-}
-
-void AppContext::ShowInputPanel(bool raise) { SHSipPreference(g_BackgroundWindow, raise ? SIP_UP : SIP_FORCEDOWN); }
 
 void AppContext::InitModulePaths() {
     wchar_t path[512] = {};
@@ -82,35 +87,198 @@ void AppContext::LoadLanguage() {
     bool chosen = key.Open(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA") &&
                   key.QueryString(L"Language", language, 261) == 0 && language[0];
     if (!chosen) {
-        languages_.Open(nullptr, g_Instance);
+        g_LanguageTable.Open(nullptr, g_Instance);
         return;
     }
     CeString path(programFolder_);
     path += language;
-    languages_.Open(path.GetText(), g_Instance);
+    if (g_LanguageTable.Open(path.GetText(), g_Instance) == 0) return;
+    CeString text = LoadLocalizedString(kDamagedLanguageFile);
+    text += L"\n\n";
+    text += language;
+    MessageBoxW(nullptr, text.GetText(), LoadLocalizedString(kProductName).GetText(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void AppContext::ResolveLabel(const CeString& label, CeString& text) const {
-    void* mapped = nullptr;
-    if (labelMap.Lookup(label.GetText(), mapped) && mapped) {
-        text = static_cast<const wchar_t*>(mapped);
-        return;
+void AppContext::InitWithoutScreens() {
+    ReadLocale();
+    InitModulePaths();
+    g_DisplayState.Reset();
+    LoadLanguage();
+    for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel}) {
+        CeString resolved;
+        ResolveLabel(*label, resolved);
+        *label = resolved;
     }
-    text = label.IsEmpty() ? CeString() : label.Mid(1);
+    GetFontSet().CreateFonts();
 }
 
-DWORD AppContext::DateToHours(const CeDateTime& time) const {
-    std::tm local{};
-    if (!time.GetLocalTm(&local)) return 0;
-    const CeDate calendar(kFirstStoredDay, 0);
-    const LONG days =
-        calendar.JulianDayFromDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900) - kFirstStoredDay;
-    if (days < 0) return 0;
-    return static_cast<DWORD>(static_cast<ULONGLONG>(days) * 24 + static_cast<ULONGLONG>(local.tm_hour));
+CeString AppContext::GetTempFolder() { return CeString(L"\\Temp"); }
+
+CeString AppContext::GetPrintFilePath() {
+    CeString path = GetTempFolder();
+    path += L"\\Orvik Pursa Print Temporary File.htm";
+    return path;
 }
 
-CeDateTime& AppContext::HoursToDate(DWORD hours, CeDateTime& out) const {
-    const CeDate date(static_cast<LONG>(kFirstStoredDay + hours / 24), 0);
-    out = CeDateTime(date.year, date.month, date.day, static_cast<int>(hours % 24), 0, 0, -1);
-    return out;
+// ---- Dates ----------------------------------------------------------------------------------
+
+DWORD AppContext::DateToHours(const CeDateTime& time) const { return DateToStoredHours(time); }
+
+CeDateTime& AppContext::HoursToDate(DWORD hours, CeDateTime& out) const { return StoredHoursToDate(hours, out); }
+
+DWORD AppContext::NextRecurrenceDate(DWORD hours, DWORD kind) const {
+    static const int kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const DWORD midnight = hours / 24 * 24;
+    int months = 0;
+    switch (kind & 0xFFFF) {
+        case 'D': return midnight + 24;
+        case 'W': return midnight + 168;
+        case 'M': months = 1; break;
+        case 'Q': months = 3; break;
+        default: return hours;
+    }
+    CeDateTime date;
+    HoursToDate(midnight, date);
+    const int month0 = date.GetMonth() - 1 + months;
+    const int year = date.GetYear() + month0 / 12;
+    const int month = month0 % 12 + 1;
+    const int day = date.GetDay() < kMonthLength[month - 1] ? date.GetDay() : kMonthLength[month - 1];
+    return DateToHours(CeDateTime(year, month, day, 0, 0, 0, -1));
+}
+
+const wchar_t* AppContext::FormatShortDate(DWORD hours) {
+    CeDateTime date;
+    HoursToDate(hours, date);
+    const int year = date.GetYear() < 2000 ? date.GetYear() - 1900 : date.GetYear() - 2000;
+    int first = date.GetMonth(), second = date.GetDay(), third = year;
+    if (g_DateOrder == L'1') {
+        first = date.GetDay();
+        second = date.GetMonth();
+    } else if (g_DateOrder == L'2') {
+        first = year;
+        second = date.GetMonth();
+        third = date.GetDay();
+    }
+    std::swprintf(text_, 256, L"%02d%lc%02d%lc%02d", first, static_cast<wint_t>(g_DateSeparator), second,
+                  static_cast<wint_t>(g_DateSeparator), third);
+    return text_;
+}
+
+const wchar_t* AppContext::LocaleText(LCTYPE item) {
+    if (item == 0 || GetLocaleInfoW(LOCALE_USER_DEFAULT, item, text_, 256) <= 0) text_[0] = 0;
+    return text_;
+}
+
+const wchar_t* AppContext::GetShortMonthName(int month) {
+    if (month < 1 || month > 12) return LocaleText(0);
+    return LocaleText(LOCALE_SABBREVMONTHNAME1 + static_cast<LCTYPE>(month - 1));
+}
+
+const wchar_t* AppContext::GetShortDayName(int day) {
+    if (day < 0 || day > 6) return LocaleText(0);
+    return LocaleText(LOCALE_SABBREVDAYNAME1 + static_cast<LCTYPE>(day));
+}
+
+const wchar_t* AppContext::GetMonthName(int month) {
+    if (month < 1 || month > 12) return LocaleText(0);
+    return LocaleText(LOCALE_SMONTHNAME1 + static_cast<LCTYPE>(month - 1));
+}
+
+const wchar_t* AppContext::GetDayName(int day) {
+    if (day < 0 || day > 6) return LocaleText(0);
+    return LocaleText(LOCALE_SDAYNAME1 + static_cast<LCTYPE>(day));
+}
+
+int AppContext::ToLocaleWeekday(int day) {
+    const int first = static_cast<int>(LocaleNumber(LOCALE_IFIRSTDAYOFWEEK, 0));
+    return first == 0 ? day : (day + 7 - first) % 7;
+}
+
+// ---- Numbers --------------------------------------------------------------------------------
+
+CeString AppContext::FormatNumber(const CeString& text) { return FormatWith(text.GetText(), nullptr); }
+
+CeString AppContext::FormatAmount(const CeString& text, int maximumDecimals) {
+    // Trailing characters go while the value stays the same, but a digit always stays: "0"
+    // is not shortened to an empty text.
+    std::wstring number = text.GetText();
+    const double value = std::wcstod(number.c_str(), nullptr);
+    while (number.size() > 1) {
+        std::wstring shorter = number.substr(0, number.size() - 1);
+        if (!HasDigit(shorter) || std::wcstod(shorter.c_str(), nullptr) != value) break;
+        number = shorter;
+    }
+    const size_t point = number.find(L'.');
+    int decimals = point == std::wstring::npos ? 0 : static_cast<int>(number.size() - point - 1);
+    if (decimals > maximumDecimals) decimals = maximumDecimals < 0 ? 0 : maximumDecimals;
+
+    std::wstring decimal = LocaleString(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL);
+    std::wstring thousand = LocaleString(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND);
+    NUMBERFMTW format{};
+    format.NumDigits = static_cast<UINT>(decimals);
+    format.LeadingZero = LocaleNumber(LOCALE_ILZERO, 1);
+    format.Grouping = LocaleNumber(LOCALE_SGROUPING, 3);
+    format.lpDecimalSep = decimal.data();
+    format.lpThousandSep = thousand.data();
+    format.NegativeOrder = LocaleNumber(LOCALE_INEGNUMBER, 1);
+    return FormatWith(number.c_str(), &format);
+}
+
+CeString AppContext::NormalizeAmountText(const CeString& text) {
+    std::wstring digits = LocaleString(LOCALE_USER_DEFAULT, LOCALE_SNATIVEDIGITS);
+    if (digits.size() < 10) digits = L"0123456789";
+    const std::wstring negativeText = LocaleString(LOCALE_USER_DEFAULT, LOCALE_SNEGATIVESIGN);
+    const wchar_t negative = negativeText.empty() ? L'-' : negativeText[0];
+    const bool parentheses = LocaleNumber(LOCALE_INEGNUMBER, 1) == 0;
+    const std::wstring decimalText = LocaleString(LOCALE_SYSTEM_DEFAULT, LOCALE_SMONDECIMALSEP);
+    const wchar_t decimal = decimalText.empty() ? L'.' : decimalText[0];
+    const std::wstring thousands = LocaleString(LOCALE_USER_DEFAULT, LOCALE_SMONTHOUSANDSEP);
+
+    std::wstring work = text.GetText();
+    if (!thousands.empty())
+        for (size_t at = work.find(thousands); at != std::wstring::npos; at = work.find(thousands, at))
+            work.erase(at, thousands.size());
+    for (wchar_t& c : work)
+        if (c == L'.') c = decimal;
+    for (size_t i = work.size(); i-- > 0;) {
+        const wchar_t c = work[i];
+        const size_t digit = digits.find(c, 0);
+        if (digit != std::wstring::npos && digit < 10) {
+            work[i] = static_cast<wchar_t>(L'0' + digit);
+        } else if (!(c == L'.' || c == decimal || c == negative || (parentheses && (c == L'(' || c == L')')))) {
+            work.erase(i, 1);
+        }
+    }
+    const bool isNegative = work.find(negative) != std::wstring::npos ||
+                            (parentheses && work.find_first_of(L"()") != std::wstring::npos);
+    if (isNegative) {
+        std::wstring unsigned_;
+        for (wchar_t c : work)
+            if (c != negative && c != L'(' && c != L')') unsigned_ += c;
+        work = L"-" + unsigned_;
+    }
+    for (wchar_t& c : work)
+        if (c == decimal) c = L'.';
+    return CeString(work.c_str());
+}
+
+int StripThousandsSeparator(const wchar_t* source, wchar_t* destination, int capacity) {
+    int written = 0;
+    const wchar_t* c = source;
+    for (; *c; ++c)
+        if (*c != g_ThousandsSeparator && written < capacity) destination[written++] = *c;
+    destination[written] = 0;
+    return static_cast<int>(c - source);
+}
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+CeBitmap AppContext::GetBackgroundImage() { return GetImage(150, backgroundImageName_); }
+
+CeBitmap AppContext::GetImageFromFile(const CeString& name) { return GetImageFromFileWithDc(name, nullptr); }
+
+CeBitmap AppContext::GetImageFromFileWithDc(const CeString& name, HDC dc) {
+    CeString path(programFolder_);
+    path += name;
+    return g_AppResources.GetImageFromFile(path, name, dc);
 }

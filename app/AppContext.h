@@ -1,91 +1,137 @@
-// AppContext: the one application-wide service object, g_AppContext. This part holds the
-// program's folder, the language table, the label map and the conversion between calendar
-// dates and the stored date format of the finance data.
-//
-// Stored dates are unsigned 32-bit counts of whole hours from 1 January 1900 00:00 local time,
-// counted on the local wall clock: a date converted to hours and back gives the same local date
-// and hour whatever the time zone and its daylight saving, for every date from 1900 on (the
-// count goes by calendar days, not by 32-bit seconds, so dates after 7 February 2036 convert as
-// well).
+// AppContext: the one application-wide service object, g_AppContext. It holds the program's
+// folder and the shared text buffer, reads the locale's separators and date order, and is the
+// one place that steps recurrence dates and formats dates, day and month names and amounts.
+// Under its own names it hands out the services the lower layers keep: the language table and
+// the category labels (context/), the stored date format (context/StoredDate.h), and the fonts,
+// pictures, background colour and input panel the windows share (framework/CeAppResources.h).
 #pragma once
 
-#include <app/LanguageTable.h>
+#include <context/Instance.h>
+#include <context/Labels.h>
+#include <context/LanguageTable.h>
 
+#include <framework/CeAppResources.h>
 #include <framework/CeBitmap.h>
 #include <framework/CeFontSet.h>
 
 #include <foundation/CeDateTime.h>
-#include <foundation/CeMaps.h>
 #include <foundation/CeString.h>
 
+#include <platform/datetime.h>
 #include <platform/types.h>
 
 class AppContext {
 public:
+    // Touches no platform call: it runs among the static initialisers, before the platform's
+    // own objects may exist. The locale is read by the initialisation (ReadLocale).
     AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
     ~AppContext();
 
+    // Reads the time-zone record into g_TimeZoneInfo and the first characters of the user
+    // locale's decimal, thousands and date separators and of its short-date order into
+    // g_DecimalSeparator, g_ThousandsSeparator, g_DateSeparator and g_DateOrder; an item that
+    // cannot be read keeps its value ('.', ',', '/', '0' before the first call). A change of the
+    // device's locale shows after another call.
+    void ReadLocale();
+
     // Program path := the program's module file name; program folder := that path up to and
     // including its last backslash.
     void InitModulePaths();
     // Opens the language table on the file named by the settings value "Language" in the
-    // program folder, or without a file when the value is missing or empty.
+    // program folder, or without a file when the value is missing or empty. A damaged file is
+    // not used: the program keeps its own texts and says so in a message.
     void LoadLanguage();
+    // The start-up without screens (the recurring-only run, and the first half of the full
+    // start): the locale read, module paths, display state reset, language, the labels
+    // resolved, the fonts made.
+    void InitWithoutScreens();
 
     const CeString& GetProgramFolder() const { return programFolder_; }
     const CeString& GetProgramPath() const { return programPath_; }
-    LanguageTable& GetLanguageTable() { return languages_; }
+    // The program's one language table (g_LanguageTable).
+    LanguageTable& GetLanguageTable() { return g_LanguageTable; }
+    // "\Temp", and the file name the printing would use there.
+    static CeString GetTempFolder();
+    static CeString GetPrintFilePath();
 
     // `text` := the label map's text for `label` when it has one, else the label without its
-    // first character ("@Income" gives "Income"; a one-character label gives the empty text).
-    void ResolveLabel(const CeString& label, CeString& text) const;
+    // first character (see ::ResolveLabel).
+    void ResolveLabel(const CeString& label, CeString& text) const { ::ResolveLabel(label, text); }
 
-    // Whole local wall-clock hours from 1 January 1900 00:00 to `time`; 0 for a time before
-    // 1900 or one that cannot be broken down.
+    // ---- Dates ----
+
+    // The stored date format of the finance data (see context/StoredDate.h).
     DWORD DateToHours(const CeDateTime& time) const;
-    // `out` := 1 January 1900 00:00 local time plus hours / 24 days and hours % 24 hours, on
-    // the local wall clock; returns `out`. An hour that the clock skips at the start of
-    // daylight saving comes out as the hour after it.
     CeDateTime& HoursToDate(DWORD hours, CeDateTime& out) const;
+    // The next date of a recurrence from the first hour of the day of `hours`: 'D' a day later,
+    // 'W' a week, 'M' a month and 'Q' three months later at 00:00 (the day lowered to the new
+    // month's length, February always 28 days); any other kind (low 16 bits) gives `hours`.
+    DWORD NextRecurrenceDate(DWORD hours, DWORD kind) const;
+    // The date of `hours` as two-digit day, month and year in the order of g_DateOrder ('1'
+    // day-month-year, '2' year-month-day, else month-day-year) joined by g_DateSeparator, in
+    // the text buffer (valid until the next call that uses it).
+    const wchar_t* FormatShortDate(DWORD hours);
+    // The user locale's abbreviated month name (1 to 12) and day name (0 Monday to 6 Sunday),
+    // and the full ones, in the text buffer; empty outside those ranges.
+    const wchar_t* GetShortMonthName(int month);
+    const wchar_t* GetShortDayName(int day);
+    const wchar_t* GetMonthName(int month);
+    const wchar_t* GetDayName(int day);
+    // A weekday counted from Monday (0) turned into one counted from the locale's first day of
+    // the week.
+    static int ToLocaleWeekday(int day);
 
-    // From labels to texts, consulted by ResolveLabel; empty unless someone adds entries.
-    CeStringMap labelMap;
+    // ---- Numbers ----
 
-    // ---- Fonts, pictures, the background colour and the input panel ----
+    // The number text in the user locale's own number format; empty when it is no number.
+    static CeString FormatNumber(const CeString& text);
+    // The number text in the user locale's number format with as many decimals as its value
+    // needs, at most `maximumDecimals` ("12.50" gives 12.5, "1234.500" 1,234.5, "0" 0); empty
+    // when it is no number.
+    static CeString FormatAmount(const CeString& text, int maximumDecimals);
+    // An amount typed in the locale's currency form turned into a plain number text with '.' as
+    // the decimal point and a leading '-' when it is negative; other characters are dropped.
+    static CeString NormalizeAmountText(const CeString& text);
 
-    CeFontSet& GetFontSet() { return fonts_; }
-    // The colour of the background window (every screen sets 0xE0E0E0 when it is shown).
-    COLORREF GetBackgroundColor() const { return backgroundColor_; }
-    void SetBackgroundColor(COLORREF color) { backgroundColor_ = color; }
-    // The program's "JPG" resource of an application image name (exact, case matters), the
-    // doubled-size copy on the doubled layout; 0 for any other name.
-    static UINT GetImageResourceId(const CeString& name);
-    // The picture cached under `name`, sharing the cache's bitmap; otherwise the resource is
-    // decoded for the background window's device, cached under the name when it gave a
-    // picture, and returned. An empty bitmap when nothing could be decoded (nothing cached).
-    CeBitmap GetImage(UINT resourceId, const CeString& name);
-    // Raises (true) or lowers the input panel for the background window.
-    void ShowInputPanel(bool raise);
+    // ---- Fonts, pictures, the background colour and the input panel (g_AppResources) ----
+
+    CeFontSet& GetFontSet() { return g_AppResources.GetFontSet(); }
+    COLORREF GetBackgroundColor() const { return g_AppResources.GetBackgroundColor(); }
+    void SetBackgroundColor(COLORREF color) { g_AppResources.SetBackgroundColor(color); }
+    static UINT GetImageResourceId(const CeString& name) { return CeAppResources::GetImageResourceId(name); }
+    CeBitmap GetImage(UINT resourceId, const CeString& name) { return g_AppResources.GetImage(resourceId, name); }
+    // The name the background picture is cached under, and the picture (resource 150).
+    void SetBackgroundImageName(const CeString& name) { backgroundImageName_ = name; }
+    CeBitmap GetBackgroundImage();
+    // A picture file of the program folder, cached under its name, decoded for the background
+    // window or for `dc`.
+    CeBitmap GetImageFromFile(const CeString& name);
+    CeBitmap GetImageFromFileWithDc(const CeString& name, HDC dc);
+    void ShowInputPanel(bool raise) { g_AppResources.ShowInputPanel(raise); }
 
 private:
-    CeFontSet fonts_;
-    COLORREF backgroundColor_ = 0;
-    // Decoded pictures by name (owned CeBitmap objects), kept until exit.
-    CeStringMap images_;
+    // Puts the locale item into the text buffer (empty for item 0 or when it cannot be read).
+    const wchar_t* LocaleText(LCTYPE item);
 
     CeString programFolder_;
     CeString programPath_;
-    LanguageTable languages_;
+    CeString backgroundImageName_;
+    wchar_t text_[256] = {};
 };
 
 extern AppContext g_AppContext;
 
-// The labels of the two category kinds; "@Income" and "@Expense" until the start-up resolves
-// them (AppContext::ResolveLabel) into "Income" and "Expense".
-extern CeString g_IncomeLabel;
-extern CeString g_ExpenseLabel;
+// The time-zone record and the user locale's separators and date order, as AppContext::ReadLocale
+// last read them.
+extern TIME_ZONE_INFORMATION g_TimeZoneInfo;
+extern wchar_t g_DecimalSeparator;
+extern wchar_t g_ThousandsSeparator;
+extern wchar_t g_DateSeparator;
+extern wchar_t g_DateOrder;
 
-// The program's module, kept from start-up; null stands for the program itself.
-extern HINSTANCE g_Instance;
+// Copies `source` without the characters equal to g_ThousandsSeparator into `destination`, at
+// most `capacity` characters and a terminating 0 (the destination holds capacity + 1); returns
+// the source's length.
+int StripThousandsSeparator(const wchar_t* source, wchar_t* destination, int capacity);

@@ -1,6 +1,6 @@
 #include <app/MainFrame.h>
 
-#include <app/LanguageTable.h>
+#include <context/LanguageTable.h>
 
 #include <data/DataManager.h>
 
@@ -29,6 +29,12 @@ void Enable(HMENU menu, UINT item, bool enable) { EnableMenuItem(menu, item, MF_
 
 }  // namespace
 
+MainFrame::MainFrame() { g_MainWindow = this; }
+
+MainFrame::~MainFrame() {
+    if (g_MainWindow == this) g_MainWindow = nullptr;
+}
+
 void MainFrame::OnClose(bool& handled) {
     handled = true;
     PostQuitMessage(0);
@@ -45,6 +51,18 @@ bool MainFrame::HasAccount() const {
 void MainFrame::NewIncome() { HasAccount(); }
 void MainFrame::NewExpense() { HasAccount(); }
 void MainFrame::NewTransfer() { HasAccount(); }
+
+void MainFrame::ForwardKeyDown(WPARAM key, UINT repeat, UINT flags, bool& handled) {
+    OnKeyDown(key, repeat, flags, handled);
+}
+
+void MainFrame::StartNewEntry(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::Income: NewIncome(); break;
+        case EntryKind::Expense: NewExpense(); break;
+        case EntryKind::Transfer: NewTransfer(); break;
+    }
+}
 
 void MainFrame::UpdateEditMenu() {
     HWND focus = GetFocus();

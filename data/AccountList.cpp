@@ -2,7 +2,7 @@
 
 #include <data/IconBuffer.h>
 
-#include <app/LanguageTable.h>
+#include <context/LanguageTable.h>
 
 #include <foundation/StringUtils.h>
 

@@ -5,8 +5,9 @@
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
+#include <context/Instance.h>
+#include <context/LanguageTable.h>
 
 #include <foundation/HtmlText.h>
 

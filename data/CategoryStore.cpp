@@ -4,7 +4,7 @@
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <algorithm>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include <data/IconBuffer.h>
 
-#include <app/AppContext.h>
+#include <context/Labels.h>
 
 #include <foundation/StringUtils.h>
 

@@ -1,6 +1,6 @@
 #include <data/DataManager.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 DataManager& g_DataManager = *new DataManager();
 
@@ -31,7 +31,8 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
 }
 
 const TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {
-    for (int i = 0; i < transactions.GetCount(); ++i) {
+    // From the end: a transaction just added, whose split rows are stored next, is found at once.
+    for (int i = transactions.GetCount() - 1; i >= 0; --i) {
         const TransactionRecord* entry = transactions.GetAt(i);
         if (entry->objectId != 0 && entry->storedId == storedId) return entry;
     }

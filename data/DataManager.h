@@ -61,6 +61,16 @@ public:
     // recomputes; checks the alerts. False when a deletion failed (that entry stays).
     bool DeleteTransaction(CEOID objectId, bool reload, bool splits);
 
+    // Deletes the transaction alone (with its split rows when `splits`): a transfer partner
+    // stays, its link dropped and rewritten, so that it can be linked again (the QIF import
+    // clears one account's register this way). With `reload` sorts and recomputes; checks the
+    // alerts. False when the deletion failed (nothing changed) or the partner could not be
+    // rewritten (it then still names the deleted side).
+    bool DeleteTransactionSide(CEOID objectId, bool reload, bool splits);
+    // Sets and clears bits of the flags word of a list entry, rewriting its record; false,
+    // the entry unchanged, when the rewrite failed.
+    bool SetTransactionFlags(const TransactionRecord* entry, DWORD set, DWORD clear);
+
     // ---- Categories ----
 
     // Refuses (false) a full name that another category has; otherwise rewrites the category
@@ -213,8 +223,14 @@ public:
                             CEOID currencyObjectId, bool deleteOldData);
 
 private:
-    // The first live entry of the transaction list with that stored id, or null.
+    // The live entry of the transaction list with that stored id (stored ids are unique among
+    // live entries), or null.
     const TransactionRecord* FindLiveTransaction(DWORD storedId) const;
+    // Deletes the stored record of a list entry and marks the entry removed (with its split
+    // rows when `splits`); false, nothing changed, when the record cannot be deleted.
+    bool DeleteSide(const TransactionRecord& entry, bool splits);
+    // After deletions: with `reload` sorts and recomputes; checks the alerts.
+    void FinishDeletion(bool reload);
     // Rewrites the stored record of a list entry as `changed` and, once that is written, takes
     // the change into the entry.
     bool RewriteCachedTransaction(const TransactionRecord& entry, const TransactionRecord& changed);

@@ -258,6 +258,13 @@ CEOID FinanceDatabase::WriteTemplate(int index) {
     return record.GetOid();
 }
 
+std::vector<CEOID> FinanceDatabase::StoredObjectIds(int index) {
+    std::vector<CEOID> records;
+    CeDatabase& database = DatabaseOf(index);
+    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) records.push_back(oid);
+    return records;
+}
+
 bool FinanceDatabase::DeleteOne(int index, CEOID objectId) {
     if (DatabaseOf(index).DeleteRecord(objectId)) return true;
     DebugLog(L"Record %u of %s cannot be deleted (error %u)", objectId, liveDatabases[index].name.GetText(),

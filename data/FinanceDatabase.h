@@ -371,6 +371,12 @@ public:
 
     // ---- The tables and the databases ----
 
+    // The object ids of the records of that live database, in the database's order, and the
+    // deletion of one of them (false, logged, when it cannot be deleted): what one run wrote
+    // can so be taken back whatever its kind.
+    std::vector<CEOID> StoredObjectIds(int index);
+    bool DeleteStoredRecord(int index, CEOID objectId) { return DeleteOne(index, objectId); }
+
     CEGUID liveVolumeId{};
     TransactionList transactions;
     TransactionList importRows;  // rows of a QIF import in progress
@@ -428,9 +434,7 @@ protected:
     template <class Visit>
     void ForEachStored(int index, Visit visit) {
         CeDatabase& database = DatabaseOf(index);
-        std::vector<CEOID> records;
-        for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) records.push_back(oid);
-        for (CEOID oid : records)
+        for (CEOID oid : StoredObjectIds(index))
             if (database.SeekToOid(oid) == oid && ReadCurrent(index)) visit(oid);
     }
     // Calls `visit` with the object id of every record of that live database, reached by its

@@ -10,7 +10,7 @@
 #include <data/DataManager.h>
 #include <data/StoredIdCounter.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <foundation/CeRegKey.h>
 

@@ -11,7 +11,7 @@
 #include <data/DataManager.h>
 #include <data/RecurrencePeriods.h>
 
-#include <app/AppContext.h>
+#include <context/StoredDate.h>
 
 #include <foundation/CeDate.h>
 #include <foundation/CeDateTime.h>
@@ -66,7 +66,7 @@ Now CurrentTime() {
 // The stored date (hours since 1900) of the occurrence hour on that day.
 DWORD StoredDateOf(LONG day) {
     CeDate date(day, LONG{0});
-    return g_AppContext.DateToHours(CeDateTime(date.year, date.month, date.day, kOccurrenceHour, 0, 0, -1));
+    return DateToStoredHours(CeDateTime(date.year, date.month, date.day, kOccurrenceHour, 0, 0, -1));
 }
 
 // One transaction of a series: its place in the list, its day, and the days of its next
@@ -141,7 +141,7 @@ public:
         auto found = series_.find(entry.recurrenceId);
         if (found == series_.end()) return;
         CeDateTime date;
-        Member member{index, JulianDayOf(g_AppContext.HoursToDate(entry.date, date))};
+        Member member{index, JulianDayOf(StoredHoursToDate(entry.date, date))};
         if (member.day == 0) return;
         Series& series = found->second;
         series.days.insert(member.day);

@@ -4,7 +4,7 @@
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) {
     FillTransactionProperties(record);
@@ -234,20 +234,7 @@ bool DataManager::UpdateTransaction(TransactionRecord& record, bool reload, bool
 bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
     const TransactionRecord* t = transactions.FindById(objectId);
     const TransactionRecord* p = t && t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
-    bool deleted = false;
-    if (t) {
-        const DWORD storedId = t->storedId;
-        deleted = DeleteTransactionRecord(objectId);
-        if (deleted) {
-            transactions.MarkRemoved(objectId, false);
-            // The rows go after their transaction: a failure leaves rows nothing names, never a
-            // split transaction without its rows.
-            if (splits) {
-                DeleteSplitRecords(storedId);
-                allSplits.DetachTransaction(storedId);
-            }
-        }
-    }
+    bool deleted = t && DeleteSide(*t, splits);
     if (deleted && p) {
         CEOID partner = p->objectId;
         if (DeleteTransactionRecord(partner))
@@ -255,6 +242,42 @@ bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
         else
             deleted = false;
     }
+    FinishDeletion(reload);
+    return deleted;
+}
+
+bool DataManager::DeleteTransactionSide(CEOID objectId, bool reload, bool splits) {
+    const TransactionRecord* t = transactions.FindById(objectId);
+    if (!t) return false;
+    BulkWriteScope once(*this);
+    const CEOID partnerObjectId = t->partnerObjectId;
+    if (!DeleteSide(*t, splits)) return false;
+    bool unlinked = true;
+    if (const TransactionRecord* p = partnerObjectId ? transactions.FindById(partnerObjectId) : nullptr) {
+        TransactionRecord alone = *p;
+        alone.partnerObjectId = 0;
+        alone.partnerId = 0;
+        unlinked = RewriteCachedTransaction(*p, alone);
+    }
+    FinishDeletion(reload);
+    return unlinked;
+}
+
+bool DataManager::DeleteSide(const TransactionRecord& entry, bool splits) {
+    const DWORD storedId = entry.storedId;
+    const CEOID objectId = entry.objectId;
+    if (!DeleteTransactionRecord(objectId)) return false;
+    transactions.MarkRemoved(objectId, false);
+    // The rows go after their transaction: a failure leaves rows nothing names, never a split
+    // transaction without its rows.
+    if (splits) {
+        DeleteSplitRecords(storedId);
+        allSplits.DetachTransaction(storedId);
+    }
+    return true;
+}
+
+void DataManager::FinishDeletion(bool reload) {
     if (reload) {
         allSplits.Sort();
         transactions.Sort();
@@ -262,5 +285,11 @@ bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
     }
     CheckBalanceAlerts();
     CheckBudgetAlerts();
-    return deleted;
+}
+
+bool DataManager::SetTransactionFlags(const TransactionRecord* entry, DWORD set, DWORD clear) {
+    if (!entry || entry->objectId == 0) return false;
+    TransactionRecord changed = *entry;
+    changed.flags = (changed.flags | set) & ~clear;
+    return RewriteCachedTransaction(*entry, changed);
 }

@@ -4,8 +4,8 @@
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 
-#include <app/DisplayState.h>
-#include <app/LanguageTable.h>
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
 
 namespace {
 constexpr UINT kDefaultWalletNameId = 33373;

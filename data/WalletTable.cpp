@@ -1,6 +1,6 @@
 #include <data/WalletTable.h>
 
-#include <app/LanguageTable.h>
+#include <context/LanguageTable.h>
 
 #include <platform/textcase.h>
 

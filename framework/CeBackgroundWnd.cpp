@@ -1,10 +1,10 @@
 #include "framework/CeBackgroundWnd.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeFontSet.h"
 #include "framework/DrawingRoutines.h"
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/paint.h>
 
@@ -25,9 +25,9 @@ bool CeBackgroundWnd::PreCreate(CREATESTRUCTW& create) {
 void CeBackgroundWnd::OnPaint(bool& handled) {
     HDC dc = GetWindowDC(g_BackgroundWindow);
     DefaultProc();
-    const COLORREF color = g_AppContext.GetBackgroundColor();
+    const COLORREF color = g_AppResources.GetBackgroundColor();
     SetBkColor(dc, color);
-    CeBitmap picture = g_AppContext.GetImage(kBackgroundImageId, CeFontSet::GetImageName(kBackgroundImageName));
+    CeBitmap picture = g_AppResources.GetImage(kBackgroundImageId, CeFontSet::GetImageName(kBackgroundImageName));
     if (!picture.IsEmpty()) {
         picture.Draw(dc, 0, 0);
     } else {

@@ -2,6 +2,8 @@
 
 #include <platform/gdi.h>
 
+#include <algorithm>
+
 CeCompositeElement::~CeCompositeElement() { delete[] children_; }
 
 void CeCompositeElement::Draw(HDC dc, int state) {
@@ -22,10 +24,13 @@ void CeCompositeElement::SetChildCount(int count, bool) {
     delete[] children_;
     children_ = nullptr;
     childCount_ = 0;
+    childrenMade_ = 0;
     if (count <= 0) return;
     children_ = new CeElement[count];
-    childCount_ = count;
+    childCount_ = childrenMade_ = count;
 }
+
+void CeCompositeElement::SetUsedChildCount(int count) { childCount_ = std::clamp(count, 0, childrenMade_); }
 
 void CeCompositeElement::Layout(bool) {}
 

@@ -20,6 +20,9 @@ public:
     // ones. The flag is for derived forms that build their own children (the base always
     // makes them).
     virtual void SetChildCount(int count, bool create = true);
+    // Uses the first `count` (at most as many as the last SetChildCount made) of the children
+    // and keeps them and what they hold; the others stay for a later raise.
+    void SetUsedChildCount(int count);
     // Places the children, and with `repaint` shows them at once; nothing in the base.
     virtual void Layout(bool repaint = false);
 
@@ -37,4 +40,5 @@ public:
 private:
     CeElement* children_ = nullptr;
     int childCount_ = 0;
+    int childrenMade_ = 0;
 };

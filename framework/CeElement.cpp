@@ -1,11 +1,11 @@
 #include "framework/CeElement.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeElementPanel.h"
 #include "framework/CeFontSet.h"
 #include "framework/DrawingRoutines.h"
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <foundation/WindowHelpers.h>
 
@@ -100,9 +100,9 @@ void CeElement::DrawPicture(HDC dc) {
     if (bitmap.IsEmpty()) {
         CeBitmap image;
         if (!imageName.IsEmpty())
-            image = g_AppContext.GetImage(AppContext::GetImageResourceId(imageName), imageName);
+            image = g_AppResources.GetImage(CeAppResources::GetImageResourceId(imageName), imageName);
         else if (!sourceRect.IsRectEmpty())
-            image = g_AppContext.GetImage(kBackgroundImageId, CeFontSet::GetImageName(kBackgroundImageName));
+            image = g_AppResources.GetImage(kBackgroundImageId, CeFontSet::GetImageName(kBackgroundImageName));
         bitmap = image;  // shared with the cache, never deleted here
     }
     if (!bitmap.IsEmpty())

@@ -1,10 +1,10 @@
 #include "framework/CeElementPanel.h"
 
 #include "framework/CeInputTarget.h"
+#include "framework/CeMainWindow.h"
 #include "framework/CeScrollBar.h"
 #include "framework/DrawingRoutines.h"
 
-#include <app/MainFrame.h>
 
 #include <platform/input.h>
 #include <platform/paint.h>
@@ -125,8 +125,8 @@ LRESULT CeElementPanel::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, boo
     handled = false;
     if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != hwnd_) captureHeld_ = 0;
     CeWnd::Dispatch(message, wParam, lParam, handled);
-    if (message == WM_KEYDOWN && g_MainFrame)
-        g_MainFrame->OnKeyDown(wParam, LOWORD(lParam), HIWORD(lParam), handled);
+    if (message == WM_KEYDOWN && g_MainWindow)
+        g_MainWindow->ForwardKeyDown(wParam, LOWORD(lParam), HIWORD(lParam), handled);
     return 0;
 }
 
@@ -149,21 +149,21 @@ void CeElementPanel::OnPaint(bool& handled) {
 }
 
 void CeElementPanel::RunStartRequest() {
-    if (!g_MainFrame) return;
+    if (!g_MainWindow) return;
     if (g_StartFlagsReady && g_StartNewIncome) {
         g_StartFlagsReady = 0;
         g_StartNewIncome = 0;
-        g_MainFrame->NewIncome();
+        g_MainWindow->StartNewEntry(CeMainWindow::EntryKind::Income);
     }
     if (g_StartFlagsReady && g_StartNewExpense) {
         g_StartFlagsReady = 0;
         g_StartNewExpense = 0;
-        g_MainFrame->NewExpense();
+        g_MainWindow->StartNewEntry(CeMainWindow::EntryKind::Expense);
     }
     if (g_StartFlagsReady && g_StartNewTransfer) {
         g_StartFlagsReady = 0;
         g_StartNewTransfer = 0;
-        g_MainFrame->NewTransfer();
+        g_MainWindow->StartNewEntry(CeMainWindow::EntryKind::Transfer);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "framework/CeGridView.h"
 
 #include "framework/CeElementPanel.h"
+#include "framework/CeMainWindow.h"
 #include "framework/CeScrollBar.h"
 
-#include <app/DisplayState.h>
-#include <app/MainFrame.h>
+#include <context/DisplayState.h>
 
 #include <foundation/WindowHelpers.h>
 
@@ -142,7 +142,7 @@ bool CeGridView::OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) {
             // The menu's point: through the main frame's client origin, then moved by the
             // panel's top as the lists have always placed their menus.
             POINT menu{x, y};
-            if (g_MainFrame) ClientToScreen(g_MainFrame->GetHandle(), &menu);
+            if (g_MainWindow) ClientToScreen(g_MainWindow->GetMainWindowHandle(), &menu);
             RECT panel{}, area{};
             GetWindowRect(owner->GetHandle(), &panel);
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);

@@ -1,10 +1,9 @@
 #include "framework/CeInPlaceEdit.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeElement.h"
 #include "framework/CeInputTarget.h"
-
-#include <app/AppContext.h>
-#include <app/MainFrame.h>
+#include "framework/CeMainWindow.h"
 
 #include <foundation/CeString.h>
 
@@ -42,7 +41,7 @@ void CeInPlaceEdit::BeginEdit(CeElement* element) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     SetWindowPos(hwnd_, HWND_TOP, place.left, place.top - area.top, place.right - place.left,
                  place.bottom - place.top, SWP_SHOWWINDOW);
-    g_AppContext.ShowInputPanel(true);
+    g_AppResources.ShowInputPanel(true);
 }
 
 void CeInPlaceEdit::EndEdit() {
@@ -94,7 +93,7 @@ LRESULT CeInPlaceEdit::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool
     if (!handled && (message == WM_LBUTTONUP || message == WM_SETFOCUS)) {
         result = DefaultProc();
         handled = true;
-        if (g_MainFrame) g_MainFrame->UpdateEditMenu();
+        if (g_MainWindow) g_MainWindow->UpdateEditMenu();
     }
     return result;
 }

@@ -26,6 +26,11 @@ public:
     void EndEdit();
     CeElement* GetEditedElement() const { return element_; }
 
+    // The program's one shared editor, named by whoever builds it (the screen manager); none
+    // before. Elements that take the stylus end its edit through it.
+    static CeInPlaceEdit* GetShared() { return shared_; }
+    static void SetShared(CeInPlaceEdit* editor) { shared_ = editor; }
+
     // The numeric filter in front of the control, then the ordinary routing; after the control
     // handled a pen-up or got the focus the main frame refreshes its Edit menu.
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
@@ -34,6 +39,8 @@ private:
     // Whether the numeric filter lets `character` through, given the control's text and
     // selection.
     bool Admits(wchar_t character) const;
+
+    static inline CeInPlaceEdit* shared_ = nullptr;
 
     CeElement* element_ = nullptr;
     HFONT creationFont_ = nullptr;

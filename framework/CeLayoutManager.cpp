@@ -116,3 +116,16 @@ void CeLayoutManager::Apply(WPARAM sizeType, int width, int height) {
     for (const auto& [window, rect] : moves)
         SetWindowPos(window, nullptr, rect->left, rect->top, rect->Width(), rect->Height(), SWP_NOZORDER);
 }
+
+namespace {
+
+int g_layoutSuspension = 0;
+
+}  // namespace
+
+int SuspendLayout() { return ++g_layoutSuspension; }
+
+int ResumeLayout() {
+    if (g_layoutSuspension > 0) --g_layoutSuspension;
+    return g_layoutSuspension;
+}

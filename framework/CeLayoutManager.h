@@ -76,3 +76,8 @@ private:
 
     CeList<CeLayoutEntry*> entries_;  // each keeps the parent's size it was registered at
 };
+
+// A process-wide level of suspended layout: SuspendLayout raises it and ResumeLayout lowers it
+// (not below 0); each returns the new level. CeLayoutManager::Apply does not consult it.
+int SuspendLayout();
+int ResumeLayout();

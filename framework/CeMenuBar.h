@@ -31,6 +31,43 @@ public:
     // Shows or hides the whole bar.
     void Show(bool visible);
 
+    // Sends a message to the bar; 0 without a bar.
+    LRESULT SendToBar(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Presses the button when it is not pressed, and lets a pressed one go.
+    void PressButton(UINT commandId);
+    void ReleaseButton(UINT commandId);
+    // Checks or unchecks the button; unchecking also lets it go.
+    void CheckButton(UINT commandId, bool check);
+    // Whether the button is hidden; false without a bar or such a button.
+    bool IsButtonHidden(UINT commandId) const;
+    // The button's label; an empty or null text changes nothing.
+    void SetButtonText(UINT commandId, const wchar_t* text);
+    // The button's width in pixels (0: sized to its content again).
+    void SetButtonWidth(UINT commandId, int width);
+    // Removes the button at the index, or puts a separator (no image, enabled) before it.
+    void DeleteButton(int index);
+    void InsertSeparator(int index);
+    // Repaints the bar at once.
+    void DrawMenuBar();
+    // Shows (true) or hides the input-panel button next to the bar (the parent's full-screen
+    // state 4 or 8).
+    void ShowInputPanelButton(bool show);
+
+    // ---- The menu of the button with the command `commandId` ----
+
+    // Checks `item` and unchecks the other commands from `first` to `last`; false without a
+    // menu or when `item` is outside the range.
+    bool CheckMenuRadioItem(UINT commandId, UINT first, UINT last, UINT item);
+    // DeleteMenu and EnableMenuItem on the menu (flags: by command or MF_BYPOSITION); false or
+    // -1 without a menu.
+    bool DeleteMenuItem(UINT commandId, UINT item, UINT flags);
+    int EnableMenuItem(UINT commandId, UINT item, UINT flags);
+    // The text of the item with the command `item`; false without a menu or such an item.
+    bool SetMenuItemText(UINT commandId, UINT item, const wchar_t* text);
+    // Mode 1 checks the item, 2 unchecks it, 0 toggles it; returns the item's previous state
+    // (MF_CHECKED or MF_UNCHECKED), or -1 for another mode, without a menu or such an item.
+    int ToggleMenuCheck(UINT commandId, UINT item, UINT flags, int mode);
+
 private:
     HWND bar_ = nullptr;
     HWND parent_ = nullptr;

@@ -54,6 +54,8 @@ public:
 
     LONG Width() const { return right - left; }
     LONG Height() const { return bottom - top; }
+    // The centre, truncated toward zero.
+    CePoint CenterPoint() const { return CePoint((left + right) / 2, (top + bottom) / 2); }
 
     RECT* AsRectPtr() { return this; }
     const RECT* AsConstRectPtr() const { return this; }

@@ -4,7 +4,7 @@
 #include "framework/CeElement.h"
 #include "framework/CeElementPanel.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/controls.h>
 #include <platform/handle.h>

@@ -158,12 +158,16 @@ public:
     bool GetScrollRange(int bar, int* minimum, int* maximum) const;
     // The position of the bar; 0 when it cannot be read.
     int GetScrollPos(int bar) const;
+    // The maximum of the bar's range; 0 when it cannot be read.
+    int GetScrollMax(int bar) const;
     // Sets or clears WS_VSCROLL (vertical) or WS_HSCROLL in the style; true when the style was
     // written.
     bool ShowScrollBar(bool vertical, bool show);
     // Centres the window on `alternate`, else on its parent (a child) or owner, else on the work
     // area, keeping it inside the parent's client area or the work area.
     void CenterWindow(HWND alternate = nullptr);
+    // Puts the window's text on the clipboard as CF_UNICODETEXT; true when the clipboard took it.
+    bool CopyTextToClipboard();
 
     // ---- Shell wrappers on the own window ----
 

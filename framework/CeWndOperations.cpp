@@ -1,10 +1,13 @@
-// Operations of a framework window on its own window: styles, scroll values, centring.
+// Operations of a framework window on its own window: styles, scroll values, centring, the
+// clipboard.
 #include "framework/CeWnd.h"
 
 #include <foundation/WindowHelpers.h>
 
+#include <platform/clipboard.h>
 #include <platform/controls.h>
 #include <platform/dialog.h>
+#include <platform/runtime.h>
 
 bool CeWnd::SubclassDlgItem(int controlId, HWND dialog) { return SubclassWindow(GetDlgItem(dialog, controlId)); }
 
@@ -36,6 +39,27 @@ bool CeWnd::GetScrollRange(int bar, int* minimum, int* maximum) const {
 }
 
 int CeWnd::GetScrollPos(int bar) const { return GetScrollPosition(hwnd_, bar); }
+
+int CeWnd::GetScrollMax(int bar) const {
+    int minimum = 0, maximum = 0;
+    return GetScrollRange(bar, &minimum, &maximum) ? maximum : 0;
+}
+
+bool CeWnd::CopyTextToClipboard() {
+    const int length = GetWindowTextLengthW(hwnd_);
+    auto* block = static_cast<wchar_t*>(LocalAlloc(LPTR, static_cast<SIZE_T>(length + 4) * sizeof(wchar_t)));
+    if (!block) return false;
+    GetWindowTextW(hwnd_, block, length + 1);
+    if (!OpenClipboard(hwnd_)) {
+        LocalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    CloseClipboard();
+    if (!taken) LocalFree(block);
+    return taken;
+}
 
 bool CeWnd::ShowScrollBar(bool vertical, bool show) {
     DWORD bit = vertical ? WS_VSCROLL : WS_HSCROLL;

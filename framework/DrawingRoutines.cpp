@@ -1,8 +1,29 @@
 #include "framework/DrawingRoutines.h"
 
+#include "framework/CeAppResources.h"
+#include "framework/DeviceMetrics.h"
+
 #include <platform/paint.h>
 
 #include <cwchar>
+
+namespace {
+
+LOGFONTW Description(const wchar_t* face, LONG height, int weight, bool italic, bool underline, bool strikeOut,
+                     BYTE charSet) {
+    LOGFONTW description{};
+    description.lfHeight = height;
+    description.lfWeight = weight;
+    description.lfItalic = italic ? 1 : 0;
+    description.lfUnderline = underline ? 1 : 0;
+    description.lfStrikeOut = strikeOut ? 1 : 0;
+    description.lfCharSet = charSet;
+    if (face) std::wcsncpy(description.lfFaceName, face, LF_FACESIZE);
+    description.lfFaceName[LF_FACESIZE - 1] = 0;
+    return description;
+}
+
+}  // namespace
 
 void FillSolidRect(HDC dc, const RECT* rect, COLORREF color) {
     SetBkColor(dc, color);
@@ -30,12 +51,33 @@ void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight
 }
 
 HFONT CreatePointFont(int tenthsOfPoint, const wchar_t* face, HDC dc) {
-    LOGFONTW description{};
-    description.lfCharSet = DEFAULT_CHARSET;
-    description.lfHeight = tenthsOfPoint;
-    if (face) std::wcsncpy(description.lfFaceName, face, LF_FACESIZE);
-    description.lfFaceName[LF_FACESIZE - 1] = 0;
-    return CreateLogicalFont(description, dc);
+    return CreateLogicalFont(Description(face, tenthsOfPoint, 0, false, false, false, DEFAULT_CHARSET), dc);
+}
+
+HFONT CreateFontScaled(int weight, int height, const wchar_t* face, bool italic, bool underline, bool strikeOut) {
+    const LONG scaled = height * InitDeviceMetrics().verticalScale;
+    LOGFONTW description = Description(face, scaled, weight, italic, underline, strikeOut, DEFAULT_CHARSET);
+    return CreateFontIndirectW(&description);
+}
+
+HFONT CreateFontForDC(HDC dc, const wchar_t* face, int points, int weight, bool italic, bool underline, BYTE charSet,
+                      int escapement) {
+    HDC screen = dc ? nullptr : GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc ? dc : screen, LOGPIXELSY);
+    if (screen) ReleaseDC(nullptr, screen);
+    LOGFONTW description = Description(face, (points + 2) * dpi / 72, weight, italic, underline, false, charSet);
+    description.lfEscapement = escapement;
+    return CreateFontIndirectW(&description);
+}
+
+HFONT CreateFontForDC(const wchar_t* face, int points, int weight, bool italic, bool underline, BYTE charSet,
+                      int escapement) {
+    return CreateFontForDC(nullptr, face, points, weight, italic, underline, charSet, escapement);
+}
+
+HBRUSH SetBlueTextColor(HDC dc) {
+    SetTextColor(dc, 0x00FF0000);
+    return g_AppResources.GetBackgroundBrush();
 }
 
 HFONT CreateLogicalFont(const LOGFONTW& description, HDC dc) {

@@ -28,3 +28,19 @@ HFONT CreatePointFont(int tenthsOfPoint, const wchar_t* face, HDC dc = nullptr);
 // -(vertical dots per inch × lfHeight / 720) pixels, truncated toward zero. Without a device
 // context the screen's dots per inch apply. The caller deletes the font.
 HFONT CreateLogicalFont(const LOGFONTW& description, HDC dc = nullptr);
+
+// A font of `height` (LOGFONTW's sign rule: below 0 a character height, above 0 a cell height)
+// times the screen's vertical scale (dots per inch / 96), in the weight and face, default
+// character set. The caller deletes the font.
+HFONT CreateFontScaled(int weight, int height, const wchar_t* face, bool italic, bool underline, bool strikeOut);
+// A font of `points` for the device context (the screen's when null): a cell height of
+// (points + 2) × vertical dots per inch / 72 pixels, with the weight, face, styles, character
+// set and escapement (tenths of a degree). The caller deletes the font.
+HFONT CreateFontForDC(HDC dc, const wchar_t* face, int points, int weight, bool italic, bool underline, BYTE charSet,
+                      int escapement);
+HFONT CreateFontForDC(const wchar_t* face, int points, int weight, bool italic, bool underline, BYTE charSet,
+                      int escapement);
+
+// Sets the context's text colour to blue (0x00FF0000) and returns the program's shared
+// background brush (a solid brush of the background colour, kept by g_AppResources).
+HBRUSH SetBlueTextColor(HDC dc);

@@ -278,11 +278,12 @@ def buttons(s, pressed):
 
 
 def background(s):
-    # One picture serves both layouts: it covers the doubled work area.
-    c = Canvas(480, 640, 1)
+    # One picture serves both layouts: it covers the doubled work area upright (480 x 640) and
+    # on its side (640 x 480).
+    c = Canvas(640, 640, 1)
     for band in range(0, 640, 16):
         shade = 240 - band * 16 // 640
-        c.fill(0, band, 480, band + 16, (shade, shade, min(255, shade + 6)))
+        c.fill(0, band, 640, band + 16, (shade, shade, min(255, shade + 6)))
     return c
 
 

@@ -5,8 +5,8 @@
 
 #include <data/DataManager.h>
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
+#include <context/StoredDate.h>
 
 #include <foundation/CeDateTime.h>
 #include <foundation/StringUtils.h>
@@ -71,7 +71,7 @@ void BuildRecurringSeries(const fs::path& folder) {
     g_DataManager.Open();
     g_DataManager.Reload(true, true);
     CeDateTime now = CeDateTime::GetCurrentTime();
-    DWORD yearAgo = g_AppContext.DateToHours(CeDateTime(now.GetYear() - 1, now.GetMonth(), 1, 2, 0, 0, -1));
+    DWORD yearAgo = DateToStoredHours(CeDateTime(now.GetYear() - 1, now.GetMonth(), 1, 2, 0, 0, -1));
     for (int a = 0; a < 10; ++a) {
         AccountRecord account;
         CopyTextN(account.name, 128, (L"Account " + std::to_wstring(a)).c_str(), -1);

@@ -5,7 +5,7 @@
 
 #include <data/DataManager.h>
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <benchmark/benchmark.h>
 

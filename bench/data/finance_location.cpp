@@ -2,8 +2,8 @@
 
 #include <data/DataManager.h>
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
+#include <context/StoredDate.h>
 
 #include <foundation/CeRegKey.h>
 #include <foundation/StringUtils.h>
@@ -68,13 +68,24 @@ void UseFinanceLocation() {
     }
 }
 
-double ResidentMegabytes() {
+namespace {
+
+double StatusMegabytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t length = std::char_traits<char>::length(field);
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(length)) / 1024.0;
     return 0.0;
 }
+
+}  // namespace
+
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
+
+double PeakResidentMegabytes() { return StatusMegabytes("VmHWM:"); }
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLocationSize& size) {
     platform::SetDeviceFolder(folder);
@@ -139,7 +150,7 @@ void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLoca
     // The transactions and their split rows are written as records, with stored ids drawn
     // once for all.
     DWORD nextId = g_DataManager.ReadLastId();
-    const DWORD firstDate = g_AppContext.DateToHours(CeDateTime(2016, 12, 14, 0, 0, 0, -1));
+    const DWORD firstDate = DateToStoredHours(CeDateTime(2016, 12, 14, 0, 0, 0, -1));
     const DWORD days = 3650;
     SplitTable rows;
     for (int n = 0; n < size.transactions;) {

@@ -28,5 +28,8 @@ void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLoca
 // since.
 void UseFinanceLocation();
 
-// The resident memory of the process in megabytes.
+// The resident memory of the process in megabytes, now and at its peak so far.
 double ResidentMegabytes();
+double PeakResidentMegabytes();
+// Starts the peak afresh from the resident memory of now, so that a benchmark's peak is its own.
+void ResetPeakResident();

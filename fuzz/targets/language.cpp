@@ -1,8 +1,9 @@
-// A language file as the user may bring one: the table opens it and looks up every text the
-// file names, and each lookup must give the file's own text, cut to the length asked for.
+// A language file as the user may bring one: the table opens it (or refuses it as damaged) and
+// looks up every text the file names; each lookup must give the file's own text, cut to the
+// length asked for, and a refused file must give no text at all.
 #include "support/scratch_device.h"
 
-#include <app/LanguageTable.h>
+#include <context/LanguageTable.h>
 #include <foundation/CeRegStore.h>
 
 #include <platform/registry.h>
@@ -25,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::wstring path = fuzz::PutDeviceFile(L"language.txt", data, size);
     {
         LanguageTable table;
-        table.Open(path.c_str(), nullptr);
-        FUZZ_CHECK(table.HasLanguageFile());
+        const bool opened = table.Open(path.c_str(), nullptr) == 0;
+        FUZZ_CHECK(opened == table.HasLanguageFile());
+        FUZZ_CHECK(opened == LanguageTable::IsLanguageFile(path.c_str()));
         // The same file as a plain store, to know what the table must find.
         CeRegStore store(path.c_str(), 0);
         int section = -1;
-        if (store.OpenKey(L"strings", &section)) {
+        if (opened && store.OpenKey(L"strings", &section)) {
             CeRegKeyRecord* key = store.KeyAt(section);
             int checked = 0;
             for (int i = 0; i < key->values.GetCount() && checked < 64; ++i) {
@@ -49,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
         }
-        // Ids the file may lack, another section, and the fallback to the program's strings.
+        // Ids the file may lack, the other sections, and the fallback to the program's strings.
         for (UINT id : {0u, 1u, 32820u, 65535u, 0xFFFFFFFFu}) {
             table.GetString(id, L"strings", true, 0);
-            table.GetString(id, L"other", false, 3);
+            for (const wchar_t* other : {L"dialogs", L"menus", L"tooltips 1"}) {
+                CeString text = table.GetString(id, other, false, 3);
+                FUZZ_CHECK(text.GetLength() <= 2 && (opened || text.IsEmpty()));
+            }
         }
     }
     g_RegStoreList.RemoveAll();

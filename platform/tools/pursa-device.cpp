@@ -5,13 +5,21 @@
 //   pursa-device [--device-root DIR] set-password    set the device password: asked twice without
 //                                                     echo on a terminal, else one line of stdin
 //   pursa-device [--device-root DIR] clear-password  remove the device password
+//   pursa-device [--device-root DIR] new-menu register    register the program's New-menu items
+//   pursa-device [--device-root DIR] new-menu unregister  remove them again
+//   pursa-device [--device-root DIR] new-menu list        show the shell's New-menu items
+//   pursa-device [--device-root DIR] new-menu run TEXT    choose the item TEXT, as the shell does
 //
 // The device folder is DIR, else as the program finds it ($PURSA_DEVICE_ROOT, ...). The tool sits
 // beside the program, so that both see the same program folder. Run `run-due` every minute from
 // cron or a systemd timer (see the README).
 #include <platform/device_password.h>
+#include <platform/com.h>
+#include <platform/errors.h>
 #include <platform/host.h>
+#include <platform/newmenu.h>
 #include <platform/notify.h>
+#include <platform/registry.h>
 #include <platform/utf16.h>
 
 #include <termios.h>
@@ -21,11 +29,14 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: pursa-device [--device-root DIR] run-due | list | set-password | clear-password\n");
+    std::fprintf(stderr,
+                 "usage: pursa-device [--device-root DIR] run-due | list | set-password | clear-password\n"
+                 "       pursa-device [--device-root DIR] new-menu register | unregister | list | run TEXT\n");
     return 2;
 }
 
@@ -85,6 +96,79 @@ int SetPassword() {
     return 0;
 }
 
+// The New-menu item modules the program ships in its folder.
+constexpr const wchar_t* kNewMenuModules[] = {L"PursaNewItem.DLL", L"PursaNewExpenseItem.DLL"};
+
+std::wstring ModulePath(const wchar_t* file) { return std::wstring(platform::kProgramDevicePath) + L"\\" + file; }
+
+// Registers the items and, as the program's installation does, tells them where the program
+// lives (the per-user "AppPath").
+int RegisterNewMenu() {
+    HKEY key;
+    std::wstring folder = platform::kProgramDevicePath;
+    LONG stored = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Orvik\\Pursa", 0, nullptr, 0, KEY_WRITE, nullptr,
+                                  &key, nullptr);
+    if (stored == ERROR_SUCCESS) {
+        stored = RegSetValueExW(key, L"AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                                static_cast<DWORD>((folder.size() + 1) * 2));
+        RegCloseKey(key);
+    }
+    if (stored != ERROR_SUCCESS) {
+        std::fprintf(stderr, "pursa-device: the program's folder could not be stored\n");
+        return 1;
+    }
+    int status = 0;
+    for (const wchar_t* file : kNewMenuModules) {
+        HRESULT result = platform::RegisterServerModule(ModulePath(file).c_str());
+        if (FAILED(result)) {
+            std::fprintf(stderr, "pursa-device: %s could not be registered (0x%08X)\n", platform::ToUtf8(file).c_str(),
+                         static_cast<unsigned>(result));
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int UnregisterNewMenu() {
+    int status = 0;
+    for (const wchar_t* file : kNewMenuModules) {
+        if (FAILED(platform::UnregisterServerModule(ModulePath(file).c_str()))) {
+            std::fprintf(stderr, "pursa-device: %s could not be loaded\n", platform::ToUtf8(file).c_str());
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int ListNewMenu() {
+    for (const auto& item : platform::NewMenuItems()) {
+        wchar_t clsid[39];
+        StringFromGUID2(item.clsid, clsid, 39);
+        std::printf("%s  %s\n", platform::ToUtf8(clsid).c_str(), platform::ToUtf8(item.text).c_str());
+    }
+    return 0;
+}
+
+int RunNewMenu(const std::string& text) {
+    for (const auto& item : platform::NewMenuItems()) {
+        if (platform::ToUtf8(item.text) != text) continue;
+        HRESULT result = platform::ChooseNewMenuItem(item.clsid);
+        if (SUCCEEDED(result)) return 0;
+        std::fprintf(stderr, "pursa-device: \"%s\" failed (0x%08X)\n", text.c_str(), static_cast<unsigned>(result));
+        return 1;
+    }
+    std::fprintf(stderr, "pursa-device: the New menu has no item \"%s\"\n", text.c_str());
+    return 1;
+}
+
+int NewMenu(const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "register") return RegisterNewMenu();
+    if (args.size() == 1 && args[0] == "unregister") return UnregisterNewMenu();
+    if (args.size() == 1 && args[0] == "list") return ListNewMenu();
+    if (args.size() == 2 && args[0] == "run") return RunNewMenu(args[1]);
+    return Usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +177,8 @@ int main(int argc, char** argv) {
         platform::SetDeviceFolder(argv[i + 1]);
         i += 2;
     }
+    if (i < argc && std::strcmp(argv[i], "new-menu") == 0)
+        return NewMenu(std::vector<std::string>(argv + i + 1, argv + argc));
     if (i + 1 != argc) return Usage();
     std::string command = argv[i];
     if (command == "run-due") {

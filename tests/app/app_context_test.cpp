@@ -1,104 +1,22 @@
-// The application context's date conversion, labels and localized strings, and the display
-// state's reset.
+// The application context: the program folder and the language file it opens from the
+// settings, the start without screens, and the formatting of amounts, numbers, dates and names
+// by the device's locale.
 #include <app/AppContext.h>
-#include <app/DisplayState.h>
-#include <app/LanguageTable.h>
+
+#include <context/DisplayState.h>
 
 #include <foundation/CeRegKey.h>
 
+#include <platform/dialog.h>
 #include <platform/host.h>
-#include <platform/test/clock.h>
+#include <platform/registry.h>
 #include <platform/test/locale.h>
+#include <platform/test/modal.h>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
-
-namespace {
-
-struct LocalParts {
-    int year, month, day, hour;
-    bool operator==(const LocalParts&) const = default;
-};
-
-LocalParts PartsOf(const CeDateTime& t) {
-    return {t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour()};
-}
-
-std::ostream& operator<<(std::ostream& out, const LocalParts& p) {
-    return out << p.year << '-' << p.month << '-' << p.day << ' ' << p.hour << ":00";
-}
-
-// Every day from 1900 to 2100 at an hour that walks round the clock, and every hour of the
-// days on which the zone changes its offset, converted to hours and back.
-void ExpectEveryDateToComeBack(const char* zone) {
-    platform::test::SetTimeZone(zone);
-    SCOPED_TRACE(zone);
-    int failures = 0;
-    CeDateTime day(1900, 1, 1, 12, 0, 0, -1);
-    DWORD previous = 0;
-    for (int n = 0; day.GetYear() <= 2100 && failures < 5; ++n) {
-        CeDateTime noon(day.GetYear(), day.GetMonth(), day.GetDay(), 12, 0, 0, -1);
-        CeDateTime early(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 30, 0, -1);
-        CeDateTime late(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 30, 0, -1);
-        // A day whose length is not 24 hours is a day the zone changes its offset on.
-        const bool changeDay = (late - early).GetTotalSeconds() != 23 * 3600;
-        for (int hour = 0; hour < 24; ++hour) {
-            if (!changeDay && hour != n % 24) continue;
-            CeDateTime t(day.GetYear(), day.GetMonth(), day.GetDay(), hour, 0, 0, -1);
-            CeDateTime back;
-            g_AppContext.HoursToDate(g_AppContext.DateToHours(t), back);
-            if (PartsOf(back) != PartsOf(t)) {
-                ADD_FAILURE() << PartsOf(t) << " came back as " << PartsOf(back);
-                ++failures;
-            }
-        }
-        DWORD hours = g_AppContext.DateToHours(noon);
-        if (n > 0 && hours != previous + 24) {
-            ADD_FAILURE() << PartsOf(noon) << " is " << hours - previous << " hours after the day before";
-            ++failures;
-        }
-        previous = hours;
-        day = CeDateTime(day.GetYear(), day.GetMonth(), day.GetDay() + 1, 12, 0, 0, -1);
-    }
-}
-
-}  // namespace
-
-TEST(AppContextTest, DatesComeBackFromHoursInZonesWithAndWithoutDaylightSaving) {
-    for (const char* zone : {"UTC", "America/New_York", "Europe/Berlin", "Australia/Sydney"})
-        ExpectEveryDateToComeBack(zone);
-    platform::test::SetTimeZone("UTC");
-}
-
-TEST(AppContextTest, HoursCountFromTheStartOf1900PastTheThirtyTwoBitSeconds) {
-    platform::test::SetTimeZone("Europe/Berlin");
-    EXPECT_EQ(g_AppContext.DateToHours(CeDateTime(1900, 1, 1, 0, 0, 0, -1)), 0u);
-    EXPECT_EQ(g_AppContext.DateToHours(CeDateTime(1900, 1, 2, 5, 0, 0, -1)), 29u);
-    // 2^32 seconds after the start of 1900 is 7 February 2036, 06:28:16.
-    EXPECT_EQ(g_AppContext.DateToHours(CeDateTime(2036, 2, 7, 6, 0, 0, -1)), 1193046u);
-    EXPECT_EQ(g_AppContext.DateToHours(CeDateTime(2036, 2, 8, 6, 0, 0, -1)), 1193070u);
-    EXPECT_EQ(g_AppContext.DateToHours(CeDateTime(2026, 7, 1, 0, 0, 0, -1)) % 24, 0u)
-        << "a summer midnight is a whole day";
-    CeDateTime back;
-    EXPECT_EQ(PartsOf(g_AppContext.HoursToDate(1193070, back)), (LocalParts{2036, 2, 8, 6}));
-    platform::test::SetTimeZone("UTC");
-}
-
-TEST(AppContextTest, ALabelResolvesThroughTheMapOrLosesItsFirstCharacter) {
-    CeString text;
-    g_AppContext.ResolveLabel(CeString(L"@Income"), text);
-    EXPECT_TRUE(text.IsEqual(L"Income"));
-    g_AppContext.ResolveLabel(CeString(L"@"), text);
-    EXPECT_TRUE(text.IsEmpty());
-    static const wchar_t mapped[] = L"Einnahme";
-    g_AppContext.labelMap.SetAt(L"@Income", const_cast<wchar_t*>(mapped));
-    g_AppContext.ResolveLabel(CeString(L"@Income"), text);
-    EXPECT_TRUE(text.IsEqual(L"Einnahme"));
-    g_AppContext.labelMap.RemoveAll();
-}
 
 TEST(AppContextTest, LocalizedStringsComeFromTheLanguageFileFirst) {
     g_AppContext.LoadLanguage();
@@ -126,33 +44,143 @@ TEST(AppContextTest, LocalizedStringsComeFromTheLanguageFileFirst) {
     EXPECT_FALSE(g_AppContext.GetLanguageTable().HasLanguageFile());
 }
 
-TEST(DisplayStateTest, AResetStartsThePeriodAtZeroAndEndsItWithToday) {
-    platform::test::SetLocalTime(2026, 12, 14, 10, 30, 0);
-    g_DisplayState.currentWalletId = 9;
-    g_DisplayState.Reset();
-    EXPECT_EQ(g_DisplayState.periodStart, 0u);
-    EXPECT_EQ(g_DisplayState.periodEnd, g_AppContext.DateToHours(CeDateTime(2026, 12, 15, 0, 0, 0, -1)));
-    EXPECT_EQ(g_DisplayState.accountOrder, 2);
-    EXPECT_EQ(g_DisplayState.currentAccountId, 0xFFFFFFFFu);
-    EXPECT_EQ(g_DisplayState.categoryKind, DWORD{'A'});
-    EXPECT_EQ(g_DisplayState.currentWalletId, 9u) << "the wallet choice outlives a reset";
-    EXPECT_EQ(g_DisplayState.displayScale, 1);
+namespace {
+
+// The device's locale for one test, with the context's separators read again.
+void UseLocale(const wchar_t* name) {
+    ASSERT_TRUE(platform::test::SetLocale(name));
+    g_AppContext.ReadLocale();
 }
 
-TEST(DisplayStateTest, TheDoubledLayoutIsForTheLargerWorkAreas) {
+std::wstring Text(const CeString& text) { return text.GetText(); }
+
+}  // namespace
+
+TEST(AppContextTest, AmountsKeepTheDecimalsTheirValueNeedsInEachLocale) {
     struct Case {
-        int width, height;
-        bool vga;
-    } cases[] = {{640, 480, true}, {640, 400, true}, {480, 640, true}, {480, 480, true},
-                 {240, 320, false}, {480, 600, false}};
+        const wchar_t* locale;
+        const wchar_t* text;
+        int decimals;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"en-US", L"1234.500", 2, L"1,234.5"}, {L"en-US", L"3.14159", 2, L"3.14"}, {L"en-US", L"12.00", 2, L"12"},
+        {L"en-US", L"100", 2, L"100"},          {L"en-US", L"0", 2, L"0"},          {L"en-US", L"0.00", 2, L"0"},
+        {L"en-US", L"-2500.25", 2, L"-2,500.25"}, {L"de-DE", L"1234.5", 2, L"1.234,5"}, {L"de-DE", L"0", 2, L"0"},
+        {L"fr-FR", L"1234567.5", 2, L"1\u00a0234\u00a0567,5"}, {L"en-US", L"abc", 2, L""},
+    };
     for (const Case& c : cases) {
-        g_WorkAreaWidth = c.width;
-        g_WorkAreaHeight = c.height;
-        EXPECT_EQ(DisplayState::IsVga(), c.vga) << c.width << "x" << c.height;
-        if (c.width == 640) {
-            EXPECT_EQ(g_WorkAreaHeight, 480);
-        }
+        UseLocale(c.locale);
+        EXPECT_EQ(Text(AppContext::FormatAmount(CeString(c.text), c.decimals)), c.shown) << c.locale << " " << c.text;
     }
-    g_WorkAreaWidth = 240;
-    g_WorkAreaHeight = 320;
+}
+
+TEST(AppContextTest, NumbersTakeTheLocalesOwnFormat) {
+    UseLocale(L"en-US");
+    EXPECT_EQ(Text(AppContext::FormatNumber(CeString(L"1234.5"))), L"1,234.50");
+    EXPECT_EQ(Text(AppContext::FormatNumber(CeString(L"12x"))), L"") << "no number";
+    UseLocale(L"de-DE");
+    EXPECT_EQ(Text(AppContext::FormatNumber(CeString(L"-1234.5"))), L"-1.234,50");
+}
+
+TEST(AppContextTest, TypedAmountsBecomePlainNumbers) {
+    UseLocale(L"de-DE");
+    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"1.234,56"))), L"1234.56");
+    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"-7"))), L"-7");
+    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"12,5 EUR"))), L"12.5") << "letters are dropped";
+    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"4-2"))), L"-42") << "one sign, in front";
+    UseLocale(L"en-US");
+    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"$1,234.56"))), L"1234.56");
+
+    wchar_t stripped[8];
+    EXPECT_EQ(StripThousandsSeparator(L"1,234,567.5", stripped, 7), 11);
+    EXPECT_STREQ(stripped, L"1234567") << "cut to the capacity";
+}
+
+TEST(AppContextTest, ShortDatesFollowTheLocalesOrderAndSeparator) {
+    platform::test::SetTimeZone("Europe/Berlin");
+    const DWORD march5 = g_AppContext.DateToHours(CeDateTime(2007, 3, 5, 15, 0, 0, -1));
+    UseLocale(L"en-US");
+    EXPECT_STREQ(g_AppContext.FormatShortDate(march5), L"03/05/07");
+    UseLocale(L"de-DE");
+    EXPECT_STREQ(g_AppContext.FormatShortDate(march5), L"05.03.07");
+    g_DateOrder = L'2';
+    g_DateSeparator = L'-';
+    EXPECT_STREQ(g_AppContext.FormatShortDate(march5), L"07-03-05");
+    EXPECT_STREQ(g_AppContext.FormatShortDate(g_AppContext.DateToHours(CeDateTime(1999, 12, 31, 0, 0, 0, -1))),
+                 L"99-12-31");
+    platform::test::SetTimeZone("UTC");
+}
+
+TEST(AppContextTest, RecurrencesStepByDayWeekMonthAndQuarter) {
+    platform::test::SetTimeZone("Europe/Berlin");
+    auto hours = [](int y, int m, int d, int h = 0) { return g_AppContext.DateToHours(CeDateTime(y, m, d, h, 0, 0, -1)); };
+    struct Case {
+        DWORD from;
+        DWORD kind;
+        DWORD to;
+    } cases[] = {
+        {hours(2025, 1, 31, 13), 'D', hours(2025, 2, 1)},    {hours(2025, 3, 28, 9), 'W', hours(2025, 4, 4)},
+        {hours(2025, 1, 31), 'M', hours(2025, 2, 28)},       {hours(2024, 1, 31), 'M', hours(2024, 2, 28)},
+        {hours(2025, 11, 30), 'Q', hours(2026, 2, 28)},      {hours(2025, 12, 15, 8), 'M', hours(2026, 1, 15)},
+        {hours(2025, 10, 15), 0x10000 | 'Q', hours(2026, 1, 15)}, {hours(2025, 5, 5, 5), 'X', hours(2025, 5, 5, 5)},
+    };
+    for (const Case& c : cases) {
+        CeDateTime from, to;
+        g_AppContext.HoursToDate(c.from, from);
+        EXPECT_EQ(g_AppContext.NextRecurrenceDate(c.from, c.kind), c.to)
+            << from.GetYear() << "-" << from.GetMonth() << "-" << from.GetDay() << " " << static_cast<char>(c.kind);
+    }
+    platform::test::SetTimeZone("UTC");
+}
+
+TEST(AppContextTest, DayAndMonthNamesComeFromTheLocale) {
+    UseLocale(L"de-DE");
+    EXPECT_STREQ(g_AppContext.GetShortMonthName(3), L"Mär");
+    EXPECT_STREQ(g_AppContext.GetMonthName(12), L"Dezember");
+    EXPECT_STREQ(g_AppContext.GetShortDayName(0), L"Mo");
+    EXPECT_STREQ(g_AppContext.GetDayName(6), L"Sonntag");
+    EXPECT_STREQ(g_AppContext.GetShortMonthName(13), L"");
+    EXPECT_STREQ(g_AppContext.GetShortDayName(-1), L"");
+    EXPECT_EQ(AppContext::ToLocaleWeekday(2), 2) << "weeks start on Monday";
+    UseLocale(L"en-US");
+    EXPECT_EQ(AppContext::ToLocaleWeekday(6), 0) << "Sunday starts the week";
+    EXPECT_EQ(AppContext::ToLocaleWeekday(0), 1);
+}
+
+TEST(AppContextTest, TheStartWithoutScreensResolvesTheLabelsAndMakesTheFonts) {
+    g_AppContext.InitWithoutScreens();
+    EXPECT_TRUE(g_IncomeLabel.IsEqual(L"Income"));
+    EXPECT_TRUE(g_ExpenseLabel.IsEqual(L"Expense"));
+    EXPECT_TRUE(g_MarkerLabel.IsEmpty());
+    EXPECT_NE(g_AppContext.GetFontSet().GetFont(0), nullptr);
+    EXPECT_EQ(g_DisplayState.currentAccountId, 0xFFFFFFFFu) << "the display state is reset";
+    EXPECT_TRUE(g_AppContext.GetProgramFolder().IsEqual(L"\\Program Files\\Orvik Pursa\\"));
+}
+
+TEST(AppContextTest, ADamagedLanguageFileLeavesTheOwnTextsAndSaysSo) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"a line that is no value", "[strings]\r\n33066=\"Konto\"\r\nthis is not a setting\r\n"},
+        {"a value before any section", "33066=\"Konto\"\r\n[strings]\r\n"},
+        {"an open section line", "[strings\r\n33066=\"Konto\"\r\n"},
+        {"UTF-16 cut in the middle", std::string("\xff\xfe[\0s\0]", 7)},
+    };
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA", nullptr);
+    key.SetString(L"Language", L"broken.lang");
+    g_AppContext.InitModulePaths();
+    for (const Case& c : cases) {
+        std::ofstream(platform::ProgramFolder() / "broken.lang", std::ios::binary | std::ios::trunc) << c.bytes;
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);
+        g_AppContext.LoadLanguage();
+        EXPECT_FALSE(g_AppContext.GetLanguageTable().HasLanguageFile()) << c.what;
+        EXPECT_TRUE(LoadLocalizedString(33066).IsEqual(L"Bank")) << c.what;
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u) << c.what;
+        EXPECT_NE(platform::test::MessageBoxes()[0].text.find(L"broken.lang"), std::wstring::npos) << c.what;
+        EXPECT_EQ(platform::test::MessageBoxes()[0].caption, L"Orvik Pursa");
+    }
 }

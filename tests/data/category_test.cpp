@@ -4,6 +4,8 @@
 
 #include <data/IconBuffer.h>
 
+#include <context/Labels.h>
+
 #include <string>
 #include <vector>
 

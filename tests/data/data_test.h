@@ -4,8 +4,8 @@
 
 #include <data/DataManager.h>
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
+#include <context/StoredDate.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -33,7 +33,7 @@ protected:
 
     // Hours since 1900 of a local date and hour.
     static DWORD Hours(int year, int month, int day, int hour = 0) {
-        return g_AppContext.DateToHours(CeDateTime(year, month, day, hour, 0, 0, -1));
+        return DateToStoredHours(CeDateTime(year, month, day, hour, 0, 0, -1));
     }
 
     // Stored ids of the default currencies and wallet written by the first reload.

@@ -1,7 +1,7 @@
 // Split rows: the table's order and rules, and storing a transaction's rows.
 #include "data/data_test.h"
 
-#include <app/EntrySplits.h>
+#include <data/EntrySplits.h>
 
 namespace {
 

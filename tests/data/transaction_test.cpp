@@ -119,6 +119,47 @@ TransactionRecord TiedRecord(int n) {
     return t;
 }
 
+TEST_F(TransactionTest, DeletingOneSideOfATransferKeepsThePartnerUnlinkedInTheDatabase) {
+    DataManager& m = g_DataManager;
+    const AccountRecord checking = AddAccount(L"Checking");
+    const AccountRecord savings = AddAccount(L"Savings");
+    TransactionRecord sent = Add(Transfer(checking, savings, -50.0, Hours(2026, 1, 5)), true);
+    SplitTable rows;
+    SplitRecord row;
+    row.categoryId = AddCategory(L"Fees").storedId;
+    row.amount = -50.0;
+    rows.Add(row, false);
+    rows.SetTransactionId(sent.storedId);
+    ASSERT_TRUE(m.ReplaceSplits(rows, true));
+    const CEOID partner = sent.partnerObjectId;
+
+    ASSERT_TRUE(m.DeleteTransactionSide(sent.objectId, true, true));
+    m.Reload(true, false);
+    EXPECT_FALSE(m.transactions.FindByStoredId(sent.storedId));
+    const TransactionRecord* kept = m.transactions.FindById(partner);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(0u, kept->partnerId);
+    EXPECT_EQ(0u, kept->partnerObjectId);
+    EXPECT_DOUBLE_EQ(50.0, kept->amount);
+    SplitTable left;
+    m.allSplits.CollectForTransaction(sent.storedId, left);
+    EXPECT_EQ(0, left.GetCount());
+    EXPECT_FALSE(m.DeleteTransactionSide(sent.objectId, false, true));
+}
+
+TEST_F(TransactionTest, SettingFlagsRewritesOnlyTheFlags) {
+    DataManager& m = g_DataManager;
+    const AccountRecord checking = AddAccount(L"Checking");
+    TransactionRecord t = Add(Transaction(checking, -5.0, Hours(2026, 1, 5)));
+    ASSERT_TRUE(m.SetTransactionFlags(m.transactions.FindById(t.objectId), 2, 0x28));
+    m.Reload(true, false);
+    const TransactionRecord* stored = m.transactions.FindById(t.objectId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(2u, stored->flags);
+    EXPECT_EQ(t.storedId, stored->storedId);
+    EXPECT_DOUBLE_EQ(-5.0, stored->amount);
+}
+
 }  // namespace
 
 TEST_F(TransactionTest, EntriesAddedToASortedListGoWhereAStableSortPutsThem) {

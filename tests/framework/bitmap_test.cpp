@@ -2,11 +2,11 @@
 // and in part; the font set at both display scales.
 #include "canvas.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeBitmap.h"
 #include "framework/CeFontSet.h"
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/display.h>
 #include <platform/files.h>
@@ -124,8 +124,12 @@ TEST(CeBitmapTest, LoadsAFileAndTheProgramsPictures) {
         int width;
         int height;
     };
-    const Picture pictures[] = {{150, 480, 640}, {153, 360, 30}, {164, 720, 60}, {155, 48, 20},
-                                {157, 304, 16},  {168, 608, 32}, {159, 232, 18}, {176, 16, 16}};
+    // Every picture of the application's image table in both layouts; the background covers
+    // the doubled work area upright and on its side.
+    const Picture pictures[] = {{150, 640, 640}, {152, 232, 18}, {163, 464, 36}, {153, 360, 30}, {164, 720, 60},
+                                {154, 360, 30},  {165, 720, 60}, {155, 48, 20},  {166, 96, 40},  {156, 48, 20},
+                                {167, 96, 40},   {157, 304, 16}, {168, 608, 32}, {158, 232, 18}, {169, 464, 36},
+                                {159, 232, 18},  {170, 464, 36}, {176, 16, 16},  {177, 32, 32}};
     for (const Picture& p : pictures) {
         CeBitmap picture;
         ASSERT_TRUE(picture.LoadFromResource(canvas.dc(), p.id)) << p.id;
@@ -193,25 +197,25 @@ TEST(ApplicationImagesTest, NamesGiveTheirPicturesAtEitherScaleAndTheCacheKeepsT
         g_WorkAreaWidth = 240 * scale;
         g_WorkAreaHeight = 320 * scale;
         for (const Case& c : cases)
-            EXPECT_EQ(AppContext::GetImageResourceId(c.name), scale == 2 ? c.doubled : c.normal) << scale;
+            EXPECT_EQ(CeAppResources::GetImageResourceId(c.name), scale == 2 ? c.doubled : c.normal) << scale;
     }
     g_WorkAreaWidth = 240;
     g_WorkAreaHeight = 320;
 
-    CeBitmap first = g_AppContext.GetImage(159, L"topinfobar.gif");
+    g_AppResources.ForgetImages();  // what earlier tests of the process cached
+    CeBitmap first = g_AppResources.GetImage(159, L"topinfobar.gif");
     ASSERT_FALSE(first.IsEmpty());
     EXPECT_EQ(first.GetWidth(), 232);
-    CeBitmap again = g_AppContext.GetImage(170, L"topinfobar.gif");
+    CeBitmap again = g_AppResources.GetImage(170, L"topinfobar.gif");
     EXPECT_EQ(again.GetHandle(), first.GetHandle()) << "the first picture loaded under a name stays";
-    // A name of its own: the cache is the program's for the whole process.
-    EXPECT_TRUE(g_AppContext.GetImage(0, L"never-cached.gif").IsEmpty());
-    EXPECT_FALSE(g_AppContext.GetImage(170, L"never-cached.gif").IsEmpty()) << "nothing was cached for the failure";
+    EXPECT_TRUE(g_AppResources.GetImage(0, L"never-cached.gif").IsEmpty());
+    EXPECT_FALSE(g_AppResources.GetImage(170, L"never-cached.gif").IsEmpty()) << "nothing was cached for the failure";
 }
 
 TEST(CeFontSetTest, TheApplicationsFontsLiveUntilTheProgramEnds) {
     // Created in the program-wide object, they are given back by its destructor at exit, after
     // every test of the process has run.
-    g_AppContext.GetFontSet().CreateFonts();
-    EXPECT_NE(g_AppContext.GetFontSet().GetFont(10), nullptr);
-    EXPECT_FALSE(g_AppContext.GetImage(150, L"background.gif").IsEmpty());
+    g_AppResources.GetFontSet().CreateFonts();
+    EXPECT_NE(g_AppResources.GetFontSet().GetFont(10), nullptr);
+    EXPECT_FALSE(g_AppResources.GetImage(150, L"background.gif").IsEmpty());
 }

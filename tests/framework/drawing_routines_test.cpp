@@ -1,6 +1,7 @@
 // The rectangle value and the drawing routines, pixel by pixel.
 #include "canvas.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeRect.h"
 #include "framework/DeviceMetrics.h"
 #include "framework/DrawingRoutines.h"
@@ -32,6 +33,10 @@ TEST(CeRectTest, EdgesAreExclusiveAndInflateShrinksWithNegativeValues) {
     r.Set(3, 3, 3, 9);
     EXPECT_TRUE(r.IsRectEmpty());
     EXPECT_FALSE(r.IsRectNull());
+
+    EXPECT_EQ(CeRect(0, 0, 11, 5).CenterPoint().x, 5) << "truncated";
+    EXPECT_EQ(CeRect(0, 0, 11, 5).CenterPoint().y, 2);
+    EXPECT_EQ(CeRect(-9, -4, 0, 0).CenterPoint().x, -4) << "toward zero";
 }
 
 TEST(DrawingRoutinesTest, FillSolidRectFillsExactlyAndKeepsTheBackgroundColour) {
@@ -109,6 +114,46 @@ TEST(DrawingRoutinesTest, PointFontsTakeTheirPixelHeightFromTheScreensDotsPerInc
     bold.lfHeight = 100;
     bold.lfWeight = FW_BOLD;
     EXPECT_EQ(FontHeight(CreateLogicalFont(bold, canvas.dc())), -26);
+}
+
+TEST(DrawingRoutinesTest, FontsForADeviceAndScaledFontsTakeTheirHeightsFromTheDotsPerInch) {
+    ASSERT_TRUE(platform::StartDisplay({2, true, 0}));
+    const DeviceMetrics kept = g_DeviceMetrics;  // what later tests of the process read
+    g_DeviceMetrics = DeviceMetrics{};
+    struct Case {
+        HFONT font;
+        LONG height;
+    } cases[] = {
+        {CreateFontForDC(L"Tahoma", 8, FW_NORMAL, false, false, DEFAULT_CHARSET, 0), 26},  // (8 + 2) x 192 / 72
+        {CreateFontForDC(nullptr, L"Tahoma", 10, FW_BOLD, true, false, DEFAULT_CHARSET, 900), 32},
+        {CreateFontScaled(FW_NORMAL, -12, L"Tahoma", false, true, true), -24},  // scale 192 / 96
+    };
+    for (const Case& c : cases) EXPECT_EQ(FontHeight(c.font), c.height);
+
+    HFONT styled = CreateFontForDC(L"Tahoma", 10, FW_BOLD, true, true, DEFAULT_CHARSET, 900);
+    LOGFONTW description{};
+    GetObjectW(styled, sizeof(description), &description);
+    EXPECT_EQ(description.lfWeight, FW_BOLD);
+    EXPECT_EQ(description.lfItalic, 1);
+    EXPECT_EQ(description.lfUnderline, 1);
+    EXPECT_EQ(description.lfEscapement, 900);
+    EXPECT_STREQ(description.lfFaceName, L"Tahoma");
+    DeleteObject(styled);
+    g_DeviceMetrics = kept;
+}
+
+TEST(DrawingRoutinesTest, BlueTextComesWithTheBackgroundBrush) {
+    Canvas canvas(4, 4);
+    const RECT all{0, 0, 4, 4};
+    g_AppResources.SetBackgroundColor(0xE0E0E0);
+    HBRUSH brush = SetBlueTextColor(canvas.dc());
+    EXPECT_EQ(GetTextColor(canvas.dc()), 0x00FF0000u);
+    FillRect(canvas.dc(), &all, brush);
+    EXPECT_EQ(canvas.At(1, 1), 0xE0E0E0u);
+    EXPECT_EQ(SetBlueTextColor(canvas.dc()), brush) << "one shared brush";
+    g_AppResources.SetBackgroundColor(0x102030);
+    FillRect(canvas.dc(), &all, SetBlueTextColor(canvas.dc()));
+    EXPECT_EQ(canvas.At(1, 1), 0x102030u) << "it follows the background colour";
 }
 
 TEST(DrawingRoutinesTest, DeviceMetricsAreReadOnceFromTheScreen) {

@@ -4,8 +4,6 @@
 
 #include "framework/CeScrollBar.h"
 
-#include <app/MainFrame.h>
-
 #include <platform/controls.h>
 #include <platform/dialog.h>
 #include <platform/input.h>
@@ -33,13 +31,6 @@ protected:
     CeElementPanel* panel = nullptr;
     CeElement first, second;
     RecordingTarget target;
-};
-
-// A main frame that records the keys the panels hand it.
-class KeyRecordingFrame : public MainFrame {
-public:
-    std::vector<WPARAM> keys;
-    void OnKeyDown(WPARAM key, UINT, UINT, bool&) override { keys.push_back(key); }
 };
 
 // A child window that records the pen messages it gets, in its own client coordinates.
@@ -128,12 +119,12 @@ TEST_F(ElementPanelTest, ATapGoesToTheFirstElementWhoseListenerTakesItAndTheLift
     EXPECT_TRUE(target.log.empty()) << "a double tap over a child window is not the elements'";
 }
 
-TEST_F(ElementPanelTest, KeysGoOnToTheMainFrameAndScrollMessagesToTheBarsListener) {
-    KeyRecordingFrame frame;
-    g_MainFrame = &frame;
-    SendMessageW(panel->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(frame.keys, std::vector<WPARAM>{VK_DOWN});
-    g_MainFrame = nullptr;
+TEST_F(ElementPanelTest, KeysGoOnToTheMainWindowAndScrollMessagesToTheBarsListener) {
+    {
+        RecordingMainWindow frame;
+        SendMessageW(panel->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(frame.keys, std::vector<WPARAM>{VK_DOWN});
+    }
 
     CeScrollBar mine, stranger;
     ASSERT_TRUE(mine.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{180, 0, 193, 100}, panel, 1));
@@ -251,30 +242,24 @@ TEST_F(ElementPanelTest, AfterItsScrollBarEndsTrackingThePopupTakesTheCaptureBac
 }
 
 TEST_F(ElementPanelTest, AStartRequestRunsOnceAfterTheHomeListIsReadyAndOnlyTheFirstOfTwo) {
-    MainFrame frame;
-    g_MainFrame = &frame;
-    platform::test::ClearMessageBoxes();
+    using Kind = CeMainWindow::EntryKind;
+    RecordingMainWindow frame;
     g_StartNewIncome = 1;
     g_StartNewExpense = 1;
     InvalidateRect(panel->GetHandle(), nullptr, FALSE);
     Pump();
-    EXPECT_TRUE(platform::test::MessageBoxes().empty()) << "not before the home list has painted";
+    EXPECT_TRUE(frame.entries.empty()) << "not before the home list has painted";
 
     g_StartFlagsReady = 1;
-    platform::test::AnswerMessageBox(IDOK);
     InvalidateRect(panel->GetHandle(), nullptr, FALSE);
     Pump();
-    // No account exists, so the new income ends in the message.
-    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"You need to have an account before creating a transaction");
-    EXPECT_EQ(platform::test::MessageBoxes()[0].caption, L"Orvik Pursa");
+    EXPECT_EQ(frame.entries, std::vector<Kind>{Kind::Income});
     EXPECT_EQ(g_StartFlagsReady, 0);
     EXPECT_EQ(g_StartNewIncome, 0);
     EXPECT_EQ(g_StartNewExpense, 1) << "the second request waits for another ready signal";
 
     InvalidateRect(panel->GetHandle(), nullptr, FALSE);
     Pump();
-    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(frame.entries.size(), 1u);
     g_StartNewExpense = 0;
-    g_MainFrame = nullptr;
 }

@@ -3,12 +3,12 @@
 // elements' children, hit tests and enabling.
 #include "framework_fixture.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeBitmap.h"
 #include "framework/CeCompositeElement.h"
 #include "framework/CeElement.h"
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/gdi.h>
 #include <platform/paint.h>
@@ -147,7 +147,7 @@ TEST_F(ElementTest, TransparentElementsShowTheirPictureFromTheSourceCorner) {
     panel->AddElement(&backdrop);
     UpdateWindow(panel->GetHandle());
     EXPECT_EQ(platform::test::PixelAt(3, 30 + 4), pictureAt(background, 3, 204));
-    EXPECT_EQ(backdrop.bitmap.GetHandle(), g_AppContext.GetImage(150, L"background.gif").GetHandle())
+    EXPECT_EQ(backdrop.bitmap.GetHandle(), g_AppResources.GetImage(150, L"background.gif").GetHandle())
         << "the element shares the cached picture";
 
     CeElement named;  // a named application image

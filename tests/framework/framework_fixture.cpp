@@ -2,9 +2,11 @@
 
 #include "framework/CeBackgroundWnd.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
+#include <platform/controls.h>
 #include <platform/display.h>
+#include <platform/input.h>
 #include <platform/shell.h>
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
@@ -85,5 +87,16 @@ bool RecordingTarget::OnPenUp(WPARAM, int x, int y, CeElement* element, int) { r
 bool RecordingTarget::OnActivate(WPARAM, int x, int y, CeElement* element) { return Note("activate", x, y, element); }
 bool RecordingTarget::OnContextMenu(WPARAM, int x, int y, CeElement* element) { return Note("menu", x, y, element); }
 void RecordingTarget::OnScrolled(CeElement* element, bool vertical) { Note("scrolled", vertical, 0, element); }
+
+void RecordingMainWindow::UpdateEditMenu() {
+    HWND focus = GetFocus();
+    wchar_t className[64] = {};
+    if (focus) GetClassNameW(focus, className, 64);
+    DWORD start = 0, end = 0;
+    if (focus) SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    std::string line;
+    for (const wchar_t* c = className; *c; ++c) line += static_cast<char>(*c);
+    editMenuUpdates.push_back(line + (start == end ? " none" : " " + std::to_string(start) + "-" + std::to_string(end)));
+}
 
 }  // namespace framework_test

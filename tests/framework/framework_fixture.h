@@ -5,6 +5,8 @@
 
 #include "framework/CeElementPanel.h"
 #include "framework/CeInputTarget.h"
+#include "framework/CeMainWindow.h"
+#include "framework/CeWnd.h"
 
 #include <platform/types.h>
 
@@ -62,6 +64,24 @@ public:
 
 private:
     bool Note(const char* what, int x, int y, CeElement* element);
+};
+
+// A main window that records what the framework asks of it, registered as g_MainWindow for
+// its lifetime: the keys handed on, the entry kinds started, and, for each Edit menu update,
+// the class of the window that had the focus and its selection ("Edit 0-3", "Edit none").
+class RecordingMainWindow : public CeWnd, public CeMainWindow {
+public:
+    RecordingMainWindow() { g_MainWindow = this; }
+    ~RecordingMainWindow() override { g_MainWindow = nullptr; }
+
+    std::vector<WPARAM> keys;
+    std::vector<EntryKind> entries;
+    std::vector<std::string> editMenuUpdates;
+
+    void ForwardKeyDown(WPARAM key, UINT, UINT, bool&) override { keys.push_back(key); }
+    void StartNewEntry(EntryKind kind) override { entries.push_back(kind); }
+    void UpdateEditMenu() override;
+    HWND GetMainWindowHandle() const override { return hwnd_; }
 };
 
 }  // namespace framework_test

@@ -1,6 +1,6 @@
 #include "grid_fixture.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 namespace framework_test {
 

@@ -2,8 +2,7 @@
 // selection and activation, and scrolling whose screen equals a fresh paint.
 #include "grid_fixture.h"
 
-#include <app/DisplayState.h>
-#include <app/MainFrame.h>
+#include <context/DisplayState.h>
 
 #include <platform/paint.h>
 #include <platform/test/input.h>
@@ -163,9 +162,8 @@ TEST_F(GridViewTest, ScrollingByOneRecordOfTwoRowsMovesTwoRows) {
 }
 
 TEST_F(GridViewTest, TapAndHoldSelectsTheRecordAndOpensTheMenuJustBelowThePen) {
-    MainFrame frame;  // the menu point goes through the main window at the work area
+    RecordingMainWindow frame;  // the menu point goes through the main window at the work area
     ASSERT_TRUE(frame.CreateAt(nullptr, nullptr, 0, WorkTop(), 240, 294, L"Main", 0, 0, 0));  // hidden
-    g_MainFrame = &frame;
     NumberGrid grid(5, 8);
     Show(grid);
     auto hold = [&](int x, int y) {
@@ -192,5 +190,4 @@ TEST_F(GridViewTest, TapAndHoldSelectsTheRecordAndOpensTheMenuJustBelowThePen) {
     grid.tapAndHold = 0;  // recognition off: a held tap is a tap
     hold(50, 40 + 16 + 4 * 14 + 7);
     EXPECT_EQ(grid.log, (Log{"style 3", "style 5", "selection 4"}));
-    g_MainFrame = nullptr;
 }

@@ -2,12 +2,11 @@
 // filter, and the text going back into the field when the edit ends.
 #include "framework_fixture.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeInPlaceEdit.h"
 #include "framework/CeMenuBar.h"
 #include "framework/DrawingRoutines.h"
 
-#include <app/AppContext.h>
-#include <app/MainFrame.h>
 
 #include <platform/controls.h>
 #include <platform/gdi.h>
@@ -90,7 +89,7 @@ TEST_F(InPlaceEditTest, TheEditorCoversTheFieldAndItsTextGoesBackTrimmed) {
     EXPECT_FALSE(IsWindowVisible(editor.GetHandle()));
     EXPECT_EQ(editor.GetEditedElement(), nullptr);
     EXPECT_TRUE(InputPanelUp()) << "the screens lower it themselves";
-    g_AppContext.ShowInputPanel(false);
+    g_AppResources.ShowInputPanel(false);
     EXPECT_FALSE(InputPanelUp());
 
     target.log.clear();
@@ -176,31 +175,20 @@ TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
     EXPECT_EQ(EditText(), L"7a") << "a text field takes any character";
 }
 
-TEST_F(InPlaceEditTest, TheFocusAndALiftedStylusKeepTheMainFramesEditMenuCurrent) {
-    MainFrame frame;
-    CeMenuBar bar(GetParent(Background()), GetModuleHandleW(nullptr), 131, 0, 0, 0);
-    g_MainFrame = &frame;
-    g_MainMenuBar = &bar;
-    HMENU menu = bar.GetSubMenu(32826);
-    auto grayed = [&](UINT item) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_STATE;
-        GetMenuItemInfoW(menu, item, FALSE, &info);
-        return (info.fState & MFS_GRAYED) != 0;
-    };
-    bar.HideButton(32826);
+TEST_F(InPlaceEditTest, TheFocusAndALiftedStylusKeepTheMainWindowsEditMenuCurrent) {
+    RecordingMainWindow frame;
     name.text = L"Weekly shopping";
-    editor.BeginEdit(&name);  // the editor gets the focus
-    EXPECT_FALSE(grayed(32834)) << "Select All";
-    EXPECT_TRUE(grayed(32829)) << "Cut: nothing is selected";
+    editor.BeginEdit(&name);  // the editor gets the focus, nothing selected
+    ASSERT_FALSE(frame.editMenuUpdates.empty());
+    EXPECT_EQ(frame.editMenuUpdates.back(), "Edit none");
 
-    // A stroke of the stylus across the text selects it; the lift refreshes the menu.
+    // A stroke of the stylus across the text selects it; the menu is updated after the lift
+    // has made the selection.
+    frame.editMenuUpdates.clear();
     platform::test::PenDown(14, 60 + 50);
     platform::test::PenMove(100, 60 + 50);
     platform::test::PenUp(100, 60 + 50);
     Pump();
-    EXPECT_FALSE(grayed(32829)) << "Cut: text is selected";
-    g_MainFrame = nullptr;
-    g_MainMenuBar = nullptr;
+    ASSERT_FALSE(frame.editMenuUpdates.empty());
+    EXPECT_EQ(frame.editMenuUpdates.back().substr(0, 7), "Edit 0-") << frame.editMenuUpdates.back();
 }

@@ -1,12 +1,9 @@
-// The menu bar object over the shell's bar made from the program's resource 131, the menu item
-// text reader, and the main frame's Edit menu kept current from the focused control.
+// The menu bar object over the shell's bar made from the program's resource 131: its buttons and
+// the menus they open, and the menu item text reader.
 #include "framework_fixture.h"
 
 #include "framework/CeMenuBar.h"
 
-#include <app/MainFrame.h>
-
-#include <platform/clipboard.h>
 #include <platform/controls.h>
 #include <platform/dialog.h>
 #include <platform/input.h>
@@ -14,6 +11,7 @@
 #include <platform/menubar.h>
 #include <platform/process.h>
 #include <platform/test/modal.h>
+#include <platform/test/screen.h>
 
 #include <cwchar>
 
@@ -44,14 +42,6 @@ std::vector<BYTE> AllStates(HWND bar) {
         states.push_back(button.fsState);
     }
     return states;
-}
-
-bool Grayed(HMENU menu, UINT item) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_STATE;
-    GetMenuItemInfoW(menu, item, FALSE, &info);
-    return (info.fState & MFS_GRAYED) != 0;
 }
 
 class MenuBarTest : public FrameworkTest {
@@ -133,36 +123,92 @@ TEST_F(MenuBarTest, MenuItemTextsByPositionOrCommandAndNothingFromAnEmptyMenu) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuBarTest, TheEditMenuFollowsTheFocusedControl) {
-    MainFrame frame;
+TEST_F(MenuBarTest, ButtonsArePressedCheckedRelabelledResizedRemovedAndSeparated) {
     CeMenuBar bar(Frame(), GetModuleHandleW(nullptr), kMainMenuBar, 0, 0, 0);
-    g_MainMenuBar = &bar;
+    HWND window = bar.GetHandle();
+    const UINT newMenu = 32808;
+
+    bar.PressButton(newMenu);
+    EXPECT_TRUE(ButtonState(window, newMenu) & TBSTATE_PRESSED);
+    bar.ReleaseButton(newMenu);
+    EXPECT_FALSE(ButtonState(window, newMenu) & TBSTATE_PRESSED);
+    bar.CheckButton(newMenu, true);
+    bar.PressButton(newMenu);
+    EXPECT_TRUE(ButtonState(window, newMenu) & TBSTATE_CHECKED);
+    bar.CheckButton(newMenu, false);
+    EXPECT_FALSE(ButtonState(window, newMenu) & (TBSTATE_CHECKED | TBSTATE_PRESSED)) << "unchecking lets it go";
+
+    EXPECT_TRUE(bar.IsButtonHidden(32837));
+    EXPECT_FALSE(bar.IsButtonHidden(kEditButton));
+    EXPECT_FALSE(bar.IsButtonHidden(4711)) << "no such button";
+    EXPECT_EQ(bar.SendToBar(TB_BUTTONCOUNT, 0, 0), static_cast<LRESULT>(AllStates(window).size()));
+
+    bar.SetButtonText(kEditButton, L"Tools");
+    bar.SetButtonText(kEditButton, L"");  // an empty text changes nothing
+    platform::test::ClearDrawnTexts();
+    bar.DrawMenuBar();
+    auto tools = platform::test::FindDrawnText(L"Tools");
+    ASSERT_TRUE(tools) << "the new label is drawn at once";
+
+    bar.SetButtonWidth(newMenu, 100);
+    platform::test::ClearDrawnTexts();
+    bar.DrawMenuBar();
+    auto moved = platform::test::FindDrawnText(L"Tools");
+    ASSERT_TRUE(moved);
+    EXPECT_GT(moved->rect.left, tools->rect.left) << "the wider button before it pushes it right";
+
+    const size_t count = AllStates(window).size();
+    bar.InsertSeparator(0);
+    ASSERT_EQ(AllStates(window).size(), count + 1);
+    TBBUTTON first{};
+    SendMessageW(window, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(first.fsStyle & TBSTYLE_SEP, TBSTYLE_SEP);
+    EXPECT_EQ(first.fsState & TBSTATE_ENABLED, TBSTATE_ENABLED);
+    bar.DeleteButton(0);
+    EXPECT_EQ(AllStates(window).size(), count);
+    SendMessageW(window, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(static_cast<UINT>(first.idCommand), 32837u);
+}
+
+TEST_F(MenuBarTest, TheItemsOfAButtonsMenuAreCheckedRenamedEnabledAndDeleted) {
+    CeMenuBar bar(Frame(), GetModuleHandleW(nullptr), kMainMenuBar, 0, 0, 0);
     HMENU edit = bar.GetSubMenu(kEditButton);
-    const UINT cut = 32829, copy = 32830, paste = 32831, undo = 32832, selectAll = 32834, clear = 32835;
-    bar.HideButton(kEditButton);
+    const UINT cut = 32829, copy = 32830, paste = 32831;
+    auto checked = [&](UINT item) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        GetMenuItemInfoW(edit, item, FALSE, &info);
+        return (info.fState & MFS_CHECKED) != 0;
+    };
+    EXPECT_TRUE(bar.CheckMenuRadioItem(kEditButton, cut, paste, copy));
+    EXPECT_FALSE(checked(cut));
+    EXPECT_TRUE(checked(copy));
+    EXPECT_FALSE(checked(paste));
+    EXPECT_FALSE(bar.CheckMenuRadioItem(kEditButton, cut, paste, 32834)) << "outside the range";
 
-    CeElementPanel* panel = MakePanel(RECT{0, 60, 200, 100});
-    SetFocus(panel->GetHandle());  // not an edit control: everything grayed
-    frame.UpdateEditMenu();
-    EXPECT_FALSE(ButtonState(bar.GetHandle(), kEditButton) & TBSTATE_HIDDEN) << "the Edit button is shown";
-    for (UINT item : {cut, copy, paste, undo, selectAll, clear}) EXPECT_TRUE(Grayed(edit, item)) << item;
+    struct Step {
+        int mode;
+        int previous;
+        bool after;
+    } steps[] = {{0, MF_CHECKED, false}, {0, MF_UNCHECKED, true}, {2, MF_CHECKED, false}, {1, MF_UNCHECKED, true},
+                 {1, MF_CHECKED, true}, {3, -1, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(bar.ToggleMenuCheck(kEditButton, copy, MF_BYCOMMAND, step.mode), step.previous) << step.mode;
+        EXPECT_EQ(checked(copy), step.after) << step.mode;
+    }
+    EXPECT_EQ(bar.ToggleMenuCheck(32808 + 1, copy, MF_BYCOMMAND, 0), -1) << "a button without a menu";
 
-    HWND field = CreateWindowExW(0, L"EDIT", L"Groceries", WS_CHILD | WS_VISIBLE, 0, 0, 150, 20, panel->GetHandle(),
-                                 nullptr, nullptr, nullptr);
-    SetFocus(field);
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    CloseClipboard();
-    SendMessageW(field, EM_SETSEL, 2, 2);
-    frame.UpdateEditMenu();
-    EXPECT_FALSE(Grayed(edit, selectAll));
-    for (UINT item : {cut, copy, clear, paste, undo}) EXPECT_TRUE(Grayed(edit, item)) << item;
-
-    SendMessageW(field, EM_SETSEL, 0, 4);
-    SendMessageW(field, WM_COPY, 0, 0);
-    SendMessageW(field, WM_CHAR, 'x', 0);
-    SendMessageW(field, EM_SETSEL, 0, 3);
-    frame.UpdateEditMenu();
-    for (UINT item : {cut, copy, clear, paste, undo, selectAll}) EXPECT_FALSE(Grayed(edit, item)) << item;
-    g_MainMenuBar = nullptr;
+    EXPECT_TRUE(bar.SetMenuItemText(kEditButton, cut, L"Snip"));
+    wchar_t text[16];
+    GetMenuItemText(edit, cut, text, 16, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"Snip");
+    bar.EnableMenuItem(kEditButton, paste, MF_BYCOMMAND | MF_GRAYED);
+    MENUITEMINFOW state{};
+    state.cbSize = sizeof(state);
+    state.fMask = MIIM_STATE;
+    GetMenuItemInfoW(edit, paste, FALSE, &state);
+    EXPECT_TRUE(state.fState & MFS_GRAYED);
+    EXPECT_TRUE(bar.DeleteMenuItem(kEditButton, paste, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuItemText(edit, paste, text, 16, MF_BYCOMMAND), 0);
 }

@@ -5,7 +5,7 @@
 #include "framework/CeBackgroundWnd.h"
 #include "framework/CeScreen.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/clipboard.h>
 #include <platform/controls.h>

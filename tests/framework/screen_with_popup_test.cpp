@@ -5,7 +5,7 @@
 
 #include "framework/CeScreen.h"
 
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/paint.h>
 #include <platform/test/input.h>

@@ -2,12 +2,12 @@
 // window's picture and colour.
 #include "framework_fixture.h"
 
+#include "framework/CeAppResources.h"
 #include "framework/CeBackgroundWnd.h"
 #include "framework/CeBitmap.h"
 #include "framework/CeScrollBar.h"
 
-#include <app/AppContext.h>
-#include <app/DisplayState.h>
+#include <context/DisplayState.h>
 
 #include <platform/controls.h>
 #include <platform/paint.h>

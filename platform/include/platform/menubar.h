@@ -44,12 +44,20 @@ int CommandBar_AddBitmap(HWND bar, HINSTANCE instance, int bitmapId, int count, 
 // Messages to the bar. Buttons are named by command id unless the message says otherwise.
 #define SHCMBM_GETSUBMENU (WM_USER + 401)  // (0, id): the menu the button opens, or NULL
 #define TB_ENABLEBUTTON (WM_USER + 1)      // (id, LOWORD(lParam) nonzero to enable): TRUE if found
+#define TB_CHECKBUTTON (WM_USER + 2)       // (id, LOWORD(lParam) nonzero to check): TRUE if found
+#define TB_PRESSBUTTON (WM_USER + 3)       // (id, LOWORD(lParam) nonzero to press): TRUE if found
 #define TB_HIDEBUTTON (WM_USER + 4)        // (id, LOWORD(lParam) nonzero to hide): TRUE if found
+#define TB_ISBUTTONCHECKED (WM_USER + 10)  // (id, 0): nonzero while checked; 0 also when not found
+#define TB_ISBUTTONPRESSED (WM_USER + 11)  // (id, 0): nonzero while pressed; 0 also when not found
+#define TB_ISBUTTONHIDDEN (WM_USER + 12)   // (id, 0): nonzero while hidden; 0 also when not found
+#define TB_DELETEBUTTON (WM_USER + 22)     // (index, 0): TRUE when there was such a button
 #define TB_GETBUTTON (WM_USER + 23)        // (index, TBBUTTON*): FALSE past the last button
 #define TB_BUTTONCOUNT (WM_USER + 24)      // (0, 0): the number of buttons, hidden ones too
 #define TB_SETBUTTONINFOW (WM_USER + 64)   // (id, const TBBUTTONINFOW*): TRUE if found (TBIF_TEXT)
+#define TB_INSERTBUTTONW (WM_USER + 67)    // (index, const TBBUTTON*): inserts before it (past the end: last)
 #define TB_SETTOOLTIPS (WM_USER + 81)      // (count, const LPCWSTR*): copies the texts, by index
 #define TB_SETBUTTONINFO TB_SETBUTTONINFOW
+#define TB_INSERTBUTTON TB_INSERTBUTTONW
 
 #define TBSTATE_CHECKED 0x01
 #define TBSTATE_PRESSED 0x02
@@ -73,9 +81,11 @@ struct TBBUTTON {
 using LPTBBUTTON = TBBUTTON*;
 #define I_IMAGENONE (-2)
 
-// TB_SETBUTTONINFOW changes the label (TBIF_TEXT, pszText); with TBIF_BYINDEX wParam is the
-// button's index. Other parts of the record are not used.
+// TB_SETBUTTONINFOW changes the label (TBIF_TEXT, pszText) and the width (TBIF_SIZE, cx; 0
+// sizes the button to its content again); with TBIF_BYINDEX wParam is the button's index. Other
+// parts of the record are not used.
 #define TBIF_TEXT 0x00000002
+#define TBIF_SIZE 0x00000040
 #define TBIF_BYINDEX 0x80000000
 
 struct TBBUTTONINFOW {
@@ -91,3 +101,6 @@ struct TBBUTTONINFOW {
     int cchText;
 };
 using LPTBBUTTONINFOW = TBBUTTONINFOW*;
+
+// Redraws the menu bar `bar` at once; FALSE for a window that is no menu bar.
+BOOL DrawMenuBar(HWND bar);

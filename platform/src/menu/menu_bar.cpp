@@ -41,11 +41,14 @@ struct Button {
     BYTE style = 0;
     DWORD_PTR data = 0;
     std::wstring label;
+    int width = 0;  // set by TBIF_SIZE; 0: sized to the content
     HMENU submenu = nullptr;
     RECT rect{};  // where it stands now (empty while hidden)
 
     bool Hidden() const { return (state & TBSTATE_HIDDEN) != 0; }
     bool Enabled() const { return (state & TBSTATE_ENABLED) != 0; }
+    bool Separator() const { return (style & TBSTYLE_SEP) != 0; }
+    bool Down() const { return (state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0; }
 };
 
 struct Strip {
@@ -89,7 +92,11 @@ void Layout(HWND hwnd, Bar& bar) {
             continue;
         }
         int width;
-        if (button.image != I_IMAGENONE) {
+        if (button.width > 0) {
+            width = button.width;
+        } else if (button.Separator()) {
+            width = 6 * s;
+        } else if (button.image != I_IMAGENONE) {
             const Strip* strip = StripOf(bar, button.image);
             width = (strip ? strip->cell.cx : 16 * s) + 8 * s;
         } else {
@@ -105,6 +112,7 @@ void Layout(HWND hwnd, Bar& bar) {
 }
 
 void PaintButton(HDC dc, const Bar& bar, const Button& button, bool pressed) {
+    if (button.Separator()) return;
     if (pressed) controls::FillSolid(dc, button.rect, RGB(0, 0, 128));
     if (button.image != I_IMAGENONE) {
         const Strip* strip = StripOf(bar, button.image);
@@ -133,13 +141,14 @@ void Paint(HWND hwnd, Bar& bar) {
     controls::FillSolid(dc, RECT{client.left, client.top, client.right, client.top + 1}, RGB(128, 128, 128));
     SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < bar.buttons.size(); ++i)
-        if (!bar.buttons[i].Hidden()) PaintButton(dc, bar, bar.buttons[i], static_cast<int>(i) == bar.pressed);
+        if (!bar.buttons[i].Hidden()) PaintButton(dc, bar, bar.buttons[i], static_cast<int>(i) == bar.pressed || bar.buttons[i].Down());
     EndPaint(hwnd, &ps);
 }
 
 int ButtonAt(const Bar& bar, POINT point) {
     for (std::size_t i = 0; i < bar.buttons.size(); ++i)
-        if (!bar.buttons[i].Hidden() && PtInRect(&bar.buttons[i].rect, point)) return static_cast<int>(i);
+        if (!bar.buttons[i].Hidden() && !bar.buttons[i].Separator() && PtInRect(&bar.buttons[i].rect, point))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -225,10 +234,10 @@ LRESULT SetButtonInfo(HWND hwnd, Bar& bar, WPARAM wParam, const TBBUTTONINFOW* i
     if (!info) return FALSE;
     int index = (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : IndexOf(bar, static_cast<int>(wParam));
     if (index < 0 || index >= static_cast<int>(bar.buttons.size())) return FALSE;
-    if (info->dwMask & TBIF_TEXT) {
-        bar.buttons[static_cast<std::size_t>(index)].label = info->pszText ? info->pszText : L"";
-        Layout(hwnd, bar);
-    }
+    Button& button = bar.buttons[static_cast<std::size_t>(index)];
+    if (info->dwMask & TBIF_TEXT) button.label = info->pszText ? info->pszText : L"";
+    if (info->dwMask & TBIF_SIZE) button.width = info->cx;
+    if (info->dwMask & (TBIF_TEXT | TBIF_SIZE)) Layout(hwnd, bar);
     return TRUE;
 }
 
@@ -264,12 +273,53 @@ LRESULT BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return index < 0 ? 0 : reinterpret_cast<LRESULT>(bar->buttons[static_cast<std::size_t>(index)].submenu);
         }
         case TB_HIDEBUTTON:
-        case TB_ENABLEBUTTON: {
+        case TB_ENABLEBUTTON:
+        case TB_CHECKBUTTON:
+        case TB_PRESSBUTTON: {
             int index = IndexOf(*bar, static_cast<int>(wParam));
             if (index < 0) return FALSE;
             BYTE& state = bar->buttons[static_cast<std::size_t>(index)].state;
-            BYTE flag = message == TB_HIDEBUTTON ? TBSTATE_HIDDEN : TBSTATE_ENABLED;
+            BYTE flag = message == TB_HIDEBUTTON    ? TBSTATE_HIDDEN
+                        : message == TB_ENABLEBUTTON ? TBSTATE_ENABLED
+                        : message == TB_CHECKBUTTON  ? TBSTATE_CHECKED
+                                                     : TBSTATE_PRESSED;
             state = LOWORD(lParam) ? (state | flag) : (state & ~flag);
+            Layout(hwnd, *bar);
+            return TRUE;
+        }
+        case TB_ISBUTTONCHECKED:
+        case TB_ISBUTTONPRESSED:
+        case TB_ISBUTTONHIDDEN: {
+            int index = IndexOf(*bar, static_cast<int>(wParam));
+            if (index < 0) return 0;
+            BYTE flag = message == TB_ISBUTTONCHECKED   ? TBSTATE_CHECKED
+                        : message == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
+                                                        : TBSTATE_HIDDEN;
+            return bar->buttons[static_cast<std::size_t>(index)].state & flag;
+        }
+        case TB_DELETEBUTTON: {
+            if (wParam >= bar->buttons.size()) return FALSE;
+            bar->buttons.erase(bar->buttons.begin() + static_cast<std::ptrdiff_t>(wParam));
+            if (wParam < bar->tooltips.size()) bar->tooltips.erase(bar->tooltips.begin() + static_cast<std::ptrdiff_t>(wParam));
+            bar->pressed = -1;
+            Layout(hwnd, *bar);
+            return TRUE;
+        }
+        case TB_INSERTBUTTONW: {
+            const auto* in = reinterpret_cast<const TBBUTTON*>(lParam);
+            if (!in) return FALSE;
+            Button button;
+            button.image = in->iBitmap;
+            button.command = in->idCommand;
+            button.state = in->fsState;
+            button.style = in->fsStyle;
+            button.data = in->dwData;
+            if (in->iString != -1 && in->iString != 0) button.label = reinterpret_cast<const wchar_t*>(in->iString);
+            std::size_t at = wParam < bar->buttons.size() ? wParam : bar->buttons.size();
+            bar->buttons.insert(bar->buttons.begin() + static_cast<std::ptrdiff_t>(at), std::move(button));
+            if (at < bar->tooltips.size())
+                bar->tooltips.insert(bar->tooltips.begin() + static_cast<std::ptrdiff_t>(at), std::wstring());
+            bar->pressed = -1;
             Layout(hwnd, *bar);
             return TRUE;
         }
@@ -406,4 +456,14 @@ int CommandBar_AddBitmap(HWND hwnd, HINSTANCE instance, int bitmapId, int count,
     bar->strips.push_back(Strip{bitmap, first, count, SIZE{width, height}});
     Layout(hwnd, *bar);
     return first;
+}
+
+BOOL DrawMenuBar(HWND hwnd) {
+    if (!Bars().Find(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    return TRUE;
 }

@@ -1,3 +1,3 @@
-#include <app/EntrySplits.h>
+#include <data/EntrySplits.h>
 
 SplitTable g_EntrySplitTable;

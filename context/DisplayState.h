@@ -1,6 +1,8 @@
 // DisplayState: what the screens share about what the user is looking at: the display scale,
 // the reporting period of the totals and the current selection in each list. The one object is
-// g_DisplayState; the screens read and write its fields directly.
+// g_DisplayState; the screens read and write its fields directly. The setters of the current
+// account and category also enable or gray the items of the shared popup menus that act on
+// them, once the screen manager has named those menus (SetSelectionMenus).
 #pragma once
 
 #include <foundation/CeString.h>
@@ -24,8 +26,18 @@ public:
     DWORD GetCurrentWalletId() const { return currentWalletId; }
     // Stores the wallet every screen shows (0: no wallet chosen, -1: all wallets).
     void SetCurrentWalletId(DWORD id) { currentWalletId = id; }
+    // The menus whose items act on the current account (popup menu 0: items 5, 6, 8 and 9)
+    // and on the current category (popup menu 2: items 6 and 7); null for none.
+    void SetSelectionMenus(HMENU accountMenu, HMENU categoryMenu);
+
     DWORD GetCurrentAccountId() const { return currentAccountId; }
+    // Stores the account; the account menu's items are enabled for an account (neither 0 nor
+    // -1) and grayed otherwise.
+    void SetCurrentAccountId(DWORD id);
     DWORD GetCurrentCategoryId() const { return currentCategoryId; }
+    // Stores the category; the category menu's items are enabled for a category (not 0) and
+    // grayed otherwise.
+    void SetCurrentCategoryId(DWORD id);
     DWORD GetQifAccountId() const { return qifAccountId; }
     void SetQifAccountId(DWORD id) { qifAccountId = id; }
     DWORD GetQifImportWalletId() const { return qifImportWalletId; }
@@ -36,6 +48,8 @@ public:
     void SetCurrentBudgetId(DWORD id) { currentBudgetId = id; }
     DWORD GetCurrentCurrencyId() const { return currentCurrencyId; }
     void SetCurrentCurrencyId(DWORD id) { currentCurrencyId = id; }
+    DWORD GetSpareId() const { return spareId; }
+    void SetSpareId(DWORD id) { spareId = id; }
 
     // The period of the totals, hours since 1900: start included, end excluded.
     DWORD periodStart = 0;
@@ -58,6 +72,10 @@ public:
     DWORD currentBudgetId = 0;
     DWORD currentCurrencyId = 0;
     DWORD qifImportCurrencyId = 0;
+
+private:
+    HMENU accountMenu_ = nullptr;
+    HMENU categoryMenu_ = nullptr;
 };
 
 extern DisplayState g_DisplayState;

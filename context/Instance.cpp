@@ -1,0 +1,3 @@
+#include <context/Instance.h>
+
+HINSTANCE g_Instance = nullptr;

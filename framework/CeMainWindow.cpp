@@ -1,0 +1,3 @@
+#include "framework/CeMainWindow.h"
+
+CeMainWindow* g_MainWindow = nullptr;

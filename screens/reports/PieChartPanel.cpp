@@ -1,0 +1,20 @@
+#include "screens/reports/PieChartPanel.h"
+
+#include <context/LanguageTable.h>
+
+PieChartPanel::PieChartPanel() = default;
+
+PieChartPanel::~PieChartPanel() = default;
+
+void PieChartPanel::Draw(HDC dc, int state) {
+    if (!visible) return;
+    // The points are no elements to draw: only the element itself is.
+    if (!HasSlices()) {
+        text = LoadLocalizedString(32922);
+        CeElement::Draw(dc, state);
+        return;
+    }
+    text.Empty();
+    CeElement::Draw(dc, state);
+    DrawPie(dc);
+}

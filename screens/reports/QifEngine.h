@@ -1,0 +1,222 @@
+// QifEngine: the exchange of finance data through QIF text files, g_QifEngine.
+//
+// Reading (ReadFile) takes a whole file into memory, checks every line of it and only then
+// touches the data: the accounts and categories it names are created in one bulk write, and
+// its transactions are staged in the data manager's import list (importRows), numbered after
+// the highest number already staged, each with split rows of its own kept by the engine. A file
+// that fails any check changes nothing, and a write that fails takes back what the read created.
+//
+// Accepting (CheckAccept, HasChangedInRange, AcceptRows) moves staged rows into an account:
+// the rows are written first (with their split rows), then the account's transactions of the
+// same dates are cleared when asked; a failed write takes back the rows written and leaves the
+// staging list and the register as they were.
+//
+// Writing (WriteFile) builds the whole text in memory, writes it into a temporary file beside
+// the target and puts that over the target; only then are the written transactions stamped as
+// exported (flag 2, flags 8 and 32 cleared).
+//
+// The fixed forms of the format live here too: its dates in the order of "QIFDate", its
+// amounts in the form of "QIFNumFormat", its English account type words.
+#pragma once
+
+#include <data/SplitTable.h>
+#include <data/TransactionList.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/types.h>
+
+#include <map>
+#include <vector>
+
+// Transaction flags that the exchange reads and stamps.
+inline constexpr DWORD kQifStaged = 1;     // waiting in the import list
+inline constexpr DWORD kQifExported = 2;   // written into a QIF file since its last change
+inline constexpr DWORD kQifImported = 4;   // accepted from a QIF file
+inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
+inline constexpr DWORD kQifCreated = 32;   // created on the handheld
+
+// The flag masks of the export: the transactions changed or created since the last export, or
+// every transaction (also those exported or imported before).
+inline constexpr DWORD kQifModifiedOnly = kQifChanged | kQifCreated;
+inline constexpr DWORD kQifExportAll = kQifExported | kQifImported | kQifChanged | kQifCreated;
+
+// The largest file the reader takes.
+inline constexpr DWORD kQifMaxFileSize = 64u * 1024u * 1024u;
+
+// "QIFDate": the order of day, month and year in a date text.
+enum QifDateOrder : DWORD { kQifDayMonthYear = 1, kQifMonthDayYear = 2, kQifYearMonthDay = 3 };
+// "QIFNumFormat": transaction amounts written as "%.2f", or in the user locale's number form.
+enum QifNumberForm : DWORD { kQifPlainNumbers = 1, kQifLocaleNumbers = 2 };
+
+// Why a file was refused, or why a write failed.
+enum class QifError {
+    None,
+    CannotOpen,     // the file cannot be opened or read
+    TooLarge,       // over kQifMaxFileSize
+    NotQif,         // the first line is neither a header nor a field, or the text holds NUL
+    CutShort,       // the last record has no "^"
+    BadDate,        // a date that is no day in the chosen order
+    BadAmount,      // an amount or (extended form) an integer that is no number
+    IdInUse,        // (extended form) a record to be created carries a stored id already in use
+    WriteFailed,    // the data could not be written (nothing of the file was kept)
+    CannotWrite,    // the export file could not be written (the target is as it was)
+};
+
+// What a read did, or why it did nothing.
+struct QifReadResult {
+    QifError error = QifError::None;
+    // The refused line: its number (from 1) and its text.
+    int line = 0;
+    CeString lineText;
+    // For BadDate: the other "QIFDate" order in which the date reads, 0 when none does.
+    DWORD fittingOrder = 0;
+    int staged = 0;               // transactions added to the import list
+    int accountsCreated = 0;
+    int categoriesCreated = 0;
+    int sectionsSkipped = 0;      // classes, memorized entries, securities, prices, unknown
+    // Investment actions left out, by the name of the account they were under ("" for none).
+    std::map<std::wstring, int> actionsLeftOut;
+    // Transfer accounts named by the file that no account has; their rows stay plain entries.
+    std::vector<std::wstring> unknownAccounts;
+
+    bool Ok() const { return error == QifError::None; }
+    // One text for the user: what was read, created and left out, or why nothing was read.
+    CeString Describe() const;
+};
+
+// What an export did.
+struct QifWriteResult {
+    QifError error = QifError::None;
+    int written = 0;  // transactions written
+    bool utf8 = false;  // the file is UTF-8 with a mark (some text had no Windows-1252 byte)
+    bool Ok() const { return error == QifError::None; }
+};
+
+// The wallet and currency that accepted rows receive.
+struct QifImportChoice {
+    DWORD walletId = 0;
+    CEOID walletObjectId = 0;
+    DWORD currencyId = 0;
+    CEOID currencyObjectId = 0;
+};
+
+// What stands in the way of accepting, in the order the checks run; each names the message the
+// import screen shows.
+enum class QifAcceptCheck {
+    Ready,
+    NoAccount,        // 33057: a row has no account and all accounts are chosen
+    NoWallet,         // 33393
+    NoCurrency,       // 33392
+    NothingToImport,  // 33394
+};
+
+// How the register of the target is cleared for the dates of the rows going in.
+enum class QifClearMode { None, All, KeepChanged };
+
+struct QifAcceptResult {
+    bool ok = false;
+    int stored = 0;   // rows written
+    int cleared = 0;  // transactions of the register deleted
+};
+
+class QifEngine {
+public:
+    QifEngine();
+    QifEngine(const QifEngine&) = delete;
+    QifEngine& operator=(const QifEngine&) = delete;
+    virtual ~QifEngine();
+
+    // ---- Reading ----
+
+    // Reads the file at the device path. With `eightBit` the text is UTF-8 (with or without its
+    // mark) or else Windows-1252, or UTF-16 when it starts with that mark; without, UTF-16LE.
+    // Lines end at CR LF, LF or CR. Staged rows carry `mode` as their flags word. Refuses the
+    // whole file, changing nothing, at the first line that fails (QifReadResult names it).
+    // With `extended` the system's own codes and sections are read too: records keep the
+    // stored ids of the file (a file whose new record carries an id in use is refused), each
+    // record starts empty, and the id counter is raised past the ids kept.
+    QifReadResult ReadFile(const wchar_t* path, DWORD mode, bool eightBit, bool extended = false);
+
+    // ---- The import list ----
+
+    // The staged rows the accept would store into `target` (an account's object id, or
+    // kAllAccountsId): rows of that account or of no account; every row for all accounts.
+    bool GoesInto(const TransactionRecord& row, CEOID target) const;
+    // The checks run before the user is asked whether to clear the register.
+    QifAcceptCheck CheckAccept(CEOID target, const QifImportChoice& choice) const;
+    // The earliest and latest date of the rows going into `target`; false when there is none.
+    bool ComputeImportRange(CEOID target, DWORD& first, DWORD& last) const;
+    // Whether a transaction the clearing would delete was changed or created on the handheld
+    // since the last export (flag 8 or 32): the question whether to keep those.
+    bool HasChangedInRange(CEOID target) const;
+    // Stores the rows going into `target` with the chosen wallet and currency (flag 4), after
+    // CheckAccept said Ready; rows of other accounts stay staged. With a clear mode, the
+    // transactions of the receiving accounts dated within the import range (not templates, and
+    // with KeepChanged not those HasChangedInRange looks for) are deleted after the rows stand,
+    // each transfer side alone. Accounts without wallet or currency are given the chosen ones.
+    // A failed write takes back every row written: the result is not ok and the data and the
+    // import list are as they were.
+    QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);
+    // Removes one staged row (and its split rows); false when no row has that object id.
+    bool DeleteStagedRow(CEOID objectId);
+    // Empties the import list and the staged split rows.
+    void ClearStaging();
+    // The split rows of a staged row, filled into `target`.
+    void CollectStagedSplits(CEOID objectId, SplitTable& target) const;
+
+    // ---- Writing ----
+
+    // Writes the transactions of `account` (kAllAccountsId: every account, with the category
+    // and account lists) whose flags share a bit with `flagMask`, in Windows-1252 or, when a
+    // text needs it, UTF-8 with a mark; with `extended` also the stored ids, currencies,
+    // wallets, rates and bank texts, and the balance alerts, wallets, currencies, exchange
+    // rates, budgets and recurrences. The target is replaced only by a whole file; on success
+    // the transactions written are stamped exported (2) and lose 8 and 32.
+    QifWriteResult WriteFile(const wchar_t* path, CEOID account, DWORD flagMask, bool extended = false);
+
+    // ---- The format's fixed forms ----
+
+    // "QIFDate" (1 when missing or outside 1 to 3) and "QIFNumFormat" (2 when missing).
+    static DWORD ReadDateOrder();
+    static DWORD ReadNumberForm();
+    // The date text of hours since 1900: day, month and year in `order`, no leading zeros; in
+    // the orders 1 and 2 a year from 2000 on is written after an apostrophe less 2000
+    // ("5/1'3"), an earlier one after '/' in full; in order 3 the full year leads.
+    static CeString FormatDate(DWORD hours, DWORD order);
+    // Hours since 1900 of a date text in `order`: three numbers between '/', '.', '-' or an
+    // apostrophe, blanks anywhere; four leading digits are the year whatever the order; a year
+    // after an apostrophe is 2000 + n, a two-digit year otherwise 20nn below 51 and 19nn from
+    // 51. False for anything that is no day of the calendar (nothing is normalised).
+    static bool ParseDate(const wchar_t* text, DWORD order, DWORD& hours);
+    // The first order other than `order` in which the text reads as a date; 0 when none does.
+    static DWORD FittingDateOrder(const wchar_t* text, DWORD order);
+    // An amount as the file holds it: "%.2f", or in the user locale's number form.
+    static CeString FormatAmount(double amount, DWORD numberForm);
+    // An amount of any program's form: when both ',' and '.' occur the last is the decimal
+    // point; one that is repeated, or a blank, groups digits; a single one is the decimal
+    // point unless exactly three digits follow it, when `numberForm` decides (plain: '.' is
+    // the point; locale: the locale's thousands separator groups). A sign may lead or trail,
+    // or parentheses enclose. False when the text is no number.
+    static bool ParseAmount(const wchar_t* text, DWORD numberForm, double& amount);
+    // A decimal integer with an optional sign (-1 gives all bits set, as "all accounts" is
+    // stored). False when the text is no integer.
+    static bool ParseInteger(const wchar_t* text, DWORD& value);
+    // The header name of an account's transactions for its stored type word: "Oth A" for an
+    // asset account, "Invst" for a portfolio, the English word for the other six, and "Bank"
+    // for a word that is none of the eight.
+    static CeString GetQifTypeName(const wchar_t* typeWord);
+    // The English type word the file holds for a stored type word ("Bank" for an unknown one),
+    // and the stored word for a file's type word (any case; "Bank" for an unknown one).
+    static CeString FileTypeWord(const wchar_t* typeWord);
+    static CeString StoredTypeWord(const wchar_t* fileWord);
+
+private:
+    // The next object id for a staged row: one above the highest staged.
+    CEOID NextStagedId() const;
+    // The split rows of the staged rows, by staged object id.
+    AllSplitsTable stagedSplits_;
+};
+
+// The one engine, made at start and never destroyed (its tables are the data manager's).
+extern QifEngine& g_QifEngine;

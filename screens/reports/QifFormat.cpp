@@ -1,0 +1,268 @@
+// The fixed forms of the QIF format: dates, amounts, account type words and the two settings.
+#include <screens/reports/QifEngine.h>
+
+#include <data/AccountList.h>
+#include <data/FinanceDatabase.h>
+
+#include <app/AppContext.h>
+
+#include <context/StoredDate.h>
+
+#include <foundation/CeDateTime.h>
+#include <foundation/CeRegKey.h>
+#include <foundation/StringUtils.h>
+
+#include <platform/localeinfo.h>
+#include <platform/textcase.h>
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+// The type words as files hold them, by the index of AccountList::QifTypeName (1 to 8).
+constexpr const wchar_t* kFileTypeWords[] = {L"",      L"Asset", L"Bank", L"Cash", L"CCard",
+                                             L"Oth L", L"Oth A", L"Port", L"Invst"};
+constexpr int kFirstTypeWord = 1;
+constexpr int kLastTypeWord = 8;
+constexpr int kBankWord = 2;
+
+DWORD ReadSetting(const wchar_t* name, DWORD fallback) {
+    CeRegKey key(1);
+    DWORD value = fallback;
+    if (key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) == 0) key.QueryDword(name, &value);
+    return value;
+}
+
+// The index (1 to 8) of a stored or file type word, 0 for none of them.
+int TypeWordIndex(const wchar_t* word) {
+    for (int i = kFirstTypeWord; i <= kLastTypeWord; ++i)
+        if (_wcsicmp(word, kFileTypeWords[i]) == 0 || AccountList::QifTypeName(i).CompareNoCase(word) == 0) return i;
+    return 0;
+}
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x00A0 || c == 0x202F || c == 0x2009; }
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// One number of a date text: its value and how many digits it had.
+struct DateNumber {
+    LONG value = 0;
+    int digits = 0;
+};
+
+// Splits a date text into three numbers; `apostropheBeforeLast` tells whether the separator
+// before the third was an apostrophe. False unless the text is exactly three runs of digits
+// between separators (blanks anywhere are passed over).
+bool SplitDate(const wchar_t* text, DateNumber (&numbers)[3], bool& apostropheBeforeLast) {
+    int index = 0;
+    apostropheBeforeLast = false;
+    for (const wchar_t* p = text; *p; ++p) {
+        wchar_t c = *p;
+        if (IsBlank(c)) continue;
+        if (IsDigit(c)) {
+            DateNumber& n = numbers[index];
+            if (n.digits >= 6) return false;
+            n.value = n.value * 10 + (c - L'0');
+            ++n.digits;
+        } else if (c == L'/' || c == L'.' || c == L'-' || c == L'\'') {
+            if (numbers[index].digits == 0 || index == 2) return false;
+            ++index;
+            if (index == 2) apostropheBeforeLast = c == L'\'';
+        } else {
+            return false;
+        }
+    }
+    return index == 2 && numbers[2].digits > 0;
+}
+
+// The full year of a year number: four digits stand; after an apostrophe 2000 + n; otherwise
+// up to two digits pivot at 51. 0 for anything else.
+LONG FullYear(const DateNumber& year, bool afterApostrophe) {
+    if (year.digits == 4) return year.value >= 1900 ? year.value : 0;
+    if (afterApostrophe && year.digits <= 3) return 2000 + year.value;
+    if (year.digits <= 2) return year.value < 51 ? 2000 + year.value : 1900 + year.value;
+    return 0;
+}
+
+bool DateInOrder(const DateNumber (&n)[3], bool apostrophe, DWORD order, DWORD& hours) {
+    LONG day = 0;
+    LONG month = 0;
+    LONG year = 0;
+    if (n[0].digits == 4) {
+        year = FullYear(n[0], false);
+        month = n[1].value;
+        day = n[2].value;
+    } else if (order == kQifMonthDayYear) {
+        month = n[0].value;
+        day = n[1].value;
+        year = FullYear(n[2], apostrophe);
+    } else if (order == kQifYearMonthDay) {
+        year = FullYear(n[0], false);
+        month = n[1].value;
+        day = n[2].value;
+    } else {
+        day = n[0].value;
+        month = n[1].value;
+        year = FullYear(n[2], apostrophe);
+    }
+    if (year == 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return false;
+    hours = DateToStoredHours(CeDateTime(year, month, day, 0, 0, 0, -1));
+    return true;
+}
+
+}  // namespace
+
+DWORD QifEngine::ReadDateOrder() {
+    DWORD order = ReadSetting(L"QIFDate", kQifDayMonthYear);
+    return order >= kQifDayMonthYear && order <= kQifYearMonthDay ? order : kQifDayMonthYear;
+}
+
+DWORD QifEngine::ReadNumberForm() { return ReadSetting(L"QIFNumFormat", kQifLocaleNumbers); }
+
+CeString QifEngine::FormatDate(DWORD hours, DWORD order) {
+    CeDateTime date;
+    StoredHoursToDate(hours, date);
+    const int d = date.GetDay();
+    const int m = date.GetMonth();
+    const int y = date.GetYear();
+    CeString text;
+    if (order == kQifYearMonthDay)
+        text.Format(L"%d/%d/%d", y, m, d);
+    else if (order == kQifMonthDayYear)
+        text.Format(y >= 2000 ? L"%d/%d'%d" : L"%d/%d/%d", m, d, y >= 2000 ? y - 2000 : y);
+    else
+        text.Format(y >= 2000 ? L"%d/%d'%d" : L"%d/%d/%d", d, m, y >= 2000 ? y - 2000 : y);
+    return text;
+}
+
+bool QifEngine::ParseDate(const wchar_t* text, DWORD order, DWORD& hours) {
+    DateNumber numbers[3];
+    bool apostrophe = false;
+    return SplitDate(text, numbers, apostrophe) && DateInOrder(numbers, apostrophe, order, hours);
+}
+
+DWORD QifEngine::FittingDateOrder(const wchar_t* text, DWORD order) {
+    DWORD hours = 0;
+    for (DWORD other = kQifDayMonthYear; other <= kQifYearMonthDay; ++other)
+        if (other != order && ParseDate(text, other, hours)) return other;
+    return 0;
+}
+
+CeString QifEngine::FormatAmount(double amount, DWORD numberForm) {
+    wchar_t plain[64];
+    std::swprintf(plain, 64, L"%.2f", amount);
+    if (numberForm != kQifLocaleNumbers) return CeString(plain);
+    const CeString local = AppContext::FormatNumber(CeString(plain));
+    return local.IsEmpty() ? CeString(plain) : local;
+}
+
+bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amount) {
+    // The sign: a leading or trailing '-' or '+', or parentheses around the number.
+    std::wstring body;
+    bool negative = false;
+    bool parenthesis = false;
+    for (const wchar_t* p = text; *p; ++p) {
+        wchar_t c = *p;
+        if (IsBlank(c) || c == L'\'') {
+            body.push_back(L' ');
+        } else if (c == L'-' || c == L'+' || c == L'(' || c == L')') {
+            const bool first = body.find_first_not_of(L' ') == std::wstring::npos;
+            bool last = true;
+            for (const wchar_t* q = p + 1; *q; ++q)
+                if (!IsBlank(*q) && *q != L')') last = false;
+            if (!first && !last) return false;
+            if (c == L'-') {
+                if (negative) return false;
+                negative = true;
+            }
+            if (c == L'(') parenthesis = true;
+            if (c == L')' && !parenthesis) return false;
+        } else if (IsDigit(c) || c == L',' || c == L'.') {
+            body.push_back(c);
+        } else {
+            return false;
+        }
+    }
+    if (parenthesis) negative = !negative;
+    // Blanks between digits group them; blanks around the number are dropped.
+    const size_t from = body.find_first_not_of(L' ');
+    if (from == std::wstring::npos) return false;
+    body = body.substr(from, body.find_last_not_of(L' ') - from + 1);
+    std::wstring digits;
+    for (wchar_t c : body)
+        if (c != L' ') digits.push_back(c);
+    const size_t lastComma = digits.rfind(L',');
+    const size_t lastPoint = digits.rfind(L'.');
+    wchar_t point = 0;
+    if (lastComma != std::wstring::npos && lastPoint != std::wstring::npos) {
+        point = lastComma > lastPoint ? L',' : L'.';
+    } else if (lastComma != std::wstring::npos || lastPoint != std::wstring::npos) {
+        const wchar_t only = lastComma != std::wstring::npos ? L',' : L'.';
+        const size_t at = digits.rfind(only);
+        const bool repeated = digits.find(only) != at;
+        const bool threeFollow = digits.size() - at - 1 == 3;
+        if (repeated) {
+            point = 0;
+        } else if (!threeFollow) {
+            point = only;
+        } else if (numberForm == kQifLocaleNumbers) {
+            wchar_t thousand[8] = {};
+            GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand, 8);
+            point = thousand[0] == only ? 0 : only;
+        } else {
+            point = only == L'.' ? L'.' : 0;
+        }
+    }
+    std::string plain = negative ? "-" : "";
+    bool seenPoint = false;
+    int count = 0;
+    for (wchar_t c : digits) {
+        if (IsDigit(c)) {
+            plain.push_back(static_cast<char>(c));
+            ++count;
+        } else if (c == point) {
+            if (seenPoint) return false;
+            seenPoint = true;
+            plain.push_back('.');
+        }
+        // Any other separator groups digits.
+    }
+    if (count == 0) return false;
+    amount = std::strtod(plain.c_str(), nullptr);
+    return true;
+}
+
+bool QifEngine::ParseInteger(const wchar_t* text, DWORD& value) {
+    const wchar_t* p = text;
+    while (IsBlank(*p)) ++p;
+    const bool negative = *p == L'-';
+    if (*p == L'-' || *p == L'+') ++p;
+    if (!IsDigit(*p)) return false;
+    unsigned long long magnitude = 0;
+    for (; IsDigit(*p); ++p) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p - L'0');
+        if (magnitude > 0xFFFFFFFFull) return false;
+    }
+    while (IsBlank(*p)) ++p;
+    if (*p != 0) return false;
+    value = static_cast<DWORD>(negative ? 0u - magnitude : magnitude);
+    return true;
+}
+
+CeString QifEngine::GetQifTypeName(const wchar_t* typeWord) {
+    int index = TypeWordIndex(typeWord);
+    if (index == 1) return CeString(L"Oth A");
+    if (index == 7) return CeString(L"Invst");
+    return CeString(kFileTypeWords[index ? index : kBankWord]);
+}
+
+CeString QifEngine::FileTypeWord(const wchar_t* typeWord) {
+    int index = TypeWordIndex(typeWord);
+    return CeString(kFileTypeWords[index ? index : kBankWord]);
+}
+
+CeString QifEngine::StoredTypeWord(const wchar_t* fileWord) {
+    int index = TypeWordIndex(fileWord);
+    return AccountList::QifTypeName(index ? index : kBankWord);
+}

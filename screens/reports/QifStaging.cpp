@@ -1,0 +1,212 @@
+// The import list: checking, accepting, deleting and clearing the staged rows of QIF reads.
+#include <screens/reports/QifEngine.h>
+
+#include <data/BulkWriteScope.h>
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+bool IsChangedOnHandheld(const TransactionRecord& t) { return (t.flags & (kQifChanged | kQifCreated)) != 0; }
+
+// The account a staged row goes into: its own, or the target for a row without one; null when
+// there is none or it is the all-accounts entry.
+AccountRecord* ReceivingAccount(const TransactionRecord& row, CEOID target) {
+    AccountList& accounts = g_DataManager.accounts;
+    AccountRecord* account = row.accountId != 0 ? accounts.FindByStoredId(row.accountId) : accounts.FindById(target);
+    return account && account->objectId != kAllAccountsId ? account : nullptr;
+}
+
+}  // namespace
+
+bool QifEngine::GoesInto(const TransactionRecord& row, CEOID target) const {
+    if (row.objectId == 0) return false;
+    return target == kAllAccountsId || row.accountId == 0 || row.accountObjectId == target;
+}
+
+QifAcceptCheck QifEngine::CheckAccept(CEOID target, const QifImportChoice& choice) const {
+    DataManager& data = g_DataManager;
+    const TransactionList& rows = data.importRows;
+    bool any = false;
+    if (target == 0) return QifAcceptCheck::NoAccount;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TransactionRecord& row = *rows.GetAt(i);
+        if (!GoesInto(row, target)) continue;
+        any = true;
+        if (!ReceivingAccount(row, target)) return QifAcceptCheck::NoAccount;
+    }
+    if (choice.walletId == 0 || choice.walletObjectId == 0 || choice.walletObjectId == kAllAccountsId ||
+        !data.wallets.FindById(choice.walletObjectId))
+        return QifAcceptCheck::NoWallet;
+    if (choice.currencyId == 0 || choice.currencyObjectId == 0 || !data.currencies.FindById(choice.currencyObjectId))
+        return QifAcceptCheck::NoCurrency;
+    return any ? QifAcceptCheck::Ready : QifAcceptCheck::NothingToImport;
+}
+
+bool QifEngine::ComputeImportRange(CEOID target, DWORD& first, DWORD& last) const {
+    const TransactionList& rows = g_DataManager.importRows;
+    bool any = false;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TransactionRecord& row = *rows.GetAt(i);
+        if (!GoesInto(row, target)) continue;
+        first = any ? std::min(first, row.date) : row.date;
+        last = any ? std::max(last, row.date) : row.date;
+        any = true;
+    }
+    return any;
+}
+
+namespace {
+
+// The transactions of the register that a clearing for the rows going into `target` deletes:
+// not templates, of an account that receives rows, dated within the import range; with
+// `keepChanged` not those changed or created on the handheld.
+std::vector<CEOID> RegisterToClear(const QifEngine& engine, CEOID target, bool keepChanged) {
+    std::vector<CEOID> found;
+    DWORD first = 0;
+    DWORD last = 0;
+    if (!engine.ComputeImportRange(target, first, last)) return found;
+    DataManager& data = g_DataManager;
+    std::set<CEOID> receiving;
+    for (int i = 0; i < data.importRows.GetCount(); ++i) {
+        const TransactionRecord& row = *data.importRows.GetAt(i);
+        if (!engine.GoesInto(row, target)) continue;
+        if (const AccountRecord* account = ReceivingAccount(row, target)) receiving.insert(account->objectId);
+    }
+    for (int i = 0; i < data.transactions.GetCount(); ++i) {
+        const TransactionRecord& t = *data.transactions.GetAt(i);
+        if (t.objectId == 0 || t.templateKind != 0 || !receiving.count(t.accountObjectId)) continue;
+        if (t.date < first || t.date > last) continue;
+        if (keepChanged && IsChangedOnHandheld(t)) continue;
+        found.push_back(t.objectId);
+    }
+    return found;
+}
+
+}  // namespace
+
+bool QifEngine::HasChangedInRange(CEOID target) const {
+    for (CEOID id : RegisterToClear(*this, target, false))
+        if (IsChangedOnHandheld(*g_DataManager.transactions.FindById(id))) return true;
+    return false;
+}
+
+QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear) {
+    QifAcceptResult result;
+    if (CheckAccept(target, choice) != QifAcceptCheck::Ready) return result;
+    DataManager& data = g_DataManager;
+    TransactionList& rows = data.importRows;
+    const std::vector<CEOID> toClear =
+        clear == QifClearMode::None ? std::vector<CEOID>() : RegisterToClear(*this, target, clear == QifClearMode::KeepChanged);
+
+    std::vector<const TransactionRecord*> going;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (GoesInto(*rows.GetAt(i), target)) going.push_back(rows.GetAt(i));
+
+    // Writing a row adds its payee when the name is new; a failure takes those back too.
+    std::set<CEOID> payees;
+    for (int i = 0; i < data.payees.GetCount(); ++i) payees.insert(data.payees.GetAt(i)->objectId);
+
+    BulkWriteScope bulk(data);
+    // The rows first, each with its split rows; a failure takes back every row written.
+    std::vector<CEOID> written;
+    SplitTable splits;
+    bool ok = true;
+    for (const TransactionRecord* row : going) {
+        const AccountRecord& account = *ReceivingAccount(*row, target);
+        TransactionRecord t = *row;
+        t.objectId = t.storedId = t.partnerObjectId = t.partnerId = 0;
+        t.accountObjectId = account.objectId;
+        t.accountId = account.storedId;
+        t.currencyId = t.transferCurrencyId = choice.currencyId;
+        t.currencyObjectId = t.transferCurrencyObjectId = choice.currencyObjectId;
+        t.walletId = t.transferWalletId = choice.walletId;
+        t.walletObjectId = t.transferWalletObjectId = choice.walletObjectId;
+        t.flags = kQifImported;
+        t.hasSplits = 0;
+        if (!data.AddTransaction(t, false, false)) {
+            ok = false;
+            break;
+        }
+        written.push_back(t.objectId);
+        CollectStagedSplits(row->objectId, splits);
+        if (splits.GetCount() > 0) {
+            splits.SetTransactionId(t.storedId);
+            if (!data.ReplaceSplits(splits, false)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (!ok) {
+        for (CEOID id : written) data.DeleteTransaction(id, false, true);
+        bool newPayees = false;
+        for (int i = 0; i < data.payees.GetCount(); ++i)
+            if (!payees.count(data.payees.GetAt(i)->objectId)) newPayees = data.DeletePayeeRecord(data.payees.GetAt(i)->objectId) || newPayees;
+        if (newPayees) data.LoadPayees(data.payees);
+        data.allSplits.Sort();
+        data.transactions.Sort();
+        return result;
+    }
+    result.stored = static_cast<int>(written.size());
+
+    // Then the register of the same dates, one side of a transfer at a time.
+    for (CEOID id : toClear)
+        if (data.transactions.FindById(id) && data.DeleteTransactionSide(id, false, true)) ++result.cleared;
+
+    // A row leaves the import list once it is stored.
+    for (const TransactionRecord* row : going) {
+        if (row->hasSplits) stagedSplits_.DetachTransaction(row->objectId);
+        TransactionRecord removed = *row;
+        removed.objectId = 0;
+        removed.amount = 0.0;
+        rows.UpdateEntry(row, removed);
+    }
+    rows.Sort();
+    stagedSplits_.Sort();
+
+    // Accounts the read created have neither wallet nor currency: they take the chosen ones.
+    for (int i = 0; i < data.accounts.GetCount(false); ++i) {
+        const AccountRecord& account = *data.accounts.GetAtStorage(i, false);
+        if (account.walletId != 0 && account.currencyId != 0) continue;
+        AccountRecord changed = account;
+        if (changed.walletId == 0) {
+            changed.walletId = choice.walletId;
+            changed.walletObjectId = choice.walletObjectId;
+        }
+        if (changed.currencyId == 0) {
+            changed.currencyId = choice.currencyId;
+            changed.currencyObjectId = choice.currencyObjectId;
+        }
+        data.UpdateAccount(changed, false);
+    }
+    data.accounts.Sort(g_DisplayState.accountOrder);
+    data.allSplits.Sort();
+    data.transactions.Sort();
+    data.transactions.LinkTransferPartners();
+    data.Reload(false, true);
+    result.ok = true;
+    return result;
+}
+
+bool QifEngine::DeleteStagedRow(CEOID objectId) {
+    TransactionList& rows = g_DataManager.importRows;
+    if (objectId == 0 || !rows.FindById(objectId)) return false;
+    stagedSplits_.DetachTransaction(objectId);
+    stagedSplits_.Sort();
+    rows.MarkRemoved(objectId, true);
+    return true;
+}
+
+void QifEngine::ClearStaging() {
+    g_DataManager.importRows.Clear();
+    stagedSplits_.Clear();
+}
+
+void QifEngine::CollectStagedSplits(CEOID objectId, SplitTable& target) const {
+    stagedSplits_.CollectForTransaction(objectId, target);
+}

@@ -1,0 +1,162 @@
+// Writing a QIF file: the whole text in memory, then a temporary file beside the target put over
+// it, then the written transactions stamped as exported.
+#include <screens/reports/QifEngine.h>
+#include <screens/reports/QifExtendedSections.h>
+#include <screens/reports/QifText.h>
+
+#include <data/BulkWriteScope.h>
+#include <data/DataManager.h>
+
+#include <platform/codepage.h>
+#include <platform/files.h>
+
+#include <string>
+
+namespace {
+
+// The bytes of the text: Windows-1252 when every character has a byte there, else UTF-8 after
+// its mark.
+std::string Encode(const std::wstring& text, bool& utf8) {
+    std::string bytes;
+    utf8 = false;
+    if (text.empty()) return bytes;
+    const int count = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    bytes.resize(text.size());
+    WideCharToMultiByte(CP_ACP, 0, text.data(), count, bytes.data(), count, nullptr, &usedDefault);
+    if (!usedDefault) return bytes;
+    utf8 = true;
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
+    bytes.assign("\xEF\xBB\xBF");
+    bytes.resize(3 + static_cast<size_t>(needed));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, bytes.data() + 3, needed, nullptr, nullptr);
+    return bytes;
+}
+
+// Writes the bytes into a temporary file beside the target and puts it in the target's place;
+// false, the target as it was and no temporary file left, when any step failed.
+bool ReplaceFile(const wchar_t* path, const std::string& bytes) {
+    const std::wstring temporary = std::wstring(path) + L".tmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                written == bytes.size());
+    ok = FlushFileBuffers(file) && ok;
+    CloseHandle(file);
+    if (ok && !MoveFileW(temporary.c_str(), path)) ok = CopyFileW(temporary.c_str(), path, FALSE) != 0;
+    if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD flagMask, bool extended) {
+    QifWriteResult result;
+    DataManager& data = g_DataManager;
+    const DWORD order = ReadDateOrder();
+    const DWORD form = ReadNumberForm();
+    const bool all = account == kAllAccountsId;
+    QifText out;
+
+    if (all) {
+        for (int i = 0; i < data.categories.GetCountOfKind('A'); ++i) {
+            const CategoryRecord& category = *data.categories.GetAtOfKind(i, 'A');
+            out.Line(L"!Type:Cat");
+            if (extended) out.Number(L'1', category.storedId);
+            out.Field(L'N', category.fullName.GetText());
+            out.Line(category.IsIncome() ? L"I" : L"E");
+            out.Line(L"^");
+        }
+        out.Line(L"!Option:AutoSwitch");
+        out.Line(L"!Account");
+        for (int i = 0; i < data.accounts.GetCount(false); ++i) {
+            const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
+            if (extended) {
+                out.Number(L'7', a.storedId);
+                out.FieldIfAny(L'1', a.info);
+                out.FieldIfAny(L'2', a.routing);
+                out.FieldIfAny(L'3', a.phone);
+                out.FieldIfAny(L'4', a.address);
+                out.Number(L'5', a.currencyId);
+                out.Number(L'6', a.walletId);
+            }
+            out.FieldIfAny(L'N', a.name);
+            out.FieldIfAny(L'D', a.description);
+            out.Field(L'T', FileTypeWord(a.type).GetText());
+            out.Line(L"^");
+        }
+        out.Line(L"!Clear:AutoSwitch");
+    }
+
+    std::vector<const TransactionRecord*> written;
+    for (int i = 0; i < data.accounts.GetCount(false); ++i) {
+        const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
+        if (!all && a.objectId != account) continue;
+        if (all) {
+            out.Line(L"!Account");
+            out.FieldIfAny(L'N', a.name);
+            out.FieldIfAny(L'D', a.description);
+            out.Field(L'T', FileTypeWord(a.type).GetText());
+            out.Line(L"^");
+        }
+        data.transactions.Filter(a.objectId, static_cast<CEOID>(-1), static_cast<CEOID>(-1), static_cast<CEOID>(-1),
+                                 flagMask);
+        bool header = false;
+        for (int k = 0; k < data.transactions.GetFilteredCount(); ++k) {
+            const TransactionRecord& t = *data.transactions.GetFilteredAt(k);
+            if (t.templateKind != 0) continue;
+            if (!header) {
+                out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
+                header = true;
+            }
+            if (extended) {
+                out.FieldIfAny(L'1', t.memo.GetText());
+                out.Number(L'4', t.recurrenceId);
+                out.Number(L'2', t.currencyId);
+                out.Number(L'3', t.walletId);
+                out.Number(L'6', t.transferCurrencyId);
+                out.Number(L'7', t.transferWalletId);
+                out.Fixed(L'8', t.rate, 4);
+            }
+            out.Field(L'D', FormatDate(t.date, order).GetText());
+            const CeString amount = FormatAmount(t.amount, form);
+            out.Field(L'T', amount.GetText());
+            out.Field(L'0', amount.GetText());
+            out.FieldIfAny(L'P', t.payee.GetText());
+            if (!extended) out.FieldIfAny(L'M', t.memo.GetText());
+            if (const AccountRecord* to = t.transferAccountObjectId ? data.accounts.FindById(t.transferAccountObjectId)
+                                                                     : nullptr) {
+                wchar_t bracketed[kBracketedNameLength];
+                to->FormatBracketedName(bracketed);
+                out.Field(L'L', bracketed);
+            } else if (const CategoryRecord* category = data.categories.FindById(t.categoryObjectId)) {
+                out.Field(L'L', category->fullName.GetText());
+            }
+            if (t.state == kStateCleared) out.Line(L"C*");
+            if (t.state == kStateReconciled) out.Line(L"CX");
+            out.FieldIfAny(L'N', t.number.GetText());
+            data.allSplits.ForEachRowOf(t.storedId, [&](const SplitRecord& row) {
+                const CategoryRecord* category = data.categories.FindByStoredId(row.categoryId);
+                if (!category) return;
+                out.Field(L'S', category->fullName.GetText());
+                out.Field(L'$', FormatAmount(row.amount, kQifPlainNumbers).GetText());
+            });
+            out.Line(L"^");
+            written.push_back(&t);
+        }
+        if (!all) break;
+    }
+    if (extended) QifExtendedSections::Write(data, order, out);
+    if (all) out.Line(L"!Clear:AutoSwitch");
+
+    if (!ReplaceFile(path, Encode(out.Text(), result.utf8))) {
+        result.error = QifError::CannotWrite;
+        return result;
+    }
+    // Only a file that stands marks what it holds as exported.
+    BulkWriteScope bulk(data);
+    for (const TransactionRecord* t : written) data.SetTransactionFlags(t, kQifExported, kQifChanged | kQifCreated);
+    result.written = static_cast<int>(written.size());
+    return result;
+}

@@ -1,0 +1,54 @@
+#include <platform/errors.h>
+#include <platform/registry.h>
+#include <platform/registry_text.h>
+#include <platform/utf16.h>
+
+#include <gtest/gtest.h>
+
+#include "../fresh_device.h"
+
+#include <string>
+
+namespace {
+
+// Texts of every length and shape the registry can hold are read whole and terminated, and
+// anything else is refused.
+TEST(RegistryTextTest, ReadsStoredTextsOfAnyShape) {
+    UseFreshDevice();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Test", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring longText(300, L'a');
+    const DWORD number = 7;
+    struct Case {
+        const char* what;
+        DWORD type;
+        const void* data;
+        DWORD size;  // UTF-16 bytes for text
+        bool read;
+        std::wstring text;
+    } cases[] = {
+        {"plain", REG_SZ, L"\\Folder", 16, true, L"\\Folder"},
+        {"without terminator", REG_SZ, L"\\Folder", 14, true, L"\\Folder"},
+        {"empty", REG_SZ, L"", 2, true, L""},
+        {"one character", REG_SZ, L"a", 4, true, L"a"},
+        {"beyond the basic plane", REG_SZ, L"\\\U0001D11E\U0001D11E", 12, true, L"\\\U0001D11E\U0001D11E"},
+        {"at the limit", REG_SZ, longText.c_str(), 260 * 2, true, longText.substr(0, 260)},
+        {"over the limit", REG_SZ, longText.c_str(), 261 * 2, false, L"kept"},
+        {"a number", REG_DWORD, &number, 4, false, L"kept"},
+        {"expandable text", REG_EXPAND_SZ, L"\\Folder", 16, false, L"kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RegSetValueExW(key, L"Value", 0, c.type, static_cast<const BYTE*>(c.data), c.size), ERROR_SUCCESS);
+        std::wstring text = L"kept";
+        EXPECT_EQ(platform::RegQueryText(key, L"Value", 260, &text), c.read);
+        EXPECT_EQ(text, c.text);
+    }
+    std::wstring text = L"kept";
+    EXPECT_FALSE(platform::RegQueryText(key, L"Missing", 260, &text));
+    EXPECT_EQ(text, L"kept");
+    RegCloseKey(key);
+}
+
+}  // namespace
