@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // The first value of that name answers; one of the same name further on does not.
                 if (store.ValueAt(section, value->name) != value || value->type != REG_SZ) continue;
                 for (int length : {0, 1, 2, 7}) {
-                    int size = length > 0 ? length : 1024;
+                    int limit = length > 0 ? length : 1024;
                     CeString text = table.GetString(static_cast<UINT>(id), nullptr, false, length);
-                    FUZZ_CHECK(Expected(*value, size) == text.GetText());
+                    FUZZ_CHECK(Expected(*value, limit) == text.GetText());
                 }
             }
         }
