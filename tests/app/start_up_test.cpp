@@ -14,14 +14,17 @@
 #include <platform/dialog.h>
 #include <platform/host.h>
 #include <platform/input.h>
+#include <platform/menu.h>
 #include <platform/paint.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
+#include <platform/test/screen.h>
 
 #include <process/builtin_modules.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace shell_test {
 namespace {
@@ -184,6 +187,23 @@ TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
     EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+}
+
+TEST_F(StartUpTest, TheChosenLanguageFileNamesTheMenusAtTheStart) {
+    std::ofstream(platform::ProgramFolder() / "shell-de.lang", std::ios::binary)
+        << "[settings]\r\nlanguage=\"Deutsch\"\r\n[strings]\r\n33096=\"nach Gruppe\"\r\n"
+        << "[menus]\r\n32808=\"Neu\"\r\n32776=\"Beenden\"\r\n";
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetString(L"Language", L"shell-de.lang");
+    platform::test::ClearDrawnTexts();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Neu").has_value()) << "the New button of the menu bar";
+    wchar_t text[64] = {};
+    GetMenuItemText(g_MainMenuBar->GetSubMenu(32771), 32776, text, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"Beenden") << "the program menu's Exit";
+    GetMenuItemText(g_AppContext.GetScreenManager().GetPopupMenu(0), 2, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"nach Gruppe") << "popup menus are built from the translated strings";
 }
 
 TEST_F(StartUpTest, TheEndLeavesTheStaticObjectsNothingOfThePlatform) {
