@@ -2,6 +2,8 @@
 // launch, the start-up password, and the database that cannot be opened.
 #include "shell_fixture.h"
 
+#include "data/alert_fixture.h"
+
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
@@ -15,6 +17,7 @@
 #include <platform/host.h>
 #include <platform/input.h>
 #include <platform/menu.h>
+#include <platform/notify.h>
 #include <platform/paint.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
@@ -23,6 +26,7 @@
 #include <process/builtin_modules.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -166,18 +170,50 @@ TEST_F(StartUpTest, ADatabasePathOpensThatVolumeFile) {
 }
 
 TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
+    // A rent due since November on an account whose balance alert watches for less than 0;
+    // the run shows the alert only while no start-up password guards the data.
+    for (DWORD password : {0u, 1u}) {
+        SCOPED_TRACE(password);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"RequirePassword", password);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AccountRecord checking = AddAccount(L"Checking");
+        SaveBalanceAlerts({Alert(checking.storedId, 0.0, Usd())});
+        AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+        CeRegKey key(1);
+        key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+        key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
+        for (const auto& shown : platform::StandingNotifications()) SHNotificationRemove(&shown.clsid, shown.id);
+        const int before = g_DataManager.transactions.GetCount();
+        g_DataManager.CloseLocation();
+        Log().clear();
+
+        EXPECT_FALSE(Start(L"cr_recur")) << "the run ends without a main window";
+        EXPECT_EQ(g_StartRecurringOnly, 1);
+        EXPECT_EQ(FindMainWindow(), nullptr);
+        EXPECT_TRUE(Log().empty()) << "no screen was built or shown";
+        EXPECT_TRUE(platform::test::Dialogs().empty()) << "nothing asked";
+        EXPECT_EQ(g_DataManager.transactions.GetCount(), before + 1) << "the November rent";
+        EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "the next run is scheduled";
+        EXPECT_EQ(platform::StandingNotifications().size(), password ? 0u : 1u);
+    }
+}
+
+TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, true);
-    AccountRecord checking = AddAccount(L"Checking");
-    AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+    AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
     const int before = g_DataManager.transactions.GetCount();
     g_DataManager.CloseLocation();
-
-    EXPECT_FALSE(Start(L"cr_recur")) << "the run ends without a main window";
-    EXPECT_EQ(g_StartRecurringOnly, 1);
-    EXPECT_EQ(FindMainWindow(), nullptr);
-    EXPECT_TRUE(Log().empty()) << "no screen was built or shown";
-    EXPECT_EQ(g_DataManager.transactions.GetCount(), before + 1) << "the November rent";
+    // As the timed start runs it: no desktop to show anything on.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PURSA_DEVICE_ROOT='" +
+                                platform::DeviceFolder().string() + "' '" PURSA_PROGRAM "' cr_recur";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the rents due since November";
 }
 
 TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
