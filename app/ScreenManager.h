@@ -37,6 +37,7 @@ enum class ScreenOperation {
     PrepareIncomeTemplate,  // the same for an income template
     PrepareTransferTemplate,// the transfer form (16) takes the from-account (argument)
     MarkDatabaseNotOpened,  // the Options screen (22) ends the program when it is left
+    ResetCalculatorKeypad,  // the calculator's shared state: no pending operation, both values 0
     kCount
 };
 

@@ -2,6 +2,7 @@
 
 #include <screens/accounts/AccountBalancesPanel.h>
 #include <screens/accounts/AccountSummaryScreen.h>
+#include <screens/accounts/CalculatorKeypadPanel.h>
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/lists/BalanceAlertsScreen.h>
@@ -64,4 +65,9 @@ void RegisterScreens(ScreenManager& screens) {
     });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
+    screens.RegisterOperation(ScreenOperation::ResetCalculatorKeypad, [](DWORD) {
+        g_CalcPendingOp = kCalcNoOperation;
+        g_CalcAccumulator = 0.0;
+        g_CalcMemory = 0.0;
+    });
 }

@@ -66,7 +66,7 @@ const char* const kOperationNames[] = {"NewAccount",         "NewCategory",     
                                        "NewWallet",          "NewCurrency",          "NewExpense",
                                        "NewIncome",          "NewTransfer",          "RelayoutAccountList",
                                        "RelayoutRegister",   "PrepareExpenseTemplate", "PrepareIncomeTemplate",
-                                       "PrepareTransferTemplate", "MarkDatabaseNotOpened"};
+                                       "PrepareTransferTemplate", "MarkDatabaseNotOpened", "ResetCalculatorKeypad"};
 static_assert(std::size(kOperationNames) == static_cast<size_t>(ScreenOperation::kCount));
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(StartUpTest, TheFirstLaunchWritesTheCategoriesAndPushesTheOptionsOverHome
     EXPECT_EQ(LogOf("activate"), (Lines{"activate 0 1 0", "activate 0 0 0", "activate 22 1 0"}));
     EXPECT_EQ(CurrentScreen(), 22);
     EXPECT_EQ(Setting(L"FirstLaunch"), 0u);
+    EXPECT_EQ(LogOf("op Reset"), Lines{"op ResetCalculatorKeypad 0"}) << "the calculator starts afresh";
     // Every start registers the file association and where the program lives.
     EXPECT_EQ(TextSetting(L"AppPath"), L"\\Program Files\\Orvik Pursa");
     key.Open(HKEY_CLASSES_ROOT, L"OrvikPursa.DBFile\\shell\\open\\command");
@@ -150,16 +151,16 @@ TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
         g_DataManager.CloseLocation();
         Log().clear();
         ASSERT_TRUE(Start(c.line));
-        EXPECT_TRUE(LogOf("op").empty()) << "not before the home screen's list is up";
+        EXPECT_TRUE(LogOf("op New").empty()) << "not before the home screen's list is up";
         // The home screen's list says it is up; the next paint of a panel starts the entry.
         g_StartFlagsReady = 1;
         InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
         platform::test::PumpUntilIdle();
-        EXPECT_EQ(LogOf("op"), Lines{c.operation});
+        EXPECT_EQ(LogOf("op New"), Lines{c.operation});
         EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"});
         InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
         platform::test::PumpUntilIdle();
-        EXPECT_EQ(LogOf("op").size(), 1u) << "once";
+        EXPECT_EQ(LogOf("op New").size(), 1u) << "once";
     }
 }
 
@@ -193,7 +194,7 @@ TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
         EXPECT_FALSE(Start(L"cr_recur")) << "the run ends without a main window";
         EXPECT_EQ(g_StartRecurringOnly, 1);
         EXPECT_EQ(FindMainWindow(), nullptr);
-        EXPECT_TRUE(Log().empty()) << "no screen was built or shown";
+        EXPECT_TRUE(LogOf("show").empty() && LogOf("activate").empty()) << "no screen was built or shown";
         EXPECT_TRUE(platform::test::Dialogs().empty()) << "nothing asked";
         EXPECT_EQ(g_DataManager.transactions.GetCount(), before + 1) << "the November rent";
         EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "the next run is scheduled";
@@ -219,7 +220,7 @@ TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
 TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     SetLocation(kLocationVolumeFile, L"\\No Such Folder\\Books.QLXDB");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(LogOf("op"), Lines{"op MarkDatabaseNotOpened 0"});
+    EXPECT_EQ(LogOf("op Mark"), Lines{"op MarkDatabaseNotOpened 0"});
     EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
     EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
@@ -312,13 +313,13 @@ TEST_F(PasswordTest, ARequestBeforeThePasswordWaitsForIt) {
         HWND self = FindMainWindow();
         ASSERT_NE(self, nullptr);
         SendMessageW(self, WM_USER, MainFrame::kRequestExpense, 0);
-        EXPECT_TRUE(LogOf("op").empty()) << "nothing moves before the password";
+        EXPECT_TRUE(LogOf("op New").empty()) << "nothing moves before the password";
         HWND prompt = GetActiveWindow();
         SetDlgItemTextW(prompt, platform::kDevicePasswordField, L"secret");
         SendMessageW(prompt, WM_COMMAND, IDOK, 0);
     });
     ASSERT_TRUE(Start());
-    EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
+    EXPECT_EQ(LogOf("op New"), Lines{"op NewExpense 0"});
     EXPECT_EQ(CurrentScreen(), 10);
 }
 
