@@ -40,9 +40,9 @@ void AccountsTest::SetUp() {
     platform::test::ClearMessageBoxes();
     platform::test::ClearPopupMenus();
     platform::test::ClearDialogs();
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    // What an earlier test left is handled, painting included: a window left to paint would
+    // keep an undispatched queue from ever running dry.
+    platform::test::PumpUntilIdle();
     StartDebugLogRun();
     g_AppContext.ReadLocale();
     UseScale(1);
