@@ -70,6 +70,28 @@ double BalanceUpTo(CEOID accountId, DWORD date, int* count) {
     return sum;
 }
 
+void PlaceLabelledField(CeElement& label, CeElement& field, const CeRect& labelRect, const CeRect& fieldRect) {
+    const LONG s = LayoutScale();
+    label.bounds = label.frameRect = label.textRect = labelRect;
+    field.bounds = fieldRect;
+    field.bounds.InflateRect(-4 * s, -s, -4 * s, -s);
+    field.frameRect = fieldRect;
+    field.frameRect.InflateRect(-4 * s, 0, -4 * s, 0);
+    field.textRect = field.frameRect;
+    field.textRect.InflateRect(-2 * s, -s, -2 * s, -s);
+}
+
+void BuildEditorStrip(CeCompositeElement& strip, CeTextStyle* style) {
+    const LONG s = LayoutScale();
+    strip.bounds.Set(0, 0, 232 * s, 18 * s);
+    strip.textRect = strip.bounds;
+    strip.textRect.InflateRect(-8 * s, 0, -8 * s, 0);
+    strip.sourceRect = strip.bounds;
+    strip.imageName = L"topinfobar.gif";
+    strip.style = style;
+    strip.SetChildCount(2);
+}
+
 AccountEditForm::AccountEditForm() {
     for (CeTextStyle& s : styles_) {
         s.borderColor = 0x000000;
@@ -120,15 +142,9 @@ void AccountEditForm::SetChildCount(int, bool create) {
     for (int k = 0; k < 8; ++k) {
         CeElement* l = GetChild(2 * k);
         CeElement* f = GetChild(2 * k + 1);
-        l->bounds = l->frameRect = l->textRect = label;
+        PlaceLabelledField(*l, *f, label, field);
         l->style = &styles_[kLabelStyle];
         if (create) l->text = LoadLocalizedString(kLabelTexts[k]);
-        f->bounds = field;
-        f->bounds.InflateRect(-4 * s, -s, -4 * s, -s);
-        f->frameRect = field;
-        f->frameRect.InflateRect(-4 * s, 0, -4 * s, 0);
-        f->textRect = f->frameRect;
-        f->textRect.InflateRect(-2 * s, -s, -2 * s, -s);
         f->style = &styles_[kFieldStyle];
         f->SetListener(GetListener());
         if (2 * k + 1 == kType || 2 * k + 1 == kCurrency || 2 * k + 1 == kWallet) {

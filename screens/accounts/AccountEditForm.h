@@ -75,6 +75,12 @@ private:
     CeTextStyle styles_[kStyleCount];
 };
 
+// What both pages of the account editor lay out alike: a label and its field from the label's
+// and the field's row rectangles, and the tab strip on top ("topinfobar.gif", two tabs, its own
+// text 8 units in from both sides).
+void PlaceLabelledField(CeElement& label, CeElement& field, const CeRect& labelRect, const CeRect& fieldRect);
+void BuildEditorStrip(CeCompositeElement& strip, CeTextStyle* style);
+
 // The sum of the account amounts of the account's transactions dated before the end of the day
 // of `date` (hours since 1900), and their number.
 double BalanceUpTo(CEOID accountId, DWORD date, int* count);

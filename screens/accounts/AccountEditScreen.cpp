@@ -57,13 +57,7 @@ void BeginEdit(CeElement* field, bool numeric) {
     editor->BeginEdit(field);
 }
 
-void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y) {
-    if (!panel) return;
-    panel->RemoveAllElements();
-    panel->AddElement(element);
-    SetWindowPos(panel->GetHandle(), g_MainFrame ? g_MainFrame->GetHandle() : nullptr, x, y, element->bounds.Width(),
-                 element->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
-}
+HWND MainWindow() { return g_MainFrame ? g_MainFrame->GetHandle() : nullptr; }
 
 }  // namespace
 
@@ -103,13 +97,7 @@ void AccountEditScreen::CreateControls() {
     panels = new CeElementPanel*[3]{};
     panelCount = 3;
     strip_ = new CeCompositeElement;
-    strip_->bounds.Set(0, 0, 232 * s, 18 * s);
-    strip_->textRect = strip_->bounds;
-    strip_->textRect.InflateRect(-8 * s, 0, -8 * s, 0);
-    strip_->sourceRect = strip_->bounds;
-    strip_->imageName = L"topinfobar.gif";
-    strip_->style = &boldTitleStyle_;
-    strip_->SetChildCount(2);
+    BuildEditorStrip(*strip_, &boldTitleStyle_);
     CeElement* tab = strip_->GetChild(0);
     tab->bounds.Set(128 * s, 0, 232 * s, 18 * s);
     tab->frameRect = tab->bounds;
@@ -190,17 +178,17 @@ void AccountEditScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (active) {
         const bool landscape = g_WorkAreaHeight < g_WorkAreaWidth;
-        PutIntoPanel(panels[0], strip_, popupX + 4 * s, popupY + 3 * s);
-        PutIntoPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + strip_->bounds.Height());
+        PutIntoPanel(panels[0], strip_, popupX + 4 * s, popupY + 3 * s, MainWindow());
+        PutIntoPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + strip_->bounds.Height(), MainWindow());
         if (panels[1]) {
             RECT window{};
             GetWindowRect(panels[1]->GetHandle(), &window);
             form_->sourceRect = window;
         }
         if (g_WorkAreaHeight == g_WorkAreaWidth)
-            PutIntoPanel(panels[2], balances_, 0, 0);
+            PutIntoPanel(panels[2], balances_, 0, 0, MainWindow());
         else
-            PutIntoPanel(panels[2], balances_, popupX + 4 * s, popupY + (landscape ? 107 : 166) * s);
+            PutIntoPanel(panels[2], balances_, popupX + 4 * s, popupY + (landscape ? 107 : 166) * s, MainWindow());
         accountId_ = g_DisplayState.GetCurrentAccountId();
         if (accountId_ == kAllAccountsId) accountId_ = 0;
         if (showFlag_ && code != kReturnFromPage) {

@@ -80,16 +80,10 @@ void AccountInfoForm::SetChildCount(int, bool create) {
     for (int k = 0; k < 4; ++k) {
         CeElement* l = GetChild(2 * k);
         CeElement* f = GetChild(2 * k + 1);
-        l->bounds = l->frameRect = l->textRect = label;
+        PlaceLabelledField(*l, *f, label, field);
         l->style = &labelStyle_;
         if (create) l->text = LoadLocalizedString(kLabelTexts[k]);
         f->style = &fieldStyle_;
-        f->bounds = field;
-        f->bounds.InflateRect(-4 * s, -s, -4 * s, -s);
-        f->frameRect = field;
-        f->frameRect.InflateRect(-4 * s, 0, -4 * s, 0);
-        f->textRect = f->frameRect;
-        f->textRect.InflateRect(-2 * s, -s, -2 * s, -s);
         f->SetListener(GetListener());
         label.OffsetRect(0, step);
         field.OffsetRect(0, step);
@@ -138,13 +132,7 @@ void AccountInfoScreen::CreateControls() {
     panels = new CeElementPanel*[2]{};
     panelCount = 2;
     strip_ = new CeCompositeElement;
-    strip_->bounds.Set(0, 0, 232 * s, 18 * s);
-    strip_->textRect = strip_->bounds;
-    strip_->textRect.InflateRect(-8 * s, 0, -8 * s, 0);
-    strip_->sourceRect = strip_->bounds;
-    strip_->imageName = L"topinfobar.gif";
-    strip_->style = &stripStyle_;
-    strip_->SetChildCount(2);
+    BuildEditorStrip(*strip_, &stripStyle_);
     CeElement* editorTab = strip_->GetChild(0);
     editorTab->bounds.Set(0, 0, 128 * s, 18 * s);
     editorTab->style = &editorTabStyle_;
@@ -193,14 +181,8 @@ void AccountInfoScreen::Activate(bool active, int) {
     if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
     if (active) {
         HWND after = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-        for (int i : {0, 1}) {
-            if (!panels[i]) continue;
-            CeElement* element = i == 0 ? static_cast<CeElement*>(strip_) : form_;
-            panels[i]->RemoveAllElements();
-            panels[i]->AddElement(element);
-            SetWindowPos(panels[i]->GetHandle(), after, popupX + 4 * s, popupY + (i == 0 ? 3 : 21) * s,
-                         element->bounds.Width(), element->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
-        }
+        PutIntoPanel(panels[0], strip_, popupX + 4 * s, popupY + 3 * s, after);
+        PutIntoPanel(panels[1], form_, popupX + 4 * s, popupY + 21 * s, after);
         form_->sourceRect = form_->bounds;
         form_->sourceRect.OffsetRect(4 * s, 21 * s);
         if (showFlag) form_->Load(accountId);

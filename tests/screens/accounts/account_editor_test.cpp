@@ -69,6 +69,16 @@ protected:
         platform::test::Call([] { platform::test::Tap(230, 300); });
         Pump();
     }
+    // Opens the editor on the account, as the user selects it and chooses "Edit && Reconcile"
+    // from the "Actions" menu.
+    static void EditAccount(const wchar_t* name) {
+        TapText(name);
+        Pump();
+        platform::test::AnswerPopupMenu(5);
+        TapText(L"Actions");
+        Pump();
+        ASSERT_EQ(CurrentScreen(), 2);
+    }
     // The home screen's New button.
     static void TapNew() {
         auto* home = dynamic_cast<AccountSummaryScreen*>(g_AppContext.GetScreenManager().GetScreen(0));
@@ -172,12 +182,7 @@ TEST_F(AccountEditorTest, AnExistingAccountIsAdjustedToTheBalanceUpToItsDate) {
     AddTransaction(checking, -30.0, Hours(2026, 12, 5), L"Grocer");
     AddTransaction(checking, 5.0, Hours(2026, 12, 20), L"Later");  // after the balance date
     StartProgram();
-    TapText(L"Checking");
-    Pump();
-    platform::test::AnswerPopupMenu(5);  // "Edit && Reconcile"
-    TapText(L"Actions");
-    Pump();
-    ASSERT_EQ(CurrentScreen(), 2);
+    EditAccount(L"Checking");
     EXPECT_TRUE(WasDrawn(L"Account Edit"));
     // The balance shown is the one of the date shown: today's, without the later booking.
     EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalanceDate)->text.GetText()), L"12/14/26");
@@ -205,11 +210,7 @@ TEST_F(AccountEditorTest, AnExistingAccountIsAdjustedToTheBalanceUpToItsDate) {
 TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {
     AccountRecord checking = AddAccount(L"Checking");
     StartProgram();
-    TapText(L"Checking");
-    Pump();
-    platform::test::AnswerPopupMenu(5);
-    TapText(L"Actions");
-    Pump();
+    EditAccount(L"Checking");
     ASSERT_EQ(Editor()->GetAccountId(), checking.objectId);
     Command(kNewCommand);
     EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), 0u);
@@ -227,15 +228,10 @@ TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {
 TEST_F(AccountEditorTest, TheBankTextsOfTheSecondPageAreWrittenWithTheAccount) {
     AccountRecord checking = AddAccount(L"Checking");
     StartProgram();
-    TapText(L"Checking");
-    Pump();
-    platform::test::AnswerPopupMenu(5);
-    TapText(L"Actions");
-    Pump();
+    EditAccount(L"Checking");
     TapText(L"Additional Info");
     Pump();
     ASSERT_EQ(CurrentScreen(), 3);
-    auto* info = dynamic_cast<AccountInfoScreen*>(g_AppContext.GetScreenManager().GetScreen(3));
     // The editor starts on the Phone field; 31 characters typed keep 29.
     platform::test::Type(L"0123456789012345678901234567890");
     Pump();
@@ -243,7 +239,6 @@ TEST_F(AccountEditorTest, TheBankTextsOfTheSecondPageAreWrittenWithTheAccount) {
     ASSERT_EQ(CurrentScreen(), 2);
     EXPECT_EQ(std::wstring(AccountBankTexts.phone), L"01234567890123456789012345678");
     EXPECT_EQ(std::wstring(StoredAccount(L"Checking")->phone), L"") << "written only when the account is";
-    (void)info;
     Command(kSaveCommand);
     EXPECT_EQ(std::wstring(StoredAccount(L"Checking")->phone), L"01234567890123456789012345678");
 }
