@@ -320,6 +320,12 @@ void TransactionListScreen::NewExpense() {
     Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 8, true);
 }
 
+void TransactionListScreen::NewTransaction() {
+    if (!HasAccount()) return;
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 0, true);
+}
+
 void TransactionListScreen::NewTransfer() {
     if (!HasAccount()) return;
     g_DisplayState.currentTransactionId = 0;

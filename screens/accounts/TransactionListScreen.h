@@ -37,6 +37,8 @@ public:
     void NewIncome();
     void NewExpense();
     void NewTransfer();
+    // A new income or expense, the entry screen deciding which (nothing calls it yet).
+    void NewTransaction();
     void EditSelected(int view);
     void CopyAndEditSelected();
     void DeleteSelected();

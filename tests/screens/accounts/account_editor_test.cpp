@@ -225,6 +225,23 @@ TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {
     EXPECT_EQ(CurrentScreen(), 2);
 }
 
+TEST_F(AccountEditorTest, DeletingFromTheEditorLeavesItOnANewAccount) {
+    AccountRecord checking = AddAccount(L"Checking");
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+    StartProgram();
+    EditAccount(L"Checking");
+    platform::test::AnswerMessageBox(IDYES);
+    platform::test::ClearDrawnTexts();
+    Command(kDeleteCommand);
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{
+                              L"Are you sure you want to delete this account? All its transactions will be deleted also!"}));
+    EXPECT_EQ(StoredAccount(L"Checking"), nullptr);
+    EXPECT_EQ(g_DataManager.transactions.CountLive(), 0);
+    EXPECT_EQ(CurrentScreen(), 2);
+    EXPECT_TRUE(WasDrawn(L"New Account"));
+    EXPECT_TRUE(Field(AccountEditForm::kName)->text.IsEmpty());
+}
+
 TEST_F(AccountEditorTest, TheBankTextsOfTheSecondPageAreWrittenWithTheAccount) {
     AccountRecord checking = AddAccount(L"Checking");
     StartProgram();
