@@ -86,6 +86,7 @@ void BuildEditorStrip(CeCompositeElement& strip, CeTextStyle* style) {
     strip.bounds.Set(0, 0, 232 * s, 18 * s);
     strip.textRect = strip.bounds;
     strip.textRect.InflateRect(-8 * s, 0, -8 * s, 0);
+    strip.frameRect = strip.bounds;
     strip.sourceRect = strip.bounds;
     strip.imageName = L"topinfobar.gif";
     strip.style = style;

@@ -44,6 +44,7 @@ void TabbedScreen::BuildFrame(std::initializer_list<Tab> top, std::initializer_l
     for (const auto& [strip, tabs] : strips) {
         strip->bounds.Set(0, 0, 232 * s, 18 * s);
         strip->textRect = strip->bounds;
+        strip->frameRect = strip->bounds;
         strip->sourceRect = strip->bounds;
         strip->imageName = strip == topStrip_ ? L"topbar.gif" : L"bottominfobar.gif";
         strip->style = &stripStyle_;
