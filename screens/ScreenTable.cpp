@@ -6,6 +6,16 @@
 #include <screens/accounts/AccountSummaryScreen.h>
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
+#include <screens/lists/BalanceAlertsScreen.h>
+#include <screens/lists/CurrencyEditScreen.h>
+#include <screens/lists/CurrencyListScreen.h>
+#include <screens/lists/CurrencyReplacementScreen.h>
+#include <screens/lists/ExchangeRatesScreen.h>
+#include <screens/lists/ListScreenIds.h>
+#include <screens/lists/PickerPopups.h>
+#include <screens/lists/WalletEditScreen.h>
+#include <screens/lists/WalletListScreen.h>
+#include <screens/lists/WalletReplacementScreen.h>
 
 #include <app/ScreenManager.h>
 
@@ -26,6 +36,17 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
+    screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
+    screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
+    screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });
+    screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
+    screens.RegisterScreen(kCurrencyPickerScreen, [] { return new CurrencyPickerPopup; });
+    screens.RegisterScreen(kWalletPickerScreen, [] { return new WalletPickerPopup; });
+    screens.RegisterScreen(kBalanceAlertsScreen, [] { return new BalanceAlertsScreen; });
+    screens.RegisterScreen(kCurrencyListScreen, [] { return new CurrencyListScreen; });
+    screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
+    screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
+    screens.RegisterScreen(kWalletEditScreen, [] { return new WalletEditScreen; });
 
     screens.RegisterOperation(ScreenOperation::NewAccount, [&screens](DWORD) {
         if (AccountSummaryScreen* home = Home(screens)) home->NewAccount();
@@ -45,4 +66,6 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
     });
+    screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
+    screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
 }
