@@ -4,6 +4,8 @@
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/ListHelpers.h"
 
+#include <screens/lists/PickerPopups.h>
+
 #include <app/AppContext.h>
 #include <app/FileDialogs.h>
 #include <app/MainFrame.h>
@@ -280,16 +282,45 @@ void AccountEditScreen::OnFieldTapped(int child) {
         BeginEdit(field, true);
         return;
     }
+    case AccountEditForm::kCurrency:
+    case AccountEditForm::kCurrencyArrow: {
+        LowerInputPanel();
+        auto* picker = dynamic_cast<CurrencyPickerPopup*>(Screens().GetScreen(kCurrencyPickerScreen));
+        if (!picker) return;
+        picker->SetSelectedCurrency(form_->GetAccount().currencyObjectId);
+        const int chosen = RunPicker(*picker, AccountEditForm::kCurrencyArrow, AccountEditForm::kCurrency);
+        if (chosen >= 0) form_->SelectCurrency(chosen);
+        return;
+    }
+    case AccountEditForm::kWallet:
+    case AccountEditForm::kWalletArrow: {
+        LowerInputPanel();
+        auto* picker = dynamic_cast<WalletPickerPopup*>(Screens().GetScreen(kWalletPickerScreen));
+        if (!picker) return;
+        picker->includeAll = 0;
+        picker->SetSelectedWallet(form_->GetAccount().walletObjectId);
+        const int chosen = RunPicker(*picker, AccountEditForm::kWalletArrow, AccountEditForm::kWallet);
+        if (chosen >= 0) form_->SelectWallet(chosen);
+        return;
+    }
     case AccountEditForm::kIcon:
         LowerInputPanel();
         ChooseIcon();
         return;
     default:
-        // The calendar and the currency and wallet pickers are screens of their own; a tap
-        // on their fields changes nothing until they are there.
+        // The calendar is a screen of its own; a tap on the date changes nothing until it is
+        // there.
         LowerInputPanel();
         return;
     }
+}
+
+int AccountEditScreen::RunPicker(CeScreen& picker, int arrow, int field) {
+    picker.OnShow(true);
+    picker.PlacePopupNearOr(form_->GetChild(arrow), form_->GetChild(field));
+    picker.Activate(true, 0);
+    // Only a choice (0 or more) counts: a tap outside or the program's own end changes nothing.
+    return picker.ShowPanels(true, picker.popupX, picker.popupY, 1);
 }
 
 void AccountEditScreen::ChooseIcon() {

@@ -88,10 +88,15 @@ protected:
         platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
         Pump();
     }
-    // What the currency and wallet pickers hand the form: the first currency and wallet.
-    static void PickCurrencyAndWallet() {
-        Editor()->GetForm()->SelectCurrency(0);
-        Editor()->GetForm()->SelectWallet(0);
+    // Chooses the entry showing `text` in the picker a tap on the field opens.
+    static void Pick(int child, const std::wstring& text) {
+        RECT at = Field(child)->bounds;
+        Editor()->GetForm()->MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        // A tap selects the entry, a second one on it chooses it.
+        platform::test::Call([text] { TapText(text); });
+        platform::test::Call([text] { TapText(text); });
+        Pump();
     }
     static std::vector<std::wstring> Messages() {
         std::vector<std::wstring> texts;
@@ -124,7 +129,8 @@ TEST_F(AccountEditorTest, ANewAccountWithItsOpeningBalanceTypedOnTheCalculator) 
     TypeInto(AccountEditForm::kName, L"Savings");
     platform::test::AnswerPopupMenu(2);  // "Bank" in the type menu
     TapField(AccountEditForm::kType);
-    PickCurrencyAndWallet();
+    Pick(AccountEditForm::kCurrency, L"EUR");
+    Pick(AccountEditForm::kWallet, g_DataManager.wallets.GetAt(0, false)->name.GetText());
     // The calculator on the balance: 200 + 50, closed by a tap outside it.
     Calculate(AccountEditForm::kBalance, {L"2", L"0", L"0", L"+", L"5", L"0"});
     EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalance)->text.GetText()), L"250.00");
@@ -134,10 +140,35 @@ TEST_F(AccountEditorTest, ANewAccountWithItsOpeningBalanceTypedOnTheCalculator) 
     const AccountRecord* savings = StoredAccount(L"Savings");
     ASSERT_NE(savings, nullptr);
     EXPECT_EQ(std::wstring(savings->type), L"Bank");
+    EXPECT_EQ(savings->currencyId, Eur());
+    EXPECT_EQ(savings->walletId, g_DataManager.wallets.GetAt(0, false)->storedId);
     EXPECT_EQ(Bookings(L"Savings"), (std::vector<std::wstring>{L"Opening Balance 250.00 X"}));
     EXPECT_EQ(CurrentScreen(), 0);
     EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), savings->objectId);
-    EXPECT_TRUE(WasDrawn(L"250.00 USD"));
+    EXPECT_TRUE(WasDrawn(L"250.00 EUR"));
+}
+
+TEST_F(AccountEditorTest, APickerEndedWithoutAChoiceLeavesTheCurrencyAndWalletAsTheyWere) {
+    StartProgram();
+    TapNew();
+    for (int field : {int(AccountEditForm::kCurrency), int(AccountEditForm::kWallet)}) {
+        for (bool byProgram : {false, true}) {
+            RECT at = Field(field)->bounds;
+            Editor()->GetForm()->MapFromPanel(at, false);
+            platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            const int picker = field == AccountEditForm::kCurrency ? 27 : 28;
+            platform::test::Call([picker, byProgram] {
+                if (byProgram)
+                    g_AppContext.GetScreenManager().GetScreen(picker)->GetPanel(0)->EndPopupByProgram();
+                else
+                    platform::test::Tap(230, 300);
+            });
+            Pump();
+            EXPECT_TRUE(Field(field)->text.IsEmpty()) << field << " " << byProgram;
+        }
+    }
+    EXPECT_EQ(Editor()->GetForm()->GetAccount().currencyId, 0u);
+    EXPECT_EQ(Editor()->GetForm()->GetAccount().walletId, 0u);
 }
 
 TEST_F(AccountEditorTest, SavingChecksEachFieldAndRefusesANameThatIsTaken) {
@@ -157,9 +188,9 @@ TEST_F(AccountEditorTest, SavingChecksEachFieldAndRefusesANameThatIsTaken) {
              TapField(AccountEditForm::kType);
          },
          L"Please select account currency."},
-        {[] { Editor()->GetForm()->SelectCurrency(0); }, L"Please select account wallet."},
+        {[] { Pick(AccountEditForm::kCurrency, L"USD"); }, L"Please select account wallet."},
         {[] {
-             Editor()->GetForm()->SelectWallet(0);
+             Pick(AccountEditForm::kWallet, g_DataManager.wallets.GetAt(0, false)->name.GetText());
              Calculate(AccountEditForm::kBalance, {L"5", L"0", L"0"});
          },
          L"An account with this name already exists."},
