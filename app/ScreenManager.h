@@ -101,8 +101,8 @@ public:
     // then enters the target: OnShow(flag), Activate(true, code), panels shown. Mode 0 and 1
     // first hide the Edit menu button and enable the program menu's QIF items; mode 1 empties
     // the history and always goes home; mode 2 pushes the current screen; mode 3 takes the
-    // target from the history (home when it holds none). A target that is no screen shows
-    // nothing and keeps the current id.
+    // target from the history (home when it holds none). A target that is no screen, or one not
+    // built, changes nothing at all: the current screen stays shown, the history as it was.
     void ShowScreen(int id, int mode, int code, bool flag);
     // ShowScreen(current, plain, code, flag).
     void RefreshCurrentScreen(int code, bool flag);
