@@ -1,6 +1,8 @@
 #include <screens/ScreenTable.h>
 
 #include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountEditScreen.h>
+#include <screens/accounts/AccountInfoScreen.h>
 #include <screens/accounts/AccountSummaryScreen.h>
 #include <screens/accounts/CalculatorKeypadPanel.h>
 #include <screens/accounts/CalculatorPopup.h>
@@ -31,6 +33,8 @@ TransactionListScreen* Register(ScreenManager& screens) {
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
     screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(2, [] { return new AccountEditScreen; });
+    screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });

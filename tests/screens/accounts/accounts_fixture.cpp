@@ -142,7 +142,7 @@ void AccountsTest::TapText(const std::wstring& text) {
     platform::test::Tap(centre->x, centre->y);
 }
 
-bool AccountsTest::WasDrawn(const std::wstring& text) { return platform::test::FindDrawnText(text).has_value(); }
+bool AccountsTest::WasDrawn(const std::wstring& text) { return TextCentre(text).has_value(); }
 
 DWORD AccountsTest::CurrencyId(const wchar_t* code) {
     for (int i = 0; i < g_DataManager.currencies.GetCount(); ++i)
