@@ -1,8 +1,11 @@
 #include <screens/ScreenTable.h>
 
 #include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountEditScreen.h>
+#include <screens/accounts/AccountInfoScreen.h>
 #include <screens/accounts/AccountPickerPopup.h>
 #include <screens/accounts/AccountSummaryScreen.h>
+#include <screens/accounts/CalculatorKeypadPanel.h>
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/CategoryPickerPopup.h>
@@ -52,6 +55,8 @@ TransactionListScreen* Register(ScreenManager& screens) {
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
     screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(2, [] { return new AccountEditScreen; });
+    screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
@@ -114,5 +119,10 @@ void RegisterScreens(ScreenManager& screens) {
         });
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
+    });
+    screens.RegisterOperation(ScreenOperation::ResetCalculatorKeypad, [](DWORD) {
+        g_CalcPendingOp = kCalcNoOperation;
+        g_CalcAccumulator = 0.0;
+        g_CalcMemory = 0.0;
     });
 }

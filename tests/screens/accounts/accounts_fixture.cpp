@@ -12,7 +12,6 @@
 #include <foundation/DebugLog.h>
 #include <foundation/StringUtils.h>
 
-#include <platform/paint.h>
 #include <platform/display.h>
 #include <platform/process.h>
 #include <platform/host.h>
@@ -31,8 +30,7 @@ namespace fs = std::filesystem;
 void AccountsTest::SetUp() {
     static const fs::path base = platform::DeviceFolder().parent_path();
     static int next = 0;
-    // A prefix of its own: the data tests' fixture, in the same process, counts "device-N".
-    const fs::path device = base / ("accounts-device-" + std::to_string(++next));
+    const fs::path device = base / ("device-" + std::to_string(++next));
     fs::create_directories(device);
     platform::SetDeviceFolder(device);
     platform::test::SetTimeZone("UTC");
@@ -42,11 +40,9 @@ void AccountsTest::SetUp() {
     platform::test::ClearMessageBoxes();
     platform::test::ClearPopupMenus();
     platform::test::ClearDialogs();
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        // A window an earlier fixture left unpainted would be handed out for ever.
-        if (message.message == WM_PAINT) ValidateRect(message.hwnd, nullptr);
-    }
+    // What an earlier test left is handled, painting included: a window left to paint would
+    // keep an undispatched queue from ever running dry.
+    platform::test::PumpUntilIdle();
     StartDebugLogRun();
     g_AppContext.ReadLocale();
     UseScale(1);
@@ -146,7 +142,7 @@ void AccountsTest::TapText(const std::wstring& text) {
     platform::test::Tap(centre->x, centre->y);
 }
 
-bool AccountsTest::WasDrawn(const std::wstring& text) { return platform::test::FindDrawnText(text).has_value(); }
+bool AccountsTest::WasDrawn(const std::wstring& text) { return TextCentre(text).has_value(); }
 
 DWORD AccountsTest::CurrencyId(const wchar_t* code) {
     for (int i = 0; i < g_DataManager.currencies.GetCount(); ++i)
