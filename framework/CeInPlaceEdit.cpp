@@ -44,6 +44,10 @@ void CeInPlaceEdit::BeginEdit(CeElement* element) {
     g_AppResources.ShowInputPanel(true);
 }
 
+CeInPlaceEdit::~CeInPlaceEdit() {
+    if (shared_ == this) shared_ = nullptr;
+}
+
 void CeInPlaceEdit::EndEdit() {
     if (CeElement* edited = element_) {
         // An edit the listener starts while it is told is a new one, and stays.

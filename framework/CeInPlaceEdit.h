@@ -13,6 +13,8 @@ class CeElement;
 class CeInPlaceEdit : public CeWnd {
 public:
     CeInPlaceEdit() = default;
+    // The shared editor, when this is it, is none from now on.
+    ~CeInPlaceEdit() override;
 
     // Creates an "EDIT" child of `parent`'s window and keeps its font as the creation font.
     virtual bool Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId);

@@ -28,7 +28,11 @@ struct Scale {
 };
 
 // A chart of 240 wide laid out at scale 1: the value column runs from y 38 to 158.
-void LayOut(AxisChartPanel& panel) { panel.SetBounds(CeRect(0, 16, 224, 175)); }
+// Lays the panel out on the small screen, whatever scale an earlier test of the process left.
+void LayOut(AxisChartPanel& panel) {
+    g_DisplayState.displayScale = 1;
+    panel.SetBounds(CeRect(0, 16, 224, 175));
+}
 
 void ExpectScale(const AxisChartPanel& panel, const Scale& expected, const std::string& what) {
     EXPECT_DOUBLE_EQ(panel.axisBottom, expected.bottom) << what;
