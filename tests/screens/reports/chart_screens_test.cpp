@@ -106,6 +106,25 @@ TEST_F(ChartScreensTest, ThePieFromTheScreensMenuShowsNetExpenseByAccountOverThe
     EXPECT_TRUE(Drawn(L"35.00"));
 }
 
+TEST_F(ChartScreensTest, TheLegendSwatchesTakeTheSliceColoursAtBothScales) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        if (scale == 2) StartAtScale(2);
+        ASSERT_EQ(g_DisplayState.displayScale, scale);
+        platform::test::ClearDrawnTexts();
+        Show(32803);
+        // Largest expense first: Checking is row 0 and slice 0 (red), Savings row 1 (green).
+        int row = 0;
+        for (const wchar_t* name : {L"Checking", L"Savings"}) {
+            const auto drawn = platform::test::FindDrawnText(name);
+            ASSERT_TRUE(drawn.has_value());
+            const int x = drawn->rect.left - 8 * scale;  // the middle of the swatch cell before it
+            const int y = (drawn->rect.top + drawn->rect.bottom) / 2;
+            EXPECT_EQ(platform::test::PixelAt(x, y), GetChartColour(row++, 64)) << std::string(name, name + wcslen(name));
+        }
+    }
+}
+
 TEST_F(ChartScreensTest, GroupingTypeAndTransfersEachRebuildThePie) {
     Show(32803);
     ChooseFromMenuAt(L"Include Transfer", 2);
