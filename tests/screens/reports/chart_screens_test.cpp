@@ -3,6 +3,7 @@
 // switching to each other without a history entry; checked in the model they build and in what
 // they draw.
 #include "lists_fixture.h"
+#include "picker_taps.h"
 
 #include <screens/reports/BarChartScreen.h>
 #include <screens/reports/ChartScreenIds.h>
@@ -169,19 +170,7 @@ TEST_F(ChartScreensTest, TheAccountPickerLimitsAPieByCategoryToOneAccount) {
     ASSERT_NE(all, nullptr);
     const POINT header = CentreOf(all->name);
     platform::test::Tap(header.x, header.y);
-    for (int tap = 0; tap < 2; ++tap)
-        platform::test::Call([] {
-            CeGridView* grid = ScreenOf<AccountPickerPopup>(kAccountPickerScreen)->List();
-            for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
-                for (int column = 0; column < grid->columns; ++column)
-                    if (CeElement* cell = grid->GetCell(row, column); cell && cell->text.IsEqual(L"Savings")) {
-                        RECT at = cell->bounds;
-                        cell->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-            ADD_FAILURE() << "Savings not listed";
-        });
+    TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
     platform::test::PumpUntilIdle();
     EXPECT_EQ(Pie()->account, savings_.objectId);
     const auto slices = Slices();

@@ -2,6 +2,7 @@
 // the start while such data waits, the wallet and currency picked, the check boxes ticked,
 // Save; checked in the stored accounts and in the old databases left.
 #include "lists_fixture.h"
+#include "picker_taps.h"
 
 #include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/OldDataImportScreen.h>
@@ -53,19 +54,7 @@ protected:
     // tap selects, the second picks) once the picker is up.
     static void PickWith(int child, int picker, const wchar_t* text) {
         QueueTap(*Form().GetChild(child));
-        for (int tap = 0; tap < 2; ++tap)
-            platform::test::Call([picker, text] {
-                CeGridView* grid = ScreenOf<PickerPopup>(picker)->List();
-                for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
-                    for (int column = 0; column < 2; ++column)
-                        if (CeElement* cell = grid->GetCell(row, column); cell && cell->text.IsEqual(text)) {
-                            RECT at = cell->bounds;
-                            cell->MapFromPanel(at, false);
-                            platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                            return;
-                        }
-                ADD_FAILURE() << "not listed";
-            });
+        TapPickerRowWhenShown(picker, text);
         platform::test::PumpUntilIdle();
     }
 

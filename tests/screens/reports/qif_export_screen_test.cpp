@@ -2,6 +2,7 @@
 // and the Actions chosen, Save with a file name typed in the dialog; checked in the file
 // written, in the list shown after it and in the stored settings.
 #include "lists_fixture.h"
+#include "picker_taps.h"
 
 #include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/QifExportScreen.h>
@@ -106,19 +107,7 @@ TEST_F(QifExportScreenTest, OneAccountChosenWithThePickerIsExportedAlone) {
     ASSERT_NE(all, nullptr);
     const POINT header = CentreOf(all->name);
     platform::test::Tap(header.x, header.y);
-    for (int tap = 0; tap < 2; ++tap)
-        platform::test::Call([] {
-            CeGridView* grid = ScreenOf<PickerPopup>(24)->List();
-            for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
-                for (int column = 0; column < grid->columns; ++column)
-                    if (CeElement* cell = grid->GetCell(row, column); cell && cell->text.IsEqual(L"Savings")) {
-                        RECT at = cell->bounds;
-                        cell->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-            ADD_FAILURE() << "Savings not listed";
-        });
+    TapPickerRowWhenShown(24, L"Savings");
     platform::test::PumpUntilIdle();
     EXPECT_EQ(Screen().account, savings_.objectId);
     EXPECT_EQ(Listed(), 1);
