@@ -16,6 +16,7 @@
 #include <framework/CeScreen.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/StaticOrder.h>
 
 #include <platform/dialog.h>
 #include <platform/gdi.h>
