@@ -121,7 +121,7 @@ TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen
     ASSERT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
                                FALSE, 0, nullptr, nullptr, nullptr, &process));
     const int picked = Screens().GetScreen(24)->ShowPanels(true, 0, 0, 1);
-    EXPECT_EQ(picked, 0) << "ended by the request";
+    EXPECT_EQ(picked, CeElementPanel::kPopupEndedByProgram) << "ended by the request, not a choice of the first row";
     DWORD code = STILL_ACTIVE;
     while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) ServeFor(std::chrono::milliseconds(5));
     CloseHandle(process.hProcess);
