@@ -35,7 +35,8 @@ using Lines = std::vector<std::string>;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
-class SecondInstanceTest : public ShellTest {
+// The program installed on the device, so that it can be started as a process of its own.
+class ProgramProcessTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -45,22 +46,34 @@ protected:
                                    std::filesystem::copy_options::skip_existing);
         // Requests of other processes arrive in real time.
         platform::test::UseRealClock();
-        ASSERT_TRUE(Start());
-        AddAccount(L"Checking");
-        Log().clear();
     }
     void TearDown() override {
         ShellTest::TearDown();
         platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
     }
+    // Starts the program with the command line.
+    static PROCESS_INFORMATION Launch(const wchar_t* commandLine) {
+        PROCESS_INFORMATION process{};
+        std::wstring line = commandLine;
+        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr,
+                                   nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process));
+        return process;
+    }
+};
+
+class SecondInstanceTest : public ProgramProcessTest {
+protected:
+    void SetUp() override {
+        ProgramProcessTest::SetUp();
+        ASSERT_TRUE(Start());
+        AddAccount(L"Checking");
+        Log().clear();
+    }
 
     // Starts the program with the command line and serves this instance until that process
     // has ended; returns its exit code.
     static DWORD SecondStart(const wchar_t* commandLine) {
-        PROCESS_INFORMATION process{};
-        std::wstring line = commandLine;
-        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
-                                   FALSE, 0, nullptr, nullptr, nullptr, &process));
+        PROCESS_INFORMATION process = Launch(commandLine);
         DWORD code = STILL_ACTIVE;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE &&
@@ -120,10 +133,8 @@ TEST_F(SecondInstanceTest, EachRequestReachesTheRunningInstance) {
 
 TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen) {
     // The account picker runs its own loop when the request comes.
-    PROCESS_INFORMATION process{};
-    std::wstring line = L"cr_expense";
-    ASSERT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
-                               FALSE, 0, nullptr, nullptr, nullptr, &process));
+    PROCESS_INFORMATION process = Launch(L"cr_expense");
+    ASSERT_NE(process.hProcess, nullptr);
     const int picked = Screens().GetScreen(24)->ShowPanels(true, 0, 0, 1);
     EXPECT_EQ(picked, CeElementPanel::kPopupEndedByProgram) << "ended by the request, not a choice of the first row";
     DWORD code = STILL_ACTIVE;
@@ -154,28 +165,17 @@ TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
 }
 
 // Two starts of the program at the same moment, on a device where none runs yet.
-class SimultaneousStartTest : public ShellTest {
+class SimultaneousStartTest : public ProgramProcessTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        std::filesystem::copy_file(PURSA_PROGRAM, platform::ProgramFolder() / "orvik-pursa",
-                                   std::filesystem::copy_options::skip_existing);
-        platform::test::UseRealClock();
+        ProgramProcessTest::SetUp();
         // The first instance opens its real window; where the machine has no window system it
         // draws it off screen.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     void TearDown() override {
         ::unsetenv("SDL_VIDEODRIVER");
-        ShellTest::TearDown();
-        platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
-    }
-    static PROCESS_INFORMATION Launch(const wchar_t* commandLine) {
-        PROCESS_INFORMATION process{};
-        std::wstring line = commandLine;
-        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr,
-                                   nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process));
-        return process;
+        ProgramProcessTest::TearDown();
     }
     static DWORD ExitCode(const PROCESS_INFORMATION& process) {
         DWORD code = STILL_ACTIVE;
