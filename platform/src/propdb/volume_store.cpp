@@ -16,11 +16,11 @@ const char* const kSql[] = {
     "PRAGMA data_version",
     "SELECT oid FROM pdb_databases WHERE name = ?1",
     "SELECT name, type, flags, modified, sort_orders FROM pdb_databases WHERE oid = ?1",
-    // The sequence check keeps every id below 0xFFFFFFFF; the parent check keeps records out
-    // of a database that another process has deleted.
-    "INSERT INTO pdb_objects(parent, data) SELECT ?1, ?2 "
-    "WHERE (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)) "
-    "AND COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'pdb_objects'), 0) < 4294967294",
+    // The id check keeps every id below 0xFFFFFFFF; the parent check keeps records out of a
+    // database that another process has deleted.
+    "INSERT INTO pdb_objects(oid, parent, data) SELECT next, ?1, ?2 FROM (SELECT max("
+    "COALESCE((SELECT max(oid) FROM pdb_objects), 0), COALESCE((SELECT top FROM pdb_id_floor), 0)) + 1 AS next) "
+    "WHERE next <= 4294967294 AND (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1))",
     "INSERT INTO pdb_databases(oid, name, type, flags, modified, sort_orders) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
     "UPDATE pdb_databases SET name = ?2, type = ?3, flags = ?4, modified = ?5, sort_orders = ?6 WHERE oid = ?1",
     "DELETE FROM pdb_objects WHERE parent = ?1",
@@ -31,15 +31,31 @@ const char* const kSql[] = {
     "SELECT oid, data FROM pdb_objects WHERE parent = ?1",
     "SELECT data FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
     "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1",
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT max(oid) AS highest FROM pdb_objects) "
+    "WHERE highest IS NOT NULL AND (?1 = 0 OR ?1 = highest) "
+    "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
 };
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS pdb_objects("
-    " oid INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, data BLOB);"
+    "CREATE TABLE IF NOT EXISTS pdb_objects(oid INTEGER PRIMARY KEY, parent INTEGER NOT NULL, data BLOB);"
     "CREATE INDEX IF NOT EXISTS pdb_objects_by_parent ON pdb_objects(parent);"
+    "CREATE TABLE IF NOT EXISTS pdb_id_floor(id INTEGER PRIMARY KEY CHECK (id = 1), top INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS pdb_databases("
     " oid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
     " flags INTEGER NOT NULL, modified INTEGER NOT NULL, sort_orders BLOB NOT NULL);";
+
+// The earlier form of pdb_objects numbered its objects with SQLite's AUTOINCREMENT sequence.
+constexpr const char* kEarlierForm =
+    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'pdb_objects' AND sql LIKE '%AUTOINCREMENT%'";
+
+constexpr const char* kMigration =
+    "CREATE TABLE pdb_objects_new(oid INTEGER PRIMARY KEY, parent INTEGER NOT NULL, data BLOB);"
+    "INSERT INTO pdb_objects_new(oid, parent, data) SELECT oid, parent, data FROM pdb_objects ORDER BY oid;"
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, seq FROM sqlite_sequence WHERE name = 'pdb_objects' "
+    " ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);"
+    "DROP TABLE pdb_objects;"
+    "ALTER TABLE pdb_objects_new RENAME TO pdb_objects;"
+    "CREATE INDEX pdb_objects_by_parent ON pdb_objects(parent);";
 
 std::string EncodeOrders(const std::vector<SORTORDERSPEC>& orders) {
     std::string out;
@@ -142,7 +158,26 @@ private:
 
 const char* VolumeStore::Schema() { return kSchema; }
 
-DWORD VolumeStore::Prepare() { return ErrorFromSqlite(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)); }
+DWORD VolumeStore::Prepare() {
+    DWORD error = ErrorFromSqlite(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr));
+    return error ? error : Migrate();
+}
+
+DWORD VolumeStore::Migrate() {
+    auto earlier = [this] {
+        sqlite3_stmt* st = nullptr;
+        bool found = sqlite3_prepare_v2(db_, kEarlierForm, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return found;
+    };
+    if (!earlier()) return 0;
+    Finalize();  // the statements name the table that is replaced
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
+    if (!earlier()) return 0;  // another process did it meanwhile
+    if (sqlite3_exec(db_, kMigration, nullptr, nullptr, nullptr) != SQLITE_OK) return LastError();
+    return transaction.Commit() ? 0 : LastError();
+}
 
 DWORD VolumeStore::LastError() const {
     DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db_));
@@ -232,6 +267,16 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
     return ERROR_DATABASE_FULL;
 }
 
+DWORD VolumeStore::RaiseFloor(CEOID oid) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kRaiseFloor, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, oid);
+    use.Step(error, row);
+    return error;
+}
+
 DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
     if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
@@ -291,6 +336,7 @@ DWORD VolumeStore::DeleteDatabase(CEOID oid) {
         if (!use.Step(error, row)) return error;
     }
     if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
+    if ((error = RaiseFloor(0))) return error;
     {
         Use use(*this, kDeleteRecords, error);
         if (!use) return error;
@@ -377,7 +423,10 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
 
 DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
     if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
-    DWORD error = 0;
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
+    DWORD error = RaiseFloor(oid);
+    if (error) return error;
     bool row = false;
     {
         Use use(*this, kDeleteObject, error);
@@ -386,7 +435,8 @@ DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
         sqlite3_bind_int64(*use, 2, db);
         if (!use.Step(error, row)) return error;
     }
-    return sqlite3_changes(db_) == 1 ? 0 : ERROR_INVALID_PARAMETER;
+    if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
+    return transaction.Commit() ? 0 : LastError();
 }
 
 }  // namespace platform::propdb

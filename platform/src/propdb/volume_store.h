@@ -4,8 +4,13 @@
 //                                     that holds the record; data is the record's stored form
 //   pdb_databases(oid, name, type, flags, modified, sort_orders)
 //
-// Object ids come from the AUTOINCREMENT sequence of pdb_objects, so an id is never given out
-// twice, even after its object is deleted; ids stop short of 0xFFFFFFFF. Every call is one
+//   pdb_id_floor(id, top)            at most one row: ids up to `top` are never given out again
+//
+// A new object takes the id after the highest of pdb_objects and the floor. A deletion that
+// removes the highest object first raises the floor to its id, so that an id is never given out
+// twice, even after its object is deleted; adding an object writes no page of the floor. Ids
+// stop short of 0xFFFFFFFF. Files of the earlier form, whose pdb_objects kept its ids with
+// SQLite's AUTOINCREMENT sequence, are brought to this one when first mounted. Every call is one
 // transaction (or a part of the bulk write that is open): it has happened completely once it
 // returns 0, and not at all otherwise.
 // Methods return 0 or the platform's error code.
@@ -42,8 +47,12 @@ public:
 
     // The statements that create the tables when a file has none yet.
     static const char* Schema();
-    // Runs them on this connection.
+    // Runs them on this connection, then Migrate.
     DWORD Prepare();
+    // Brings a file of the earlier form to this one, in one transaction (another process may be
+    // doing the same: the second finds the work done). Its data and object ids stay as they
+    // were; the floor takes the earlier sequence.
+    DWORD Migrate();
     // Releases the prepared statements (before the connection closes).
     void Finalize();
 
@@ -97,6 +106,7 @@ private:
         kLoadRecords,
         kRecordData,
         kUpdateRecord,
+        kRaiseFloor,
         kStatementCount
     };
     class Use;
@@ -105,6 +115,9 @@ private:
     DWORD LastError() const;
     sqlite3_stmt* Get(Statement which, DWORD& error);
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
+    // Before a deletion: raises the floor to the highest object id when that object is `oid`
+    // (0: whichever it is), so that the id is not given out again once it is gone.
+    DWORD RaiseFloor(CEOID oid);
     bool BulkWriteLost() const;
 
     sqlite3* db_;
