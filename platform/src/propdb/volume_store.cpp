@@ -12,50 +12,67 @@ namespace platform::propdb {
 
 namespace {
 
+// The highest object id of the volume (NULL when it has none): of the databases, and of the
+// records of each, every one a look-up of the primary key.
+#define PDB_HIGHEST_OID                                                                                \
+    "(SELECT max(m) FROM (SELECT max(oid) AS m FROM pdb_objects WHERE parent = 0 UNION ALL "            \
+    "SELECT (SELECT max(oid) FROM pdb_objects WHERE parent = d.oid) FROM pdb_databases AS d))"
+
 const char* const kSql[] = {
     "PRAGMA data_version",
     "SELECT oid FROM pdb_databases WHERE name = ?1",
     "SELECT name, type, flags, modified, sort_orders FROM pdb_databases WHERE oid = ?1",
     // The id check keeps every id below 0xFFFFFFFF; the parent check keeps records out of a
     // database that another process has deleted.
-    "INSERT INTO pdb_objects(oid, parent, data) SELECT next, ?1, ?2 FROM (SELECT max("
-    "COALESCE((SELECT max(oid) FROM pdb_objects), 0), COALESCE((SELECT top FROM pdb_id_floor), 0)) + 1 AS next) "
-    "WHERE next <= 4294967294 AND (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1))",
+    "INSERT INTO pdb_objects(oid, parent, data) SELECT next, ?1, ?2 FROM (SELECT max(COALESCE(" PDB_HIGHEST_OID
+    ", 0), COALESCE((SELECT top FROM pdb_id_floor), 0)) + 1 AS next) "
+    "WHERE next <= 4294967294 AND (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)) RETURNING oid",
     "INSERT INTO pdb_databases(oid, name, type, flags, modified, sort_orders) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
     "UPDATE pdb_databases SET name = ?2, type = ?3, flags = ?4, modified = ?5, sort_orders = ?6 WHERE oid = ?1",
     "DELETE FROM pdb_objects WHERE parent = ?1",
     "DELETE FROM pdb_databases WHERE oid = ?1",
     "DELETE FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
     "SELECT COUNT(*), COALESCE(SUM(length(data)), 0) FROM pdb_objects WHERE parent = ?1",
-    "SELECT parent FROM pdb_objects WHERE oid = ?1",
+    "SELECT 0 FROM pdb_objects WHERE parent = 0 AND oid = ?1 UNION ALL "
+    "SELECT d.oid FROM pdb_databases AS d WHERE EXISTS (SELECT 1 FROM pdb_objects WHERE parent = d.oid AND oid = ?1) "
+    "LIMIT 1",
     "SELECT oid, data FROM pdb_objects WHERE parent = ?1",
     "SELECT data FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
-    "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1",
-    "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT max(oid) AS highest FROM pdb_objects) "
+    "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1 AND parent = ?3",
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT " PDB_HIGHEST_OID " AS highest) "
     "WHERE highest IS NOT NULL AND (?1 = 0 OR ?1 = highest) "
     "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
 };
 
+// The records of a database lie together, in the order of their ids.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS pdb_objects(oid INTEGER PRIMARY KEY, parent INTEGER NOT NULL, data BLOB);"
-    "CREATE INDEX IF NOT EXISTS pdb_objects_by_parent ON pdb_objects(parent);"
+    "CREATE TABLE IF NOT EXISTS pdb_objects(oid INTEGER NOT NULL, parent INTEGER NOT NULL, data BLOB,"
+    " PRIMARY KEY(parent, oid)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS pdb_id_floor(id INTEGER PRIMARY KEY CHECK (id = 1), top INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS pdb_databases("
     " oid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
     " flags INTEGER NOT NULL, modified INTEGER NOT NULL, sort_orders BLOB NOT NULL);";
 
-// The earlier form of pdb_objects numbered its objects with SQLite's AUTOINCREMENT sequence.
+// The earlier form kept pdb_objects in the order of the object ids, with an index by parent
+// and SQLite's AUTOINCREMENT sequence.
 constexpr const char* kEarlierForm =
-    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'pdb_objects' AND sql LIKE '%AUTOINCREMENT%'";
+    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'pdb_objects' AND sql NOT LIKE '%WITHOUT ROWID%'";
+
+constexpr const char* kEarlierSequence = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'";
 
 constexpr const char* kMigration =
-    "CREATE TABLE pdb_objects_new(oid INTEGER PRIMARY KEY, parent INTEGER NOT NULL, data BLOB);"
-    "INSERT INTO pdb_objects_new(oid, parent, data) SELECT oid, parent, data FROM pdb_objects ORDER BY oid;"
-    "INSERT INTO pdb_id_floor(id, top) SELECT 1, seq FROM sqlite_sequence WHERE name = 'pdb_objects' "
-    " ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);"
+    "CREATE TABLE pdb_objects_new(oid INTEGER NOT NULL, parent INTEGER NOT NULL, data BLOB,"
+    " PRIMARY KEY(parent, oid)) WITHOUT ROWID;"
+    "INSERT INTO pdb_objects_new(oid, parent, data) SELECT oid, parent, data FROM pdb_objects ORDER BY parent, oid;"
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT max(oid) AS highest FROM pdb_objects)"
+    " WHERE highest IS NOT NULL ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);"
     "DROP TABLE pdb_objects;"
-    "ALTER TABLE pdb_objects_new RENAME TO pdb_objects;"
-    "CREATE INDEX pdb_objects_by_parent ON pdb_objects(parent);";
+    "ALTER TABLE pdb_objects_new RENAME TO pdb_objects;";
+
+// An id the sequence gave out to an object deleted since is kept from coming back.
+constexpr const char* kMigrateSequence =
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, seq FROM sqlite_sequence WHERE name = 'pdb_objects'"
+    " ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);";
 
 std::string EncodeOrders(const std::vector<SORTORDERSPEC>& orders) {
     std::string out;
@@ -164,17 +181,19 @@ DWORD VolumeStore::Prepare() {
 }
 
 DWORD VolumeStore::Migrate() {
-    auto earlier = [this] {
+    auto found = [this](const char* query) {
         sqlite3_stmt* st = nullptr;
-        bool found = sqlite3_prepare_v2(db_, kEarlierForm, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        bool row = sqlite3_prepare_v2(db_, query, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
-        return found;
+        return row;
     };
-    if (!earlier()) return 0;
+    if (!found(kEarlierForm)) return 0;
     Finalize();  // the statements name the table that is replaced
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
-    if (!earlier()) return 0;  // another process did it meanwhile
+    if (!found(kEarlierForm)) return 0;  // another process did it meanwhile
+    if (found(kEarlierSequence) && sqlite3_exec(db_, kMigrateSequence, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return LastError();
     if (sqlite3_exec(db_, kMigration, nullptr, nullptr, nullptr) != SQLITE_OK) return LastError();
     return transaction.Commit() ? 0 : LastError();
 }
@@ -257,10 +276,12 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
         sqlite3_bind_int64(*use, 1, parent);
         if (data) BindBytes(*use, 2, *data);
         if (!use.Step(error, row)) return error;
-    }
-    if (sqlite3_changes(db_) == 1) {
-        oid = static_cast<CEOID>(sqlite3_last_insert_rowid(db_));
-        return 0;
+        if (row) {
+            CEOID made = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
+            if (!use.Step(error, row)) return error;
+            oid = made;
+            return 0;
+        }
     }
     DatabaseInfo info;
     if (parent != 0 && GetDatabase(parent, info) == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_HANDLE;
@@ -327,7 +348,9 @@ DWORD VolumeStore::DeleteDatabase(CEOID oid) {
     if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
-    DWORD error = 0;
+    // The highest id is found through the databases: it is taken while this one is listed.
+    DWORD error = RaiseFloor(0);
+    if (error) return error;
     bool row = false;
     {
         Use use(*this, kDeleteDatabase, error);
@@ -336,7 +359,6 @@ DWORD VolumeStore::DeleteDatabase(CEOID oid) {
         if (!use.Step(error, row)) return error;
     }
     if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
-    if ((error = RaiseFloor(0))) return error;
     {
         Use use(*this, kDeleteRecords, error);
         if (!use) return error;
@@ -416,6 +438,7 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, oid);
         BindBytes(*use, 2, data);
+        sqlite3_bind_int64(*use, 3, db);
         if (!use.Step(error, row)) return error;
     }
     return transaction.Commit() ? 0 : LastError();

@@ -1,18 +1,18 @@
 // The SQL side of a volume: its databases and records in the tables of one SQLite file.
 //
 //   pdb_objects(oid, parent, data)   every object; parent 0 for a database, else the database
-//                                     that holds the record; data is the record's stored form
+//                                     that holds the record; data is the record's stored form.
+//                                     Keyed by (parent, oid): a database's records lie together
 //   pdb_databases(oid, name, type, flags, modified, sort_orders)
-//
 //   pdb_id_floor(id, top)            at most one row: ids up to `top` are never given out again
 //
 // A new object takes the id after the highest of pdb_objects and the floor. A deletion that
 // removes the highest object first raises the floor to its id, so that an id is never given out
 // twice, even after its object is deleted; adding an object writes no page of the floor. Ids
-// stop short of 0xFFFFFFFF. Files of the earlier form, whose pdb_objects kept its ids with
-// SQLite's AUTOINCREMENT sequence, are brought to this one when first mounted. Every call is one
-// transaction (or a part of the bulk write that is open): it has happened completely once it
-// returns 0, and not at all otherwise.
+// stop short of 0xFFFFFFFF. A new record so changes one page of the file. Files of the earlier
+// form are brought to this one when first mounted (Migrate). Every call is one transaction (or
+// a part of the bulk write that is open): it has happened completely once it returns 0, and not
+// at all otherwise.
 // Methods return 0 or the platform's error code.
 #pragma once
 
@@ -49,9 +49,10 @@ public:
     static const char* Schema();
     // Runs them on this connection, then Migrate.
     DWORD Prepare();
-    // Brings a file of the earlier form to this one, in one transaction (another process may be
-    // doing the same: the second finds the work done). Its data and object ids stay as they
-    // were; the floor takes the earlier sequence.
+    // Brings a file of the earlier form (pdb_objects in the order of object ids, with an index
+    // by parent) to this one, in one transaction (another process may be doing the same: the
+    // second finds the work done). Its data and object ids stay as they were; the floor takes
+    // the earlier sequence.
     DWORD Migrate();
     // Releases the prepared statements (before the connection closes).
     void Finalize();

@@ -98,9 +98,10 @@ TEST_F(MountTest, ObjectIdsSurviveARemountAndAreNeverGivenOutAgain) {
     EXPECT_GT(next, fresh);
 }
 
-// A volume of the earlier form kept its object ids with SQLite's AUTOINCREMENT sequence: its
-// first mount brings it to the present form with every record, id and sort order as it was,
-// and an id that the sequence had given out is still never given again.
+// A volume of the earlier form kept its objects in the order of their ids, with an index by
+// database and SQLite's AUTOINCREMENT sequence: its first mount brings it to the present form
+// with every record, id and sort order as it was, and an id that the sequence had given out is
+// still never given again.
 TEST_F(MountTest, AFileOfTheEarlierFormOpensWithItsDataAndIds) {
     CEOID db = Create(L"Payees", {{Id(1, CEVT_UI4), 0}});
     std::vector<CEOID> written;
@@ -139,7 +140,7 @@ TEST_F(MountTest, AFileOfTheEarlierFormOpensWithItsDataAndIds) {
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = 'pdb_objects'", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).find("AUTOINCREMENT"), std::string::npos);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).find("WITHOUT ROWID"), std::string::npos);
     sqlite3_finalize(st);
     sqlite3_close(raw);
     ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING));
