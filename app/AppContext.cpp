@@ -104,12 +104,21 @@ void AppContext::InitWithoutScreens() {
     InitModulePaths();
     g_DisplayState.Reset();
     LoadLanguage();
+    // The labels resolve once: a second start in the same process finds their texts.
+    static bool labelsResolved = false;
     for (CeString* label : {&g_ExpenseLabel, &g_IncomeLabel, &g_MarkerLabel}) {
+        if (labelsResolved) break;
         CeString resolved;
         ResolveLabel(*label, resolved);
         *label = resolved;
     }
+    labelsResolved = true;
     GetFontSet().CreateFonts();
+}
+
+void AppContext::Init() {
+    InitWithoutScreens();
+    screens_.CreateScreens();
 }
 
 CeString AppContext::GetTempFolder() { return CeString(L"\\Temp"); }

@@ -6,6 +6,8 @@
 // pictures, background colour and input panel the windows share (framework/CeAppResources.h).
 #pragma once
 
+#include <app/ScreenManager.h>
+
 #include <context/Instance.h>
 #include <context/Labels.h>
 #include <context/LanguageTable.h>
@@ -47,6 +49,11 @@ public:
     // start): the locale read, module paths, display state reset, language, the labels
     // resolved, the fonts made.
     void InitWithoutScreens();
+    // InitWithoutScreens, then every screen, panel and popup menu (ScreenManager::CreateScreens).
+    void Init();
+
+    // The one screen manager.
+    ScreenManager& GetScreenManager() { return screens_; }
 
     const CeString& GetProgramFolder() const { return programFolder_; }
     const CeString& GetProgramPath() const { return programPath_; }
@@ -119,6 +126,7 @@ private:
     CeString programPath_;
     CeString backgroundImageName_;
     wchar_t text_[256] = {};
+    ScreenManager screens_;
 };
 
 extern AppContext g_AppContext;

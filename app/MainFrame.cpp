@@ -1,37 +1,76 @@
 #include <app/MainFrame.h>
 
+#include <app/AppContext.h>
+#include <app/MenuBarResources.h>
+#include <app/PasswordPrompt.h>
+#include <app/ProgramMain.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
-#include <platform/clipboard.h>
-#include <platform/controls.h>
+#include <framework/CeElementPanel.h>
+#include <framework/CeScreen.h>
+
+#include <foundation/CeRegKey.h>
+
 #include <platform/dialog.h>
+#include <platform/gdi.h>
 #include <platform/input.h>
 #include <platform/menu.h>
-
-#include <cwchar>
+#include <platform/resource.h>
+#include <platform/menubar.h>
+#include <platform/runtime.h>
+#include <platform/shell.h>
+#include <platform/window.h>
 
 MainFrame* g_MainFrame = nullptr;
+MainFrame* g_TopWindow = nullptr;
 CeMenuBar* g_MainMenuBar = nullptr;
 HWND g_FocusWindow = nullptr;
+const CeString g_ProductName(L"Orvik Pursa");
 
 namespace {
 
-constexpr UINT kProductName = 32884;
+constexpr UINT kProductNameId = 32884;
 constexpr UINT kNeedAnAccount = 33038;
+constexpr UINT kWindowTitle = 32820;
+constexpr UINT kPasswordRefused = 33500;
+constexpr UINT kPasswordUnavailable = 33501;
+constexpr UINT kMenuBarId = 131;
+constexpr UINT kProgramMenuButton = 32771;
+constexpr UINT kFirstDefaultCategory = 33276, kLastDefaultCategory = 33306, kDefaultCategory = 33405;
 
-// The Edit menu's button and its items.
-constexpr UINT kEditButton = 32826;
-constexpr UINT kCut = 32829, kCopy = 32830, kPaste = 32831, kUndo = 32832, kSelectAll = 32834, kClear = 32835;
+// Screens of the start-up and of the requests from outside.
+constexpr int kHome = 0, kTransactionList = 10, kOptions = 22, kOldDataImport = 38;
+// Screens where a request from outside would lose what is being typed (not the same list as
+// the screen manager's editors, which decide how an edit screen returns).
+constexpr int kScreensKeepingInput[] = {2, 3, 6, 11, 14, 15, 16, 17, 22, 31, 33};
+// The pickers a request closes, in this order.
+constexpr int kPickers[] = {26, 24, 25, 29, 28, 27};
 
-void Enable(HMENU menu, UINT item, bool enable) { EnableMenuItem(menu, item, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED)); }
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+bool KeepsInput(int id) {
+    for (int editor : kScreensKeepingInput)
+        if (editor == id) return true;
+    return false;
+}
+
+void EndPopupOf(CeScreen* screen) {
+    if (!screen) return;
+    if (CeElementPanel* panel = screen->GetPanel(0)) panel->EndPopup(0);
+}
 
 }  // namespace
 
 MainFrame::MainFrame() { g_MainWindow = this; }
 
 MainFrame::~MainFrame() {
+    FreeMenuBarTooltips();
     if (g_MainWindow == this) g_MainWindow = nullptr;
 }
 
@@ -42,15 +81,262 @@ void MainFrame::OnClose(bool& handled) {
 
 void MainFrame::OnLButtonUp(WPARAM, UINT, UINT, bool&) {}
 
+void MainFrame::RelayoutCurrentScreen() {
+    if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnShow(false);
+}
+
+// ---- Start-up ----
+
+LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
+    handled = true;
+    CreateMenuBar();
+    UpdateImportOldDataItem();
+
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExW(&version);
+    const bool canFlip = version.dwMajorVersion > 4 || (version.dwMajorVersion == 4 && version.dwMinorVersion >= 21);
+    EnableMenuItem(menuBar_->GetSubMenu(kProgramMenuButton), 6, MF_BYPOSITION | (canFlip ? MF_ENABLED : MF_GRAYED));
+
+    if (!CreateBackgroundWindow()) return -1;
+    Screens().SetFrameWindow(0, this);
+    Screens().SetFrameWindow(1, &background_);
+    g_AppContext.Init();
+
+    // The password is the door to the data: nothing is opened without it.
+    if (!AskStartUpPassword()) return -1;
+
+    LanguageTable& languages = g_AppContext.GetLanguageTable();
+    languages.TranslateMenuBar(menuBar_->GetHandle());
+    languages.TranslateTooltips(menuBar_->GetHandle(), kMenuBarId);
+
+    RegisterFileAssociation();
+
+    if (!g_DataManager.Open()) {
+        Screens().RunOperation(ScreenOperation::MarkDatabaseNotOpened);
+        ShowFrameParts();
+        Screens().ShowScreen(kOptions, ScreenManager::kPlain, 0, true);
+        started_ = true;
+        return 0;
+    }
+    g_DataManager.Reload(true, true);
+    g_DataManager.CheckBalanceAlerts();
+    g_DataManager.CheckBudgetAlerts();
+
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    DWORD firstLaunch = 1;
+    if (key.QueryDword(L"FirstLaunch", &firstLaunch) != 0) firstLaunch = 1;
+    // The default categories go only into an empty table: a launch that counts as the first
+    // (a lost "FirstLaunch") never doubles the user's categories.
+    if (g_DataManager.categories.GetCountOfKind('A') == 0) {
+        WriteDefaultCategories(true);
+        g_DataManager.Reload(true, true);
+    }
+
+    ShowFrameParts();
+    g_FocusWindow = GetFocus();
+    Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
+    if (firstLaunch != 0) {
+        Screens().ShowScreen(kOptions, ScreenManager::kPush, 0, true);
+        key.SetDword(L"FirstLaunch", 0);
+    }
+    key.Close();
+    if (g_DataManager.HasOldDataToImport(true)) Screens().ShowScreen(kOldDataImport, ScreenManager::kPush, 0, true);
+
+    started_ = true;
+    RunPendingRequests();
+    return 0;
+}
+
+void MainFrame::CreateMenuBar() {
+    menuBar_ = new CeMenuBar(hwnd_, g_Instance, kMenuBarId, 0, 0, 0);
+    g_MainMenuBar = menuBar_;
+    HWND bar = menuBar_->GetHandle();
+    AddMenuBarBitmap(bar);
+    BuildMenuBarTooltips();
+    SendMessageW(bar, TB_SETTOOLTIPS, kMenuBarTooltipCount, reinterpret_cast<LPARAM>(g_MenuBarTooltips));
+}
+
+bool MainFrame::CreateBackgroundWindow() {
+    CeString title;
+    title.LoadString(kWindowTitle, g_Instance);
+    CeWnd::RegisterWindowClass(title.GetText(), CS_HREDRAW | CS_VREDRAW, 0, 0, LoadIconW(g_Instance, MAKEINTRESOURCEW(128)),
+                               nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr, g_Instance);
+    RECT all{0, 0, g_WorkAreaWidth, g_WorkAreaHeight};
+    if (!background_.Create(title.GetText(), hwnd_, all, nullptr, WS_CHILD, 0, 0, g_Instance)) return false;
+    g_BackgroundWindow = background_.GetHandle();
+    return true;
+}
+
+bool MainFrame::AskStartUpPassword() {
+    PasswordPrompt prompt;
+    switch (prompt.Run()) {
+        case PasswordPrompt::kNotRequired:
+            return true;
+        case PasswordPrompt::kGiven:
+            SetForegroundWindow(FindMainWindow());
+            return true;
+        case PasswordPrompt::kUnavailable:
+            g_AppContext.GetLanguageTable().MessageBox(nullptr, kPasswordUnavailable, kProductNameId, MB_OK | MB_ICONHAND);
+            return false;
+        default:
+            g_AppContext.GetLanguageTable().MessageBox(nullptr, kPasswordRefused, kProductNameId, MB_OK | MB_ICONHAND);
+            return false;
+    }
+}
+
+void MainFrame::RegisterFileAssociation() {
+    CeRegKey key(1);
+    if (key.Create(HKEY_CLASSES_ROOT, L".QLXDB", nullptr) >= 0) key.SetString(nullptr, L"OrvikPursa.DBFile");
+    if (key.Create(HKEY_CLASSES_ROOT, L"OrvikPursa.DBFile\\shell\\open\\command", nullptr) >= 0) {
+        CeString command(L"\"");
+        command += g_AppContext.GetProgramPath();
+        command += L"\" %1";
+        key.SetString(nullptr, command.GetText());
+    }
+    // The plug-ins, the language list and the timed start find the program through it; no
+    // installer writes it, so every start does.
+    if (key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) >= 0) {
+        CeString folder = g_AppContext.GetProgramFolder();
+        if (folder.GetLength() > 1 && folder.GetText()[folder.GetLength() - 1] == L'\\') folder = folder.Left(folder.GetLength() - 1);
+        key.SetString(L"AppPath", folder.GetText());
+    }
+    key.Close();
+}
+
+void MainFrame::ShowFrameParts() {
+    SetWindowTextW(hwnd_, g_ProductName.GetText());
+    SHFullScreen(background_.GetHandle(), SHFS_SHOWSIPBUTTON);
+    ShowWindow(background_.GetHandle(), SW_SHOW);
+    g_BackgroundWindow = background_.GetHandle();
+    menuBar_->Show(true);
+    Screens().SetFrameWindow(1, &background_);
+}
+
+void MainFrame::WriteDefaultCategories(bool withDefault) {
+    auto write = [](UINT textId) {
+        CategoryRecord record;
+        record.Reset();
+        record.fullName = LoadLocalizedString(textId);
+        record.kind = kExpenseKind;
+        g_DataManager.WriteNewCategory(record, true);
+    };
+    if (withDefault) write(kDefaultCategory);
+    for (UINT id = kFirstDefaultCategory; id <= kLastDefaultCategory; ++id) write(id);
+}
+
+void MainFrame::RunRecurringOnly() {
+    g_AppContext.InitWithoutScreens();
+    if (!g_DataManager.Open()) {
+        g_DataManager.ScheduleRecurrenceWakeup();
+        return;
+    }
+    // Without the start-up password nothing of the data is shown: the alerts of this run
+    // wait for the next start the user opens.
+    const bool showAlerts = !PasswordPrompt::IsRequired();
+    BulkWriteScope scope(g_DataManager);
+    if (!showAlerts) scope.DropAlertChecks();
+    g_DataManager.Reload(true, true);
+    g_DataManager.CreateDueRecurringTransactions();
+    g_DataManager.ScheduleRecurrenceWakeup();
+    g_DataManager.CheckBalanceAlerts();
+    g_DataManager.CheckBudgetAlerts();
+}
+
+// ---- Requests from outside ----
+
+LRESULT MainFrame::OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    const LRESULT result = CeWnd::OnOtherMessage(message, wParam, lParam, handled);
+    if (message == WM_HELP) {
+        if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnHelp();
+    } else if (message == WM_USER) {
+        HandleRequest(wParam);
+    }
+    return result;
+}
+
+void MainFrame::HandleRequest(WPARAM request) {
+    switch (request) {
+        case kRequestIncome:
+        case kRequestExpense:
+        case kRequestTransfer:
+        case kRequestRecurringRun:
+        case kRequestActivation:
+            break;
+        default:
+            return;  // no request of the program's
+    }
+    if (!started_) {
+        // The start-up is not through (the password prompt may be up): nothing of the data
+        // moves or shows before it is.
+        pendingRequests_ |= request;
+        return;
+    }
+    for (int picker : kPickers) EndPopupOf(Screens().GetScreen(picker));
+    EndPopupOf(g_CalculatorPopup);
+    const bool editing = KeepsInput(Screens().GetCurrentScreenId());
+    switch (request) {
+        case kRequestIncome:
+            if (!editing) NewIncome();
+            break;
+        case kRequestExpense:
+            if (!editing) NewExpense();
+            break;
+        case kRequestTransfer:
+            if (!editing) NewTransfer();
+            break;
+        case kRequestRecurringRun:
+            RunRecurringRequest();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainFrame::RunPendingRequests() {
+    const WPARAM pending = pendingRequests_;
+    pendingRequests_ = 0;
+    for (WPARAM request : {kRequestRecurringRun, kRequestIncome, kRequestExpense, kRequestTransfer})
+        if (pending & request) HandleRequest(request);
+}
+
+void MainFrame::RunRecurringRequest() {
+    g_DataManager.CreateDueRecurringTransactions();
+    g_DisplayState.Reset();
+    g_DataManager.Reload(true, true);
+    // As the timed start does when no instance runs.
+    g_DataManager.ScheduleRecurrenceWakeup();
+    g_DataManager.CheckBalanceAlerts();
+    g_DataManager.CheckBudgetAlerts();
+    const int current = Screens().GetCurrentScreenId();
+    if (current == kHome) Screens().RunOperation(ScreenOperation::RelayoutAccountList);
+    if (current == kTransactionList) Screens().RunOperation(ScreenOperation::RelayoutRegister);
+}
+
 bool MainFrame::HasAccount() const {
     if (g_DataManager.accounts.GetCount(false) > 0) return true;
-    ShowLocalizedMessage(kNeedAnAccount, kProductName, MB_OK);
+    ShowLocalizedMessage(kNeedAnAccount, kProductNameId, MB_OK);
     return false;
 }
 
-void MainFrame::NewIncome() { HasAccount(); }
-void MainFrame::NewExpense() { HasAccount(); }
-void MainFrame::NewTransfer() { HasAccount(); }
+void MainFrame::NewIncome() {
+    if (!HasAccount()) return;
+    Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
+    Screens().RunOperation(ScreenOperation::NewIncome);
+}
+
+void MainFrame::NewExpense() {
+    if (!HasAccount()) return;
+    Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
+    Screens().RunOperation(ScreenOperation::NewExpense);
+}
+
+void MainFrame::NewTransfer() {
+    if (!HasAccount()) return;
+    Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
+    Screens().RunOperation(ScreenOperation::NewTransfer);
+}
 
 void MainFrame::ForwardKeyDown(WPARAM key, UINT repeat, UINT flags, bool& handled) {
     OnKeyDown(key, repeat, flags, handled);
@@ -62,26 +348,4 @@ void MainFrame::StartNewEntry(EntryKind kind) {
         case EntryKind::Expense: NewExpense(); break;
         case EntryKind::Transfer: NewTransfer(); break;
     }
-}
-
-void MainFrame::UpdateEditMenu() {
-    HWND focus = GetFocus();
-    wchar_t className[256] = {};
-    if (focus) GetClassNameW(focus, className, 256);
-    if (!g_MainMenuBar) return;
-    g_MainMenuBar->ShowButton(kEditButton);
-    HMENU menu = g_MainMenuBar->GetSubMenu(kEditButton);
-    OpenClipboard(hwnd_);
-    if (std::wcscmp(className, L"Edit") != 0) {
-        for (UINT item : {kCut, kCopy, kPaste, kClear, kSelectAll, kUndo}) Enable(menu, item, false);
-    } else {
-        Enable(menu, kSelectAll, true);
-        Enable(menu, kPaste, IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT));
-        Enable(menu, kUndo, SendMessageW(focus, EM_CANUNDO, 0, 0) != 0);
-        DWORD start = 0, end = 0;
-        const LRESULT selection = SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        const bool none = selection == -1 || start == end;
-        for (UINT item : {kCut, kCopy, kClear}) Enable(menu, item, !none);
-    }
-    CloseClipboard();
 }

@@ -1,12 +1,23 @@
-// Placeholder entry until the application shell arrives: opens the object store through the
-// program's settings key, prints where the device lives, and shows the device screen with one
-// window that says so, marks taps and echoes typed text. Options:
+// The program's entry: host options for the device screen, then the program's own start with
+// the rest of the command line. Options:
 //   --scale N          1 (240×320) or 2 (480×640)
 //   --zoom N           pixels of the real window per device pixel (default: as large as fits)
 //   --headless         no real window
-//   --screenshot FILE  headless; paints once and writes the screen to FILE as PNG
-#include <platform/platform.h>
+//   --screenshot FILE  headless; starts as usual, paints the first screen and writes the device
+//                      screen to FILE as PNG, then ends
+// Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
+// "cr_recur" or a database file path), as the device hands it over: whole, unsplit.
+#include <app/ProgramMain.h>
+
+#include <screens/ScreenTable.h>
+
+#include <app/AppContext.h>
+
+#include <platform/host.h>
+#include <platform/process.h>
+#include <platform/queue.h>
 #include <platform/test/screen.h>
+#include <platform/utf16.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,111 +26,56 @@
 
 namespace {
 
-std::wstring g_typed;
-POINT g_lastTap{-1, -1};
-std::wstring g_storeStatus;
-
-std::wstring Wide(const std::string& text) { return platform::FromUtf8(text); }
-
-// Opens the program's settings key, which lives in the object store.
-std::wstring OpenObjectStore() {
-    HKEY key = nullptr;
-    DWORD disposition = 0;
-    LONG error = RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA", 0, nullptr, 0, 0, nullptr, &key,
-                                 &disposition);
-    if (error != ERROR_SUCCESS) return L"cannot be opened (error " + std::to_wstring(error) + L")";
-    RegCloseKey(key);
-    return L"open";
-}
-
-LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            int s = platform::DisplayScale();
-            RECT text{8 * s, 8 * s, client.right - 8 * s, client.bottom};
-            std::wstring lines = L"Device folder:\n" + Wide(platform::DeviceFolder().string()) + L"\n\nProgram folder:\n" +
-                                 Wide(platform::ProgramFolder().string()) + L"\n\nObject store: " + g_storeStatus +
-                                 L"\n\nTyped: " + g_typed;
-            DrawTextW(dc, lines.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-            if (g_lastTap.x >= 0) {
-                RECT mark{g_lastTap.x - 2 * s, g_lastTap.y - 2 * s, g_lastTap.x + 2 * s, g_lastTap.y + 2 * s};
-                FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            }
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_LBUTTONDOWN:
-            g_lastTap = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_CHAR:
-            if (wParam == 8) {
-                if (!g_typed.empty()) g_typed.pop_back();
-            } else if (wParam >= 32) {
-                g_typed += static_cast<wchar_t>(wParam);
-            }
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-}
-
 int Usage() {
-    std::fprintf(stderr, "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png]\n");
+    std::fprintf(stderr,
+                 "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [COMMAND-LINE]\n");
     return 2;
+}
+
+// The first screen painted headless and saved.
+int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
+    if (HandOverRequest(commandLine)) return 0;
+    int code = 0;
+    if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && message.message != WM_QUIT) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!platform::test::SaveScreenshot(file)) {
+            std::fprintf(stderr, "cannot write %s\n", file);
+            code = 1;
+        }
+    }
+    EndProgram();
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::DisplayOptions options;
-    options.headless = false;
+    g_ProgramDisplay.headless = false;
     const char* screenshot = nullptr;
+    std::string commandLine;
+    bool haveCommandLine = false;
     for (int i = 1; i < argc; ++i) {
-        bool hasValue = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--scale") && hasValue) options.scale = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--zoom") && hasValue) options.zoom = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--headless")) options.headless = true;
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--scale") && hasValue) g_ProgramDisplay.scale = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--zoom") && hasValue) g_ProgramDisplay.zoom = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--headless")) g_ProgramDisplay.headless = true;
         else if (!std::strcmp(argv[i], "--screenshot") && hasValue) screenshot = argv[++i];
-        else return Usage();
-    }
-    if (screenshot) options.headless = true;
-    g_storeStatus = OpenObjectStore();
-    std::printf("Device folder: %s\nObject store: %s\n", platform::DeviceFolder().c_str(),
-                platform::ToUtf8(g_storeStatus).c_str());
-    if (!platform::StartDisplay(options)) return 1;
-
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = MainProc;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = L"PlaceholderMain";
-    RegisterClassW(&wc);
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    HWND main = CreateWindowExW(0, L"PlaceholderMain", L"Orvik Pursa", WS_VISIBLE, work.left, work.top, work.right,
-                                work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
-    if (!main) return 1;
-
-    MSG msg;
-    if (options.headless) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        if (screenshot && !platform::test::SaveScreenshot(screenshot)) {
-            std::fprintf(stderr, "cannot write %s\n", screenshot);
-            return 1;
+        else if (!haveCommandLine) {
+            commandLine = argv[i];
+            haveCommandLine = true;
+        } else {
+            return Usage();
         }
-        return 0;
     }
-    while (GetMessageW(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    if (screenshot) g_ProgramDisplay.headless = true;
+
+    RegisterScreens(g_AppContext.GetScreenManager());
+    std::wstring line = platform::FromUtf8(commandLine);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (screenshot) return Screenshot(instance, line.data(), screenshot);
+    return WinMain(instance, nullptr, line.data(), 0);
 }

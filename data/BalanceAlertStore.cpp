@@ -59,3 +59,35 @@ bool FinanceDatabase::DeleteAllBalanceAlerts() {
     }
     return false;
 }
+
+bool DataManager::ReplaceStoredRecords(int index, int count, const std::function<bool(int)>& fill) {
+    CeDatabase& database = DatabaseOf(index);
+    std::vector<CEOID> old;
+    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) old.push_back(oid);
+    std::vector<CEOID> written;
+    for (int i = 0; i < count; ++i) {
+        if (!fill(i)) continue;
+        const CEOID oid = WriteTemplate(index);
+        if (!oid) {
+            for (CEOID made : written) DeleteOne(index, made);
+            return false;
+        }
+        written.push_back(oid);
+    }
+    bool deleted = true;
+    for (CEOID oid : old) deleted = DeleteOne(index, oid) && deleted;
+    return deleted;
+}
+
+bool DataManager::ReplaceBalanceAlerts(BalanceAlertTable& alerts) {
+    const bool replaced = ReplaceStoredRecords(kBalanceAlertDatabase, alerts.GetCount(), [&](int i) {
+        FillBalanceAlertProperties(*alerts.GetAt(i));
+        return true;
+    });
+    // The table follows what is stored, whichever way the replacement went.
+    RemoveBalanceAlertNotifications();
+    LoadBalanceAlerts(balanceAlerts);
+    balanceAlerts.Sort();
+    CheckBalanceAlerts();
+    return replaced;
+}

@@ -113,6 +113,18 @@ bool FinanceDatabase::WriteExchangeRates(const ExchangeRateTable& table) {
     return written;
 }
 
+bool DataManager::ReplaceExchangeRates(ExchangeRateTable& rates) {
+    const bool replaced = ReplaceStoredRecords(kExchangeRateDatabase, rates.GetCount(), [&](int i) {
+        const ExchangeRateRecord* rate = rates.GetAt(i);
+        if (rate->currencyA == 0 || rate->currencyB == 0) return false;
+        PutExchangeRateProperties(*rate);
+        return true;
+    });
+    LoadExchangeRates(exchangeRates);
+    Reload(false, false);
+    return replaced;
+}
+
 bool FinanceDatabase::DeleteAllExchangeRates() { return DeleteAllRecords(DatabaseOf(kExchangeRateDatabase)); }
 
 // ---- Data manager ----

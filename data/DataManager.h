@@ -15,6 +15,8 @@
 
 #include <platform/types.h>
 
+#include <functional>
+
 class DataManager : public FinanceDatabase {
 public:
     DataManager();
@@ -185,6 +187,15 @@ public:
     // category's income and expense within the budget's dates; a row whose budget or category
     // is gone has both taken down. Rows not watched are passed over.
     void CheckBudgetAlerts();
+    // Replaces the stored balance alerts by the rows of `alerts`: the rows are written as new
+    // records before the old records are deleted, so that a failed write leaves the stored
+    // alerts as they were (the rows written so far are removed again). Then the old alerts'
+    // notifications are taken down, the table is reread and sorted and the alerts are checked.
+    // False when a write or a deletion failed.
+    bool ReplaceBalanceAlerts(BalanceAlertTable& alerts);
+    // The same for the exchange rates: the rows that have both currencies are stored in place
+    // of the stored rates, the table is reread and the totals are recomputed.
+    bool ReplaceExchangeRates(ExchangeRateTable& rates);
     // Removes the notification of every balance alert; returns the number of rows.
     int RemoveBalanceAlertNotifications();
     // Removes the income and expense notifications of every budget row's category.
@@ -223,6 +234,11 @@ public:
                             CEOID currencyObjectId, bool deleteOldData);
 
 private:
+    // Writes `count` new records into the live database `index`, `fill` preparing the write
+    // template of each (false: the row is not written), then deletes the records the
+    // database held before; on a failed write the new records are deleted again. False when a
+    // write or a deletion failed.
+    bool ReplaceStoredRecords(int index, int count, const std::function<bool(int)>& fill);
     // The live entry of the transaction list with that stored id (stored ids are unique among
     // live entries), or null.
     const TransactionRecord* FindLiveTransaction(DWORD storedId) const;

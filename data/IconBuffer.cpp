@@ -1,5 +1,7 @@
 #include <data/IconBuffer.h>
 
+#include <platform/files.h>
+#include <platform/handle.h>
 #include <platform/runtime.h>
 
 #include <cstring>
@@ -29,4 +31,28 @@ void TakeIcon(BYTE*& data, DWORD& size, BYTE*& sourceData, DWORD& sourceSize) {
     size = sourceSize;
     sourceData = nullptr;
     sourceSize = 0;
+}
+
+bool ReadIconFile(const wchar_t* path, BYTE*& data, DWORD& size) {
+    if (!path) return false;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD high = 0;
+    const DWORD length = GetFileSize(file, &high);
+    BYTE* block = nullptr;
+    DWORD read = 0;
+    bool whole = false;
+    if (high == 0 && length != 0xFFFFFFFF && length > 0 && length <= kMaxIconFileSize) {
+        block = static_cast<BYTE*>(LocalAlloc(LPTR, length + (length & 1)));
+        whole = block && ReadFile(file, block, length, &read, nullptr) && read == length;
+    }
+    CloseHandle(file);
+    if (!whole) {
+        if (block) LocalFree(block);
+        return false;
+    }
+    ReleaseIcon(data, size);
+    data = block;
+    size = length;
+    return true;
 }

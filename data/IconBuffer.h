@@ -14,3 +14,13 @@ void ReleaseIcon(BYTE*& data, DWORD& size);
 void CopyIcon(BYTE*& data, DWORD& size, const BYTE* sourceData, DWORD sourceSize);
 // Releases (data, size) and hands it the source's block, leaving the source without one.
 void TakeIcon(BYTE*& data, DWORD& size, BYTE*& sourceData, DWORD& sourceSize);
+
+// The largest icon file an account or category takes: a stored property holds at most 64 KiB,
+// and an icon shown 12 units square needs far less.
+inline constexpr DWORD kMaxIconFileSize = 60 * 1024;
+
+// Reads the whole picture file at the device path into a new icon block (as DuplicateIcon
+// makes them). False, with (data, size) untouched, when the file cannot be opened or read
+// whole, is empty or larger than kMaxIconFileSize; on success the old block is released and
+// (data, size) hold the file's bytes unchanged, whatever picture format they are.
+bool ReadIconFile(const wchar_t* path, BYTE*& data, DWORD& size);

@@ -1,0 +1,88 @@
+#include <app/AboutDialog.h>
+
+#include <app/AppContext.h>
+#include <app/MenuBarResources.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/menubar.h>
+#include <platform/process.h>
+#include <platform/resource.h>
+#include <platform/window.h>
+
+namespace {
+
+constexpr DWORD kOkButtonFullScreen = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN;
+constexpr UINT kMenuBar = 131;
+constexpr UINT kSave = 32837, kCancel = 32838;
+constexpr UINT kHiddenButtons[] = {32808, 32826, 32771, 32797, 32814};
+
+}  // namespace
+
+AboutDialog::AboutDialog() : CeScrollDialog(kTemplate) { SetShellFlags(kOkButtonFullScreen); }
+
+AboutDialog::~AboutDialog() {
+    delete[] versionBlock_;
+    delete menuBar_;
+}
+
+CeString AboutDialog::FormatVersion(const wchar_t* fileVersion) {
+    CeString text;
+    for (const wchar_t* c = fileVersion; *c; ++c) {
+        if (*c == L' ') continue;
+        const wchar_t one[2] = {*c == L',' ? L'.' : *c, 0};
+        text += one;
+    }
+    return text;
+}
+
+int AboutDialog::OnInitDialog() {
+    CeScrollDialog::OnInitDialog();
+    g_AppContext.GetLanguageTable().TranslateDialog(hwnd_);
+
+    menuBar_ = new CeMenuBar(hwnd_, g_Instance, kMenuBar, 0, 0, 0);
+    if (HWND bar = menuBar_->GetHandle()) {
+        AddMenuBarBitmap(bar);
+        if (g_MenuBarTooltips)
+            SendMessageW(bar, TB_SETTOOLTIPS, kMenuBarTooltipCount, reinterpret_cast<LPARAM>(g_MenuBarTooltips));
+    }
+    for (UINT button : kHiddenButtons) menuBar_->HideButton(button);
+    menuBar_->EnableButton(kCancel, TRUE);
+    menuBar_->ShowButton(kCancel);
+
+    wchar_t path[256] = {};
+    GetModuleFileNameW(nullptr, path, 255);
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (size == 0) return 1;
+    versionBlock_ = new BYTE[size];
+    if (!GetFileVersionInfoW(path, 0, size, versionBlock_)) {
+        delete[] versionBlock_;
+        versionBlock_ = nullptr;
+        return 1;
+    }
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(versionBlock_, L"\\StringFileInfo\\040904b0\\FileVersion", &value, &length) || !value)
+        return 1;
+    CeString line(L"Version ");
+    line += FormatVersion(static_cast<const wchar_t*>(value));
+    SetDlgItemTextW(hwnd_, kVersionLine, line.GetText());
+    return 1;
+}
+
+LRESULT AboutDialog::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
+    switch (LOWORD(wParam)) {
+        case kCancel:
+            handled = true;
+            EndDialog(hwnd_, 0);
+            break;
+        case kSave:
+            handled = true;
+            OnOK();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}

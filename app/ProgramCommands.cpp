@@ -1,0 +1,106 @@
+// The program menu's commands on the whole data set: reset, backup, restore, the QIF screens,
+// and the About dialog.
+#include <app/MainFrame.h>
+
+#include <app/AboutDialog.h>
+#include <app/AppContext.h>
+#include <app/FileDialogs.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <data/DataManager.h>
+
+#include <platform/commdlg.h>
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/window.h>
+
+namespace {
+
+constexpr UINT kProductName = 32884;
+constexpr UINT kResetQuestion = 32865, kResetCaption = 32866;
+constexpr UINT kRestoreQuestion = 33084, kRestoreCaption = 33085;
+constexpr UINT kBackupRefused = 33502, kRestoreRefused = 33503;
+constexpr UINT kProgramMenuButton = 32771, kImportQif = 32774, kExportQif = 32775;
+constexpr int kHome = 0, kQifImport = 19, kQifExport = 20;
+constexpr DWORD kBackupDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+constexpr DWORD kFileNameLength = 256;
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+// The record of the Backup and Restore dialogs: backup files in "\My Documents\".
+OPENFILENAMEW BackupFileRecord(HWND owner, wchar_t* file) {
+    OPENFILENAMEW record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = owner;
+    record.lpstrFilter = L"Pursa DB (*.QLXDB)\0*.QLXDB\0";
+    record.lpstrFile = file;
+    record.nMaxFile = kFileNameLength;
+    record.lpstrInitialDir = L"\\My Documents\\";
+    record.Flags = kBackupDialogFlags;
+    return record;
+}
+
+void GrayQifItems() {
+    if (!g_MainMenuBar) return;
+    HMENU program = g_MainMenuBar->GetSubMenu(kProgramMenuButton);
+    EnableMenuItem(program, kImportQif, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(program, kExportQif, MF_BYCOMMAND | MF_GRAYED);
+}
+
+}  // namespace
+
+void MainFrame::OnResetDatabase() {
+    if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kResetQuestion, kResetCaption, MB_OKCANCEL) != IDOK) return;
+    g_DataManager.EmptyAllDatabases();
+    g_DataManager.Open();
+    WriteDefaultCategories(false);
+    g_DataManager.Reload(true, true);
+    Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
+}
+
+void MainFrame::OnBackup() {
+    wchar_t file[kFileNameLength] = L"Pursa Backup";
+    OPENFILENAMEW record = BackupFileRecord(hwnd_, file);
+    // The extension the Restore dialog lists, so that every backup made can be restored.
+    record.lpstrDefExt = L"QLXDB";
+    if (!SaveFileDialog(&record)) return;
+    if (!g_DataManager.BackupToFile(kLocationVolumeFile, file))
+        ShowLocalizedMessage(kBackupRefused, kProductName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void MainFrame::OnRestore() {
+    MessageBeep(static_cast<UINT>(-1));
+    if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kRestoreQuestion, kRestoreCaption, MB_OKCANCEL) != IDOK)
+        return;
+    // No name to begin with: the dialog lists every backup.
+    wchar_t file[kFileNameLength] = L"";
+    OPENFILENAMEW record = BackupFileRecord(hwnd_, file);
+    if (OpenFileDialog(&record) && !g_DataManager.RestoreFromFile(kLocationVolumeFile, file))
+        ShowLocalizedMessage(kRestoreRefused, kProductName, MB_OK | MB_ICONEXCLAMATION);
+    g_DataManager.Reload(true, false);
+    Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
+}
+
+void MainFrame::OnImportQif() {
+    GrayQifItems();
+    g_DisplayState.SetCurrentAccountId(0);
+    Screens().ShowScreen(kQifImport, ScreenManager::kPush, 0, true);
+}
+
+void MainFrame::OnExportQif() {
+    GrayQifItems();
+    Screens().ShowScreen(kQifExport, ScreenManager::kPush, 0, true);
+}
+
+void MainFrame::ShowAbout() {
+    RequestInputPanel(SIP_FORCEDOWN);
+    AboutDialog dialog;
+    SetShellFullScreen(SHFS_HIDESIPBUTTON);
+    HWND focus = GetFocus();
+    dialog.DoModal(MAKEINTRESOURCEW(AboutDialog::kTemplate), hwnd_, g_Instance);
+    if (focus) SetFocus(focus);
+    RequestInputPanel(SIP_DOWN);
+}

@@ -1,0 +1,154 @@
+#include <app/ProgramMain.h>
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+
+#include <context/DisplayState.h>
+#include <context/Instance.h>
+
+#include <data/DataManager.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <foundation/CeRegKey.h>
+
+#include <platform/gdi.h>
+#include <platform/input.h>
+#include <platform/instances.h>
+#include <platform/paint.h>
+#include <platform/queue.h>
+#include <platform/resource.h>
+#include <platform/shell.h>
+#include <platform/window.h>
+
+#include <cwchar>
+
+BYTE g_StartRecurringOnly = 0;
+platform::DisplayOptions g_ProgramDisplay;
+
+namespace {
+
+constexpr UINT kWindowClass = 33211;
+constexpr UINT kWindowTitle = 32820;
+constexpr int kNameLength = 100;
+constexpr UINT kProgramIcon = 128;
+
+// A text of the program's string table itself, never a translation.
+CeString ResourceText(UINT id) {
+    CeString text;
+    text.LoadString(id, g_Instance);
+    return text;
+}
+
+// A device path: one that does not start at the root is taken from there.
+CeString AbsolutePath(LPCWSTR path) {
+    if (path[0] == L'\\') return CeString(path);
+    CeString absolute(L"\\");
+    absolute += path;
+    return absolute;
+}
+
+void StoreDatabasePath(LPCWSTR path) {
+    CeRegKey key(1);
+    if (key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) < 0) return;
+    key.SetString(L"DB File", AbsolutePath(path).GetText());
+    key.SetDword(L"Loctype", kLocationVolumeFile);
+    key.Close();
+}
+
+}  // namespace
+
+HWND FindMainWindow() {
+    return FindWindowW(ResourceText(kWindowClass).GetText(), ResourceText(kWindowTitle).GetText());
+}
+
+bool HandOverRequest(LPCWSTR commandLine) {
+    // Looking first also settles which of two processes started at once is the first: the
+    // other one's search waits until this one's window exists, or this process ends.
+    HWND running = FindMainWindow();
+    g_StartNewIncome = g_StartNewExpense = g_StartNewTransfer = 0;
+    g_StartRecurringOnly = 0;
+    const wchar_t* line = commandLine ? commandLine : L"";
+    if (std::wcscmp(line, L"cr_income") == 0) g_StartNewIncome = 1;
+    else if (std::wcscmp(line, L"cr_expense") == 0) g_StartNewExpense = 1;
+    else if (std::wcscmp(line, L"cr_recur") == 0) g_StartRecurringOnly = 1;
+    else if (std::wcscmp(line, L"cr_transfer") == 0) g_StartNewTransfer = 1;
+    else if (*line) StoreDatabasePath(line);
+    if (!running) return false;
+
+    auto frontThenSend = [running](WPARAM request) {
+        SetForegroundWindow(running);
+        SendMessageW(running, WM_USER, request, 0);
+    };
+    if (g_StartNewIncome) frontThenSend(MainFrame::kRequestIncome);
+    else if (g_StartNewExpense) frontThenSend(MainFrame::kRequestExpense);
+    else if (g_StartNewTransfer) frontThenSend(MainFrame::kRequestTransfer);
+    else if (g_StartRecurringOnly) SendMessageW(running, WM_USER, MainFrame::kRequestRecurringRun, 0);
+    else {
+        SendMessageW(running, WM_USER, MainFrame::kRequestActivation, 0);
+        SetForegroundWindow(running);
+    }
+    return true;
+}
+
+bool CreateMainWindow(HINSTANCE instance, int) {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    g_WorkAreaWidth = area.right;
+    g_WorkAreaHeight = area.bottom;
+    g_Instance = instance;
+    if (g_StartRecurringOnly) {
+        // No window at all: a user start meanwhile finds none to hand its request to and
+        // waits for this run to end before it starts (see platform/instances.h).
+        MainFrame::RunRecurringOnly();
+        return false;
+    }
+    const CeString className = ResourceText(kWindowClass);
+    const CeString title = ResourceText(kWindowTitle);
+    g_MainFrame = g_TopWindow = new MainFrame;
+    CeWnd::RegisterWindowClass(className.GetText(), CS_HREDRAW | CS_VREDRAW, 0, 0,
+                               LoadIconW(instance, MAKEINTRESOURCEW(kProgramIcon)), nullptr,
+                               static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr, instance);
+    if (!g_MainFrame->CreateAt(className.GetText(), nullptr, area.left, area.top, area.right, area.bottom,
+                               title.GetText(), WS_VISIBLE, 0, 0, instance))
+        return false;
+    g_MainFrame->SetShellFullScreen(SHFS_SHOWSIPBUTTON);
+    UpdateWindow(g_MainFrame->GetHandle());
+    return true;
+}
+
+int RunMessageLoop() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void EndProgram() {
+    // The screens and their windows go first, while the background window they stand on and
+    // the platform are still there.
+    g_AppContext.GetScreenManager().DestroyScreens();
+    delete g_TopWindow;
+    g_TopWindow = g_MainFrame = nullptr;
+    delete g_MainMenuBar;
+    g_MainMenuBar = nullptr;
+    // Whatever of the static objects holds the platform's things lets go of them now: the
+    // static objects are made independently of each other, and what their destructors then do
+    // at exit (free memory) needs neither the platform nor one another, in whatever order.
+    g_AppContext.GetFontSet().DeleteFonts();
+    g_AppResources.ForgetImages();
+    g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
+    g_DataManager.CloseLocation();
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
+    if (HandOverRequest(commandLine)) return 0;
+    int code = 0;
+    // A timed start shows nothing, so it needs no screen (it may run where there is none).
+    const bool display = g_StartRecurringOnly || platform::StartDisplay(g_ProgramDisplay);
+    if (display && CreateMainWindow(instance, show)) code = RunMessageLoop();
+    EndProgram();
+    return code;
+}

@@ -1,0 +1,43 @@
+// The program's start: the command line read into the start flags or a database path, the
+// request handed over to an instance that already runs, or the main frame created over the
+// work area and the one message loop run until the quit message.
+//
+// Command words (the whole command line, exactly): "cr_income", "cr_expense", "cr_transfer"
+// open that entry once the home screen is up; "cr_recur" runs the due recurring transactions
+// without a window. Any other non-empty text is a database file path, stored (made absolute)
+// as "DB File" with "LocType" 2 for the next start. A running instance gets WM_USER with 4, 8
+// or 0x20 (brought to the front first), 0x10 (not brought to the front) or 0x40 (brought to
+// the front after).
+#pragma once
+
+#include <platform/display.h>
+#include <platform/types.h>
+
+// The start flag of a timed start: the recurring run without a window, then the end.
+extern BYTE g_StartRecurringOnly;
+// The display WinMain starts once it knows this process is the first instance.
+extern platform::DisplayOptions g_ProgramDisplay;
+
+// The main function: HandOverRequest; when no instance ran, the display, CreateMainWindow,
+// RunMessageLoop and EndProgram. Returns the quit message's code, 0 when the request was handed
+// over or the main window could not be made.
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
+
+// Clears the start flags, reads the command line, and when another instance runs hands it the
+// request: true then, and this process has nothing more to do.
+bool HandOverRequest(LPCWSTR commandLine);
+// The work area into g_WorkAreaWidth and g_WorkAreaHeight, the instance into g_Instance, the
+// main frame created (its create handler runs the start-up) and shown with the input-panel
+// button. A timed start runs the recurring run instead and makes no window. False when there is
+// no main window afterwards.
+bool CreateMainWindow(HINSTANCE instance, int show);
+// GetMessageW, TranslateMessage and DispatchMessageW until WM_QUIT; returns its code.
+int RunMessageLoop();
+// Deletes the screens, the main frame (its window with it) and the menu bar, and lets go of
+// the fonts, pictures, language file and data location, so that nothing is left for the static
+// destructors but memory.
+void EndProgram();
+
+// The program's main window, found by its class (string 33211) and title (string 32820) in
+// this process or another instance; null when none runs.
+HWND FindMainWindow();

@@ -1,0 +1,131 @@
+#include "screens/lists/ListScreenParts.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeBackgroundWnd.h>
+#include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/shell.h>
+#include <platform/window.h>
+
+#include <algorithm>
+#include <iterator>
+
+CeTextStyle MakeTitleTextStyle() {
+    CeTextStyle style;
+    style.font = g_AppContext.GetFontSet().GetFont(1);
+    style.textColor = 0;
+    style.opaque = 0;
+    return style;
+}
+
+void BuildStrip(CeCompositeElement& strip, CeTextStyle& stripStyle, CeTextStyle& textStyle, const wchar_t* picture,
+                UINT textId, CeInputTarget* listener) {
+    const LONG s = g_DisplayState.displayScale;
+    strip.bounds.Set(0, 0, 232 * s, 18 * s);
+    strip.textRect = strip.bounds;
+    strip.frameRect = strip.bounds;
+    strip.style = &stripStyle;
+    strip.imageName = picture;
+    strip.SetChildCount(1);
+    CeElement* text = strip.GetChild(0);
+    text->style = &textStyle;
+    text->bounds = strip.bounds;
+    text->textRect = strip.bounds;
+    text->textRect.InflateRect(-8 * s, -1 * s, -4 * s, -1 * s);
+    text->text = textId ? LoadLocalizedString(textId) : CeString();
+    strip.SetListener(listener);
+}
+
+void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths) {
+    const LONG s = g_DisplayState.displayScale;
+    const int n = (g_WorkAreaHeight - 100 * s) / (12 * s);
+    grid.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, (n * 12 + 5) * s);
+    grid.frameRect = grid.bounds;
+    grid.textRect = grid.bounds;
+    grid.textRect.InflateRect(-s, -s, -s, -s);
+    grid.SetGridSize(n, static_cast<int>(columnWidths.size()), 1);
+    grid.SetFixedRows(1, 0);
+    grid.SetFixedColumns(0, 0);
+    grid.SetRowHeight(0, 15 * s);
+    for (int row = 1; row < n; ++row) grid.SetRowHeight(row, 12 * s);
+    int column = 0;
+    for (int width : columnWidths) grid.SetColumnWidth(column++, width);
+    grid.ResetCellRects();
+}
+
+void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y) {
+    if (!panel) return;
+    panel->RemoveAllElements();
+    panel->AddElement(&element);
+    SetWindowPos(panel->GetHandle(), g_BackgroundWindow, x, y, element.bounds.Width(), element.bounds.Height(),
+                 SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+void EmptyPanel(CeElementPanel* panel) {
+    if (panel) panel->RemoveAllElements();
+}
+
+void ShowListScreenButtons(bool active) {
+    if (!g_MainFrame) return;
+    MainFrame& frame = *g_MainFrame;
+    frame.ShowNewMenuButton(active);
+    frame.ShowGoToMenuButton(active);
+    frame.ShowSecondSpacerButton(active);
+    frame.ShowHelpButton(active);
+    frame.ShowSpacerButton(active);
+    frame.ShowCancelButton(active);
+    frame.ShowEditItemButton(active);
+    frame.ShowNewItemButton(active);
+    frame.ShowDeleteButton(active);
+    frame.ShowMainMenuButton(true);
+    frame.ShowEditMenu(false);
+    SHDoneButton(frame.GetHandle(), 2);
+}
+
+void ShowEditScreenButtons(bool active) {
+    if (!g_MainFrame) return;
+    MainFrame& frame = *g_MainFrame;
+    frame.ShowNewItemButton(active);
+    frame.ShowSaveButton(active);
+    frame.ShowDeleteButton(active);
+    frame.ShowCancelButton(active);
+    frame.ShowSpacerButton(active);
+    frame.ShowSecondSpacerButton(active);
+    frame.ShowHelpButton(active);
+    frame.ShowEditMenu(active);
+    SHDoneButton(frame.GetHandle(), 1);
+}
+
+void LowerInputPanel() { SHSipPreference(g_BackgroundWindow, SIP_DOWN); }
+
+void GoBackKeepingEditor(int code, bool flag) {
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    if (screens.IsPreviousScreenEditor())
+        screens.ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kKeepEditorInput, false);
+    else
+        screens.ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, code, flag);
+}
+
+void RefreshCurrentKeepingEditor() {
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    static constexpr int kEditors[] = {2, 11, 16, 18, 22, 31, 33, 35, 37, 38};
+    const int current = screens.GetCurrentScreenId();
+    const bool editor = std::find(std::begin(kEditors), std::end(kEditors), current) != std::end(kEditors);
+    screens.RefreshCurrentScreen(editor ? kKeepEditorInput : 0, false);
+}
+
+CeInPlaceEdit* SharedEditor() {
+    return dynamic_cast<CeInPlaceEdit*>(g_AppContext.GetScreenManager().GetFrameWindow(2));
+}
+
+void EndSharedEdit() {
+    if (CeInPlaceEdit* editor = SharedEditor())
+        if (editor->GetEditedElement()) editor->EndEdit();
+}

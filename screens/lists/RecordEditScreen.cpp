@@ -1,0 +1,109 @@
+#include "screens/lists/RecordEditScreen.h"
+
+#include "screens/lists/ListScreenParts.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/window.h>
+
+RecordEditScreen::~RecordEditScreen() {
+    delete title_;
+    delete form_;
+}
+
+void RecordEditScreen::CreateControls() {
+    panelCount = 2;
+    panels = new CeElementPanel*[2]{};
+    elementCount = 2;
+    elements = new CeElement*[2]{};
+    titleText_ = MakeTitleTextStyle();
+    titleStrip_ = titleText_;
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, titleStrip_, titleText_, L"topinfobar.gif", titleId_, this);
+    form_->SetListener(this);
+    elements[0] = title_;
+    elements[1] = form_;
+    OnShow(true);
+}
+
+void RecordEditScreen::OnShow(bool flag) {
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    panels[0] = screens.GetElementPanel(5);
+    panels[1] = screens.GetElementPanel(9);
+    EndSharedEdit();
+    CeScreen::OnShow(flag);
+    const LONG s = g_DisplayState.displayScale;
+    form_->style = &form_->formStyle;
+    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, form_->Height() * s);
+    form_->frameRect = form_->bounds;
+    form_->textRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->LayoutRows(flag);
+    if (!flag && shownAfresh_) {
+        shownAfresh_ = 0;
+        screens.RefreshCurrentScreen(1, false);
+    } else {
+        shownAfresh_ = flag;
+    }
+}
+
+void RecordEditScreen::Activate(bool active, int) {
+    const LONG s = g_DisplayState.displayScale;
+    g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
+    CeInPlaceEdit* editor = SharedEditor();
+    if (active) {
+        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 21 * s);
+        if (shownAfresh_) {
+            editedId_ = CurrentId();
+            form_->Load(editedId_);
+            if (editor) {
+                editor->SetNumeric(false);
+                editor->BeginEdit(form_->GetChild(form_->FirstField()));
+            }
+        }
+        if (editor) editor->SetNumeric(false);
+    } else {
+        EmptyPanel(panels[0]);
+        EmptyPanel(panels[1]);
+        if (editor && editor->GetEditedElement()) editor->EndEdit();
+    }
+    shownAfresh_ = 1;
+    ShowEditScreenButtons(active);
+}
+
+void RecordEditScreen::OnCancel() { GoBackKeepingEditor(0, false); }
+
+void RecordEditScreen::OnClose() {
+    LowerInputPanel();
+    OnCancel();
+}
+
+void RecordEditScreen::OnSave() {
+    LowerInputPanel();
+    if (!form_->Store()) return;
+    GoBackKeepingEditor(0, true);
+}
+
+bool RecordEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element != form_) return true;
+    EndSharedEdit();
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
+
+bool RecordEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    if (element == form_) {
+        const int child = form_->HitTest(x, y);
+        if (child >= 0 && child == pressedChild_) form_->TapChild(child);
+    }
+    if (g_MainFrame) g_MainFrame->UpdateEditMenu();
+    return true;
+}

@@ -1,0 +1,45 @@
+#include "screens/lists/WalletEditForm.h"
+
+#include "screens/lists/ListScreenParts.h"
+#include "screens/lists/ListTexts.h"
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <platform/dialog.h>
+
+void WalletEditForm::LoadWallet(DWORD id) {
+    working_.Reset();
+    working_.objectId = id;
+    if (const WalletRecord* wallet = g_DataManager.wallets.FindById(id)) {
+        working_.storedId = wallet->storedId;
+        working_.objectId = wallet->objectId;
+        working_.name = wallet->name;
+    }
+    if (CeElement* field = GetChild(1)) {
+        field->text = working_.name;
+        field->Invalidate(false);
+    }
+}
+
+bool WalletEditForm::StoreWallet() {
+    EndSharedEdit();
+    CeElement* field = GetChild(1);
+    working_.name = field ? field->text : CeString();
+    working_.name.TrimLeft();
+    working_.name.TrimRight();
+    if (working_.name.IsEmpty()) {
+        ShowLocalizedMessage(33338, 32884, MB_ICONINFORMATION);
+        return false;
+    }
+    const bool stored = working_.objectId != 0 ? g_DataManager.UpdateWallet(working_, true)
+                                               : g_DataManager.AddWallet(working_, true, true);
+    if (!stored) {
+        ShowLocalizedMessage(kTextWalletNotSaved, 32884, MB_ICONEXCLAMATION);
+        return false;
+    }
+    g_DisplayState.SetCurrentWalletId(working_.objectId);
+    return true;
+}

@@ -1,0 +1,5 @@
+#include "screens/lists/WalletEditScreen.h"
+
+#include <context/DisplayState.h>
+
+DWORD WalletEditScreen::CurrentId() const { return g_DisplayState.GetCurrentWalletId(); }

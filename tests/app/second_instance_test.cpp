@@ -1,0 +1,146 @@
+// A second start of the program while one runs: the real program, started as a process of its
+// own on the same device, hands its request over to this test's running instance.
+#include "shell_fixture.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ProgramMain.h>
+#include <app/ScreenManager.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <platform/handle.h>
+#include <platform/host.h>
+#include <platform/process.h>
+#include <platform/queue.h>
+#include <platform/test/clock.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace shell_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+class SecondInstanceTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The program itself, where the device looks for it.
+        // (a copy: the device runs no program through a link)
+        std::filesystem::copy_file(PURSA_PROGRAM, platform::ProgramFolder() / "orvik-pursa",
+                                   std::filesystem::copy_options::skip_existing);
+        // Requests of other processes arrive in real time.
+        platform::test::UseRealClock();
+        ASSERT_TRUE(Start());
+        AddAccount(L"Checking");
+        Log().clear();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
+    }
+
+    // Starts the program with the command line and serves this instance until that process
+    // has ended; returns its exit code.
+    static DWORD SecondStart(const wchar_t* commandLine) {
+        PROCESS_INFORMATION process{};
+        std::wstring line = commandLine;
+        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
+                                   FALSE, 0, nullptr, nullptr, nullptr, &process));
+        DWORD code = STILL_ACTIVE;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE &&
+               std::chrono::steady_clock::now() < giveUp) {
+            ServeFor(std::chrono::milliseconds(5));
+        }
+        CloseHandle(process.hProcess);
+        ServeFor(std::chrono::milliseconds(20));
+        return code;
+    }
+    // Handles what arrives for a while.
+    static void ServeFor(std::chrono::milliseconds time) {
+        const auto until = std::chrono::steady_clock::now() + time;
+        do {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < until);
+    }
+};
+
+TEST_F(SecondInstanceTest, EachRequestReachesTheRunningInstance) {
+    const struct {
+        const wchar_t* line;
+        Lines operations;
+        int screen;
+    } cases[] = {
+        {L"cr_income", {"op NewIncome 0"}, 10},
+        {L"cr_expense", {"op NewExpense 0"}, 10},
+        {L"cr_transfer", {"op NewTransfer 0"}, 10},
+        {L"", {}, 0},
+        {L"\\My Documents\\Other.QLXDB", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + std::wcslen(c.line)));
+        Command(32777);  // Home
+        Log().clear();
+        EXPECT_EQ(SecondStart(c.line), 0u);
+        EXPECT_EQ(LogOf("op"), c.operations);
+        EXPECT_EQ(CurrentScreen(), c.screen);
+        if (c.screen == 10) {
+            EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"}) << "opened for a request";
+        }
+    }
+    EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Other.QLXDB") << "for the next start";
+    EXPECT_FALSE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Other.QLXDB"))
+        << "the running instance keeps its data";
+
+    // Only the program's own codes are acted on.
+    Log().clear();
+    for (WPARAM stranger : {0x1, 0x11, 0x80, 0x44}) SendMessageW(g_MainFrame->GetHandle(), WM_USER, stranger, 0);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen) {
+    // The account picker runs its own loop when the request comes.
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"cr_expense";
+    ASSERT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
+                               FALSE, 0, nullptr, nullptr, nullptr, &process));
+    const int picked = Screens().GetScreen(24)->ShowPanels(true, 0, 0, 1);
+    EXPECT_EQ(picked, 0) << "ended by the request";
+    DWORD code = STILL_ACTIVE;
+    while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) ServeFor(std::chrono::milliseconds(5));
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
+
+    // On the income and expense entry what is typed stays: the request is dropped.
+    Screens().ShowScreen(11, ScreenManager::kPush, 0, true);
+    Log().clear();
+    EXPECT_EQ(SecondStart(L"cr_income"), 0u);
+    EXPECT_TRUE(LogOf("op").empty());
+    EXPECT_EQ(CurrentScreen(), 11);
+}
+
+TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
+    const AccountRecord checking = *g_DataManager.accounts.GetAtStorage(0, false);
+    AddMonthlyRent(checking, Hours(2026, 1, 31, 2));
+    const int before = g_DataManager.transactions.GetCount();
+    EXPECT_EQ(SecondStart(L"cr_recur"), 0u);
+    EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the missing rents";
+    EXPECT_EQ(LogOf("op"), Lines{"op RelayoutAccountList 0"}) << "the home screen's list shows them";
+    EXPECT_EQ(CurrentScreen(), 0) << "no navigation";
+}
+
+}  // namespace
+}  // namespace shell_test

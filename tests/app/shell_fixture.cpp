@@ -1,0 +1,157 @@
+#include "shell_fixture.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ProgramMain.h>
+#include <app/ScreenManager.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <foundation/CeRegKey.h>
+
+#include <platform/display.h>
+#include <platform/input.h>
+#include <platform/queue.h>
+#include <platform/process.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+
+#include <algorithm>
+
+namespace shell_test {
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+std::vector<std::string> LogOf(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : Log())
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+}
+
+void RecordingScreen::CreateControls() {
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    if (id_ == 24 || id_ == 30) {
+        panels = new CeElementPanel*[1]{screens.GetElementPanel(0)};
+        panelCount = 1;
+    } else if (id_ == 0) {
+        panels = new CeElementPanel*[2]{screens.GetElementPanel(5), screens.GetElementPanel(6)};
+        panelCount = 2;
+    }
+}
+
+void RecordingScreen::Activate(bool active, int code) {
+    Log().push_back("activate " + std::to_string(id_) + " " + std::to_string(active) + " " + std::to_string(code));
+}
+
+int RecordingScreen::ShowPanels(bool show, int x, int y, int mode) {
+    if (mode == 0 && !show) Log().push_back("hide " + std::to_string(id_));
+    return CeScreen::ShowPanels(show, x, y, mode);
+}
+
+void RecordingScreen::OnShow(bool flag) {
+    CeScreen::OnShow(flag);
+    Log().push_back("show " + std::to_string(id_));
+}
+
+void RecordingScreen::Note(const char* hook) { Log().push_back("hook " + std::to_string(id_) + " " + hook); }
+
+namespace {
+
+const char* const kOperationNames[] = {"NewAccount",         "NewCategory",          "NewBudget",
+                                       "NewWallet",          "NewCurrency",          "NewExpense",
+                                       "NewIncome",          "NewTransfer",          "RelayoutAccountList",
+                                       "RelayoutRegister",   "PrepareExpenseTemplate", "PrepareIncomeTemplate",
+                                       "PrepareTransferTemplate", "MarkDatabaseNotOpened"};
+static_assert(std::size(kOperationNames) == static_cast<size_t>(ScreenOperation::kCount));
+
+}  // namespace
+
+void ShellTest::SetUp() {
+    DataTest::SetUp();
+    g_DataManager.CloseLocation();
+    platform::test::ClearInput();
+    platform::test::ClearMessageBoxes();
+    platform::test::ClearDialogs();
+    platform::test::ClearPopupMenus();
+    ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
+    Log().clear();
+    SetSetting(L"FirstLaunch", 0);
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    for (int id = 0; id < ScreenManager::kScreenCount; ++id)
+        screens.RegisterScreen(id, [id] { return new RecordingScreen(id); });
+    for (int op = 0; op < static_cast<int>(ScreenOperation::kCount); ++op) {
+        screens.RegisterOperation(static_cast<ScreenOperation>(op), [op](DWORD argument) {
+            Log().push_back(std::string("op ") + kOperationNames[op] + " " + std::to_string(argument));
+        });
+    }
+}
+
+void ShellTest::TearDown() {
+    EndProgram();
+    // The task bar repaints its title; the next test's set-up takes every message unseen.
+    platform::test::PumpUntilIdle();
+    DataTest::TearDown();
+}
+
+bool ShellTest::Start(const wchar_t* commandLine) {
+    if (HandOverRequest(commandLine)) return false;
+    const bool made = CreateMainWindow(GetModuleHandleW(nullptr), 0);
+    platform::test::PumpUntilIdle();
+    return made;
+}
+
+void ShellTest::Command(UINT id) {
+    SendMessageW(g_MainFrame->GetHandle(), WM_COMMAND, id, 0);
+    platform::test::PumpUntilIdle();
+}
+
+int ShellTest::CurrentScreen() { return g_AppContext.GetScreenManager().GetCurrentScreenId(); }
+
+void ShellTest::SetSetting(const wchar_t* name, DWORD value) {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetDword(name, value);
+}
+
+DWORD ShellTest::Setting(const wchar_t* name, DWORD missing) {
+    CeRegKey key(1);
+    DWORD value = missing;
+    if (key.Open(HKEY_CURRENT_USER, kSettingsKey)) key.QueryDword(name, &value);
+    return value;
+}
+
+std::wstring ShellTest::TextSetting(const wchar_t* name) {
+    CeRegKey key(1);
+    wchar_t text[300] = {};
+    if (key.Open(HKEY_CURRENT_USER, kSettingsKey)) key.QueryString(name, text, 300);
+    return text;
+}
+
+std::vector<std::wstring> ShellTest::CategoryNames() {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < g_DataManager.categories.GetCountOfKind('A'); ++i)
+        names.push_back(g_DataManager.categories.GetAtStorage(i)->fullName.GetText());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ShellTest::AddMonthlyRent(const AccountRecord& account, DWORD date) {
+    RecurrenceRecord series;
+    series.period = kRecurMonthly;
+    ASSERT_TRUE(g_DataManager.AddRecurrence(series, 0, true));
+    TransactionRecord rent = Transaction(account, -700.0, date);
+    rent.recurrenceId = series.recurrenceId;
+    Add(rent);
+}
+
+std::vector<std::wstring> ShellTest::MessageTexts() {
+    std::vector<std::wstring> texts;
+    for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);
+    return texts;
+}
+
+}  // namespace shell_test

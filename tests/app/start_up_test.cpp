@@ -1,0 +1,270 @@
+// The program's start as the device makes it: each start mode of the command line, the first
+// launch, the start-up password, and the database that cannot be opened.
+#include "shell_fixture.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ProgramMain.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <foundation/CeRegKey.h>
+
+#include <platform/device_password.h>
+#include <platform/dialog.h>
+#include <platform/host.h>
+#include <platform/input.h>
+#include <platform/paint.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+
+#include <process/builtin_modules.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace shell_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::vector<std::wstring> kDefaultExpenseCategories = {
+    L"Entertainment", L"Fares", L"Fares:Airfare", L"Fares:Train", L"Fares:Other fares", L"Fuel", L"Fuel:Fuel",
+    L"Mileage", L"Lodging", L"Meals", L"Meals:Breakfast", L"Meals:Launch", L"Meals:Dinner", L"Meals:Snack",
+    L"Parking", L"Parking:Fees", L"Parking:Tolls", L"Phone", L"Phone:Cellurar", L"Phone:Office",
+    L"Phone:Other Phones", L"Supplies", L"Taxi", L"Tips", L"Miscellaneous", L"Miscellaneous:Car Repair",
+    L"Miscellaneous:Car Wash", L"Miscellaneous:Cleaners", L"Miscellaneous:Groceries", L"Miscellaneous:Shipping",
+    L"Miscellaneous:Miscellaneous"};
+
+// Sorted, as CategoryNames gives them.
+std::vector<std::wstring> WithDefault() {
+    std::vector<std::wstring> all{L"Default"};
+    all.insert(all.end(), kDefaultExpenseCategories.begin(), kDefaultExpenseCategories.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+using StartUpTest = ShellTest;
+
+TEST_F(StartUpTest, TheFirstLaunchWritesTheCategoriesAndPushesTheOptionsOverHome) {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.DeleteValue(L"FirstLaunch");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CategoryNames(), WithDefault());
+    for (int i = 0; i < g_DataManager.categories.GetCountOfKind('A'); ++i)
+        EXPECT_EQ(g_DataManager.categories.GetAtStorage(i)->kind, kExpenseKind);
+    EXPECT_EQ(LogOf("activate"), (Lines{"activate 0 1 0", "activate 0 0 0", "activate 22 1 0"}));
+    EXPECT_EQ(CurrentScreen(), 22);
+    EXPECT_EQ(Setting(L"FirstLaunch"), 0u);
+    // Every start registers the file association and where the program lives.
+    EXPECT_EQ(TextSetting(L"AppPath"), L"\\Program Files\\Orvik Pursa");
+    key.Open(HKEY_CLASSES_ROOT, L"OrvikPursa.DBFile\\shell\\open\\command");
+    wchar_t command[300] = {};
+    key.QueryString(nullptr, command, 300);
+    EXPECT_STREQ(command, L"\"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe\" %1");
+}
+
+TEST_F(StartUpTest, DefaultCategoriesGoOnlyIntoAnEmptyTable) {
+    struct Case {
+        bool firstLaunch;
+        bool hasCategory;
+        std::vector<std::wstring> categories;
+        int screen;
+    };
+    const Case cases[] = {
+        {false, false, WithDefault(), 0},          // the user deleted them all: written again
+        {false, true, {L"Rent"}, 0},               // nothing to do
+        {true, true, {L"Rent"}, 22},               // a lost "FirstLaunch" never doubles categories
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLaunch * 2 + c.hasCategory);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", c.firstLaunch);
+        if (c.hasCategory) {
+            ASSERT_TRUE(g_DataManager.Open());
+            g_DataManager.Reload(true, true);
+            AddCategory(L"Rent");
+            g_DataManager.CloseLocation();
+        }
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(CategoryNames(), c.categories);
+        EXPECT_EQ(CurrentScreen(), c.screen);
+    }
+}
+
+TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
+    struct Case {
+        const wchar_t* line;
+        BYTE income, expense, transfer;
+        const wchar_t* storedPath;  // null: none stored
+    };
+    const Case cases[] = {
+        {L"cr_income", 1, 0, 0, nullptr},
+        {L"cr_expense", 0, 1, 0, nullptr},
+        {L"cr_transfer", 0, 0, 1, nullptr},
+        {L"", 0, 0, 0, nullptr},
+        {L"Cr_Income", 0, 0, 0, L"\\Cr_Income"},
+        {L"cr_income ", 0, 0, 0, L"\\cr_income "},
+        {L"\\My Documents\\Books.QLXDB", 0, 0, 0, L"\\My Documents\\Books.QLXDB"},
+        {L"My Documents\\Books.QLXDB", 0, 0, 0, L"\\My Documents\\Books.QLXDB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + std::wcslen(c.line)));
+        CeRegKey key(1);
+        key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+        key.DeleteValue(L"DB File");
+        key.DeleteValue(L"LocType");
+        EXPECT_FALSE(HandOverRequest(c.line)) << "no instance runs";
+        EXPECT_EQ(g_StartNewIncome, c.income);
+        EXPECT_EQ(g_StartNewExpense, c.expense);
+        EXPECT_EQ(g_StartNewTransfer, c.transfer);
+        EXPECT_EQ(g_StartRecurringOnly, 0);
+        EXPECT_EQ(TextSetting(L"DB File"), c.storedPath ? c.storedPath : L"");
+        EXPECT_EQ(Setting(L"LocType", 0), c.storedPath ? 2u : 0u);
+    }
+}
+
+TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
+    const struct {
+        const wchar_t* line;
+        const char* operation;
+    } cases[] = {{L"cr_income", "op NewIncome 0"}, {L"cr_expense", "op NewExpense 0"},
+                 {L"cr_transfer", "op NewTransfer 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", 0);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AddAccount(L"Checking");
+        g_DataManager.CloseLocation();
+        Log().clear();
+        ASSERT_TRUE(Start(c.line));
+        EXPECT_TRUE(LogOf("op").empty()) << "not before the home screen's list is up";
+        // The home screen's list says it is up; the next paint of a panel starts the entry.
+        g_StartFlagsReady = 1;
+        InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(LogOf("op"), Lines{c.operation});
+        EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"});
+        InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(LogOf("op").size(), 1u) << "once";
+    }
+}
+
+TEST_F(StartUpTest, ADatabasePathOpensThatVolumeFile) {
+    ASSERT_TRUE(Start(L"My Documents\\Books.QLXDB"));
+    EXPECT_TRUE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Books.QLXDB"));
+    EXPECT_EQ(CurrentScreen(), 0);
+}
+
+TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    AccountRecord checking = AddAccount(L"Checking");
+    AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+    const int before = g_DataManager.transactions.GetCount();
+    g_DataManager.CloseLocation();
+
+    EXPECT_FALSE(Start(L"cr_recur")) << "the run ends without a main window";
+    EXPECT_EQ(g_StartRecurringOnly, 1);
+    EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_TRUE(Log().empty()) << "no screen was built or shown";
+    EXPECT_EQ(g_DataManager.transactions.GetCount(), before + 1) << "the November rent";
+}
+
+TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
+    SetLocation(kLocationVolumeFile, L"\\No Such Folder\\Books.QLXDB");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(LogOf("op"), Lines{"op MarkDatabaseNotOpened 0"});
+    EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
+    EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
+    EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+}
+
+TEST_F(StartUpTest, TheEndLeavesTheStaticObjectsNothingOfThePlatform) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(g_AppContext.GetFontSet().GetFont(0), nullptr);
+    EndProgram();
+    EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_EQ(g_AppContext.GetScreenManager().GetElementPanel(0), nullptr);
+    EXPECT_EQ(g_AppContext.GetFontSet().GetFont(0), nullptr);
+    EXPECT_FALSE(g_AppContext.GetLanguageTable().HasLanguageFile());
+    EXPECT_EQ(g_DataManager.accounts.GetCount(false), 0) << "the location let go";
+}
+
+// The start-up password: the start goes on only when the device password was given.
+class PasswordTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetSetting(L"RequirePassword", 1);
+        ASSERT_TRUE(platform::SetDevicePassword(L"secret"));
+    }
+};
+
+TEST_F(PasswordTest, TheRightPasswordOpensTheProgram) {
+    platform::test::AnswerDialog({{{platform::kDevicePasswordField, L"secret"}}, IDOK});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CurrentScreen(), 0);
+    EXPECT_EQ(platform::test::Dialogs().size(), 1u);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(PasswordTest, ACancelledPromptEndsTheProgramWithTheReason) {
+    platform::test::AnswerDialog({{}, IDCANCEL});
+    platform::test::AnswerMessageBox(IDOK);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"The password was not given. The program ends."});
+    EXPECT_EQ(platform::test::MessageBoxes()[0].caption, L"Orvik Pursa");
+    EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_TRUE(LogOf("activate").empty()) << "no screen shows anything";
+    EXPECT_EQ(g_DataManager.categories.GetCountOfKind('A'), 0) << "the data was never opened";
+}
+
+TEST_F(PasswordTest, APromptThatCannotBeLoadedEndsTheProgram) {
+    const platform::process::BuiltinModule real = *platform::process::FindBuiltinModule(L"cplmain.cpl");
+    platform::process::AddBuiltinModule({L"cplmain.cpl", {}});  // no "PromptForPasswd"
+    platform::test::AnswerMessageBox(IDOK);
+    EXPECT_FALSE(Start());
+    platform::process::AddBuiltinModule(real);
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"The password prompt cannot be loaded. The program ends."});
+    EXPECT_EQ(FindMainWindow(), nullptr);
+}
+
+TEST_F(PasswordTest, ASettingThatCannotBeReadAsksAllTheSame) {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetString(L"RequirePassword", L"off");
+    platform::test::AnswerDialog({{}, IDCANCEL});
+    platform::test::AnswerMessageBox(IDOK);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(platform::test::Dialogs().size(), 1u) << "the prompt was shown";
+}
+
+TEST_F(PasswordTest, ARequestBeforeThePasswordWaitsForIt) {
+    // A second instance's new-expense request arrives while the prompt is up.
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    AddAccount(L"Checking");
+    g_DataManager.CloseLocation();
+    platform::test::Call([] {
+        HWND self = FindMainWindow();
+        ASSERT_NE(self, nullptr);
+        SendMessageW(self, WM_USER, MainFrame::kRequestExpense, 0);
+        EXPECT_TRUE(LogOf("op").empty()) << "nothing moves before the password";
+        HWND prompt = GetActiveWindow();
+        SetDlgItemTextW(prompt, platform::kDevicePasswordField, L"secret");
+        SendMessageW(prompt, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
+    EXPECT_EQ(CurrentScreen(), 10);
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,149 @@
+#include "lists_fixture.h"
+
+#include <screens/ScreenTable.h>
+#include <screens/accounts/CalculatorPopup.h>
+
+#include <app/MainFrame.h>
+#include <app/ProgramMain.h>
+
+#include <framework/CeBackgroundWnd.h>
+
+#include <platform/display.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+#include <platform/window.h>
+
+namespace lists_test {
+
+void ListsTest::SetUp() {
+    ShellTest::SetUp();
+    RegisterScreens(g_AppContext.GetScreenManager());
+    platform::test::ClearDrawnTexts();
+    ASSERT_TRUE(Start());
+}
+
+void ListsTest::TearDown() {
+    field_.reset();
+    fieldPanel_.reset();
+    ShellTest::TearDown();
+}
+
+void ListsTest::StartAtScale(int scale) {
+    field_.reset();
+    fieldPanel_.reset();
+    EndProgram();
+    platform::test::PumpUntilIdle();
+    ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
+    ASSERT_TRUE(Start());
+}
+
+POINT ListsTest::CentreOf(const std::wstring& text) {
+    const auto drawn = platform::test::FindDrawnText(text);
+    EXPECT_TRUE(drawn.has_value()) << "not drawn: " << std::string(text.begin(), text.end());
+    if (!drawn) return POINT{-100, -100};
+    return POINT{(drawn->rect.left + drawn->rect.right) / 2, (drawn->rect.top + drawn->rect.bottom) / 2};
+}
+
+void ListsTest::TapText(const std::wstring& text) {
+    const POINT at = CentreOf(text);
+    platform::test::Tap(at.x, at.y);
+    platform::test::PumpUntilIdle();
+}
+
+void ListsTest::QueueTap(const CeElement& element) {
+    RECT place = element.bounds;
+    element.MapFromPanel(place, false);
+    platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
+void ListsTest::TapElement(const CeElement& element) {
+    QueueTap(element);
+    platform::test::PumpUntilIdle();
+}
+
+void ListsTest::HoldText(const std::wstring& text, UINT menuAnswer) {
+    const POINT at = CentreOf(text);
+    platform::test::AnswerPopupMenu(menuAnswer);
+    platform::test::PenDown(at.x, at.y);
+    platform::test::Hold(1500);
+    platform::test::PenUp(at.x, at.y);
+    platform::test::PumpUntilIdle();
+}
+
+void ListsTest::TapTextWhenShown(const std::wstring& text, int taps) {
+    platform::test::Call([text, taps] {
+        const POINT at = CentreOf(text);
+        for (int i = 0; i < taps; ++i) platform::test::Tap(at.x, at.y);
+    });
+}
+
+void ListsTest::TapOutsideWhenShown() {
+    platform::test::Call([] { platform::test::Tap(1, g_WorkAreaHeight - 2); });
+}
+
+void ListsTest::CalculatorKeysWhenShown(const std::wstring& keys) {
+    platform::test::Call([keys] {
+        auto* calculator = dynamic_cast<CalculatorPopup*>(g_CalculatorPopup);
+        ASSERT_NE(calculator, nullptr);
+        CalculatorKeypadPanel* keypad = calculator->GetKeypad();
+        for (wchar_t key : keys) {
+            const std::wstring label = key == L'-' ? L"+/-" : std::wstring(1, key);
+            for (int i = 0; i < keypad->GetChildCount(); ++i) {
+                CeElement* face = keypad->GetChild(i);
+                if (label != face->text.GetText()) continue;
+                RECT onScreen = face->bounds;
+                face->MapFromPanel(onScreen, false);
+                platform::test::Tap((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+                break;
+            }
+        }
+        platform::test::Tap(1, g_WorkAreaHeight - 2);
+    });
+}
+
+void ListsTest::CalculateOn(const CeElement& cell, const std::wstring& keys) {
+    QueueTap(cell);
+    CalculatorKeysWhenShown(keys);
+    platform::test::PumpUntilIdle();
+}
+
+void ListsTest::TypeText(const std::wstring& text) {
+    platform::test::Type(text);
+    platform::test::PumpUntilIdle();
+}
+
+void ListsTest::Answer(int button) { platform::test::AnswerMessageBox(button); }
+
+CeElement* ListsTest::MakeField(int x, int y, int width, int height, const wchar_t* text) {
+    fieldPanel_ = std::make_unique<CeElementPanel>();
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const RECT inBackground{x, y - area.top, x + width, y - area.top + height};
+    EXPECT_TRUE(fieldPanel_->Create(nullptr, g_BackgroundWindow, inBackground, L"Field", WS_VISIBLE, 0, 0));
+    field_ = std::make_unique<CeElement>();
+    field_->bounds.Set(0, 0, width, height);
+    field_->textRect = field_->bounds;
+    field_->frameRect = field_->bounds;
+    field_->text = text;
+    fieldPanel_->AddElement(field_.get());
+    platform::test::PumpUntilIdle();
+    return field_.get();
+}
+
+int ListsTest::RunPicker(int id, CeElement* field) {
+    CeScreen* picker = g_AppContext.GetScreenManager().GetScreen(id);
+    picker->OnShow(true);
+    picker->PlacePopupNearOr(field, field);
+    picker->Activate(true, 0);
+    const int result = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+    platform::test::PumpUntilIdle();
+    return result;
+}
+
+void ListsTest::ShowEntryScreen() {
+    g_AppContext.GetScreenManager().ShowScreen(11, ScreenManager::kPush, 0, true);
+    platform::test::PumpUntilIdle();
+}
+
+}  // namespace lists_test

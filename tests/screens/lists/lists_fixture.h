@@ -1,0 +1,73 @@
+// The fixture of the list screens' tests: the program started headless on a fresh device with
+// the screens of the table of screens registered (a recording screen in every other slot), and
+// what a user does with them: commands, taps and holds on drawn texts, typing, and the runs of
+// the picker pop-ups as the screens that open them make them.
+#pragma once
+
+#include "shell_fixture.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeScreen.h>
+
+#include <platform/types.h>
+
+#include <memory>
+#include <string>
+
+namespace lists_test {
+
+class ListsTest : public shell_test::ShellTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Restarts the program on a display of that scale (1: 240 x 320, 2: 480 x 640).
+    void StartAtScale(int scale);
+
+    template <class T>
+    static T* ScreenOf(int id) {
+        return dynamic_cast<T*>(g_AppContext.GetScreenManager().GetScreen(id));
+    }
+
+    // The centre of the latest drawn `text`; fails the test when none was drawn.
+    static POINT CentreOf(const std::wstring& text);
+    // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
+    static void TapText(const std::wstring& text);
+    static void HoldText(const std::wstring& text, UINT menuAnswer);
+    // A tap in the middle of an element on the screen; queued only, or taken at once.
+    static void QueueTap(const CeElement& element);
+    static void TapElement(const CeElement& element);
+    // Queues the taps on `text` for when the next modal loop waits for input (the user sees
+    // the pop-up first).
+    static void TapTextWhenShown(const std::wstring& text, int taps = 1);
+    // Queues a tap outside every pop-up for when the next modal loop waits.
+    static void TapOutsideWhenShown();
+    // Queues taps on the calculator's keys for `keys` (digits, '.', '-' for the sign key), then
+    // a tap outside it, for when the calculator waits.
+    static void CalculatorKeysWhenShown(const std::wstring& keys);
+    // A tap on the cell that opens the calculator, then those keys and a tap outside it.
+    static void CalculateOn(const CeElement& cell, const std::wstring& keys);
+    // Types into the focused editor.
+    static void TypeText(const std::wstring& text);
+    // Answers the next message box.
+    static void Answer(int button);
+
+    // A caller's field: an element in a panel of its own at (x, y) in screen coordinates, of
+    // the given size, showing `text`.
+    CeElement* MakeField(int x, int y, int width, int height, const wchar_t* text);
+    // The picker protocol as a calling screen runs it: OnShow(true), PlacePopupNearOr(field,
+    // field), Activate(true, 0), ShowPanels(true, x, y, 1); returns the run's result.
+    static int RunPicker(int id, CeElement* field);
+
+    // Pushes a recording screen that stands for an editing screen (an entry screen).
+    static void ShowEntryScreen();
+
+private:
+    std::unique_ptr<CeElementPanel> fieldPanel_;
+    std::unique_ptr<CeElement> field_;
+};
+
+}  // namespace lists_test
