@@ -12,21 +12,25 @@ namespace platform::propdb {
 
 namespace {
 
-// The highest object id of the volume (NULL when it has none): of the databases, and of the
+// The highest object id of the volume (0 when it has none): of the databases, and of the
 // records of each, every one a look-up of the primary key.
 #define PDB_HIGHEST_OID                                                                                \
-    "(SELECT max(m) FROM (SELECT max(oid) AS m FROM pdb_objects WHERE parent = 0 UNION ALL "            \
-    "SELECT (SELECT max(oid) FROM pdb_objects WHERE parent = d.oid) FROM pdb_databases AS d))"
+    "max(COALESCE((SELECT max(oid) FROM pdb_objects WHERE parent = 0), 0), COALESCE((SELECT max("      \
+    "(SELECT max(oid) FROM pdb_objects WHERE parent = d.oid)) FROM pdb_databases AS d), 0))"
+
+// The objects table; its check keeps every id below 0xFFFFFFFF.
+#define PDB_OBJECTS_COLUMNS                                                                             \
+    "(oid INTEGER NOT NULL CHECK (oid BETWEEN 1 AND 4294967294), parent INTEGER NOT NULL, data BLOB,"   \
+    " PRIMARY KEY(parent, oid)) WITHOUT ROWID"
 
 const char* const kSql[] = {
     "PRAGMA data_version",
     "SELECT oid FROM pdb_databases WHERE name = ?1",
     "SELECT name, type, flags, modified, sort_orders FROM pdb_databases WHERE oid = ?1",
-    // The id check keeps every id below 0xFFFFFFFF; the parent check keeps records out of a
-    // database that another process has deleted.
-    "INSERT INTO pdb_objects(oid, parent, data) SELECT next, ?1, ?2 FROM (SELECT max(COALESCE(" PDB_HIGHEST_OID
-    ", 0), COALESCE((SELECT top FROM pdb_id_floor), 0)) + 1 AS next) "
-    "WHERE next <= 4294967294 AND (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)) RETURNING oid",
+    // The parent check keeps records out of a database that another process has deleted.
+    "INSERT INTO pdb_objects(oid, parent, data) SELECT max(" PDB_HIGHEST_OID
+    ", COALESCE((SELECT top FROM pdb_id_floor), 0)) + 1, ?1, ?2 "
+    "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1) RETURNING oid",
     "INSERT INTO pdb_databases(oid, name, type, flags, modified, sort_orders) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
     "UPDATE pdb_databases SET name = ?2, type = ?3, flags = ?4, modified = ?5, sort_orders = ?6 WHERE oid = ?1",
     "DELETE FROM pdb_objects WHERE parent = ?1",
@@ -40,14 +44,13 @@ const char* const kSql[] = {
     "SELECT data FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
     "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1 AND parent = ?3",
     "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT " PDB_HIGHEST_OID " AS highest) "
-    "WHERE highest IS NOT NULL AND (?1 = 0 OR ?1 = highest) "
+    "WHERE highest > 0 AND (?1 = 0 OR ?1 = highest) "
     "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
 };
 
 // The records of a database lie together, in the order of their ids.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS pdb_objects(oid INTEGER NOT NULL, parent INTEGER NOT NULL, data BLOB,"
-    " PRIMARY KEY(parent, oid)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS pdb_objects" PDB_OBJECTS_COLUMNS ";"
     "CREATE TABLE IF NOT EXISTS pdb_id_floor(id INTEGER PRIMARY KEY CHECK (id = 1), top INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS pdb_databases("
     " oid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
@@ -61,8 +64,7 @@ constexpr const char* kEarlierForm =
 constexpr const char* kEarlierSequence = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'";
 
 constexpr const char* kMigration =
-    "CREATE TABLE pdb_objects_new(oid INTEGER NOT NULL, parent INTEGER NOT NULL, data BLOB,"
-    " PRIMARY KEY(parent, oid)) WITHOUT ROWID;"
+    "CREATE TABLE pdb_objects_new" PDB_OBJECTS_COLUMNS ";"
     "INSERT INTO pdb_objects_new(oid, parent, data) SELECT oid, parent, data FROM pdb_objects ORDER BY parent, oid;"
     "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT max(oid) AS highest FROM pdb_objects)"
     " WHERE highest IS NOT NULL ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);"
@@ -275,7 +277,7 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, parent);
         if (data) BindBytes(*use, 2, *data);
-        if (!use.Step(error, row)) return error;
+        if (!use.Step(error, row)) return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK ? ERROR_DATABASE_FULL : error;
         if (row) {
             CEOID made = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
             if (!use.Step(error, row)) return error;
@@ -283,9 +285,7 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
             return 0;
         }
     }
-    DatabaseInfo info;
-    if (parent != 0 && GetDatabase(parent, info) == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_HANDLE;
-    return ERROR_DATABASE_FULL;
+    return ERROR_INVALID_HANDLE;  // the database is gone
 }
 
 DWORD VolumeStore::RaiseFloor(CEOID oid) {
