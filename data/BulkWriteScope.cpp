@@ -37,6 +37,8 @@ BulkWriteScope::BulkWriteScope(DataManager& manager) : manager_(manager) {
     if (!g_held.bulk->ok()) g_held.bulk.reset();
 }
 
+BulkWriteScope::BulkWriteScope(DataManager& manager, const platform::BulkWrite&) : manager_(manager) { ++g_held.depth; }
+
 BulkWriteScope::~BulkWriteScope() {
     if (--g_held.depth > 0) return;
     HeldEffects held = std::move(g_held);

@@ -20,9 +20,18 @@
 
 class DataManager;
 
+namespace platform {
+class BulkWrite;
+}
+
 class BulkWriteScope {
 public:
     explicit BulkWriteScope(DataManager& manager);
+    // A scope inside a bulk write that the caller opened on the live location and ends itself
+    // (a restore, which must be able to undo its run): the writes are stored or undone with that
+    // one, and the scope only holds their side effects. A bulk write of the scope's own would
+    // nest in it as a savepoint, which SQLite keeps at a cost that grows with every write.
+    BulkWriteScope(DataManager& manager, const platform::BulkWrite& joined);
     BulkWriteScope(const BulkWriteScope&) = delete;
     BulkWriteScope& operator=(const BulkWriteScope&) = delete;
     ~BulkWriteScope();
