@@ -46,6 +46,8 @@ const char* const kSql[] = {
     "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT " PDB_HIGHEST_OID " AS highest) "
     "WHERE highest > 0 AND (?1 = 0 OR ?1 = highest) "
     "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
+    "INSERT INTO pdb_objects(oid, parent, data) SELECT ?3, ?1, ?2 "
+    "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
 };
 
 // The records of a database lie together, in the order of their ids.
@@ -272,6 +274,17 @@ DWORD VolumeStore::GetDatabase(CEOID oid, DatabaseInfo& info) {
 DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) {
     DWORD error = 0;
     bool row = false;
+    if (bulkWrites_ > 0 && nextId_ != 0) {
+        Use use(*this, kNewObjectWithId, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, parent);
+        if (data) BindBytes(*use, 2, *data);
+        sqlite3_bind_int64(*use, 3, nextId_);
+        if (!use.Step(error, row)) return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK ? ERROR_DATABASE_FULL : error;
+        if (sqlite3_changes(db_) != 1) return ERROR_INVALID_HANDLE;  // the database is gone
+        oid = static_cast<CEOID>(nextId_++);
+        return 0;
+    }
     {
         Use use(*this, kNewObject, error);
         if (!use) return error;
@@ -281,6 +294,7 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
         if (row) {
             CEOID made = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
             if (!use.Step(error, row)) return error;
+            if (bulkWrites_ > 0) nextId_ = sqlite3_int64{made} + 1;
             oid = made;
             return 0;
         }

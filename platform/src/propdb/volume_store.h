@@ -65,7 +65,9 @@ public:
     // errors it does), the changing calls fail with ERROR_CAN_NOT_COMPLETE rather than commit
     // on their own.
     void EnterBulkWrite() { ++bulkWrites_; }
-    void LeaveBulkWrite() { --bulkWrites_; }
+    void LeaveBulkWrite() {
+        if (--bulkWrites_ == 0) nextId_ = 0;
+    }
 
     // ERROR_FILE_NOT_FOUND when the volume holds no such database.
     DWORD FindDatabase(std::wstring_view name, CEOID& oid);
@@ -108,6 +110,7 @@ private:
         kRecordData,
         kUpdateRecord,
         kRaiseFloor,
+        kNewObjectWithId,
         kStatementCount
     };
     class Use;
@@ -126,6 +129,9 @@ private:
     bool haveVersion_ = false;
     sqlite3_int64 dataVersion_ = 0;
     int bulkWrites_ = 0;
+    // While a bulk write holds the file's write lock no other process adds objects: the id
+    // after the last one this connection added is the next (0: not known yet).
+    sqlite3_int64 nextId_ = 0;
 };
 
 // The platform error for an SQLite result code.
