@@ -13,6 +13,7 @@
 #include <screens/accounts/TransactionMemoScreen.h>
 #include <screens/accounts/TransactionMiscScreen.h>
 #include <screens/accounts/TransferDetailsPopup.h>
+#include <screens/accounts/TransferEditScreen.h>
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryBalancesPopup.h>
@@ -47,6 +48,7 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
+    screens.RegisterScreen(kTransferEditScreen, [] { return new TransferEditScreen; });
     screens.RegisterScreen(kAccountPickerScreen, [] { return new AccountPickerPopup; });
     screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerPopup; });
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
@@ -94,6 +96,10 @@ void RegisterScreens(ScreenManager& screens) {
             if (auto* entry = dynamic_cast<IncomeExpenseEditScreen*>(screens.GetScreen(kIncomeExpenseEditScreen)))
                 entry->PrepareTemplate(account);
         });
+    screens.RegisterOperation(ScreenOperation::PrepareTransferTemplate, [&screens](DWORD account) {
+        if (auto* entry = dynamic_cast<TransferEditScreen*>(screens.GetScreen(kTransferEditScreen)))
+            entry->PrepareTemplate(account);
+    });
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
     });

@@ -143,6 +143,25 @@ TEST_F(IncomeExpenseScreenTest, ANewExpenseTypedAndPickedIsStoredWithItsTotalsAn
     EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen) << "a stored entry goes back";
 }
 
+// A second start's New Income and New Expense open the entry on the account shown.
+TEST_F(IncomeExpenseScreenTest, ASecondStartsRequestOpensTheEntryOfItsKind) {
+    const struct {
+        WPARAM request;
+        const wchar_t* title;
+    } requests[] = {{MainFrame::kRequestIncome, L"New Income"}, {MainFrame::kRequestExpense, L"New Expense"}};
+    for (const auto& r : requests) {
+        SCOPED_TRACE(std::wstring(r.title));
+        Command(32838);  // whatever is open is left first
+        platform::test::ClearDrawnTexts();
+        SendMessageW(g_MainFrame->GetHandle(), WM_USER, r.request, 0);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_EQ(Screen()->GetTitle().GetText(), std::wstring(r.title));
+        EXPECT_EQ(Shown(kFormAccount), L"Checking");
+        EXPECT_EQ(Shown(kFormCurrency), L"USD");
+    }
+}
+
 TEST_F(IncomeExpenseScreenTest, ARefusedSaveStaysWithItsMessageAndStoresNothing) {
     Enter(kEntryKindExpense);
     TypeText(L"Grocer");
