@@ -8,6 +8,7 @@
 #include <screens/accounts/CategoryPickerPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransactionMemoScreen.h>
@@ -53,6 +54,7 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerPopup; });
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
     screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
+    screens.RegisterScreen(kSplitPageScreen, [] { return new SplitScreen; });
     screens.RegisterScreen(kMemoPageScreen, [] { return new TransactionMemoScreen; });
     screens.RegisterScreen(kMiscPageScreen, [] { return new TransactionMiscScreen; });
     screens.RegisterScreen(kCalendarScreen, [] { return new CalendarPopup; });

@@ -4,6 +4,7 @@
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/CategoryPickerPopup.h"
 #include "screens/accounts/EntryScreenParts.h"
+#include "screens/accounts/SplitScreen.h"
 #include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/CategoryScreenIds.h"
@@ -220,8 +221,11 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormRate:
             LowerInputPanel();
             modified_ = 1;
-            if (entry.hasSplits)
+            if (entry.hasSplits) {
+                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+                    split->GetGrid().LoadSplits(entry.storedId);
                 OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_);
+            }
             else
                 CalculateEntryField(form_.GetChild(child), child == kFormAmount);
             break;
@@ -254,6 +258,8 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormCategoryButton:
             LowerInputPanel();
             if (entry.hasSplits) {
+                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+                    split->GetGrid().LoadSplits(entry.storedId);
                 Screens().ShowScreen(kSplitPageScreen, ScreenManager::kPush, 0, true);
             } else if (auto* picker = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen))) {
                 CategoryListGrid* grid = picker->Grid();
@@ -294,6 +300,9 @@ bool IncomeExpenseEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element
 bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     bool handled = true;
     if (element == &tabs_) {
+        // The split page works on the entry's rows, whichever page opens next.
+        if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+            split->GetGrid().LoadSplits(form_.entry.storedId);
         switch (tabs_.TabAt(x, y)) {
             case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
             case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
