@@ -1,8 +1,11 @@
 #include <screens/ScreenTable.h>
 
 #include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountEditScreen.h>
+#include <screens/accounts/AccountInfoScreen.h>
 #include <screens/accounts/AccountPickerPopup.h>
 #include <screens/accounts/AccountSummaryScreen.h>
+#include <screens/accounts/CalculatorKeypadPanel.h>
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/CategoryPickerPopup.h>
@@ -15,6 +18,7 @@
 #include <screens/accounts/TransactionMiscScreen.h>
 #include <screens/accounts/TransferDetailsPopup.h>
 #include <screens/accounts/TransferEditScreen.h>
+#include <screens/lists/BalanceAlertsScreen.h>
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryBalancesPopup.h>
@@ -25,6 +29,7 @@
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
+#include <screens/lists/ExchangeRatesScreen.h>
 #include <screens/lists/ListScreenIds.h>
 #include <screens/lists/PickerPopups.h>
 #include <screens/lists/WalletEditScreen.h>
@@ -46,6 +51,8 @@ TransactionListScreen* Register(ScreenManager& screens) {
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
     screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(2, [] { return new AccountEditScreen; });
+    screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
@@ -63,6 +70,8 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
     screens.RegisterScreen(kCurrencyPickerScreen, [] { return new CurrencyPickerPopup; });
     screens.RegisterScreen(kWalletPickerScreen, [] { return new WalletPickerPopup; });
+    screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });
+    screens.RegisterScreen(kBalanceAlertsScreen, [] { return new BalanceAlertsScreen; });
     screens.RegisterScreen(kCurrencyListScreen, [] { return new CurrencyListScreen; });
     screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
     screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
@@ -104,5 +113,10 @@ void RegisterScreens(ScreenManager& screens) {
     });
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
+    });
+    screens.RegisterOperation(ScreenOperation::ResetCalculatorKeypad, [](DWORD) {
+        g_CalcPendingOp = kCalcNoOperation;
+        g_CalcAccumulator = 0.0;
+        g_CalcMemory = 0.0;
     });
 }

@@ -6,6 +6,7 @@
 #include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/EntryState.h"
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
@@ -63,7 +64,7 @@ SplitRowsGrid::SplitRowsGrid() {
     headerAmountStyle_ = headerArrowStyle_;
     style = &frameStyle_;
     activateOnFirstTap = 1;
-    vScrollBar = SharedScrollBar(4);
+    vScrollBar = BorrowedScrollBar(4);
     SetListener(this);
 }
 
@@ -82,7 +83,7 @@ void SplitRowsGrid::Layout(bool keep) {
         modified_ = false;
     }
     const int total = rows_.GetCount() + 1;
-    PlaceListScrollBar(*this, total > visible, total - 1, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, total, visible, total - 1, topRecord);
     FillRows();
     if (keep) Invalidate(false);
 }
@@ -98,7 +99,7 @@ void SplitRowsGrid::ResetCellRects() {
         GetCell(0, kAmountColumn)->text = LoadLocalizedString(32932);
         GetCell(0, kAmountColumn)->style = &headerAmountStyle_;
     }
-    vScrollBar = SharedScrollBar(4);
+    vScrollBar = BorrowedScrollBar(4);
     SetListener(this);
 }
 

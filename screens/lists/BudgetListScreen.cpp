@@ -1,5 +1,6 @@
 #include "screens/lists/BudgetListScreen.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"
@@ -34,7 +35,7 @@ BudgetListGrid::BudgetListGrid() {
     dateStyles_.Build(RGB(0, 0, 255), kAlignRight, kSideRight);
     for (int parity : {0, 1}) dateStyles_.selected_[parity].textColor = RGB(0, 0, 255);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(3);
+    vScrollBar = BorrowedScrollBar(3);
 }
 
 int BudgetListGrid::VisibleRecords() const {
@@ -42,7 +43,7 @@ int BudgetListGrid::VisibleRecords() const {
 }
 
 void BudgetListGrid::Layout(bool repaint) {
-    vScrollBar = SharedScrollBar(3);
+    vScrollBar = BorrowedScrollBar(3);
     topRecord = 0;
     selectedRecord = -1;
     const int visible = VisibleRecords();
@@ -58,7 +59,7 @@ void BudgetListGrid::Layout(bool repaint) {
             break;
         }
     if (!currentId_) g_DisplayState.SetCurrentBudgetId(0);
-    PlaceListScrollBar(*this, count > visible, count, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count, topRecord);
     FillRows();
     if (repaint) Invalidate(false);
 }

@@ -1,5 +1,6 @@
 #include "screens/lists/BudgetRowsGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/BudgetHeaderForm.h"
 #include "screens/lists/CategoryListGrid.h"
 #include "screens/lists/ListGridSupport.h"
@@ -120,7 +121,7 @@ BudgetRowsGrid::BudgetRowsGrid() {
     pastName_[0] = BaseStyle(kPastGreen, 0, kShapeFill, kAlignLeft);
     style = &gridStyle_;
     activateOnFirstTap = 1;
-    vScrollBar = SharedScrollBar(4);
+    vScrollBar = BorrowedScrollBar(4);
 }
 
 BudgetRowsGrid::~BudgetRowsGrid() = default;
@@ -166,7 +167,7 @@ void BudgetRowsGrid::Layout(bool keep) {
         topRecord = 0;
     }
     const int records = rows_.GetCount() + 1;
-    PlaceListScrollBar(*this, records > visible, records, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, records, visible, records, topRecord);
     FillRows();
     if (keep) Invalidate(false);
 }
@@ -176,7 +177,7 @@ void BudgetRowsGrid::ResetCellRects() {
     const bool vga = g_DisplayState.IsVga();
     dropArrow_ = g_AppContext.GetImage(vga ? 168 : 157, L"droparrow.gif");
     check_ = g_AppContext.GetImage(vga ? 177 : 176, L"check.gif");
-    vScrollBar = SharedScrollBar(4);
+    vScrollBar = BorrowedScrollBar(4);
     SetListener(this);
     if (headerRows < 1 || columns < 7) return;
     const UINT texts[7] = {32909, 32910, 0, 33360, 0, 33361, 33222};

@@ -1,5 +1,6 @@
 #include "screens/lists/CategoryListGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CategoryBalancesPopup.h"
 #include "screens/lists/CategoryListScreen.h"
 #include "screens/lists/CategoryScreenIds.h"
@@ -30,7 +31,7 @@ CategoryListGrid::CategoryListGrid() {
     iconStyle_ = MakeListStyle(kRowWhite, 0, kAlignLeft, kShapeFill);
     iconStyle_.opaque = 0;
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(5);
+    vScrollBar = BorrowedScrollBar(5);
 }
 
 CategoryListGrid::~CategoryListGrid() = default;
@@ -72,7 +73,7 @@ void CategoryListGrid::Layout(bool repaint) {
     ScrollToSelected(selectedCategoryId_);
     const int visible = VisibleRecords();
     const int listed = g_DataManager.categories.GetCountOfKind(kindLetter_);
-    PlaceListScrollBar(*this, listed > visible, listed - 1, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, listed, visible, listed - 1, topRecord);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -87,7 +88,7 @@ void CategoryListGrid::ResetCellRects() {
             cell->text = LoadLocalizedString(texts[column]);
         }
     }
-    vScrollBar = SharedScrollBar(5);
+    vScrollBar = BorrowedScrollBar(5);
     SetListener(this);
 }
 

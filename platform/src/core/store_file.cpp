@@ -29,6 +29,8 @@ StoreState& State() {
     return state;
 }
 
+fs::path ObjectStoreFile() { return DeviceFolder() / "Windows" / "objectstore.db"; }
+
 // 0 when the file is empty or ours, else the reason to refuse it.
 DWORD CheckHeader(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -82,8 +84,10 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     // A write is durable against a crash of the program once its transaction commits: in WAL mode
     // the commit is in the log, which the next open replays. NORMAL skips the fsync per commit,
     // which only a power loss of the host could make matter.
+    // A statement inside a longer transaction (a bulk write) saves the pages it changes so that
+    // it can be undone alone; kept in memory, that costs no file write per statement.
     ok = ok && ExecSql(db, "PRAGMA journal_mode=WAL") && ExecSql(db, "PRAGMA synchronous=NORMAL") &&
-         ExecSql(db, "PRAGMA foreign_keys=ON");
+         ExecSql(db, "PRAGMA foreign_keys=ON") && ExecSql(db, "PRAGMA temp_store=MEMORY");
     if (!ok) {
         sqlite3_close(db);
         return ERROR_CANTOPEN;
@@ -110,13 +114,22 @@ sqlite3* ObjectStore() {
         });
     }
     if (!s.db) {
-        fs::path file = DeviceFolder() / "Windows" / "objectstore.db";
-        if (DWORD error = OpenStoreFile(file, true, &s.db)) {
+        if (DWORD error = OpenStoreFile(ObjectStoreFile(), true, &s.db)) {
             SetLastError(error);
             return nullptr;
         }
     }
     return s.db;
+}
+
+bool IsObjectStoreFile(const struct stat& file) {
+    std::string store = ObjectStoreFile().string();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st{};
+        if (::stat((store + suffix).c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace platform::core

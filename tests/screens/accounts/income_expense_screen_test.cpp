@@ -31,6 +31,10 @@ class IncomeExpenseScreenTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
+        // What an earlier test of the process left in the entry being edited.
+        ResetEntryState();
+        g_DataManager.editSplits.Clear();
+        g_DisplayState.resumeEntry = 0;
         checking = AddAccount(L"Checking");
         food = AddCategory(L"Food");
         salary = AddCategory(L"Salary", kIncomeKind);

@@ -1,7 +1,7 @@
 // The main road on the program itself: started headless as the New menu's expense item starts
 // it, a user's script types the payee, picks the account, calculates the amount, picks the
 // category and saves; the stored expense is read back from the device afterwards.
-#include "data/data_test.h"
+#include "shell_fixture.h"
 
 #include <foundation/CeRegKey.h>
 
@@ -13,10 +13,13 @@
 
 namespace {
 
-class MainRoadTest : public DataTest {};
+// The device of the test, with the location closed, is the program's.
+class MainRoadTest : public shell_test::ShellTest {};
 
 TEST_F(MainRoadTest, ANewExpenseIsEnteredAndSavedInTheProgram) {
     const std::filesystem::path device = platform::DeviceFolder();  // a copy: the device moves
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
     const AccountRecord checking = AddAccount(L"Checking");
     const CategoryRecord books = AddCategory(L"Books");
     {

@@ -3,6 +3,8 @@
 // a row lacks its category, and the split entry stored with the expense's sign.
 #include "lists_fixture.h"
 
+#include <screens/accounts/EntryState.h>
+
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/CategoryPickerPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
@@ -25,6 +27,10 @@ class SplitScreenTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
+        // What an earlier test of the process left in the entry being edited.
+        ResetEntryState();
+        g_DataManager.editSplits.Clear();
+        g_DisplayState.resumeEntry = 0;
         checking = AddAccount(L"Checking");
         for (const wchar_t* name : {L"Books", L"Cinema", L"Coffee"}) AddCategory(name);
         g_DataManager.Reload(true, false);
