@@ -11,11 +11,13 @@
 #include <screens/accounts/CategoryPickerPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransactionMemoScreen.h>
 #include <screens/accounts/TransactionMiscScreen.h>
 #include <screens/accounts/TransferDetailsPopup.h>
+#include <screens/accounts/TransferEditScreen.h>
 #include <screens/lists/BalanceAlertsScreen.h>
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
@@ -60,10 +62,12 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
+    screens.RegisterScreen(kTransferEditScreen, [] { return new TransferEditScreen; });
     screens.RegisterScreen(kAccountPickerScreen, [] { return new AccountPickerPopup; });
     screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerPopup; });
     screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
     screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
+    screens.RegisterScreen(kSplitPageScreen, [] { return new SplitScreen; });
     screens.RegisterScreen(kMemoPageScreen, [] { return new TransactionMemoScreen; });
     screens.RegisterScreen(kMiscPageScreen, [] { return new TransactionMiscScreen; });
     screens.RegisterScreen(kCalendarScreen, [] { return new CalendarPopup; });
@@ -117,6 +121,10 @@ void RegisterScreens(ScreenManager& screens) {
             if (auto* entry = dynamic_cast<IncomeExpenseEditScreen*>(screens.GetScreen(kIncomeExpenseEditScreen)))
                 entry->PrepareTemplate(account);
         });
+    screens.RegisterOperation(ScreenOperation::PrepareTransferTemplate, [&screens](DWORD account) {
+        if (auto* entry = dynamic_cast<TransferEditScreen*>(screens.GetScreen(kTransferEditScreen)))
+            entry->PrepareTemplate(account);
+    });
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
     });

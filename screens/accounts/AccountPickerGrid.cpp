@@ -1,7 +1,6 @@
 #include "screens/accounts/AccountPickerGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
-
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
 
@@ -11,10 +10,6 @@
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
-
-#include <framework/CeBackgroundWnd.h>
-
-#include <platform/paint.h>
 
 #include <algorithm>
 
@@ -72,25 +67,22 @@ void AccountPickerGrid::ResetCellRects() {
 
 void AccountPickerGrid::FillRows() {
     if (columns < 3) return;
-    HDC dc = GetDC(g_BackgroundWindow);
     for (int r = headerRows; r < firstFooterRow; ++r) {
         const AccountRecord* account = g_DataManager.accounts.GetAt(topRecord + r - headerRows, includeAll_);
         CeElement* icon = GetCell(r, 0);
         CeElement* name = GetCell(r, 1);
         CeElement* type = GetCell(r, 2);
-        icon->bitmap.Clear();
+        LoadIconPicture(icon->bitmap, account ? account->iconData : nullptr, account ? account->iconSize : 0);
         for (CeElement* cell : {icon, name, type}) {
             cell->enabled = account ? 1 : 0;
             cell->text.Empty();
         }
         if (account) {
-            if (account->iconSize > 0 && account->iconData) icon->bitmap.LoadFromMemory(dc, account->iconSize, account->iconData);
             name->text = CeString(account->name);
             type->text = account->displayTypeName;
         }
         StyleRow(r);
     }
-    ReleaseDC(g_BackgroundWindow, dc);
 }
 
 void AccountPickerGrid::StyleRow(int row) {

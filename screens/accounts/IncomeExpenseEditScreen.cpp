@@ -1,10 +1,10 @@
 #include "screens/accounts/IncomeExpenseEditScreen.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
-#include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/CategoryPickerPopup.h"
-#include "screens/accounts/EntryPage.h"
+#include "screens/accounts/EntryScreenParts.h"
+#include "screens/accounts/SplitScreen.h"
 #include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/CategoryScreenIds.h"
@@ -36,22 +36,6 @@ constexpr int kRefMenu = 14;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
-void EditInPlace(CeElement* element, bool numeric) {
-    if (CeInPlaceEdit* editor = SharedEditor()) {
-        editor->SetNumeric(numeric);
-        editor->BeginEdit(element);
-    }
-}
-
-// The command chosen from the popup menu, tracked from the right and bottom edges of the form
-// child's frame.
-UINT TrackFieldMenu(int menu, const CeElement& anchor, UINT flags) {
-    RECT at = anchor.frameRect;
-    anchor.MapFromPanel(at, false);
-    return static_cast<UINT>(TrackPopupMenuEx(Screens().GetPopupMenu(menu), flags, at.right, at.bottom,
-                                              g_BackgroundWindow, nullptr));
-}
 
 }  // namespace
 
@@ -94,7 +78,7 @@ void IncomeExpenseEditScreen::OnShow(bool flag) {
     form_.SetChildCount(0, flag);
     if (!flag && shown_) {
         shown_ = 0;
-        EndPopups();
+        EndEntryPopups();
         Screens().RefreshCurrentScreen(1, false);
         return;
     }
@@ -173,7 +157,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
-        if (shown_) EditInPlace(form_.GetChild(kFormPayee), false);
+        if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
     } else {
         g_DisplayState.currentTransactionId = form_.entry.objectId;
         EndSharedEdit();
@@ -181,61 +165,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         EmptyPanel(panels[1]);
     }
     shown_ = 1;
-    ShowButtons(active);
-}
-
-void IncomeExpenseEditScreen::ShowButtons(bool active) {
-    if (!g_MainFrame) return;
-    g_MainFrame->ShowEditMenu(true);
-    for (auto show : {&MainFrame::ShowSaveButton, &MainFrame::ShowCancelButton, &MainFrame::ShowNewItemButton,
-                      &MainFrame::ShowSpacerButton, &MainFrame::ShowSecondSpacerButton, &MainFrame::ShowHelpButton,
-                      &MainFrame::ShowMainMenuButton})
-        (g_MainFrame->*show)(active);
-    // A stored entry can be deleted and copied over; a new one has nothing to delete.
-    const bool stored = active && form_.entry.objectId != 0;
-    g_MainFrame->ShowDeleteButton(stored);
-    g_MainFrame->ShowDuplicateButton(stored);
-    g_MainFrame->ShowInfoButton(false);
-    g_MainFrame->ShowDoneButton(1);
-}
-
-void IncomeExpenseEditScreen::EndPopups() {
-    for (int id : {kCalendarScreen, kPayeePickerScreen, kAccountPickerScreen, kCategoryPickerScreen,
-                   kCurrencyPickerScreen, kWalletPickerScreen, kCalculatorScreen})
-        if (CeScreen* popup = Screens().GetScreen(id))
-            if (CeElementPanel* panel = popup->GetPanel(0)) panel->EndPopupByProgram();
-}
-
-int IncomeExpenseEditScreen::RunPicker(int id, int arrowChild, int valueChild) {
-    CeScreen* picker = Screens().GetScreen(id);
-    if (!picker) return -1;
-    picker->OnShow(true);
-    picker->PlacePopupNearOr(form_.GetChild(arrowChild), form_.GetChild(valueChild));
-    picker->Activate(true, 0);
-    return picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
-}
-
-void IncomeExpenseEditScreen::EditNumber(int child, const wchar_t* format) {
-    CeElement* field = form_.GetChild(child);
-    if (auto* calculator = dynamic_cast<CalculatorPopup*>(Screens().GetScreen(kCalculatorScreen))) {
-        calculator->EditField(field, CeString(format));
-        if (field->text.IsEqual(L"E")) field->text = L"0";
-        const CeString shown = child == kFormAmount ? AppContext::FormatNumber(AppContext::NormalizeAmountText(field->text))
-                                                    : AppContext::FormatAmount(AppContext::NormalizeAmountText(field->text), 4);
-        if (!shown.IsEmpty()) field->text = shown;
-        field->Invalidate(true);
-    }
-    EditInPlace(field, true);
-}
-
-void IncomeExpenseEditScreen::OpenPage(int page) {
-    LowerInputPanel();
-    if (auto* opened = dynamic_cast<EntryPage*>(Screens().GetScreen(page))) {
-        opened->SetTitle(title_);
-        opened->SetReturnScreen(kIncomeExpenseEditScreen);
-        opened->SetReloadMark(true);
-    }
-    Screens().ShowScreen(page, ScreenManager::kPlain, 0, false);
+    ShowEntryButtons(active, form_.entry.objectId != 0);
 }
 
 void IncomeExpenseEditScreen::ActOnField(int child) {
@@ -244,7 +174,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormStatus:
         case kFormStatusButton:
             LowerInputPanel();
-            if (const UINT state = TrackFieldMenu(kStatusMenu, *form_.GetChild(kFormStatusButton),
+            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kFormStatusButton),
                                                   TPM_RIGHTALIGN | TPM_RETURNCMD))
             {
                 form_.SetStatus(static_cast<WORD>(state), true);
@@ -254,7 +184,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormRefButton:
             LowerInputPanel();
             modified_ = 1;
-            if (const UINT type = TrackFieldMenu(kRefMenu, *form_.GetChild(kFormRefButton),
+            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kFormRefButton),
                                                  TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
                 form_.SetRefType(type, true);
             break;
@@ -262,14 +192,14 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormPayee:
         case kFormCategory:
             modified_ = 1;
-            EditInPlace(form_.GetChild(child), false);
+            EditEntryField(form_.GetChild(child), false);
             break;
         case kFormCurrency:
         case kFormCurrencyButton:
             LowerInputPanel();
             if (auto* picker = dynamic_cast<CurrencyPickerPopup*>(Screens().GetScreen(kCurrencyPickerScreen)))
                 picker->SetSelectedCurrency(entry.currencyObjectId);
-            if (const int chosen = RunPicker(kCurrencyPickerScreen, kFormCurrencyButton, kFormCurrency); chosen >= 0) {
+            if (const int chosen = RunEntryPicker(kCurrencyPickerScreen, form_, kFormCurrencyButton, kFormCurrency); chosen >= 0) {
                 form_.SetCurrencyByIndex(chosen);
                 form_.UpdateRate(true);
                 modified_ = 1;
@@ -282,7 +212,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                 picker->includeAll = 0;
                 picker->SetSelectedWallet(entry.walletObjectId);
             }
-            if (const int chosen = RunPicker(kWalletPickerScreen, kFormWalletButton, kFormWallet); chosen >= 0) {
+            if (const int chosen = RunEntryPicker(kWalletPickerScreen, form_, kFormWalletButton, kFormWallet); chosen >= 0) {
                 form_.SetWalletByIndex(chosen);
                 modified_ = 1;
             }
@@ -291,10 +221,13 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormRate:
             LowerInputPanel();
             modified_ = 1;
-            if (entry.hasSplits)
-                OpenPage(kSplitPageScreen);
+            if (entry.hasSplits) {
+                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+                    split->GetGrid().LoadSplits(entry.storedId);
+                OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_);
+            }
             else
-                EditNumber(child, child == kFormAmount ? L"%0.2f" : L"%0.4f");
+                CalculateEntryField(form_.GetChild(child), child == kFormAmount);
             break;
         case kFormDate:
             LowerInputPanel();
@@ -314,23 +247,25 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
             LowerInputPanel();
             if (auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen))) {
                 picker->SetSelectedAccount(entry.accountObjectId);
-                if (RunPicker(kAccountPickerScreen, kFormAccountButton, kFormAccount) >= 0) {
+                if (RunEntryPicker(kAccountPickerScreen, form_, kFormAccountButton, kFormAccount) >= 0) {
                     form_.SetAccount(picker->GetSelectedAccount(), true, true);
                     form_.UpdateRate(true);
                     modified_ = 1;
-                    ShowButtons(true);
+                    ShowEntryButtons(true, form_.entry.objectId != 0);
                 }
             }
             break;
         case kFormCategoryButton:
             LowerInputPanel();
             if (entry.hasSplits) {
+                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+                    split->GetGrid().LoadSplits(entry.storedId);
                 Screens().ShowScreen(kSplitPageScreen, ScreenManager::kPush, 0, true);
             } else if (auto* picker = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen))) {
                 CategoryListGrid* grid = picker->Grid();
                 // The picker lists the kinds the activation chose (income, expense or all).
                 grid->SetSelectedCategory(entry.categoryObjectId);
-                if (RunPicker(kCategoryPickerScreen, kFormCategoryButton, kFormCategory) >= 0) {
+                if (RunEntryPicker(kCategoryPickerScreen, form_, kFormCategoryButton, kFormCategory) >= 0) {
                     form_.SetCategory(grid->GetSelectedCategory(), true);
                     modified_ = 1;
                 }
@@ -340,7 +275,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
             LowerInputPanel();
             if (auto* picker = dynamic_cast<PayeePickerPopup*>(Screens().GetScreen(kPayeePickerScreen))) {
                 picker->Grid()->SetSelectedPayee(entry.payeeObjectId);
-                if (RunPicker(kPayeePickerScreen, kFormPayeeButton, kFormPayee) >= 0) {
+                if (RunEntryPicker(kPayeePickerScreen, form_, kFormPayeeButton, kFormPayee) >= 0) {
                     form_.SetPayee(picker->Grid()->GetSelectedPayee(), true);
                     modified_ = 1;
                 }
@@ -365,10 +300,13 @@ bool IncomeExpenseEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element
 bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     bool handled = true;
     if (element == &tabs_) {
+        // The split page works on the entry's rows, whichever page opens next.
+        if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+            split->GetGrid().LoadSplits(form_.entry.storedId);
         switch (tabs_.TabAt(x, y)) {
-            case 1: OpenPage(kSplitPageScreen); break;
-            case 2: OpenPage(kMemoPageScreen); break;
-            case 3: OpenPage(kMiscPageScreen); break;
+            case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
+            case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
+            case 3: OpenEntryPage(kMiscPageScreen, kIncomeExpenseEditScreen, title_); break;
             default: break;
         }
     } else if (element == &form_) {
@@ -389,7 +327,7 @@ void IncomeExpenseEditScreen::OnSave() {
         modified_ = 0;
         Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
     }
-    EndPopups();
+    EndEntryPopups();
     LowerInputPanel();
 }
 

@@ -62,16 +62,6 @@ public:
 private:
     // What a tap on a form child does (the pen went down and up on it).
     void ActOnField(int child);
-    // Runs the pop-up screen `id` next to the arrow child (or the value child) of the form; its
-    // result, or -1 when there is no such screen.
-    int RunPicker(int id, int arrowChild, int valueChild);
-    // The amount or rate field edited with the calculator, then typed in place.
-    void EditNumber(int child, const wchar_t* format);
-    // Opens a page (split 17, memo 15, misc 14) for this entry.
-    void OpenPage(int page);
-    // Closes every pop-up the screen may have open, as the program ends them.
-    static void EndPopups();
-    void ShowButtons(bool active);
 
     BYTE shown_ = 0;
     BYTE modified_ = 0;

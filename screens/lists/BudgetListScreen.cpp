@@ -1,7 +1,6 @@
 #include "screens/lists/BudgetListScreen.h"
 
 #include "screens/accounts/ListHelpers.h"
-
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"

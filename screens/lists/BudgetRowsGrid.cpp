@@ -1,7 +1,6 @@
 #include "screens/lists/BudgetRowsGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
-
 #include "screens/lists/BudgetHeaderForm.h"
 #include "screens/lists/CategoryListGrid.h"
 #include "screens/lists/ListGridSupport.h"

@@ -1,7 +1,6 @@
 #include "screens/lists/CategoryListGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
-
 #include "screens/lists/CategoryBalancesPopup.h"
 #include "screens/lists/CategoryListScreen.h"
 #include "screens/lists/CategoryScreenIds.h"

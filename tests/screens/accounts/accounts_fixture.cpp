@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 void AccountsTest::SetUp() {
     static const fs::path base = platform::DeviceFolder().parent_path();
     static int next = 0;
-    // A prefix of its own: the data tests' fixture, in the same process, counts "device-N".
+    // A prefix of its own: the test main and the data fixture also make "device-N" folders here.
     const fs::path device = base / ("accounts-device-" + std::to_string(++next));
     fs::create_directories(device);
     platform::SetDeviceFolder(device);

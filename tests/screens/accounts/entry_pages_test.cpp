@@ -1,10 +1,11 @@
-// The Memo and Misc pages of the entry screens in the started program, opened as the entry
-// screens open them and driven by taps, typing and the menu bar's Save and Cancel.
+// The Memo and Misc pages of the entry screens in the started program, opened from the entry
+// screens and driven by taps, typing and the menu bar's Save and Cancel.
 #include "lists_fixture.h"
 
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/TransferEditScreen.h>
 #include <screens/accounts/TransactionMemoScreen.h>
 #include <screens/accounts/TransactionMiscScreen.h>
 
@@ -16,8 +17,6 @@
 
 #include <string>
 #include <vector>
-
-using shell_test::LogOf;
 
 namespace {
 
@@ -34,6 +33,11 @@ protected:
     // and expense entry is entered first and a payee typed there.
     void Open(int page, int from = kIncomeExpenseEditScreen) {
         if (from == kIncomeExpenseEditScreen && CurrentScreen() != kIncomeExpenseEditScreen) ShowEntryScreen();
+        if (from == kTransferEditScreen && CurrentScreen() != kTransferEditScreen) {
+            g_AppContext.GetScreenManager().ShowScreen(kTransferEditScreen, ScreenManager::kPush, 0, true);
+            platform::test::PumpUntilIdle();
+            TypeText(L"Kept payee");
+        }
         auto* opened = ScreenOf<EntryPage>(page);
         ASSERT_NE(opened, nullptr);
         opened->SetTitle(L"New Expense");
@@ -49,9 +53,8 @@ protected:
     // typed before the page opened.
     static bool ReturnedToEntry(int entry = kIncomeExpenseEditScreen) {
         if (CurrentScreen() != entry) return false;
-        if (entry != kIncomeExpenseEditScreen)
-            return LogOf("activate " + std::to_string(entry)) ==
-                   std::vector<std::string>{"activate " + std::to_string(entry) + " 1 1"};
+        if (entry == kTransferEditScreen)
+            return ScreenOf<TransferEditScreen>(entry)->GetForm().ChildText(kTransferPayee).IsEqual(L"Kept payee");
         return ScreenOf<IncomeExpenseEditScreen>(entry)->GetForm().ChildText(kFormPayee).IsEqual(L"Kept payee");
     }
     static bool Drawn(const wchar_t* text) { return platform::test::FindDrawnText(text).has_value(); }

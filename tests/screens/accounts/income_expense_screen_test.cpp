@@ -31,6 +31,10 @@ class IncomeExpenseScreenTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
+        // What an earlier test of the process left in the entry being edited.
+        ResetEntryState();
+        g_DataManager.editSplits.Clear();
+        g_DisplayState.resumeEntry = 0;
         checking = AddAccount(L"Checking");
         food = AddCategory(L"Food");
         salary = AddCategory(L"Salary", kIncomeKind);
@@ -141,6 +145,25 @@ TEST_F(IncomeExpenseScreenTest, ANewExpenseTypedAndPickedIsStoredWithItsTotalsAn
     EXPECT_DOUBLE_EQ(g_DataManager.categories.FindById(fun->objectId)->sumAll, -12.5);
     EXPECT_TRUE(Standing(kBudgetExpenseClass, fun->storedId));
     EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen) << "a stored entry goes back";
+}
+
+// A second start's New Income and New Expense open the entry on the account shown.
+TEST_F(IncomeExpenseScreenTest, ASecondStartsRequestOpensTheEntryOfItsKind) {
+    const struct {
+        WPARAM request;
+        const wchar_t* title;
+    } requests[] = {{MainFrame::kRequestIncome, L"New Income"}, {MainFrame::kRequestExpense, L"New Expense"}};
+    for (const auto& r : requests) {
+        SCOPED_TRACE(std::wstring(r.title));
+        Command(32838);  // whatever is open is left first
+        platform::test::ClearDrawnTexts();
+        SendMessageW(g_MainFrame->GetHandle(), WM_USER, r.request, 0);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_EQ(Screen()->GetTitle().GetText(), std::wstring(r.title));
+        EXPECT_EQ(Shown(kFormAccount), L"Checking");
+        EXPECT_EQ(Shown(kFormCurrency), L"USD");
+    }
 }
 
 TEST_F(IncomeExpenseScreenTest, ARefusedSaveStaysWithItsMessageAndStoresNothing) {

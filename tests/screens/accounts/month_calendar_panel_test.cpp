@@ -38,6 +38,8 @@ protected:
     }
     void TearDown() override {
         if (menu_) DestroyMenu(menu_);
+        platform::test::SetLocale(L"en-US");
+        g_AppContext.ReadLocale();
         FrameworkTest::TearDown();
     }
     // A calendar made under that locale, placed in a hidden pop-up panel.

@@ -1,6 +1,7 @@
 // The income and expense form: what it shows for a new and a stored entry, and what a save
 // stores or refuses.
 #include "data/alert_fixture.h"
+#include "lists_fixture.h"
 
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/TransactionForm.h>
@@ -18,10 +19,14 @@
 
 namespace {
 
-class TransactionFormTest : public DataTest {
+class TransactionFormTest : public lists_test::ListsTest {
 public:
     void SetUp() override {
-        DataTest::SetUp();
+        ListsTest::SetUp();
+        // What an earlier test of the process left in the entry being edited.
+        ResetEntryState();
+        g_DataManager.editSplits.Clear();
+        g_DisplayState.resumeEntry = 0;
         g_AppContext.ReadLocale();
         platform::test::ClearMessageBoxes();
         g_DisplayState.resumeEntry = 0;
@@ -274,6 +279,8 @@ TEST_F(TransactionFormTest, AmountsSurviveARoundTripInEveryLocale) {
             EXPECT_DOUBLE_EQ(saved->rate, 1.25);
         }
     }
+    platform::test::SetLocale(L"en-US");
+    g_AppContext.ReadLocale();
 }
 
 // The split rows' total is stored with the sign of the entry's kind, and the rows follow it.

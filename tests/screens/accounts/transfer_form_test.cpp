@@ -1,6 +1,6 @@
 // The transfer form: what it shows for a new and a stored transfer, and the pair of records a
 // save stores or the message it refuses with.
-#include "data/data_test.h"
+#include "lists_fixture.h"
 
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/TransferForm.h>
@@ -19,10 +19,14 @@
 
 namespace {
 
-class TransferFormTest : public DataTest {
+class TransferFormTest : public lists_test::ListsTest {
 public:
     void SetUp() override {
-        DataTest::SetUp();
+        ListsTest::SetUp();
+        // What an earlier test of the process left in the entry being edited.
+        ResetEntryState();
+        g_DataManager.editSplits.Clear();
+        g_DisplayState.resumeEntry = 0;
         g_AppContext.ReadLocale();
         checking = AddAccount(L"Checking");
         savings = AddAccount(L"Savings");

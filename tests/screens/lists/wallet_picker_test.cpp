@@ -126,7 +126,6 @@ TEST_F(WalletPickerTest, ADeleteFromAnEntryScreensPickerKeepsTheEntrysInput) {
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    shell_test::Log().clear();
     EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(WalletId(L"Travel"), 0u);
     EXPECT_TRUE(EntryKeptItsInput());

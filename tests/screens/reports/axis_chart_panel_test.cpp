@@ -28,9 +28,8 @@ struct Scale {
 };
 
 // A chart of 240 wide laid out at scale 1: the value column runs from y 38 to 158.
-// Lays the panel out on the small screen, whatever scale an earlier test of the process left.
 void LayOut(AxisChartPanel& panel) {
-    g_DisplayState.displayScale = 1;
+    g_DisplayState.displayScale = 1;  // whatever scale an earlier test left
     panel.SetBounds(CeRect(0, 16, 224, 175));
 }
 
