@@ -321,16 +321,8 @@ bool QifImportScreen::ImportAll(DWORD target) {
 }
 
 void QifImportScreen::PickAccount() {
-    auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen));
-    if (!picker) return;
-    picker->SetIncludeAllAccounts(true);
-    picker->SetSelectedAccount(account);
-    picker->OnShow(true);
-    picker->PlacePopupNear(bar_->GetChild(0));
-    picker->Activate(true, 0);
-    if (picker->ShowPanels(true, picker->popupX, picker->popupY, 1) < 0) return;
-    const DWORD chosen = picker->GetSelectedAccount();
-    if (chosen == account) return;
+    DWORD chosen = account;
+    if (!PickChartAccount(bar_->GetChild(0), chosen)) return;
     g_DisplayState.SetQifAccountId(chosen);
     Screens().RefreshCurrentScreen(1, false);
 }
