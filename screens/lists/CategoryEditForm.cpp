@@ -1,6 +1,7 @@
 #include "screens/lists/CategoryEditForm.h"
 
 #include "screens/lists/CategoryTexts.h"
+#include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
 #include <data/IconBuffer.h>
@@ -164,7 +165,7 @@ void CategoryEditForm::RemoveIcon() {
 
 bool CategoryEditForm::Save(DWORD parentId) {
     const CategoryRecord* parent = parentId ? g_DataManager.categories.FindById(parentId) : nullptr;
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    EndSharedEdit();
     const CeString typed = GetChild(kNameField)->text;
     const CeString leaf = typed.Left(std::min(typed.GetLength(), kMaxLeafName));
     const bool sub = typeMode_ == kIncomeSub || typeMode_ == kExpenseSub;

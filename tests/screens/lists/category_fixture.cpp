@@ -1,0 +1,133 @@
+#include "category_fixture.h"
+
+#include <screens/accounts/MonthCalendarPanel.h>
+#include <screens/lists/CategoryListGrid.h>
+#include <screens/lists/ListScreenIds.h>
+#include <screens/lists/PickerPopups.h>
+#include <screens/ScreenTable.h>
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+
+namespace lists_test {
+namespace {
+
+// The category picker as its host shows it: the category list in a modal pop-up; a second tap
+// on a row ends it with the row.
+class CategoryPickerStandIn : public PickerPopup {
+public:
+    CategoryPickerStandIn() : PickerPopup(3) {}
+
+protected:
+    CeGridView* MakeList() override { return new CategoryListGrid; }
+    std::vector<int> ColumnWidths(int width) const override {
+        const LONG s = g_DisplayState.displayScale;
+        return {12 * s, width - 12 * s - 50 * s, 50 * s};
+    }
+    void PrepareList() override { list_->Layout(false); }
+};
+
+struct Answer {
+    std::wstring text;
+    DWORD hours = 0;
+    int code = 0;
+};
+Answer g_calculator;
+Answer g_calendar;
+
+// The calculator: its keypad starts from the target's text and writes its result there.
+class CalculatorStandIn : public CeScreen {
+public:
+    void CreateControls() override {}
+    void Layout() override {}
+    void Activate(bool, int) override {}
+    void PlacePopupNear(CeElement* element) override { target_ = element; }
+    int ShowPanels(bool, int, int, int mode) override {
+        if (mode != 1 || !target_) return 0;
+        if (g_calculator.code == 1 || g_calculator.code == -1) target_->text = g_calculator.text.c_str();
+        return g_calculator.code;
+    }
+
+private:
+    CeElement* target_ = nullptr;
+};
+
+// The calendar: its first element is the month calendar the caller sets and reads.
+class CalendarStandIn : public CeScreen {
+public:
+    ~CalendarStandIn() override { delete panel_; }
+    void CreateControls() override {
+        panel_ = new MonthCalendarPanel;
+        elements = new CeElement*[1]{panel_};
+        elementCount = 1;
+    }
+    void Layout() override {}
+    void Activate(bool, int) override {}
+    void PlacePopupNear(CeElement*) override {}
+    int ShowPanels(bool, int, int, int mode) override {
+        if (mode != 1) return 0;
+        if (g_calendar.code == 1) panel_->SetDate(g_calendar.hours);
+        return g_calendar.code;
+    }
+
+private:
+    MonthCalendarPanel* panel_ = nullptr;
+};
+
+size_t g_seenMessages = 0;
+
+}  // namespace
+
+void CategoryScreensTest::SetUp() {
+    shell_test::ShellTest::SetUp();
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    RegisterScreens(screens);
+    if (!screens.GetScreen(kCategoryPickerScreen))
+        screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerStandIn; });
+    screens.RegisterScreen(kCalculatorScreen, [] { return new CalculatorStandIn; });
+    screens.RegisterScreen(29, [] { return new CalendarStandIn; });
+    platform::test::ClearDrawnTexts();
+    ASSERT_TRUE(Start());
+    while (g_DataManager.categories.GetCount() > 0)
+        ASSERT_TRUE(g_DataManager.DeleteCategory(g_DataManager.categories.GetAtStorage(0)->objectId, 0, true));
+    g_calculator = {};
+    g_calendar = {};
+    g_seenMessages = platform::test::MessageBoxes().size();
+}
+
+CategoryRecord* CategoryScreensTest::Find(const wchar_t* fullName) { return g_DataManager.categories.FindByFullName(fullName); }
+
+CategoryRecord* CategoryScreensTest::Category(const wchar_t* fullName, WORD kind) {
+    CategoryRecord record;
+    record.fullName = fullName;
+    record.kind = kind;
+    EXPECT_TRUE(g_DataManager.AddCategory(record, true, true));
+    return Find(fullName);
+}
+
+TransactionRecord CategoryScreensTest::AddTransaction(const wchar_t* category, double amount, DWORD date) {
+    if (g_DataManager.accounts.GetCount(false) == 0) AddAccount(L"Checking");
+    const AccountRecord& account = *g_DataManager.accounts.GetAtStorage(0, false);
+    CategoryRecord copy(*Find(category));
+    return Add(Transaction(account, amount, date, &copy));
+}
+
+std::vector<std::wstring> CategoryScreensTest::NewMessages() {
+    std::vector<std::wstring> texts;
+    const auto& boxes = platform::test::MessageBoxes();
+    for (size_t i = g_seenMessages; i < boxes.size(); ++i) texts.push_back(boxes[i].text);
+    g_seenMessages = boxes.size();
+    return texts;
+}
+
+void CategoryScreensTest::CalculatorAnswers(const wchar_t* result, int code) { g_calculator = {result, 0, code}; }
+
+void CategoryScreensTest::CalendarAnswers(DWORD hours, int code) { g_calendar = {L"", hours, code}; }
+
+}  // namespace lists_test

@@ -1,0 +1,39 @@
+// What the category and budget screens' tests share: a location holding only the categories a
+// test adds, and stand-ins for the pop-ups those screens open that other parts of the program
+// provide: the category picker (a host of the category list), the calculator and the calendar,
+// each answering as a user would (a pick, a typed result, a chosen date) through the same
+// calls the real pop-ups take.
+#pragma once
+
+#include "lists_fixture.h"
+
+#include <data/DataManager.h>
+
+#include <framework/CeScreen.h>
+
+#include <platform/types.h>
+
+#include <string>
+
+namespace lists_test {
+
+class CategoryScreensTest : public ListsTest {
+protected:
+    // The stand-ins registered, the program started, every category deleted.
+    void SetUp() override;
+
+    // Adds and returns a stored category (its parent first, for a sub-category).
+    static CategoryRecord* Category(const wchar_t* fullName, WORD kind = 'E');
+    static CategoryRecord* Find(const wchar_t* fullName);
+    static TransactionRecord AddTransaction(const wchar_t* category, double amount, DWORD date);
+    static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
+    // Texts of the message boxes since the last call.
+    static std::vector<std::wstring> NewMessages();
+
+    // What the next calculator run writes into its target and returns.
+    static void CalculatorAnswers(const wchar_t* result, int code);
+    // The date the next calendar run chooses (hours) and its result.
+    static void CalendarAnswers(DWORD hours, int code);
+};
+
+}  // namespace lists_test
