@@ -118,6 +118,38 @@ TransactionRecord CategoryScreensTest::AddTransaction(const wchar_t* category, d
     return Add(Transaction(account, amount, date, &copy));
 }
 
+BudgetHeaderRecord CategoryScreensTest::AddBudget(const wchar_t* name, DWORD from, DWORD to,
+                                                std::initializer_list<std::pair<DWORD, double>> expenses) {
+    BudgetHeaderRecord budget;
+    budget.name = name;
+    budget.fromDate = from;
+    budget.toDate = to;
+    EXPECT_TRUE(g_DataManager.AddBudgetHeader(budget, true));
+    BudgetRowTable rows;
+    for (const auto& [category, expense] : expenses) {
+        BudgetRowRecord row;
+        row.categoryId = category;
+        row.currencyId = CurrencyId(L"USD");
+        row.plannedExpense = expense;
+        row.alert = 1;
+        rows.Add(row);
+    }
+    rows.SetBudgetId(budget.storedId);
+    EXPECT_TRUE(g_DataManager.WriteBudgetRows(rows));
+    return budget;
+}
+
+void CategoryScreensTest::AddSplit(const TransactionRecord& entry, const wchar_t* category, double amount) {
+    SplitTable splits;
+    SplitRecord split;
+    split.transactionId = entry.storedId;
+    splits.SetTransactionId(entry.storedId);
+    split.categoryId = Find(category)->storedId;
+    split.amount = amount;
+    splits.Add(split, false);
+    EXPECT_TRUE(g_DataManager.SaveSplits(splits, true));
+}
+
 std::vector<std::wstring> CategoryScreensTest::NewMessages() {
     std::vector<std::wstring> texts;
     const auto& boxes = platform::test::MessageBoxes();

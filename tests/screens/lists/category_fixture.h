@@ -13,7 +13,9 @@
 
 #include <platform/types.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace lists_test {
 
@@ -26,6 +28,11 @@ protected:
     static CategoryRecord* Category(const wchar_t* fullName, WORD kind = 'E');
     static CategoryRecord* Find(const wchar_t* fullName);
     static TransactionRecord AddTransaction(const wchar_t* category, double amount, DWORD date);
+    // A stored budget of those dates with one row for each category (stored ids) given.
+    static BudgetHeaderRecord AddBudget(const wchar_t* name, DWORD from, DWORD to,
+                                        std::initializer_list<std::pair<DWORD, double>> expenses);
+    // A split row of the transaction under the category.
+    static void AddSplit(const TransactionRecord& entry, const wchar_t* category, double amount);
     static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
     // Texts of the message boxes since the last call.
     static std::vector<std::wstring> NewMessages();
