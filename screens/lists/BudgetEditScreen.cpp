@@ -24,7 +24,6 @@
 
 #include <platform/dialog.h>
 #include <platform/input.h>
-#include <platform/shell.h>
 #include <platform/window.h>
 
 namespace {
@@ -147,17 +146,9 @@ void BudgetEditScreen::Activate(bool active, int code) {
         for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
     }
     content_ = 1;
-    if (g_MainFrame) {
-        MainFrame& frame = *g_MainFrame;
-        frame.ShowSaveButton(active);
-        frame.ShowDeleteButton(active);
-        frame.ShowCancelButton(active);
-        frame.ShowSpacerButton(active);
-        frame.ShowSecondSpacerButton(active);
-        frame.ShowHelpButton(active);
-        frame.ShowEditMenu(active);
-        SHDoneButton(frame.GetHandle(), 1);
-    }
+    ShowEditScreenButtons(active);
+    // A budget is new from the New menu or the list, not from here.
+    if (g_MainFrame) g_MainFrame->ShowNewItemButton(false);
 }
 
 void BudgetEditScreen::OnClose() {

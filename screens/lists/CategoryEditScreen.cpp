@@ -18,7 +18,6 @@
 
 #include <platform/dialog.h>
 #include <platform/menu.h>
-#include <platform/shell.h>
 #include <platform/window.h>
 
 namespace {
@@ -151,17 +150,9 @@ void CategoryEditScreen::Activate(bool active, int code) {
         if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
     }
     fullLoad_ = 1;
-    if (g_MainFrame) {
-        MainFrame& frame = *g_MainFrame;
-        frame.ShowNewItemButton(active);
-        frame.ShowSaveButton(active);
-        frame.ShowCancelButton(active);
-        frame.ShowEditMenu(active);
-        frame.ShowSpacerButton(active);
-        frame.ShowSecondSpacerButton(active);
-        frame.ShowHelpButton(active);
-        SHDoneButton(frame.GetHandle(), 1);
-    }
+    ShowEditScreenButtons(active);
+    // Nothing here deletes: the list screen does.
+    if (g_MainFrame) g_MainFrame->ShowDeleteButton(false);
 }
 
 void CategoryEditScreen::OnCancel() {

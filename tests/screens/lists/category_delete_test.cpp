@@ -125,8 +125,12 @@ TEST_F(CategoryDeleteTest, TheReplacementTakesEveryReferenceOver) {
     EXPECT_EQ(CurrentScreen(), kCategoryListScreen);
     ASSERT_EQ(Find(L"Dining"), nullptr);
     const DWORD food = Find(L"Food")->storedId;
-    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-        if (g_DataManager.transactions.GetAt(i)->objectId) EXPECT_NE(g_DataManager.transactions.GetAt(i)->categoryId, diningStored);
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
+        const TransactionRecord* entry = g_DataManager.transactions.GetAt(i);
+        if (entry->objectId) {
+            EXPECT_NE(entry->categoryId, diningStored);
+        }
+    }
     ASSERT_EQ(g_DataManager.allSplits.GetCount(), 1);
     EXPECT_EQ(g_DataManager.allSplits.GetAt(0)->categoryId, food);
     ASSERT_EQ(g_DataManager.budgetRows.GetCount(), 1);
