@@ -46,15 +46,16 @@ constexpr UINT kFirstDefaultCategory = 33276, kLastDefaultCategory = 33306, kDef
 
 // Screens of the start-up and of the requests from outside.
 constexpr int kHome = 0, kTransactionList = 10, kOptions = 22, kOldDataImport = 38;
-// Screens where a request from outside would lose what is being typed.
-constexpr int kEditingScreens[] = {2, 3, 6, 11, 14, 15, 16, 17, 22, 31, 33};
+// Screens where a request from outside would lose what is being typed (not the same list as
+// the screen manager's editors, which decide how an edit screen returns).
+constexpr int kScreensKeepingInput[] = {2, 3, 6, 11, 14, 15, 16, 17, 22, 31, 33};
 // The pickers a request closes, in this order.
 constexpr int kPickers[] = {26, 24, 25, 29, 28, 27};
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
-bool IsEditingScreen(int id) {
-    for (int editor : kEditingScreens)
+bool KeepsInput(int id) {
+    for (int editor : kScreensKeepingInput)
         if (editor == id) return true;
     return false;
 }
@@ -274,7 +275,7 @@ void MainFrame::HandleRequest(WPARAM request) {
     }
     for (int picker : kPickers) EndPopupOf(Screens().GetScreen(picker));
     EndPopupOf(g_CalculatorPopup);
-    const bool editing = IsEditingScreen(Screens().GetCurrentScreenId());
+    const bool editing = KeepsInput(Screens().GetCurrentScreenId());
     switch (request) {
         case kRequestIncome:
             if (!editing) NewIncome();

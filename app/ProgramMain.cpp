@@ -134,6 +134,12 @@ void EndProgram() {
     g_TopWindow = g_MainFrame = nullptr;
     delete g_MainMenuBar;
     g_MainMenuBar = nullptr;
+    // Whatever of the static objects holds the platform's things lets go of them now: the
+    // static objects are made independently of each other, and what their destructors then do
+    // at exit (free memory) needs neither the platform nor one another, in whatever order.
+    g_AppContext.GetFontSet().DeleteFonts();
+    g_AppResources.ForgetImages();
+    g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     g_DataManager.CloseLocation();
 }
 

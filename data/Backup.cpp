@@ -4,17 +4,21 @@
 //
 // Every record is read with its kind's read routine and written with its kind's fill routine as
 // a new record of the database of the same name, so it keeps its properties (stored ids
-// included) and gets a new object id. Each write is durable when it returns.
+// included) and gets a new object id. A copy is one bulk write of the platform: the target
+// holds all of it or is left as it was.
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/StoredIdCounter.h>
 
 #include <foundation/DebugLog.h>
 
+#include <platform/bulk_write.h>
 #include <platform/errors.h>
+#include <platform/files.h>
 #include <platform/queue.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -108,12 +112,13 @@ bool ReadIntoTemplate(FinanceDatabase& f, int index, DatabaseSlot* from) {
 }
 
 // Copies every record of database `index` from one set into the other. A record that cannot be
-// read is passed over; false when a write failed.
+// read is passed over; a write that fails ends the copy (false): the copy is kept whole or not
+// at all.
 bool CopyDatabase(FinanceDatabase& f, int index, DatabaseSlot* from, DatabaseSlot* to) {
     CeDatabase& source = from[index].database;
     CeDatabase& target = to[index].database;
     bool complete = true;
-    for (CEOID oid = source.SeekFirst(); oid; oid = source.SeekNext()) {
+    for (CEOID oid = source.SeekFirst(); oid && complete; oid = source.SeekNext()) {
         if (!ReadIntoTemplate(f, index, from)) continue;
         if (!target.WriteNewRecord(f.writeTemplates[index])) {
             DebugLog(L"Copying %s: a record cannot be written (error %u)", target.GetName(), GetLastError());
@@ -183,22 +188,70 @@ bool FinanceDatabase::Renew(DatabaseSlot& slot, const CEGUID& volume, int index,
     return false;
 }
 
+namespace {
+
+// A volume file that may be replaced by a backup: missing, or a volume other than the live one.
+bool MayHoldBackup(const FinanceDatabase& f, const wchar_t* path) {
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return true;
+    CEGUID volume{};
+    if (!CeMountDBVol(&volume, path, OPEN_EXISTING)) {
+        DebugLog(L"The file \"%s\" is no database file (error %u)", path, GetLastError());
+        return false;
+    }
+    bool live = volume == f.liveVolumeId;
+    CeUnmountDBVol(&volume);
+    if (live) DebugLog(L"The location of the live data cannot be a backup");
+    return !live;
+}
+
+}  // namespace
+
 bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
-    if (locationType == kLocationObjectStore) path = L"";
-    if (!OpenAuxiliaryVolume(locationType, path)) return false;
     BulkWriteScope scope(g_DataManager);
     scope.DropAlertChecks();  // the live data does not change
-    bool complete = true;
-    for (int i = 0; i < kFinanceDatabaseCount && complete; ++i)
-        complete = Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0);
-    if (complete) {
-        for (int index : kCopiedDatabases) complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases) && complete;
-        // The copy carries the counter, so that data moved to a new location goes on with ids
-        // that no record there holds.
-        DWORD counter = std::max(ReadLastId(), HighestStoredId(liveDatabases));
-        complete = RaiseIdCounter(*this, auxiliaryDatabases, counter) && complete;
+    // Copies the live data into the open auxiliary set in one bulk write: emptied first unless
+    // it is new, then every record, then the counter. All of it or nothing is stored.
+    auto copyLive = [this](bool fresh) {
+        platform::BulkWrite bulk(auxiliaryVolumeId);
+        bool complete = bulk.ok();
+        for (int i = 0; i < kFinanceDatabaseCount && complete && !fresh; ++i)
+            complete = Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0);
+        for (int index : kCopiedDatabases) {
+            if (!complete) break;
+            complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases);
+        }
+        if (complete) {
+            // The copy carries the counter, so that data moved to a new location goes on with
+            // ids that no record there holds.
+            DWORD counter = std::max(ReadLastId(), HighestStoredId(liveDatabases));
+            complete = RaiseIdCounter(*this, auxiliaryDatabases, counter) && complete;
+        }
+        return complete && bulk.Commit();
+    };
+    if (locationType == kLocationObjectStore) {
+        if (!OpenAuxiliaryVolume(locationType, L"")) return false;
+        bool complete = copyLive(false);
+        CloseAuxiliaryVolume(*this);
+        return complete;
     }
-    CloseAuxiliaryVolume(*this);
+    // The backup is written into a new file beside the target, which takes the target's name
+    // only when it is complete: an interrupted backup leaves the previous one whole.
+    if (!path || !MayHoldBackup(*this, path)) return false;
+    const std::wstring target = path, fresh = target + L".new";
+    DeleteFileW(fresh.c_str());  // what an interrupted backup left
+    if (!OpenAuxiliaryVolume(locationType, fresh.c_str())) {
+        DeleteFileW(fresh.c_str());
+        return false;
+    }
+    bool complete = copyLive(true);
+    CloseAuxiliaryVolume(*this);  // the last mount checkpoints the file: it stands alone
+    if (complete) {
+        // Journals a crash left beside the old file must not be read with the new one.
+        for (const wchar_t* journal : {L"-wal", L"-shm"}) DeleteFileW((target + journal).c_str());
+        complete = MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+        if (!complete) DebugLog(L"The backup cannot take the name \"%s\" (error %u)", path, GetLastError());
+    }
+    if (!complete) DeleteFileW(fresh.c_str());
     return complete;
 }
 
@@ -208,25 +261,35 @@ bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
     DataManager& manager = g_DataManager;
     BulkWriteScope scope(manager);
     scope.DropAlertChecks();  // the tables still show the data that goes
-    for (int index : kCopiedDatabases) {
-        // A database that cannot be emptied (a location that takes no changes) ends the
-        // restore; the platform changes nothing with a failed call, so the first one stands
-        // whole.
-        if (!Renew(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty())) {
-            CloseAuxiliaryVolume(*this);
-            return false;
+    // The live data is replaced in one bulk write: wholly, or not at all.
+    bool complete = false;
+    {
+        platform::BulkWrite bulk(liveVolumeId);
+        complete = bulk.ok();
+        for (int index : kCopiedDatabases) {
+            if (!complete) break;
+            complete = Renew(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty());
         }
+        for (int index : kCopiedDatabases) {
+            if (!complete) break;
+            complete = CopyDatabase(*this, index, auxiliaryDatabases, liveDatabases);
+        }
+        complete = complete && RaiseIdCounter(*this, liveDatabases, HighestStoredId(liveDatabases)) && bulk.Commit();
+    }
+    CloseAuxiliaryVolume(*this);
+    if (!complete) {
+        // The databases made anew during the restore went with it: the slots open the old ones.
+        for (int index : kCopiedDatabases) {
+            liveDatabases[index].database.Close();
+            OpenOrCreate(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty());
+        }
+        DebugLog(L"The restore from \"%s\" did not complete; the data is as it was", path);
+        return false;
     }
     // The standing notifications belong to the data that went; the next start checks the
     // alerts of the restored data.
     manager.RemoveBalanceAlertNotifications();
     manager.RemoveBudgetAlertNotifications();
-    bool complete = true;
-    for (int index : kCopiedDatabases)
-        complete = CopyDatabase(*this, index, auxiliaryDatabases, liveDatabases) && complete;
-    complete = RaiseIdCounter(*this, liveDatabases, HighestStoredId(liveDatabases)) && complete;
-    CloseAuxiliaryVolume(*this);
-    if (!complete) DebugLog(L"The restore from \"%s\" did not complete", path);
     PostQuitMessage(0);
-    return complete;
+    return true;
 }

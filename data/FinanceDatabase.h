@@ -354,14 +354,16 @@ public:
     // spelling of its path), cannot be mounted, or a database cannot be opened.
     bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path, bool existingOnly = false);
     // Copies the live data into the location, replacing what it held, with an id counter
-    // ahead of every id copied. False when the location is refused (OpenAuxiliaryVolume) or a
-    // record could not be written.
+    // ahead of every id copied. A volume file is written anew beside the target ("<path>.new")
+    // and takes the target's name only when complete; the object store takes the copy in one
+    // bulk write. False, the previous backup left whole, when the location is refused (the
+    // live one, a file that is not a volume) or a record could not be written.
     bool BackupToFile(DWORD locationType, const wchar_t* path);
-    // Replaces the live data with the copy at the location, raises the id counter past every
-    // id restored and posts the quit message; the tables are not reloaded. False, the live
-    // data untouched and no quit posted, when the location is refused (a missing file, one that
-    // is not a backup, the live location itself); false after the quit message when a record
-    // could not be written.
+    // Replaces the live data with the copy at the location in one bulk write, raises the id
+    // counter past every id restored and posts the quit message; the tables are not reloaded.
+    // False, the live data untouched and no quit posted, when the location is refused (a
+    // missing file, one that is not a backup, the live location itself) or a record could not
+    // be written.
     bool RestoreFromFile(DWORD locationType, const wchar_t* path);
 
     // ---- Import of the earlier versions ----

@@ -1,11 +1,10 @@
 #include <data/IconBuffer.h>
 
-#include <foundation/CeFile.h>
-
+#include <platform/files.h>
+#include <platform/handle.h>
 #include <platform/runtime.h>
 
 #include <cstring>
-#include <vector>
 
 BYTE* DuplicateIcon(const BYTE* data, DWORD size) {
     if (!data || size == 0) return nullptr;
@@ -35,16 +34,24 @@ void TakeIcon(BYTE*& data, DWORD& size, BYTE*& sourceData, DWORD& sourceSize) {
 }
 
 bool ReadIconFile(const wchar_t* path, BYTE*& data, DWORD& size) {
-    CeFile file;
-    if (!path || !file.Open(path, GENERIC_READ, FILE_SHARE_READ, 0)) return false;
-    // The open skips a UTF-16 mark; a picture is read from its first byte.
-    file.SeekToBegin();
-    const DWORD length = file.GetSize();
-    if (length == 0 || length > kMaxIconFileSize) return false;
-    std::vector<BYTE> bytes(length);
-    if (file.Read(bytes.data(), length) != length) return false;
-    BYTE* block = DuplicateIcon(bytes.data(), length);
-    if (!block) return false;
+    if (!path) return false;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD high = 0;
+    const DWORD length = GetFileSize(file, &high);
+    BYTE* block = nullptr;
+    DWORD read = 0;
+    bool whole = false;
+    if (high == 0 && length != 0xFFFFFFFF && length > 0 && length <= kMaxIconFileSize) {
+        block = static_cast<BYTE*>(LocalAlloc(LPTR, length + (length & 1)));
+        whole = block && ReadFile(file, block, length, &read, nullptr) && read == length;
+    }
+    CloseHandle(file);
+    if (!whole) {
+        if (block) LocalFree(block);
+        return false;
+    }
+    ReleaseIcon(data, size);
     data = block;
     size = length;
     return true;

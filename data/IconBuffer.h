@@ -15,12 +15,12 @@ void CopyIcon(BYTE*& data, DWORD& size, const BYTE* sourceData, DWORD sourceSize
 // Releases (data, size) and hands it the source's block, leaving the source without one.
 void TakeIcon(BYTE*& data, DWORD& size, BYTE*& sourceData, DWORD& sourceSize);
 
-// The largest icon file read: a picture of an account or category is a few hundred bytes, and
-// the record holds it whole.
-inline constexpr DWORD kMaxIconFileSize = 64 * 1024;
-// Reads the whole file at the device path into a new block (as DuplicateIcon makes them) that
-// (data, size) receive; what they held before is not freed, so callers pass empty ones and
-// hand the block on once they have decoded it. False, and (data, size) untouched, when the file cannot be opened or read whole, is empty or
-// larger than kMaxIconFileSize. The bytes are not inspected: the caller decodes them before it
-// keeps them.
+// The largest icon file an account or category takes: a stored property holds at most 64 KiB,
+// and an icon shown 12 units square needs far less.
+inline constexpr DWORD kMaxIconFileSize = 60 * 1024;
+
+// Reads the whole picture file at the device path into a new icon block (as DuplicateIcon
+// makes them). False, with (data, size) untouched, when the file cannot be opened or read
+// whole, is empty or larger than kMaxIconFileSize; on success the old block is released and
+// (data, size) hold the file's bytes unchanged, whatever picture format they are.
 bool ReadIconFile(const wchar_t* path, BYTE*& data, DWORD& size);

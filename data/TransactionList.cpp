@@ -354,12 +354,11 @@ void TransactionList::LinkTransferPartners() {
     BulkWriteScope once(g_DataManager);
     // Entries by stored id (the first of each) and by account and date (in list order), so
     // that linking the whole list stays linear.
+    // The second is made only when a side without a stored partner needs it.
     std::unordered_map<DWORD, TransactionRecord*> byStoredId;
     std::map<std::pair<CEOID, DWORD>, std::vector<TransactionRecord*>> byAccountAndDate;
-    for (const auto& entry : entries_) {
-        byStoredId.emplace(entry->storedId, entry);
-        byAccountAndDate[{entry->accountObjectId, entry->date}].push_back(entry);
-    }
+    byStoredId.reserve(entries_.size());
+    for (const auto& entry : entries_) byStoredId.emplace(entry->storedId, entry);
     for (const auto& entry : entries_) {
         TransactionRecord& a = *entry;
         if (!CanHavePartner(&a) || a.partnerObjectId != 0) continue;
@@ -371,6 +370,8 @@ void TransactionList::LinkTransferPartners() {
             Changed(false);
             continue;
         }
+        if (byAccountAndDate.empty())
+            for (const auto& e : entries_) byAccountAndDate[{e->accountObjectId, e->date}].push_back(e);
         auto candidates = byAccountAndDate.find({a.transferAccountObjectId, a.date});
         if (candidates == byAccountAndDate.end()) continue;
         for (TransactionRecord* b : candidates->second) {

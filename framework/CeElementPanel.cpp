@@ -80,6 +80,10 @@ void CeElementPanel::EndPopup(int result) {
     }
 }
 
+void CeElementPanel::EndPopupByProgram() {
+    if (popupRunning_) EndPopup(kPopupEndedByProgram);
+}
+
 int CeElementPanel::RunModalLoop(DWORD) {
     modalFlags_ |= kModalLoopRuns | kModalLoopContinues;
     bool idle = true;
@@ -91,7 +95,7 @@ int CeElementPanel::RunModalLoop(DWORD) {
                 // The program is ending: so does the pop-up, and the loops around it see the
                 // quit message too.
                 modalFlags_ &= ~(kModalLoopRuns | kModalLoopContinues);
-                modalResult_ = 0;
+                modalResult_ = kPopupEndedByProgram;
                 PostQuitMessage(quitCode_);
                 return modalResult_;
             }

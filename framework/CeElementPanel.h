@@ -4,10 +4,14 @@
 //
 // A panel can also run as a modal pop-up (RunPopup): shown, holding the stylus capture, with a
 // beep at the start, it runs a nested message loop until EndPopup gives it a result: a choice
-// (0 or more, with a second beep), -1 for a tap outside it, 0 when the program ends it. While
+// (0 or more, with a second beep), -1 for a tap outside it, kPopupEndedByProgram when the
+// program ends it (a relayout, a save, a request of a second instance, the end of the run), so
+// that no caller takes the program's own end for a choice. While
 // it runs, a 40 ms timer re-sends a held stylus to the child window under it (the scroll bar of
 // a list). When the loop meets WM_QUIT the pop-up ends with 0 and WM_QUIT is posted again with
 // the same code, so every enclosing loop ends too.
+//
+// Callers act on a pop-up's result only when it is a choice (0 or more).
 //
 // Key-downs are handed on to the main frame so the arrow keys scroll the visible list whichever
 // panel has the focus. After painting, the panel carries out a start-up request for a new
@@ -33,6 +37,8 @@ public:
     // The modal flags.
     static constexpr DWORD kModalLoopRuns = 8;
     static constexpr DWORD kModalLoopContinues = 16;
+    // The result of a pop-up the program ended itself; never a choice.
+    static constexpr int kPopupEndedByProgram = -2;
 
     CeElementPanel() = default;
     // Forgets the elements (their screens own them), then destroys the window.
@@ -55,6 +61,8 @@ public:
     int RunPopup();
     // Stores the result and, when the modal loop runs, ends it (a posted WM_NULL wakes it).
     void EndPopup(int result);
+    // Ends a running pop-up with kPopupEndedByProgram; nothing when none runs.
+    void EndPopupByProgram();
     bool IsPopupActive() const { return popupRunning_ != 0; }
     bool IsModalLoopRunning() const { return (modalFlags_ & kModalLoopContinues) != 0; }
     // Whether CeScreen::ShowPanels shows the panel with its screen (true unless cleared).
@@ -62,7 +70,8 @@ public:
     void SetShownWithScreen(bool show) { shownWithScreen_ = show; }
 
     // The nested loop: pumps messages until EndPopup clears the continue flag, or WM_QUIT
-    // arrives (the result is then 0 and WM_QUIT is posted again). Returns the modal result.
+    // arrives (the result is then kPopupEndedByProgram and WM_QUIT is posted again). Returns the
+    // modal result.
     int RunModalLoop(DWORD flags);
     // Fetches and dispatches one message (0x36A is dropped); false for WM_QUIT.
     bool PumpMessage();

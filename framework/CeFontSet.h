@@ -25,13 +25,13 @@ public:
     // 12 points; 4..7 bold at the same sizes; 8 normal 30 points; 9 normal 7 points; 10 bold
     // 6.8 points. Fonts created before are deleted first.
     void CreateFonts();
+    // Deletes the fonts created (the program's end does, while the platform is there).
+    void DeleteFonts();
     // The font for 0..10 (none before CreateFonts), else none.
     HFONT GetFont(int index) const;
     // The image name for 0..10, else none.
     static const wchar_t* GetImageName(int index);
 
 private:
-    void DeleteFonts();
-
     HFONT fonts_[kFontCount] = {};
 };

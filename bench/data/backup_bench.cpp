@@ -1,7 +1,10 @@
 // Backup, restore and the recurring run at full size: a backup of the location of 60,000
-// transactions into a new volume file and a restore from it (goals: each under 5 s), and the
+// transactions into a new volume file and into one that holds an earlier backup, and a restore
+// from it (goals: each under 1 s, beside the plain SQLite copy of the same rows), and the
 // recurring run that fills a year of monthly gaps for 200 series (goal: under 1 s).
+#include "child_run.h"
 #include "finance_location.h"
+#include "raw_floor.h"
 
 #include <data/DataManager.h>
 
@@ -16,8 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,39 +35,69 @@ void DrainQuit() {
     }
 }
 
+fs::path HostFile(const std::wstring& devicePath) {
+    return FinanceLocationDevice() / "My Documents" / devicePath.substr(devicePath.rfind(L'\\') + 1);
+}
+
+// Times `step` on the location opened afresh before each run, beside the floor: the plain SQLite
+// copy of every row of `floorSource` into a new file, run alternately before and after it.
+template <class Step>
+void TimeBesideRawCopy(benchmark::State& state, const fs::path& floorSource, Step step) {
+    std::vector<double> ours, floor;
+    const fs::path scratch = BenchFolder() / "raw-copy.db";
+    for (auto _ : state) {
+        OpenFinanceLocationAfresh();
+        if (state.iterations() % 2) floor.push_back(RawCopyMs(floorSource, scratch));
+        auto start = std::chrono::steady_clock::now();
+        bool done = step();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (state.iterations() % 2 == 0) floor.push_back(RawCopyMs(floorSource, scratch));
+        if (!done || floor.back() < 0) {
+            state.SkipWithError(done ? "the raw copy failed" : "refused");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        ours.push_back(ms);
+    }
+    state.counters["median_ms"] = Median(ours);
+    state.counters["floor_raw_copy_ms"] = Median(floor);
+    state.counters["ratio_to_floor"] = Median(ours) / Median(floor);
+    state.counters["transactions"] = g_DataManager.transactions.GetCount();
+    state.counters["resident_MB"] = ResidentMegabytes();
+}
+
 void BM_BackupIntoANewFile(benchmark::State& state) {
     UseFinanceLocation();
     int n = 0;
-    for (auto _ : state) {
+    TimeBesideRawCopy(state, FinanceLocationFile(), [&] {
         std::wstring file = L"\\My Documents\\Backup" + std::to_wstring(++n) + L".QLXDB";
-        if (!g_DataManager.BackupToFile(kLocationVolumeFile, file.c_str())) state.SkipWithError("backup refused");
-    }
-    state.counters["transactions"] = g_DataManager.transactions.GetCount();
-    state.counters["resident_MB"] = ResidentMegabytes();
+        return g_DataManager.BackupToFile(kLocationVolumeFile, file.c_str());
+    });
 }
-BENCHMARK(BM_BackupIntoANewFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupIntoANewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_BackupIntoTheSameFile(benchmark::State& state) {
     UseFinanceLocation();
-    for (auto _ : state) g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Again.QLXDB");
+    TimeBesideRawCopy(state, FinanceLocationFile(),
+                      [] { return g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Again.QLXDB"); });
 }
-BENCHMARK(BM_BackupIntoTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupIntoTheSameFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_Restore(benchmark::State& state) {
     UseFinanceLocation();
-    g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Restore.QLXDB");
-    for (auto _ : state) {
-        if (!g_DataManager.RestoreFromFile(kLocationVolumeFile, L"\\My Documents\\Restore.QLXDB"))
-            state.SkipWithError("restore refused");
-        state.PauseTiming();
-        DrainQuit();
-        state.ResumeTiming();
+    const std::wstring backup = L"\\My Documents\\Restore.QLXDB";
+    if (!g_DataManager.BackupToFile(kLocationVolumeFile, backup.c_str())) {
+        state.SkipWithError("backup refused");
+        return;
     }
-    g_DataManager.Reload(true, false);
-    state.counters["transactions"] = g_DataManager.transactions.GetCount();
-    state.counters["resident_MB"] = ResidentMegabytes();
+    TimeBesideRawCopy(state, HostFile(backup), [&] {
+        bool done = g_DataManager.RestoreFromFile(kLocationVolumeFile, backup.c_str());
+        DrainQuit();
+        return done;
+    });
+    OpenFinanceLocationAfresh();
 }
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // 200 monthly series on a location of their own, each last booked a year and a half before now:
 // the run adds twelve or more occurrences to each.

@@ -1,5 +1,4 @@
-// The data layer on a location of 60,000 transactions: opening and reading it with its
-// totals, adding a transaction with its re-sort and totals (also with a budget that watches 30
+// The data layer on a location of 60,000 transactions: adding a transaction with its re-sort and totals (also with a budget that watches 30
 // categories), computing the totals, and moving every account and transaction to another wallet.
 #include "finance_location.h"
 
@@ -10,20 +9,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void BM_OpenAndReload(benchmark::State& state) {
-    UseFinanceLocation();
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_DataManager.CloseLocation();
-        state.ResumeTiming();
-        g_DataManager.Open();
-        g_DataManager.Reload(true, true);
-    }
-    state.counters["transactions"] = g_DataManager.transactions.GetCount();
-    state.counters["resident_MB"] = ResidentMegabytes();
-}
-BENCHMARK(BM_OpenAndReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Adds an expense a week apart per iteration, with the re-sort, the totals and the alert checks.
 void AddTransactions(benchmark::State& state) {

@@ -40,32 +40,53 @@ void WriteTransaction(const TransactionRecord& t) {
 
 }  // namespace
 
-const std::filesystem::path& BenchFolder() {
-    static const std::filesystem::path folder = [] {
+namespace {
+
+// Made on first use; removed by its destructor when the program ends.
+struct TemporaryFolder {
+    TemporaryFolder() {
         char pattern[] = "/tmp/pursa-data-bench-XXXXXX";
-        std::filesystem::path made = ::mkdtemp(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(BenchFolder(), ignored);
-        });
-        return made;
-    }();
-    return folder;
+        if (!::mkdtemp(pattern)) std::abort();
+        path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+const std::filesystem::path& BenchFolder() {
+    static const TemporaryFolder folder;
+    return folder.path;
 }
 
-void UseFinanceLocation() {
+const std::filesystem::path& FinanceLocationDevice() {
     static const std::filesystem::path device = BenchFolder() / "device";
+    return device;
+}
+
+std::filesystem::path FinanceLocationFile() { return FinanceLocationDevice() / "My Documents" / "Bench.QLXDB"; }
+
+void UseFinanceLocation() {
+    const std::filesystem::path& device = FinanceLocationDevice();
     static bool built = false;
     if (!built) {
         BuildFinanceLocation(device);
         built = true;
     } else if (platform::DeviceFolder() != device) {
-        g_DataManager.CloseLocation();
-        platform::SetDeviceFolder(device);
-        g_DisplayState.Reset();
-        g_DataManager.Open();
-        g_DataManager.Reload(true, true);
+        OpenFinanceLocationAfresh();
     }
+}
+
+void OpenFinanceLocationAfresh() {
+    g_DataManager.CloseLocation();
+    platform::SetDeviceFolder(FinanceLocationDevice());
+    g_DisplayState.Reset();
+    g_DataManager.Open();
+    g_DataManager.Reload(true, true);
 }
 
 namespace {

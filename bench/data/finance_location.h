@@ -23,10 +23,18 @@ const std::filesystem::path& BenchFolder();
 // g_DataManager with every table read.
 void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLocationSize& size = {});
 
-// The location of the default size in BenchFolder() / "device", open in g_DataManager with every
+// The device folder of the location of the default size, and its volume file.
+const std::filesystem::path& FinanceLocationDevice();
+std::filesystem::path FinanceLocationFile();
+
+// The location of the default size in FinanceLocationDevice(), open in g_DataManager with every
 // table read: built on the first call of a run, opened again when another device was chosen
 // since.
 void UseFinanceLocation();
+
+// The same location opened and read as at a start: the platform's state (mounts, caches) is
+// dropped first, so that nothing of an earlier use helps.
+void OpenFinanceLocationAfresh();
 
 // The resident memory of the process in megabytes, now and at its peak so far.
 double ResidentMegabytes();

@@ -1,13 +1,20 @@
 // Property databases at the size of a large finance file: 50,000 records of 12 properties,
 // written one call at a time, read back whole by positional seeks (as the data layer reloads
 // its tables) and by first/next seeks, and the volume mounted.
-// Goals: at least 20,000 durable writes per second, a full read under 100 ms, a mount under
-// 50 ms.
+// Goals: durable writes at least half as fast as the plain SQLite autocommit inserts of the same
+// bytes in the same run (and 20,000 per second), a full read under 100 ms, a mount under 50 ms.
+#include "median.h"
+#include "propdb/properties.h"
+#include "propdb/volume_store.h"
+
 #include <platform/host.h>
 #include <platform/propdb.h>
 #include <platform/runtime.h>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,12 +86,15 @@ CEOID CreateTransactions(CEGUID& volume, const wchar_t* name) {
     return CeCreateDatabaseEx(&volume, &info);
 }
 
-void WriteAll(HANDLE h, benchmark::State* state) {
+// Writes the records one call each; false when a write failed.
+bool WriteAll(HANDLE h) {
     for (int i = 0; i < kRecords; ++i) {
         Record r(static_cast<DWORD>(i));
-        if (!CeWriteRecordProps(h, 0, 12, r.values) && state) state->SkipWithError("write failed");
+        if (!CeWriteRecordProps(h, 0, 12, r.values)) return false;
     }
+    return true;
 }
+
 
 // The volume the read and mount benchmarks use, written once.
 void PrepareFullVolume() {
@@ -96,31 +106,85 @@ void PrepareFullVolume() {
     CeMountDBVol(&volume, kVolume, OPEN_ALWAYS);
     CEOID db = CreateTransactions(volume, L"OrvikPursa21_Transaction");
     HANDLE h = CeOpenDatabaseEx(&volume, &db, nullptr, kDate, 0, nullptr);
-    WriteAll(h, nullptr);
+    WriteAll(h);
     CloseHandle(h);
     CeUnmountDBVol(&volume);
 }
 
+// The floor of the durable writes: the same stored bytes inserted one autocommit transaction
+// each with the plain SQLite C API, into a new file with the layer's journal and synchronous
+// settings: into a plain table, and (to tell the layer's own cost from its file layout's) into
+// the tables of a volume. Returns the rows per second, 0 when SQLite failed.
+constexpr const char* kPlainTable = "CREATE TABLE pdb_objects(oid INTEGER PRIMARY KEY, parent INTEGER NOT NULL, data BLOB)";
+
+double RawAutocommitRate(const fs::path& file, const char* schema) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < kRecords; ++i) {
+        Record r(static_cast<DWORD>(i));
+        rows.emplace_back();
+        platform::propdb::ApplyWrite({}, r.values, 12, rows.back());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+              exec(schema) &&
+              sqlite3_prepare_v2(db, "INSERT INTO pdb_objects(parent, data) VALUES (1, ?1)", -1, &insert, nullptr) == SQLITE_OK;
+    auto start = std::chrono::steady_clock::now();
+    for (const std::string& row : rows) {
+        if (!ok) break;
+        sqlite3_bind_blob(insert, 1, row.data(), static_cast<int>(row.size()), SQLITE_STATIC);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok ? kRecords / seconds : 0.0;
+}
+
+// Each run writes into a database of a new volume file; runs alternate with the floor's.
 void BM_DurableWrites(benchmark::State& state) {
     UseBenchDevice();
-    CEGUID volume{};
-    CeMountDBVol(&volume, L"\\My Documents\\Writes.vol", OPEN_ALWAYS);
-    int round = 0;
+    static int run = 0;
+    std::vector<double> ours, floor, sameTables;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::wstring name = L"Transactions" + std::to_wstring(round++);
-        CEOID db = CreateTransactions(volume, name.c_str());
-        HANDLE h = CeOpenDatabaseEx(&volume, &db, nullptr, kDate, 0, nullptr);
-        state.ResumeTiming();
-        WriteAll(h, &state);
-        state.PauseTiming();
+        const std::wstring name = L"\\My Documents\\Writes" + std::to_wstring(++run) + L".vol";
+        const fs::path raw = platform::DeviceFolder() / "My Documents" / ("Raw" + std::to_string(run));
+        auto measureFloors = [&] {
+            floor.push_back(RawAutocommitRate(raw.string() + "-plain.db", kPlainTable));
+            sameTables.push_back(RawAutocommitRate(raw.string() + "-volume.db", platform::propdb::VolumeStore::Schema()));
+        };
+        if (run % 2) measureFloors();
+        CEGUID volume{};
+        CEOID db = CeMountDBVol(&volume, name.c_str(), CREATE_NEW) ? CreateTransactions(volume, L"Transactions") : 0;
+        HANDLE h = db ? CeOpenDatabaseEx(&volume, &db, nullptr, kDate, 0, nullptr) : INVALID_HANDLE_VALUE;
+        if (h == INVALID_HANDLE_VALUE) {
+            state.SkipWithError("the volume cannot be made");
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        bool written = WriteAll(h);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         CloseHandle(h);
-        state.ResumeTiming();
+        CeUnmountDBVol(&volume);
+        if (run % 2 == 0) measureFloors();
+        if (!written || floor.back() == 0.0 || sameTables.back() == 0.0) {
+            state.SkipWithError(written ? "the raw writes failed" : "a write failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        ours.push_back(kRecords / seconds);
     }
+    if (ours.empty()) return;
     state.SetItemsProcessed(state.iterations() * kRecords);
-    CeUnmountDBVol(&volume);
+    state.counters["writes_per_s"] = Median(ours);
+    state.counters["floor_raw_autocommit_per_s"] = Median(floor);
+    state.counters["ratio_to_floor"] = Median(ours) / Median(floor);
+    state.counters["raw_into_volume_tables_per_s"] = Median(sameTables);
 }
-BENCHMARK(BM_DurableWrites)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DurableWrites)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // Reads every property of every record into a fresh buffer, as the database wrapper does.
 bool ReadCurrent(HANDLE h) {

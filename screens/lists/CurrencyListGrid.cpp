@@ -1,5 +1,6 @@
 #include "screens/lists/CurrencyListGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CurrencyListScreen.h"
 
 #include <data/DataManager.h>
@@ -15,14 +16,14 @@ CurrencyListGrid::CurrencyListGrid() {
     headerStyle_ = MakeListStyle(kHeaderGrey, 0, kAlignLeft, kShapeFill);
     rowStyles_.Build(kListBlueText, kAlignLeft, kShapeFill);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(3);
+    vScrollBar = BorrowedScrollBar(3);
 }
 
 void CurrencyListGrid::Layout(bool repaint) {
     topRecord = 0;
     const int count = g_DataManager.currencies.GetCount();
-    const int visible = rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-    PlaceListScrollBar(*this, count > visible, count, visible, 0);
+    const int visible = VisibleRecords(*this);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count, 0);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -36,7 +37,7 @@ void CurrencyListGrid::ResetCellRects() {
                 cell->style = &headerStyle_;
                 cell->text = LoadLocalizedString(texts[column]);
             }
-    vScrollBar = SharedScrollBar(3);
+    vScrollBar = BorrowedScrollBar(3);
     SetListener(this);
 }
 

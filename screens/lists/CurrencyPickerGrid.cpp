@@ -1,5 +1,6 @@
 #include "screens/lists/CurrencyPickerGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CurrencyListScreen.h"
 #include "screens/lists/ListScreenIds.h"
 
@@ -19,11 +20,7 @@ CurrencyPickerGrid::CurrencyPickerGrid() {
     nameStyles_.Build(0, kAlignLeft, kSideRight);
     codeStyles_.Build(0, kAlignRight, kSideRight);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(6);
-}
-
-int CurrencyPickerGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
+    vScrollBar = BorrowedScrollBar(6);
 }
 
 void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
@@ -35,7 +32,7 @@ void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
         selectedCurrencyId_ = id;
         selectedRecord = i;
         g_DisplayState.SetCurrentCurrencyId(id);
-        topRecord = std::max(0, i - VisibleRecords() + 1);
+        topRecord = std::max(0, i - VisibleRecords(*this) + 1);
         return;
     }
 }
@@ -43,8 +40,8 @@ void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
 void CurrencyPickerGrid::Layout(bool repaint) {
     SelectCurrencyById(selectedCurrencyId_);
     const int count = g_DataManager.currencies.GetCount();
-    const int visible = VisibleRecords();
-    PlaceListScrollBar(*this, count > visible, count - 1, visible, topRecord);
+    const int visible = VisibleRecords(*this);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count - 1, topRecord);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -59,7 +56,7 @@ void CurrencyPickerGrid::ResetCellRects() {
                 cell->text = LoadLocalizedString(texts[column]);
             }
     }
-    vScrollBar = SharedScrollBar(6);
+    vScrollBar = BorrowedScrollBar(6);
     SetListener(this);
 }
 
@@ -100,13 +97,16 @@ bool CurrencyPickerGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element)
     HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(22);
     const UINT chosen = overCell ? TrackListHoldMenu(*this, menu, x, y, {1, 2, 3}, {})
                                  : TrackListHoldMenu(*this, menu, x, y, {1}, {2, 3});
-    if (chosen == 1) {
-        CurrencyListScreen::NewCurrency();
-    } else if (chosen == 2) {
-        CurrencyListScreen::EditCurrency(selectedCurrencyId_);
-    } else if (chosen == 3 && CurrencyListScreen::DeleteCurrency(selectedCurrencyId_)) {
-        selectedCurrencyId_ = 0;
-        Layout(true);
-    }
+    const DWORD id = selectedCurrencyId_;
+    RunWhenPopupEnded(*this, [this, chosen, id] {
+        if (chosen == 1) {
+            CurrencyListScreen::NewCurrency();
+        } else if (chosen == 2) {
+            CurrencyListScreen::EditCurrency(id);
+        } else if (chosen == 3 && CurrencyListScreen::DeleteCurrency(id)) {
+            selectedCurrencyId_ = 0;
+            Layout(true);
+        }
+    });
     return true;
 }

@@ -35,9 +35,6 @@ public:
     // Ends the picker by the program, then New, Edit or Delete (Edit and Delete only over a cell).
     bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
 
-    // Records shown in the body rows.
-    int VisibleRecords() const;
-
 private:
     DWORD selectedCurrencyId_ = 0;
     CeTextStyle gridStyle_;

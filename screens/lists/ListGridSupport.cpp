@@ -30,25 +30,8 @@ void ListRowStyles::Build(COLORREF textColor, LONG alignment, LONG shape, COLORR
     for (int parity : {0, 1}) selected_[parity] = MakeListStyle(kRowSelected, kRowWhite, alignment, shape, lineColor);
 }
 
-void PlaceListScrollBar(CeGridView& grid, bool show, int maximum, int page, int position) {
-    if (!grid.vScrollBar || !grid.vScrollBar->GetHandle()) return;
-    HWND bar = grid.vScrollBar->GetHandle();
-    if (grid.owner) SetParent(bar, grid.owner->GetHandle());
-    if (!show) {
-        ShowWindow(bar, SW_HIDE);
-        return;
-    }
-    const LONG s = g_DisplayState.displayScale;
-    MoveWindow(bar, grid.bounds.right - 14 * s, grid.bounds.top, 14 * s, grid.bounds.Height(), TRUE);
-    ShowWindow(bar, SW_SHOW);
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = maximum;
-    info.nPage = static_cast<UINT>(page);
-    info.nPos = position;
-    grid.vScrollBar->SetScrollInfo(info, true);
+int VisibleRecords(const CeGridView& grid) {
+    return grid.rowsPerRecord > 0 ? (grid.firstFooterRow - grid.headerRows) / grid.rowsPerRecord : 0;
 }
 
 void HideListScrollBar(CeGridView& grid) {
@@ -75,13 +58,31 @@ UINT TrackListHoldMenu(CeGridView& grid, HMENU menu, int x, int y, std::initiali
 void EndPickerByProgram(int screenId) {
     CeScreen* picker = g_AppContext.GetScreenManager().GetScreen(screenId);
     CeElementPanel* panel = picker ? picker->GetPanel(0) : nullptr;
-    if (panel && panel->IsPopupActive()) panel->EndPopup(kPopupEndedByProgram);
+    if (panel) panel->EndPopupByProgram();
 }
 
 void EndPickerWithSelection(CeGridView& grid) {
     if (grid.owner && grid.owner->IsPopupActive()) grid.owner->EndPopup(grid.selectedRecord);
 }
 
-CeScrollBar* SharedScrollBar(int index) {
-    return dynamic_cast<CeScrollBar*>(g_AppContext.GetScreenManager().GetFrameWindow(index));
+namespace {
+
+std::function<void()>& DeferredPopupAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+}  // namespace
+
+void RunWhenPopupEnded(const CeGridView& grid, std::function<void()> action) {
+    if (grid.owner && grid.owner->IsPopupActive())
+        DeferredPopupAction() = std::move(action);
+    else
+        action();
+}
+
+void RunDeferredPopupAction() {
+    std::function<void()> action = std::move(DeferredPopupAction());
+    DeferredPopupAction() = nullptr;
+    if (action) action();
 }

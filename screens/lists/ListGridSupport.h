@@ -1,7 +1,6 @@
 // What the lists of this folder share: their row styles (a light green and a white variant,
-// each plain and selected, chosen by the parity of the row), the placing of a list's shared
-// vertical scroll bar, the tap-and-hold menu tracked at the pen, and the ending of a picker
-// pop-up by the program.
+// each plain and selected, chosen by the parity of the row), hiding a list's shared scroll bar,
+// the tap-and-hold menu tracked at the pen, and the ending of a picker pop-up by the program.
 #pragma once
 
 #include <framework/CeGridView.h>
@@ -9,6 +8,7 @@
 
 #include <platform/types.h>
 
+#include <functional>
 #include <initializer_list>
 
 // Light green, white, the selection blue, the header grey and the lists' dark blue text.
@@ -34,10 +34,8 @@ struct ListRowStyles {
 // A filled style in font 0 of the font set.
 CeTextStyle MakeListStyle(COLORREF fill, COLORREF textColor, LONG alignment, LONG shape, COLORREF lineColor = 0);
 
-// Makes the grid's scroll bar a child of the grid's panel window and, with `show`, places it
-// at the grid's right edge (14 units wide, as high as the grid) with the range 0 to `maximum`,
-// the page and the position given; without, hides it. Nothing without a scroll bar.
-void PlaceListScrollBar(CeGridView& grid, bool show, int maximum, int page, int position);
+// The records a page of the grid shows: its body rows over its rows per record.
+int VisibleRecords(const CeGridView& grid);
 // Hides the grid's scroll bar when it has one.
 void HideListScrollBar(CeGridView& grid);
 
@@ -48,16 +46,18 @@ void HideListScrollBar(CeGridView& grid);
 UINT TrackListHoldMenu(CeGridView& grid, HMENU menu, int x, int y, std::initializer_list<UINT> enabled,
                        std::initializer_list<UINT> grayed);
 
-// The result with which the program (not the user) ends a picker or the calculator: callers
-// act only on results of 0 or more.
-inline constexpr int kPopupEndedByProgram = -2;
-// Ends the running pop-up of the picker screen `screenId` (its panel 0) with
-// kPopupEndedByProgram; nothing when it runs none.
+// Ends the running pop-up of the picker screen `screenId` (its panel 0) by the program
+// (CeElementPanel::kPopupEndedByProgram, which no caller takes for a choice); nothing when it
+// runs none.
 void EndPickerByProgram(int screenId);
 // Ends the pop-up the grid's panel runs with the grid's selected record index; nothing when
 // its panel runs none.
 void EndPickerWithSelection(CeGridView& grid);
 
-class CeScrollBar;
-// The screen manager's frame window `index` (3 to 9) as the scroll bar it is, or none.
-CeScrollBar* SharedScrollBar(int index);
+// Runs `action` now or, when the grid's panel runs a pop-up, once that pop-up has ended and
+// given the focus back: what the hold menu of a picker opens (an edit screen) keeps the focus
+// it takes.
+void RunWhenPopupEnded(const CeGridView& grid, std::function<void()> action);
+// Runs the action RunWhenPopupEnded put off, if any; the picker hosts call it when their run
+// has ended.
+void RunDeferredPopupAction();

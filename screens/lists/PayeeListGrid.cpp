@@ -1,5 +1,6 @@
 #include "screens/lists/PayeeListGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListTexts.h"
 
@@ -26,11 +27,7 @@ PayeeListGrid::PayeeListGrid() {
     headerStyle_ = MakeListStyle(0xC0C0C0, 0, kAlignCenter, kShapeFill);
     rowStyles_.Build(0, kAlignLeft, kSideRight, kPayeeLine);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(8);
-}
-
-int PayeeListGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
+    vScrollBar = BorrowedScrollBar(8);
 }
 
 void PayeeListGrid::SelectPayeeById(DWORD id) {
@@ -41,15 +38,16 @@ void PayeeListGrid::SelectPayeeById(DWORD id) {
         if (payees.GetAt(i)->objectId != id) continue;
         selectedPayeeId_ = id;
         selectedRecord = i;
-        topRecord = std::max(0, i - VisibleRecords() + 1);
+        topRecord = std::max(0, i - VisibleRecords(*this) + 1);
         return;
     }
 }
 
 void PayeeListGrid::Layout(bool repaint) {
     SelectPayeeById(selectedPayeeId_);
-    const int beyond = g_DataManager.payees.GetCount() + 1 - VisibleRecords();
-    PlaceListScrollBar(*this, beyond >= 1, beyond - 1, 1, topRecord);
+    const int beyond = g_DataManager.payees.GetCount() + 1 - VisibleRecords(*this);
+    // One step per top record: shown from one record past the page on, with a page of 1.
+    PlaceListScrollBar(*this, vScrollBar, beyond + 1, 1, beyond - 1, topRecord);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -61,7 +59,7 @@ void PayeeListGrid::ResetCellRects() {
             cell->style = &headerStyle_;
             cell->text = LoadLocalizedString(32930);
         }
-    vScrollBar = SharedScrollBar(8);
+    vScrollBar = BorrowedScrollBar(8);
     SetListener(this);
 }
 

@@ -36,8 +36,6 @@ public:
     // reported.
     bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
 
-    int VisibleRecords() const;
-
 private:
     DWORD selectedPayeeId_ = 0;
     CeTextStyle gridStyle_;

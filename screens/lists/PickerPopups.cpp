@@ -1,5 +1,6 @@
 #include "screens/lists/PickerPopups.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
@@ -63,6 +64,12 @@ void PickerPopup::Activate(bool active, int) {
     PrepareList();
 }
 
+int PickerPopup::ShowPanels(bool show, int x, int y, int mode) {
+    const int result = CeScreen::ShowPanels(show, x, y, mode);
+    RunDeferredPopupAction();
+    return result;
+}
+
 void PayeePickerPopup::PrepareList() {
     list_->topRecord = 0;
     list_->Layout(false);
@@ -96,10 +103,10 @@ void WalletPickerPopup::PrepareList() {
     // The grid's layout starts at the first row; a preset below the first page is then
     // scrolled up to the last visible row.
     grid.Layout(false);
-    const int visible = grid.VisibleRecords();
+    const int visible = VisibleRecords(grid);
     if (grid.selectedRecord >= visible) {
         grid.topRecord = grid.selectedRecord - visible + 1;
-        PlaceListScrollBar(grid, true, count - 1, visible, grid.topRecord);
+        PlaceListScrollBar(grid, grid.vScrollBar, count, visible, count - 1, grid.topRecord);
         grid.FillRows();
     }
 }

@@ -32,6 +32,8 @@ public:
     // Active: the list goes into the panel, which takes its size, hidden; then the host's own
     // preparation of the list. Inactive: the panel emptied and the scroll bar hidden.
     void Activate(bool active, int code) override;
+    // The base's run; then what the list's hold menu chose, once the pop-up has ended.
+    int ShowPanels(bool show, int x, int y, int mode) override;
 
     CeGridView* List() const { return list_; }
 

@@ -3,23 +3,16 @@
 // and Delete act on the display state's current record of the list's kind.
 #pragma once
 
-#include <framework/CeCompositeElement.h>
-#include <framework/CeGridView.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
+#include "screens/lists/StripScreen.h"
 
 #include <platform/types.h>
 
 #include <vector>
 
-class RecordListScreen : public CeScreen, public CeInputTarget {
+class RecordListScreen : public StripScreen {
 public:
-    explicit RecordListScreen(UINT titleId) : titleId_(titleId) {}
-    ~RecordListScreen() override;
+    explicit RecordListScreen(UINT titleId) : StripScreen(titleId, 9) {}
 
-    void CreateControls() override;
-    void Layout() override {}
     void Activate(bool active, int code) override;
     void OnShow(bool flag) override;
     // Goes back.
@@ -34,22 +27,12 @@ public:
     bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
 
 protected:
-    virtual CeGridView* MakeGrid() = 0;
     virtual std::vector<int> ColumnWidths() const = 0;
     virtual DWORD CurrentId() const = 0;
     virtual void NewRecord() = 0;
     virtual void EditRecord(DWORD id) = 0;
     virtual void DeleteRecord(DWORD id) = 0;
 
-    CeGridView* grid_ = nullptr;
-
 private:
-    UINT titleId_;
-    CeCompositeElement* title_ = nullptr;
-    CeCompositeElement* bottom_ = nullptr;
-    CeTextStyle titleText_;
-    CeTextStyle titleStrip_;
-    CeTextStyle bottomText_;
-    CeTextStyle bottomStrip_;
     BYTE activated_ = 0;
 };

@@ -16,59 +16,26 @@
 #include <platform/shell.h>
 #include <platform/window.h>
 
-ReplacementScreen::~ReplacementScreen() {
-    delete title_;
-    delete grid_;
-    delete bottom_;
-}
-
-void ReplacementScreen::CreateControls() {
-    panelCount = 3;
-    panels = new CeElementPanel*[3]{};
-    elementCount = 3;
-    elements = new CeElement*[3]{};
-    grid_ = MakeGrid();
-    titleText_ = MakeTitleTextStyle();
-    titleStrip_ = titleText_;
-    bottomText_ = titleText_;
-    bottomStrip_ = titleText_;
-    title_ = new CeCompositeElement;
-    BuildStrip(*title_, titleStrip_, titleText_, L"topinfobar.gif", texts_.title, this);
-    bottom_ = new CeCompositeElement;
-    BuildStrip(*bottom_, bottomStrip_, bottomText_, L"bottominfobar.gif", 0, this);
-    elements[0] = title_;
-    elements[1] = grid_;
-    elements[2] = bottom_;
-    OnShow(true);
-}
-
 void ReplacementScreen::OnShow(bool flag) {
-    ScreenManager& screens = g_AppContext.GetScreenManager();
-    panels[0] = screens.GetElementPanel(5);
-    panels[1] = screens.GetElementPanel(9);
-    panels[2] = screens.GetElementPanel(8);
-    CeScreen::OnShow(flag);
+    BorrowPanels(flag);
     SizeScreenGrid(*grid_, ColumnWidths());
     if (!flag && shown_) {
         shown_ = 0;
-        screens.RefreshCurrentScreen(1, false);
+        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
     }
 }
 
 void ReplacementScreen::Activate(bool active, int) {
-    const LONG s = g_DisplayState.displayScale;
     g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
     if (g_MainFrame) g_MainFrame->ShowEditMenu(false);
     EmptyPanel(panels[1]);
     if (active) {
-        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[2], *bottom_, popupX + 4 * s, popupY + 21 * s + grid_->bounds.Height());
-        PlaceInPanel(panels[1], *grid_, popupX + 4 * s, popupY + 21 * s);
+        PlaceControls(21);
         ClearSelection();
         grid_->selectedRecord = -1;
         grid_->Layout(false);
     } else {
-        for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
+        EmptyPanels();
         if (recordToReplace_) MakeCurrent(recordToReplace_);
         HideListScrollBar(*grid_);
     }

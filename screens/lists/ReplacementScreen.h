@@ -5,17 +5,13 @@
 // screen underneath, so that it keeps what the user typed there.
 #pragma once
 
-#include <framework/CeCompositeElement.h>
-#include <framework/CeGridView.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
+#include "screens/lists/StripScreen.h"
 
 #include <platform/types.h>
 
 #include <vector>
 
-class ReplacementScreen : public CeScreen, public CeInputTarget {
+class ReplacementScreen : public StripScreen {
 public:
     // The texts: the title, the cancel question, "select one", "not itself" and the failure.
     struct Texts {
@@ -26,14 +22,11 @@ public:
         UINT failed;
     };
 
-    explicit ReplacementScreen(const Texts& texts) : texts_(texts) {}
-    ~ReplacementScreen() override;
+    explicit ReplacementScreen(const Texts& texts) : StripScreen(texts.title, 9), texts_(texts) {}
 
     void SetRecordToReplace(DWORD id) { recordToReplace_ = id; }
     DWORD GetRecordToReplace() const { return recordToReplace_; }
 
-    void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     // Clears the list's selection when entered; leaving makes the held record current.
     void Activate(bool active, int code) override;
@@ -47,8 +40,7 @@ public:
     bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
 
 protected:
-    // The list (made once by CreateControls), its column widths in pixels, its selection.
-    virtual CeGridView* MakeGrid() = 0;
+    // The list's column widths in pixels and its selection.
     virtual std::vector<int> ColumnWidths() const = 0;
     virtual DWORD SelectedId() const = 0;
     virtual void ClearSelection() = 0;
@@ -57,16 +49,8 @@ protected:
     // Makes the record the display state's current one.
     virtual void MakeCurrent(DWORD id) = 0;
 
-    CeGridView* grid_ = nullptr;
-
 private:
     Texts texts_;
-    CeCompositeElement* title_ = nullptr;
-    CeCompositeElement* bottom_ = nullptr;
-    CeTextStyle titleText_;
-    CeTextStyle titleStrip_;
-    CeTextStyle bottomText_;
-    CeTextStyle bottomStrip_;
     DWORD recordToReplace_ = 0;
     BYTE shown_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "screens/lists/WalletListGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/WalletListScreen.h"
 
@@ -18,7 +19,7 @@ WalletListGrid::WalletListGrid() {
     headerStyle_ = MakeListStyle(kHeaderGrey, 0, kAlignLeft, kSideRight | kSideBottom);
     rowStyles_.Build(kListBlueText, kAlignLeft, kSideRight);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(7);
+    vScrollBar = BorrowedScrollBar(7);
 }
 
 WalletRecord* WalletListGrid::RecordAt(int index) const {
@@ -28,15 +29,11 @@ WalletRecord* WalletListGrid::RecordAt(int index) const {
 
 int WalletListGrid::RecordCount() const { return g_DataManager.wallets.GetCount() + (includeAll ? 1 : 0); }
 
-int WalletListGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-}
-
 void WalletListGrid::Layout(bool repaint) {
     topRecord = 0;
     const int count = RecordCount();
-    const int visible = VisibleRecords();
-    PlaceListScrollBar(*this, count > visible, count - 1, visible, 0);
+    const int visible = VisibleRecords(*this);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count - 1, 0);
     FillRows();
     if (repaint) Invalidate(false);
 }
@@ -48,7 +45,7 @@ void WalletListGrid::ResetCellRects() {
             cell->style = &headerStyle_;
             cell->text = LoadLocalizedString(33342);
         }
-    vScrollBar = SharedScrollBar(7);
+    vScrollBar = BorrowedScrollBar(7);
     SetListener(this);
 }
 
@@ -92,14 +89,17 @@ bool WalletListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
     const UINT chosen = !editable    ? TrackListHoldMenu(*this, menu, x, y, {1}, {2, 3})
                         : offerDelete ? TrackListHoldMenu(*this, menu, x, y, {1, 2, 3}, {})
                                       : TrackListHoldMenu(*this, menu, x, y, {1, 2}, {3});
-    if (chosen == 1) {
-        WalletListScreen::NewWallet();
-    } else if (chosen == 2) {
-        WalletListScreen::EditWallet(selectedWalletId_);
-    } else if (chosen == 3) {
-        WalletListScreen::DeleteWallet(selectedWalletId_);
-        selectedWalletId_ = 0;
-        Layout(true);
-    }
+    const DWORD id = selectedWalletId_;
+    RunWhenPopupEnded(*this, [this, chosen, id] {
+        if (chosen == 1) {
+            WalletListScreen::NewWallet();
+        } else if (chosen == 2) {
+            WalletListScreen::EditWallet(id);
+        } else if (chosen == 3) {
+            WalletListScreen::DeleteWallet(id);
+            selectedWalletId_ = 0;
+            Layout(true);
+        }
+    });
     return true;
 }

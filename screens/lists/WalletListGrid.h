@@ -25,7 +25,6 @@ public:
     // The wallet at a record index, counted with the all-wallets row when the flag is set.
     WalletRecord* RecordAt(int index) const;
     int RecordCount() const;
-    int VisibleRecords() const;
 
     // Back to the first row, the scroll bar placed (range 0 to count - 1), the rows filled.
     void Layout(bool repaint = false) override;

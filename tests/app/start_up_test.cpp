@@ -186,6 +186,17 @@ TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
 }
 
+TEST_F(StartUpTest, TheEndLeavesTheStaticObjectsNothingOfThePlatform) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(g_AppContext.GetFontSet().GetFont(0), nullptr);
+    EndProgram();
+    EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_EQ(g_AppContext.GetScreenManager().GetElementPanel(0), nullptr);
+    EXPECT_EQ(g_AppContext.GetFontSet().GetFont(0), nullptr);
+    EXPECT_FALSE(g_AppContext.GetLanguageTable().HasLanguageFile());
+    EXPECT_EQ(g_DataManager.accounts.GetCount(false), 0) << "the location let go";
+}
+
 // The start-up password: the start goes on only when the device password was given.
 class PasswordTest : public ShellTest {
 protected:

@@ -8,6 +8,8 @@
 
 #include <foundation/StringUtils.h>
 
+#include <core/store_file.h>
+
 #include <platform/host.h>
 #include <platform/queue.h>
 
@@ -269,6 +271,54 @@ TEST_F(BackupTest, DataMovedIntoTheObjectStoreGoesOnWithNewIds) {
     ASSERT_TRUE(g_DataManager.Open());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_GT(g_DataManager.NextId(), highest);
+}
+
+TEST_F(BackupTest, ABackupThatCannotCompleteLeavesThePreviousOneWhole) {
+    StoreEveryKind();
+    const std::vector<std::wstring> first = Snapshot();
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    ASSERT_TRUE(g_DataManager.DeleteTransaction(g_DataManager.transactions.GetAt(0)->objectId, true, true));
+    // The new file the backup is written into cannot be made.
+    fs::create_directory(platform::DeviceFolder() / "Backup.QLXDB.new");
+    EXPECT_FALSE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    fs::remove(platform::DeviceFolder() / "Backup.QLXDB.new");
+
+    MoveToFreshDevice();
+    ASSERT_TRUE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup));
+    EXPECT_EQ(Snapshot(), first);
+}
+
+TEST_F(BackupTest, ABackupReplacesTheFileWholeAndLeavesNoWorkingFile) {
+    StoreEveryKind();
+    std::ofstream(platform::DeviceFolder() / "Backup.QLXDB.new") << "left by an interrupted backup";
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    for (const char* left : {"Backup.QLXDB.new", "Backup.QLXDB-wal", "Backup.QLXDB.new-wal"})
+        EXPECT_FALSE(fs::exists(platform::DeviceFolder() / left)) << left;
+}
+
+TEST_F(BackupTest, ARestoreThatCannotCompleteLeavesTheLiveDataAsItWas) {
+    StoreEveryKind();
+    // Enough data that the restore must grow the live file.
+    const AccountRecord bulk = AddAccount(L"Bulk");
+    for (int i = 0; i < 40; ++i) {
+        TransactionRecord t = Transaction(bulk, -1.0 - i, Hours(2026, 10, 1 + i % 28));
+        t.memo = std::wstring(1000, L'm').c_str();
+        Add(t);
+    }
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    MoveToFreshDevice();
+    const std::vector<std::wstring> before = Snapshot();
+    // The live file may not grow: the restore runs out of room part of the way through.
+    sqlite3* store = platform::core::ObjectStore();
+    sqlite3_exec(store, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+    EXPECT_FALSE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup));
+    EXPECT_FALSE(QuitPosted());
+    sqlite3_exec(store, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    // The location still takes changes through the databases it had.
+    AddAccount(L"After");
+    EXPECT_EQ(Snapshot().size(), before.size() + 1);
 }
 
 class RefusedCopyTest : public BackupTest {

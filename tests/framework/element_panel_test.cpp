@@ -151,6 +151,7 @@ public:
     CeElementPanel* popup = nullptr;
     int choice = 0;
     bool quit = false;
+    bool byProgram = false;
     bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override {
         RecordingTarget::OnPenDown(keyFlags, x, y, element);
         if (quit) PostQuitMessage(5);
@@ -158,7 +159,10 @@ public:
     }
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override {
         RecordingTarget::OnPenUp(keyFlags, x, y, element, reserved);
-        popup->EndPopup(choice);
+        if (byProgram)
+            popup->EndPopupByProgram();
+        else
+            popup->EndPopup(choice);
         return true;
     }
 };
@@ -191,7 +195,7 @@ TEST_F(ElementPanelTest, APopupEndsWithAChoiceOrMinusOneForATapOutsideAndBeepsFo
     EXPECT_FALSE(panel->IsModalLoopRunning());
 }
 
-TEST_F(ElementPanelTest, AQuitMessageEndsThePopupWithZeroAndReachesTheLoopsAroundIt) {
+TEST_F(ElementPanelTest, AQuitMessageEndsThePopupAsTheProgramsOwnEndNoChoiceAndReachesTheLoopsAroundIt) {
     ChoosingTarget quitter;
     quitter.popup = panel;
     quitter.quit = true;
@@ -200,12 +204,28 @@ TEST_F(ElementPanelTest, AQuitMessageEndsThePopupWithZeroAndReachesTheLoopsAroun
     panel->AddElement(&first);
     platform::test::PenDown(20, 60);
     platform::test::PenUp(20, 60);  // would choose 9, were the quit message not heeded first
-    EXPECT_EQ(panel->RunPopup(), 0);
+    EXPECT_EQ(panel->RunPopup(), CeElementPanel::kPopupEndedByProgram);
     MSG msg{};
     EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0)) << "WM_QUIT is posted again";
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 5u);
     platform::test::ClearInput();
+}
+
+TEST_F(ElementPanelTest, TheProgramsOwnEndOfAPopupIsNoChoiceAndDoesNotBeepAsOne) {
+    ShowWindow(panel->GetHandle(), SW_HIDE);
+    ChoosingTarget ender;
+    ender.popup = panel;
+    ender.byProgram = true;
+    first.SetListener(&ender);
+    panel->AddElement(&first);
+    platform::test::ResetBeepCount();
+    platform::test::Tap(20, 60);
+    EXPECT_EQ(panel->RunPopup(), CeElementPanel::kPopupEndedByProgram);
+    EXPECT_EQ(platform::test::BeepCount(), 1);
+    panel->EndPopupByProgram();  // none runs now: nothing is stored for the next one
+    platform::test::Tap(220, 60);
+    EXPECT_EQ(panel->RunPopup(), -1);
 }
 
 TEST_F(ElementPanelTest, AStylusHeldOnAChildOfThePopupIsSentAgainEvery40Milliseconds) {

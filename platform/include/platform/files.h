@@ -119,6 +119,13 @@ BOOL DeleteFileW(LPCWSTR path);
 // ERROR_SHARING_VIOLATION while this program has the file open.
 BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 
+// MoveFileW; with MOVEFILE_REPLACE_EXISTING a file may take the name of an existing file, which
+// it replaces in one step: whatever happens, `to` names either the old file or the new one,
+// whole. Then both must be files of one folder's file system (else ERROR_NOT_SAME_DEVICE), and
+// `to` neither read-only nor open in this program.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+
 // Copies a file with its content and last write time. With `failIfExists` an existing `to` gives
 // ERROR_FILE_EXISTS; otherwise it is replaced. The copy appears whole or not at all: a failure
 // (a full disk) leaves `to` as it was.

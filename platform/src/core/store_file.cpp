@@ -82,8 +82,10 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     // A write is durable against a crash of the program once its transaction commits: in WAL mode
     // the commit is in the log, which the next open replays. NORMAL skips the fsync per commit,
     // which only a power loss of the host could make matter.
+    // A statement inside a longer transaction (a bulk write) saves the pages it changes so that
+    // it can be undone alone; kept in memory, that costs no file write per statement.
     ok = ok && ExecSql(db, "PRAGMA journal_mode=WAL") && ExecSql(db, "PRAGMA synchronous=NORMAL") &&
-         ExecSql(db, "PRAGMA foreign_keys=ON");
+         ExecSql(db, "PRAGMA foreign_keys=ON") && ExecSql(db, "PRAGMA temp_store=MEMORY");
     if (!ok) {
         sqlite3_close(db);
         return ERROR_CANTOPEN;

@@ -135,6 +135,24 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
     return ::unlink(source.host.c_str()) == 0 ? TRUE : FailErrno();
 }
 
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    using namespace platform::files;
+    if (flags & ~DWORD{MOVEFILE_REPLACE_EXISTING}) return Fail(ERROR_INVALID_PARAMETER);
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileW(from, to);
+    ResolvedPath source, target;
+    if (!ResolveForFileCall(from, source) || !ResolveForFileCall(to, target)) return FALSE;
+    if (!target.exists) return MoveFileW(from, to);
+    EntryInfo info, existing;
+    if (!source.exists || !ReadEntryInfo(source.host, info)) return Fail(ERROR_FILE_NOT_FOUND);
+    if (!info.isRegular || !ReadEntryInfo(target.host, existing) || !existing.isRegular) return Fail(ERROR_ACCESS_DENIED);
+    if (existing.attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+    if (IsReadOnlyEntry(source.host.parent_path()) || IsReadOnlyEntry(target.host.parent_path()))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (IsOpenFile(info) || IsOpenFile(existing)) return Fail(ERROR_SHARING_VIOLATION);
+    if (::rename(source.host.c_str(), target.host.c_str()) == 0) return TRUE;
+    return errno == EXDEV ? Fail(ERROR_NOT_SAME_DEVICE) : FailErrno();
+}
+
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
     using namespace platform::files;
     ResolvedPath source, target;

@@ -19,6 +19,7 @@ DatabaseHandle::Place DatabaseHandle::Locate(const TableCache& table, const Orde
     case State::First:
         return {index.Size() > 0, 0};
     case State::Record:
+        if (stamp_ == index.Stamp()) return {true, position_};
         if (const std::string* data = table.Find(oid_)) return {true, index.LowerBound(table.KeyOf(*data, sortProp_), oid_)};
         return {false, index.LowerBound(key_, oid_)};  // deleted through another handle
     case State::Gap:
@@ -29,11 +30,22 @@ DatabaseHandle::Place DatabaseHandle::Locate(const TableCache& table, const Orde
     return {false, index.Size()};
 }
 
-CEOID DatabaseHandle::CurrentRecord(TableCache& table) const {
-    if (state_ == State::Record) return table.Find(oid_) ? oid_ : 0;
-    if (state_ != State::First) return 0;
-    const OrderIndex& index = table.Index(sortProp_);
-    return index.Size() > 0 ? index.At(0).oid : 0;
+CEOID DatabaseHandle::CurrentRecord(TableCache& table, const std::string** data) const {
+    CEOID oid = 0;
+    if (state_ == State::Record) {
+        const OrderIndex& index = table.Index(sortProp_);
+        if (stamp_ == index.Stamp()) {
+            if (data) *data = index.At(position_).data;
+            return oid_;
+        }
+        oid = oid_;
+    } else if (state_ == State::First) {
+        const OrderIndex& index = table.Index(sortProp_);
+        if (index.Size() > 0) oid = index.At(0).oid;
+    }
+    const std::string* found = oid ? table.Find(oid) : nullptr;
+    if (data) *data = found;
+    return found ? oid : 0;
 }
 
 bool DatabaseHandle::OnDeletedRecord(const TableCache& table) const {
@@ -45,6 +57,8 @@ CEOID DatabaseHandle::MoveTo(const OrderIndex& index, std::size_t position) {
     state_ = State::Record;
     oid_ = entry.oid;
     key_ = entry.key;
+    position_ = position;
+    stamp_ = index.Stamp();
     return oid_;
 }
 

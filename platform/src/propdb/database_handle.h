@@ -32,9 +32,9 @@ public:
     };
     Place Locate(const TableCache& table, const OrderIndex& index) const;
 
-    // The current record's object id without building the order when it is plain; 0 when the
-    // position is on no record.
-    CEOID CurrentRecord(TableCache& table) const;
+    // The current record's object id, and its stored form into `data` when asked; 0 (data
+    // null) when the position is on no record.
+    CEOID CurrentRecord(TableCache& table, const std::string** data = nullptr) const;
     // True when the position is the gap left by a deleted record.
     bool OnDeletedRecord(const TableCache& table) const;
 
@@ -61,6 +61,10 @@ private:
     State state_ = State::First;
     CEOID oid_ = 0;
     SortKey key_;  // the current record's key when last seen, or the gap's key
+    // Where the current record stood in its order when it became current, and the order's
+    // stamp then: while the stamp holds, a walk need not look for the record again.
+    std::size_t position_ = 0;
+    std::uint64_t stamp_ = 0;
 };
 
 // A database handle found and its volume locked for the length of one call; last error

@@ -1,6 +1,7 @@
 #include "propdb/order_index.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::propdb {
 
@@ -11,7 +12,14 @@ bool Before(const OrderIndex::Entry& e, const SortKey& key, CEOID oid) {
     return c < 0 || (c == 0 && e.oid < oid);
 }
 
+std::uint64_t NewStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
+
+OrderIndex::OrderIndex() : stamp_(NewStamp()) {}
 
 void OrderIndex::Assign(std::vector<Entry> entries) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return Before(a, b.key, b.oid); });
@@ -87,6 +95,7 @@ bool OrderIndex::Erase(const SortKey& key, CEOID oid) {
 }
 
 void OrderIndex::Restart(std::size_t fromBlock) {
+    stamp_ = NewStamp();
     starts_.resize(blocks_.size());
     for (std::size_t i = fromBlock; i < blocks_.size(); ++i)
         starts_[i] = i == 0 ? 0 : starts_[i - 1] + blocks_[i - 1].size();

@@ -6,21 +6,29 @@
 #include "propdb/sort_key.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace platform::propdb {
 
 class OrderIndex {
 public:
+    OrderIndex();
+
     struct Entry {
         SortKey key;
         CEOID oid;
+        const std::string* data;  // the record's stored form, held by the table cache
     };
 
     // Replaces the contents with `entries`, in any order.
     void Assign(std::vector<Entry> entries);
 
     std::size_t Size() const { return size_; }
+
+    // Changes with every change of the contents, and differs between any two indexes: a
+    // position taken at one stamp names the same entry while the stamp stays.
+    std::uint64_t Stamp() const { return stamp_; }
 
     // The entry at `position` (< Size()).
     const Entry& At(std::size_t position) const;
@@ -41,11 +49,13 @@ private:
 
     // The block that holds, or would hold, (key, oid).
     std::size_t BlockFor(const SortKey& key, CEOID oid) const;
+    // Recounts the starts from `fromBlock` on after a change, and takes a new stamp.
     void Restart(std::size_t fromBlock);
 
     std::vector<std::vector<Entry>> blocks_;
     std::vector<std::size_t> starts_;
     std::size_t size_ = 0;
+    std::uint64_t stamp_;
 };
 
 }  // namespace platform::propdb

@@ -38,11 +38,12 @@ CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, const CE
     if (!handle) return 0;
     TableCache* table = handle.Table();
     if (!table) return 0;
-    CEOID oid = handle->CurrentRecord(*table);
+    const std::string* data = nullptr;
+    CEOID oid = handle->CurrentRecord(*table, &data);
     if (oid == 0) return Fail<CEOID>(handle->OnDeletedRecord(*table) ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS, 0);
 
     thread_local ReadLayout layout;
-    if (!layout.Plan(*table->Find(oid), rgPropID, *lpcPropID)) return Fail<CEOID>(ERROR_FILE_CORRUPT, 0);
+    if (!layout.Plan(*data, rgPropID, *lpcPropID)) return Fail<CEOID>(ERROR_FILE_CORRUPT, 0);
     if (layout.Size() > 0xFFFFFFFF) return Fail<CEOID>(ERROR_NOT_ENOUGH_MEMORY, 0);
     auto size = static_cast<DWORD>(layout.Size());
     if (size > 0 && (!*lplpBuffer || *lpcbBuffer < size)) {

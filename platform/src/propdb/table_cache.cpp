@@ -35,7 +35,7 @@ const OrderIndex& TableCache::Index(CEPROPID sortProp) {
     if (!index) {
         std::vector<OrderIndex::Entry> entries;
         entries.reserve(records_.size());
-        for (const auto& [oid, data] : records_) entries.push_back({KeyIn(slot, data), oid});
+        for (const auto& [oid, data] : records_) entries.push_back({KeyIn(slot, data), oid, &data});
         index = std::make_unique<OrderIndex>();
         index->Assign(std::move(entries));
     }
@@ -44,15 +44,15 @@ const OrderIndex& TableCache::Index(CEPROPID sortProp) {
 
 void TableCache::Put(CEOID oid, std::string data) {
     auto it = records_.find(oid);
-    for (std::size_t slot = 0; slot < indexes_.size(); ++slot) {
-        if (!indexes_[slot]) continue;
-        if (it != records_.end()) indexes_[slot]->Erase(KeyIn(slot, it->second), oid);
-        indexes_[slot]->Insert({KeyIn(slot, data), oid});
-    }
-    if (it != records_.end())
+    if (it != records_.end()) {
+        for (std::size_t slot = 0; slot < indexes_.size(); ++slot)
+            if (indexes_[slot]) indexes_[slot]->Erase(KeyIn(slot, it->second), oid);
         it->second = std::move(data);
-    else
-        records_.emplace(oid, std::move(data));
+    } else {
+        it = records_.emplace(oid, std::move(data)).first;
+    }
+    for (std::size_t slot = 0; slot < indexes_.size(); ++slot)
+        if (indexes_[slot]) indexes_[slot]->Insert({KeyIn(slot, it->second), oid, &it->second});
 }
 
 void TableCache::Remove(CEOID oid) {

@@ -50,6 +50,8 @@ public:
     // The cached database when it is loaded, else null.
     TableCache* LoadedTable(CEOID db);
     void ForgetTable(CEOID db) { tables_.erase(db); }
+    // Drops every cached database (after changes to the file were undone).
+    void ForgetTables() { tables_.clear(); }
 
     void AddHandle(CEOID db) { ++handles_[db]; }
     void RemoveHandle(CEOID db);

@@ -168,6 +168,8 @@ sqlite3_stmt* VolumeStore::Get(Statement which, DWORD& error) {
     return s;
 }
 
+bool VolumeStore::BulkWriteLost() const { return bulkWrites_ > 0 && sqlite3_get_autocommit(db_); }
+
 bool VolumeStore::ChangedElsewhere() {
     DWORD error = 0;
     bool row = false;
@@ -231,6 +233,7 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
 }
 
 DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
+    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     CEOID existing = 0;
@@ -254,6 +257,7 @@ DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
 }
 
 DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
+    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     CEOID existing = 0;
@@ -275,6 +279,7 @@ DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
 }
 
 DWORD VolumeStore::DeleteDatabase(CEOID oid) {
+    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     DWORD error = 0;
@@ -339,9 +344,13 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
     return error;
 }
 
-DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) { return NewObject(db, &data, oid); }
+DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {
+    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    return NewObject(db, &data, oid);
+}
 
 DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data) {
+    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     DWORD error = 0;
@@ -367,6 +376,7 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
 }
 
 DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
+    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     DWORD error = 0;
     bool row = false;
     {

@@ -6,7 +6,8 @@
 //
 // Object ids come from the AUTOINCREMENT sequence of pdb_objects, so an id is never given out
 // twice, even after its object is deleted; ids stop short of 0xFFFFFFFF. Every call is one
-// transaction: it has happened completely once it returns 0, and not at all otherwise.
+// transaction (or a part of the bulk write that is open): it has happened completely once it
+// returns 0, and not at all otherwise.
 // Methods return 0 or the platform's error code.
 #pragma once
 
@@ -48,6 +49,13 @@ public:
 
     // True when another connection has committed to the file since the last call.
     bool ChangedElsewhere();
+
+    // Bulk writes open on the connection (BulkWrite). While one is, every change must fall
+    // inside its transaction: should SQLite have abandoned that transaction (after some I/O
+    // errors it does), the changing calls fail with ERROR_CAN_NOT_COMPLETE rather than commit
+    // on their own.
+    void EnterBulkWrite() { ++bulkWrites_; }
+    void LeaveBulkWrite() { --bulkWrites_; }
 
     // ERROR_FILE_NOT_FOUND when the volume holds no such database.
     DWORD FindDatabase(std::wstring_view name, CEOID& oid);
@@ -97,11 +105,13 @@ private:
     DWORD LastError() const;
     sqlite3_stmt* Get(Statement which, DWORD& error);
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
+    bool BulkWriteLost() const;
 
     sqlite3* db_;
     std::array<sqlite3_stmt*, kStatementCount> statements_{};
     bool haveVersion_ = false;
     sqlite3_int64 dataVersion_ = 0;
+    int bulkWrites_ = 0;
 };
 
 // The platform error for an SQLite result code.

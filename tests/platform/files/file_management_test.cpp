@@ -99,6 +99,41 @@ TEST_F(FileManagementTest, MoveFile) {
     CloseHandle(open);
 }
 
+TEST_F(FileManagementTest, MoveFileReplacingTheTarget) {
+    WriteHost("My Documents/new.txt", "new");
+    WriteHost("My Documents/old.txt", "old");
+    WriteHost("My Documents/ro.txt", "read-only");
+    WriteHost("My Documents/open.txt", "open");
+    fs::permissions(Host("My Documents/ro.txt"), fs::perms::owner_read);
+    fs::create_directories(Host("My Documents/Folder"));
+    HANDLE open = Open(L"\\My Documents\\open.txt", GENERIC_READ, FILE_SHARE_READ);
+    struct Case {
+        const wchar_t* to;
+        DWORD error;
+    } refused[] = {
+        {L"\\My Documents\\ro.txt", ERROR_ACCESS_DENIED},
+        {L"\\My Documents\\Folder", ERROR_ACCESS_DENIED},
+        {L"\\My Documents\\open.txt", ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.to)));
+        EXPECT_FALSE(MoveFileExW(L"\\My Documents\\new.txt", c.to, MOVEFILE_REPLACE_EXISTING));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    CloseHandle(open);
+    EXPECT_EQ(ReadHost("My Documents/ro.txt"), "read-only");
+    EXPECT_EQ(ReadHost("My Documents/open.txt"), "open");
+
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\new.txt", L"\\My Documents\\OLD.txt", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(MoveFileExW(L"\\My Documents\\new.txt", L"\\My Documents\\OLD.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadHost("My Documents/old.txt"), "new");
+    EXPECT_FALSE(fs::exists(Host("My Documents/new.txt")));
+    // A missing target is a plain move.
+    EXPECT_TRUE(MoveFileExW(L"\\My Documents\\old.txt", L"\\My Documents\\moved.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadHost("My Documents/moved.txt"), "new");
+}
+
 TEST_F(FileManagementTest, CopyFile) {
     WriteHost("My Documents/src.txt", "source");
     WriteHost("My Documents/dst.txt", "old");

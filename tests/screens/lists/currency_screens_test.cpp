@@ -147,6 +147,13 @@ TEST_F(CurrencyScreensTest, ACurrencyInUseIsReplacedEverywhere) {
     Answer(IDOK);
     Command(kDelete);
     ASSERT_EQ(CurrentScreen(), kCurrencyReplacementScreen);
+    // A delete from here would push this screen onto itself: the hold menu grays it.
+    HoldText(L"Euro", 0);
+    ASSERT_FALSE(platform::test::PopupMenus().empty());
+    const auto& items = platform::test::PopupMenus().back().items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[1].grayed);
+    EXPECT_TRUE(items[2].grayed);
     TapText(L"US Dollar");
     Command(kDelete);
     EXPECT_EQ(CurrentScreen(), kCurrencyListScreen);
@@ -188,7 +195,7 @@ TEST_F(CurrencyScreensTest, ThePickerScrollsToThePresetAndItsHoldMenuIsNoChoice)
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    EXPECT_EQ(RunPicker(kCurrencyPickerScreen, field), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kCurrencyPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(CurrentScreen(), kCurrencyEditScreen);
     EXPECT_EQ(std::wstring(Form()->GetChild(1)->text.GetText()), L"EUR");
 }

@@ -1,6 +1,7 @@
 #include "lists_fixture.h"
 
 #include <screens/ScreenTable.h>
+#include <screens/accounts/CalculatorPopup.h>
 
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
@@ -50,10 +51,14 @@ void ListsTest::TapText(const std::wstring& text) {
     platform::test::PumpUntilIdle();
 }
 
-void ListsTest::TapElement(const CeElement& element) {
+void ListsTest::QueueTap(const CeElement& element) {
     RECT place = element.bounds;
     element.MapFromPanel(place, false);
     platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
+void ListsTest::TapElement(const CeElement& element) {
+    QueueTap(element);
     platform::test::PumpUntilIdle();
 }
 
@@ -75,6 +80,32 @@ void ListsTest::TapTextWhenShown(const std::wstring& text, int taps) {
 
 void ListsTest::TapOutsideWhenShown() {
     platform::test::Call([] { platform::test::Tap(1, g_WorkAreaHeight - 2); });
+}
+
+void ListsTest::CalculatorKeysWhenShown(const std::wstring& keys) {
+    platform::test::Call([keys] {
+        auto* calculator = dynamic_cast<CalculatorPopup*>(g_CalculatorPopup);
+        ASSERT_NE(calculator, nullptr);
+        CalculatorKeypadPanel* keypad = calculator->GetKeypad();
+        for (wchar_t key : keys) {
+            const std::wstring label = key == L'-' ? L"+/-" : std::wstring(1, key);
+            for (int i = 0; i < keypad->GetChildCount(); ++i) {
+                CeElement* face = keypad->GetChild(i);
+                if (label != face->text.GetText()) continue;
+                RECT onScreen = face->bounds;
+                face->MapFromPanel(onScreen, false);
+                platform::test::Tap((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+                break;
+            }
+        }
+        platform::test::Tap(1, g_WorkAreaHeight - 2);
+    });
+}
+
+void ListsTest::CalculateOn(const CeElement& cell, const std::wstring& keys) {
+    QueueTap(cell);
+    CalculatorKeysWhenShown(keys);
+    platform::test::PumpUntilIdle();
 }
 
 void ListsTest::TypeText(const std::wstring& text) {

@@ -37,13 +37,19 @@ protected:
     // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
     static void TapText(const std::wstring& text);
     static void HoldText(const std::wstring& text, UINT menuAnswer);
-    // A tap in the middle of an element on the screen.
+    // A tap in the middle of an element on the screen; queued only, or taken at once.
+    static void QueueTap(const CeElement& element);
     static void TapElement(const CeElement& element);
     // Queues the taps on `text` for when the next modal loop waits for input (the user sees
     // the pop-up first).
     static void TapTextWhenShown(const std::wstring& text, int taps = 1);
     // Queues a tap outside every pop-up for when the next modal loop waits.
     static void TapOutsideWhenShown();
+    // Queues taps on the calculator's keys for `keys` (digits, '.', '-' for the sign key), then
+    // a tap outside it, for when the calculator waits.
+    static void CalculatorKeysWhenShown(const std::wstring& keys);
+    // A tap on the cell that opens the calculator, then those keys and a tap outside it.
+    static void CalculateOn(const CeElement& cell, const std::wstring& keys);
     // Types into the focused editor.
     static void TypeText(const std::wstring& text);
     // Answers the next message box.

@@ -57,12 +57,12 @@ TEST_F(PayeePickerTest, DeletingFromTheHoldMenuRemovesOnlyThePayeeRecord) {
     picker_->Grid()->SetSelectedPayee(0);
     Answer(IDNO);
     HoldWhenShown(L"Bakery", 1);
-    EXPECT_EQ(RunPicker(kPayeePickerScreen, field_), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kPayeePickerScreen, field_), CeElementPanel::kPopupEndedByProgram);
     EXPECT_NE(PayeeId(L"Bakery"), 0u);
 
     Answer(IDYES);
     HoldWhenShown(L"Bakery", 1);
-    EXPECT_EQ(RunPicker(kPayeePickerScreen, field_), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kPayeePickerScreen, field_), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(PayeeId(L"Bakery"), 0u);
     EXPECT_EQ(g_DataManager.payees.GetCount(), 2);
     EXPECT_EQ(picker_->Grid()->GetSelectedPayee(), 0u);
@@ -74,7 +74,7 @@ TEST_F(PayeePickerTest, AFailedDeleteIsReported) {
     Answer(IDYES);
     Answer(IDOK);
     HoldWhenShown(L"Grocer", 1);
-    EXPECT_EQ(RunPicker(kPayeePickerScreen, field_), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kPayeePickerScreen, field_), CeElementPanel::kPopupEndedByProgram);
     RefuseWrites(false);
     EXPECT_NE(PayeeId(L"Grocer"), 0u);
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextPayeeNotDeleted).GetText());

@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 
+#include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
@@ -88,7 +89,7 @@ TEST_F(WalletPickerTest, ATapOutsideOrAHoldMenuIsNoChoice) {
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     ASSERT_EQ(platform::test::PopupMenus().size(), 1u);
     const auto& items = platform::test::PopupMenus()[0].items;
     ASSERT_EQ(items.size(), 3u);
@@ -108,9 +109,28 @@ TEST_F(WalletPickerTest, NewFromTheHoldMenuEndsThePickerAndOpensTheEditor) {
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), kPopupEndedByProgram);
+    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(CurrentScreen(), kWalletEditScreen);
     EXPECT_EQ(g_DisplayState.GetCurrentWalletId(), 0u);
+}
+
+TEST_F(WalletPickerTest, ADeleteFromAnEntryScreensPickerKeepsTheEntrysInput) {
+    ShowEntryScreen();
+    CeElement* field = MakeField(20, 60, 120, 16, L"Default");
+    picker_->includeAll = 0;
+    platform::test::Call([] {
+        const POINT at = CentreOf(L"Travel");
+        platform::test::AnswerPopupMenu(3);
+        platform::test::AnswerMessageBox(IDYES);
+        platform::test::PenDown(at.x, at.y);
+        platform::test::Hold(1500);
+        platform::test::PenUp(at.x, at.y);
+    });
+    shell_test::Log().clear();
+    EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
+    EXPECT_EQ(WalletId(L"Travel"), 0u);
+    EXPECT_EQ(CurrentScreen(), 11);
+    EXPECT_EQ(shell_test::LogOf("activate 11 1"), std::vector<std::string>{"activate 11 1 32768"});
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Cold runs for the benchmarks: a step a user waits for at start-up is timed in a fresh process
+// (this program started again with a child command), so that no cache of an earlier run helps.
+#pragma once
+
+#include "median.h"
+
+#include <string>
+#include <vector>
+
+struct ChildRun {
+    bool ok = false;          // started, exited with 0
+    std::string output;       // what it printed
+    double processMs = 0.0;   // from start to exit, as the parent saw it
+};
+
+// Runs this program with `args` and waits for it.
+ChildRun RunChild(const std::vector<std::string>& args);
+
+// The child commands of the data benchmarks; each prints its figures on one line.
+// Opens the location of the device folder and reads it with its totals:
+// "<ms> <peak resident kB> <transactions>".
+int FirstOpenChild(const char* deviceFolder);
+// Reads every row of a volume file with the plain SQLite C API: "<ms> <rows>".
+int RawReadChild(const char* volumeFile);

@@ -1,0 +1,70 @@
+#include "raw_floor.h"
+#include "child_run.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+bool Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+}  // namespace
+
+double RawCopyMs(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(to.string() + suffix, ignored);
+    auto start = Clock::now();
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=NORMAL") &&
+              Exec(db, "ATTACH DATABASE '" + from.string() + "' AS source");
+    std::vector<std::string> tables;
+    sqlite3_stmt* st = nullptr;
+    if (ok && sqlite3_prepare_v2(db, "SELECT name, sql FROM source.sqlite_master WHERE type = 'table' AND name LIKE 'pdb_%'",
+                                 -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            ok = ok && Exec(db, reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        }
+    }
+    sqlite3_finalize(st);
+    ok = ok && !tables.empty() && Exec(db, "BEGIN");
+    for (const std::string& table : tables) ok = ok && Exec(db, "INSERT INTO main." + table + " SELECT * FROM source." + table);
+    ok = ok && Exec(db, "COMMIT") && Exec(db, "DETACH DATABASE source");
+    sqlite3_close(db);
+    return ok ? MsSince(start) : -1.0;
+}
+
+int RawReadChild(const char* volumeFile) {
+    auto start = Clock::now();
+    sqlite3* db = nullptr;
+    long rows = 0;
+    int rc = sqlite3_open_v2(volumeFile, &db, SQLITE_OPEN_READONLY, nullptr);
+    for (const char* sql : {"SELECT oid, name, type, flags, modified, sort_orders FROM pdb_databases",
+                            "SELECT oid, parent, data FROM pdb_objects"}) {
+        sqlite3_stmt* st = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::size_t bytes = 0;
+        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    std::printf("%.3f %ld\n", MsSince(start), rows);
+    return rc == SQLITE_OK && rows > 0 ? 0 : 1;
+}

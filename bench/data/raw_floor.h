@@ -1,0 +1,10 @@
+// The floors of the data benchmarks: what the plain SQLite C API takes for the same work on the
+// same volume file, with no layer above it.
+#pragma once
+
+#include <filesystem>
+
+// Copies every row of the volume file `from` into a new file `to` (made with the same tables,
+// WAL journal and synchronous NORMAL, as the layer makes its files) in one transaction.
+// Returns the milliseconds taken, or a negative number when SQLite failed.
+double RawCopyMs(const std::filesystem::path& from, const std::filesystem::path& to);

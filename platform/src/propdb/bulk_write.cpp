@@ -1,0 +1,99 @@
+#include <platform/bulk_write.h>
+
+#include "core/store_file.h"
+#include "propdb/volumes.h"
+
+#include <platform/errors.h>
+
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+struct BulkWrite::State {
+    std::shared_ptr<propdb::Volume> volume;
+    std::unique_lock<std::recursive_mutex> guard;
+    bool nested = false;
+    bool open = false;
+    int cacheSize = 0;  // the connection's page cache setting before the outermost bulk write
+
+    // A bulk write keeps its changed pages in memory until the commit writes them once: with
+    // the usual page cache SQLite would spill them into the log part of the way through, and
+    // write many of them twice.
+    void WidenCache(sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            cacheSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        core::ExecSql(db, "PRAGMA cache_size = -65536");  // 64 MB at most, taken as needed
+    }
+    void RestoreCache() {
+        if (nested || !volume->Alive()) return;
+        core::ExecSql(volume->Store().Connection(), ("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
+    }
+
+    // Ends the transaction (or the savepoint of a nested bulk write) without its changes. The
+    // cached tables may hold some of them: they are read again on next use.
+    void Undo() {
+        open = false;
+        if (!volume->Alive()) return;  // unmounting rolled it back
+        volume->Store().LeaveBulkWrite();
+        sqlite3* db = volume->Store().Connection();
+        if (nested)
+            core::ExecSql(db, "ROLLBACK TO bulk_write; RELEASE bulk_write");
+        else if (!sqlite3_get_autocommit(db))
+            core::ExecSql(db, "ROLLBACK");
+        RestoreCache();
+        volume->ForgetTables();
+    }
+};
+
+BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
+    state_->volume = propdb::FindVolume(&volume);
+    if (!state_->volume) return;
+    state_->guard = std::unique_lock(state_->volume->Lock());
+    if (!state_->volume->Alive()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return;
+    }
+    sqlite3* db = state_->volume->Store().Connection();
+    state_->nested = sqlite3_get_autocommit(db) == 0;
+    if (!state_->nested) state_->WidenCache(db);
+    int rc = sqlite3_exec(db, state_->nested ? "SAVEPOINT bulk_write" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        state_->RestoreCache();
+        SetLastError(propdb::ErrorFromSqlite(rc));
+        return;
+    }
+    state_->open = true;
+    state_->volume->Store().EnterBulkWrite();
+}
+
+BulkWrite::~BulkWrite() {
+    if (state_->open) state_->Undo();
+}
+
+bool BulkWrite::ok() const { return state_->open; }
+
+BOOL BulkWrite::Commit() {
+    if (!state_->open || !state_->volume->Alive()) {
+        state_->open = false;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    sqlite3* db = state_->volume->Store().Connection();
+    // A transaction SQLite abandoned part of the way through holds none of the changes.
+    int rc = sqlite3_get_autocommit(db) ? SQLITE_ABORT
+                                        : sqlite3_exec(db, state_->nested ? "RELEASE bulk_write" : "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        state_->Undo();
+        SetLastError(propdb::ErrorFromSqlite(rc));
+        return FALSE;
+    }
+    state_->open = false;
+    state_->volume->Store().LeaveBulkWrite();
+    state_->RestoreCache();
+    return TRUE;
+}
+
+}  // namespace platform

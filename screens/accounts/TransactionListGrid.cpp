@@ -1,0 +1,193 @@
+#include "screens/accounts/TransactionListGrid.h"
+
+#include "screens/accounts/AmountText.h"
+#include "screens/accounts/ListHelpers.h"
+#include "screens/accounts/TransactionListScreen.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+namespace {
+
+constexpr UINT kPayeeText = 32943;
+constexpr UINT kCategoryText = 32944;
+constexpr UINT kDateText = 32946;
+constexpr UINT kAmountText = 32947;
+
+}  // namespace
+
+TransactionListGrid::TransactionListGrid() {
+    const HFONT font = g_AppContext.GetFontSet().GetFont(9);
+    const COLORREF defaultText = CeTextStyle().textColor;
+    for (CeTextStyle& s : styles_) {
+        s.font = font;
+        s.borderColor = 0x000000;
+        s.textColor = 0x000000;
+    }
+    auto make = [this](Style id, Style from, COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
+        CeTextStyle& s = styles_[id];
+        if (from != kStyleCount) s = styles_[from];
+        s.fillColor = s.backgroundColor = fill;
+        s.textColor = text;
+        s.alignment = alignment;
+        s.shape = shape;
+    };
+    const LONG line = kSideRight;
+    const LONG lines = kSideRight | kSideBottom;
+    make(kFrame, kStyleCount, 0xFFFFFF, defaultText, kAlignCenter, kShapeOutlineWide);
+    make(kHeaderLeft, kStyleCount, 0xD0D0D0, 0x000000, kAlignLeft, lines);
+    make(kSecondHeader, kHeaderLeft, 0xD0D0D0, 0x000000, kAlignLeft, lines);
+    make(kHeaderRight, kStyleCount, 0xD0D0D0, 0x000000, kAlignRight, lines);
+    make(kAmountEven, kStyleCount, 0xC0FFC0, 0x000000, kAlignRight, line);
+    make(kAmountOdd, kAmountEven, 0xFFFFFF, 0x000000, kAlignRight, line);
+    make(kNegativeEven, kAmountEven, 0xC0FFC0, 0x0000FF, kAlignRight, line);
+    make(kNegativeOdd, kAmountOdd, 0xFFFFFF, 0x0000FF, kAlignRight, line);
+    make(kTextEven, kAmountEven, 0xC0FFC0, 0x000000, kAlignLeft, line);
+    make(kTextOdd, kAmountOdd, 0xFFFFFF, 0x000000, kAlignLeft, line);
+    make(kIcon, kAmountEven, 0xC0FFC0, 0x000000, kAlignLeft, line);
+    styles_[kIcon].opaque = 0;
+    make(kSelectedIcon, kTextOdd, 0xFFFFFF, 0x000000, kAlignLeft, line);
+    styles_[kSelectedIcon].opaque = 0;
+    make(kSelectedTextEven, kTextEven, 0xFFC000, 0x000000, kAlignLeft, line);
+    make(kSelectedTextOdd, kTextOdd, 0xFFC000, 0x000000, kAlignLeft, line);
+    make(kSelectedAmountEven, kAmountEven, 0xFFC000, 0x000000, kAlignRight, line);
+    make(kSelectedAmountOdd, kAmountOdd, 0xFFC000, 0x000000, kAlignRight, line);
+    make(kSelectedNegativeEven, kNegativeEven, 0xFFC000, 0x0000FF, kAlignRight, line);
+    make(kSelectedNegativeOdd, kNegativeOdd, 0xFFC000, 0x0000FF, kAlignRight, line);
+    style = &styles_[kFrame];
+}
+
+void TransactionListGrid::SetUpRows(int visibleRows, int workWidth) {
+    const LONG s = LayoutScale();
+    SetGridSize(visibleRows, 4, 1);
+    SetFixedRows(1, 0);
+    SetFixedColumns(0, 0);
+    SetRowHeight(0, 15 * s);
+    for (int row = 1; row < visibleRows; ++row) SetRowHeight(row, 12 * s);
+    SetColumnWidth(0, 12 * s);
+    SetColumnWidth(1, 44 * s);
+    SetColumnWidth(2, workWidth - 132 * s);
+    SetColumnWidth(3, 54 * s);
+    ResetCellRects();
+}
+
+void TransactionListGrid::SetSecondColumn(int mode) {
+    secondColumn_ = mode;
+    if (mode != 0 && mode != 1) return;
+    if (CeElement* header = GetCell(0, 2)) {
+        header->text = LoadLocalizedString(mode == 0 ? kPayeeText : kCategoryText);
+        header->style = &styles_[kSecondHeader];
+    }
+}
+
+void TransactionListGrid::ResetCellRects() {
+    CeGridView::ResetCellRects();
+    const UINT texts[4] = {0, kDateText, 0, kAmountText};
+    const Style headers[4] = {kHeaderLeft, kHeaderLeft, kSecondHeader, kHeaderRight};
+    for (int column = 0; column < 4; ++column) {
+        CeElement* cell = GetCell(0, column);
+        if (!cell) continue;
+        if (column == 2) continue;
+        if (texts[column])
+            cell->text = LoadLocalizedString(texts[column]);
+        else
+            cell->text.Empty();
+        cell->style = &styles_[headers[column]];
+    }
+    SetSecondColumn(secondColumn_);
+}
+
+void TransactionListGrid::FillRows() {
+    CurrencyTable& currencies = g_DataManager.currencies;
+    int record = topRecord;
+    for (int r = headerRows; r < firstFooterRow; ++r, ++record) {
+        const TransactionRecord* entry = RecordAt(record);
+        if (!entry) {
+            for (int column = 0; column < columns; ++column) {
+                CeElement* cell = GetCell(r, column);
+                cell->text.Empty();
+                cell->enabled = 0;
+                if (column == 0) LoadIconPicture(cell->bitmap, nullptr, 0);
+            }
+            StyleRow(r);
+            continue;
+        }
+        for (int column = 0; column < columns; ++column) GetCell(r, column)->enabled = 1;
+        const CategoryRecord* category = g_DataManager.categories.FindById(entry->categoryObjectId);
+        LoadIconPicture(GetCell(r, 0)->bitmap, category ? category->iconData : nullptr, category ? category->iconSize : 0);
+        GetCell(r, 1)->text = g_AppContext.FormatShortDate(entry->date);
+        CeElement* second = GetCell(r, 2);
+        if (secondColumn_ == 0) {
+            second->text = entry->payee;
+        } else if (secondColumn_ == 1) {
+            if (entry->IsTransfer()) {
+                wchar_t bracketed[kBracketedNameLength] = {};
+                if (const AccountRecord* other = g_DataManager.accounts.FindById(entry->transferAccountObjectId))
+                    other->FormatBracketedName(bracketed);
+                second->text = bracketed;
+            } else if (entry->hasSplits == 0 && category) {
+                second->text = category->fullName;
+            } else {
+                second->text.Empty();
+            }
+        }
+        CeElement* amount = GetCell(r, 3);
+        amount->value = entry->amount;
+        amount->text = AmountText(entry->amount, currencies.CurrencySuffix(entry->currencyId));
+        StyleRow(r);
+    }
+}
+
+void TransactionListGrid::StyleRow(int r) {
+    if (r < headerRows || r >= firstFooterRow) return;
+    // The stripes follow the entry's position in the list, so they move with it.
+    const bool even = (topRecord + r + 1) % 2 == 0;
+    const bool selected = IsSelectedRow(r);
+    GetCell(r, 0)->style = &styles_[selected ? kSelectedIcon : kIcon];
+    const Style text = selected ? (even ? kSelectedTextEven : kSelectedTextOdd) : (even ? kTextEven : kTextOdd);
+    GetCell(r, 1)->style = GetCell(r, 2)->style = &styles_[text];
+    CeElement* amount = GetCell(r, 3);
+    Style style;
+    if (!amount->enabled)
+        style = even ? kAmountEven : kAmountOdd;
+    else if (amount->value >= 0)
+        style = selected ? (even ? kSelectedAmountEven : kSelectedAmountOdd) : (even ? kAmountEven : kAmountOdd);
+    else
+        style = selected ? (even ? kSelectedNegativeEven : kSelectedNegativeOdd) : (even ? kNegativeEven : kNegativeOdd);
+    amount->style = &styles_[style];
+}
+
+void TransactionListGrid::OnSelectionChanged() {
+    TransactionGrid::OnSelectionChanged();
+    const TransactionRecord* entry = RecordAt(selectedRecord);
+    if (!entry || !templatePick_) return;
+    auto* list = dynamic_cast<TransactionListScreen*>(g_AppContext.GetScreenManager().GetScreen(10));
+    if (list) list->NewFromTemplate(*entry);
+}
+
+bool TransactionListGrid::OnActivate(WPARAM, int, int, CeElement* element) {
+    if (element && element->hitRecord != -1) {
+        OnSelectionChanged();
+        if (tapAndHold) ShowSelectedDetails();
+        return true;
+    }
+    if (element) SortByField(ColumnToSortField(element->hitColumn));
+    return true;
+}
+
+int TransactionListGrid::ColumnToSortField(int column) const {
+    if (column == 0) return -1;
+    if (secondColumn_ != 0 && secondColumn_ != 1) return kSortByDate;
+    if (column == 1) return kSortByDate;
+    if (column == 2) return secondColumn_ == 0 ? kSortByPayee : kSortByCategory;
+    return kSortByAmount;
+}
+
+bool TransactionListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
+    return ShowActionMenu(x, y, element);
+}

@@ -1,0 +1,47 @@
+// TransactionListGrid: the one-line transaction list: category icon, date, payee or category,
+// and amount. The transaction list screen shows it for its Payee, Category and Templates views,
+// the entry screens as their list of earlier transactions. In template pick mode a tapped
+// template becomes a new entry at once.
+#pragma once
+
+#include "screens/accounts/TransactionGrid.h"
+
+#include <framework/CeTextStyle.h>
+
+class TransactionListGrid : public TransactionGrid {
+public:
+    TransactionListGrid();
+
+    // Sets the grid up for its bounds (set first): `visibleRows` rows of four columns, one
+    // header row; the second column takes what the others leave of `workWidth` pixels.
+    void SetUpRows(int visibleRows, int workWidth);
+    // 0: the second column shows the payee, 1: the category or [transfer account]; other modes
+    // leave the column's texts and header as they are.
+    void SetSecondColumn(int mode);
+    int GetSecondColumn() const { return secondColumn_; }
+    void SetTemplatePickMode(bool pick) { templatePick_ = pick; }
+    bool GetTemplatePickMode() const { return templatePick_; }
+
+    void ResetCellRects() override;
+    void FillRows() override;
+    void StyleRow(int row) override;
+    // The selected entry becomes the current transaction; in template pick mode a new entry
+    // is made from it.
+    void OnSelectionChanged() override;
+    bool OnActivate(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
+
+protected:
+    int ColumnToSortField(int column) const override;
+
+private:
+    enum Style : int {
+        kFrame, kHeaderLeft, kSecondHeader, kHeaderRight, kAmountEven, kAmountOdd, kNegativeEven, kNegativeOdd,
+        kTextEven, kTextOdd, kIcon, kSelectedIcon, kSelectedTextEven, kSelectedTextOdd, kSelectedAmountEven,
+        kSelectedAmountOdd, kSelectedNegativeEven, kSelectedNegativeOdd, kStyleCount
+    };
+
+    int secondColumn_ = 0;
+    bool templatePick_ = false;
+    CeTextStyle styles_[kStyleCount];
+};

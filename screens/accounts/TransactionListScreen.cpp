@@ -1,0 +1,480 @@
+#include "screens/accounts/TransactionListScreen.h"
+
+#include "screens/accounts/AmountText.h"
+#include "screens/accounts/ListHelpers.h"
+
+#include <app/AppContext.h>
+#include <app/HeaderButtonBar.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeBackgroundWnd.h>
+#include <framework/CeElementPanel.h>
+#include <framework/CeScrollBar.h>
+
+#include <foundation/CeRegKey.h>
+
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/shell.h>
+#include <platform/window.h>
+
+DWORD g_TransactionListCode = 0;
+
+namespace {
+
+constexpr UINT kViewsText = 33059;
+constexpr UINT kAccountsTabText = 33000;
+constexpr UINT kCategoriesTabText = 33001;
+constexpr UINT kTransactionsTabText = 33002;
+constexpr UINT kAllAccountsText = 32864;
+constexpr UINT kCaptionText = 32884;
+constexpr UINT kNeedAccountText = 33038;
+constexpr UINT kSelectToEditText = 33039;
+constexpr UINT kSelectToCopyText = 33040;
+
+constexpr int kHomeScreen = 0;
+constexpr int kCategoryListScreen = 4;
+constexpr int kTransactionListScreen = 10;
+constexpr int kIncomeExpenseScreen = 11;
+constexpr int kTransferScreen = 16;
+constexpr int kAccountPickerScreen = 24;
+constexpr int kViewsMenu = 4;
+constexpr int kNewMenu = 28;
+constexpr int kNewTemplateMenu = 29;
+
+constexpr int kButtonNew = 1;
+constexpr int kButtonEdit = 2;
+constexpr int kButtonDelete = 3;
+constexpr int kButtonDuplicate = 4;
+constexpr int kButtonInfo = 5;
+constexpr int kButtonBack = 6;
+
+// Template-view filters by the bits of the activation code: income, expense, transfer, all.
+constexpr DWORD kIncomeTemplates = FilterIncome | FilterNotTransfer | FilterKind | FilterFlags;
+constexpr DWORD kExpenseTemplates = FilterExpense | FilterNotTransfer | FilterKind | FilterFlags;
+constexpr DWORD kTransferTemplates = FilterIsTransfer | FilterKind | FilterFlags;
+constexpr DWORD kAllEntries = FilterKind | FilterFlags;
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y) {
+    if (!panel) return;
+    panel->RemoveAllElements();
+    panel->AddElement(element);
+    SetWindowPos(panel->GetHandle(), g_BackgroundWindow, x, y, element->bounds.Width(), element->bounds.Height(),
+                 SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+}  // namespace
+
+TransactionListScreen::TransactionListScreen() {
+    titleStyle_.font = g_AppContext.GetFontSet().GetFont(1);
+    titleStyle_.textColor = 0x000000;
+    titleStyle_.alignment = kAlignLeft;
+    titleStyle_.opaque = 0;
+    titleStyle_.shape = kShapeFill;
+    stripStyle_ = titleStyle_;
+    rightStyle_ = titleStyle_;
+    rightStyle_.alignment = kAlignRight;
+    tabStyle_ = titleStyle_;
+    boldTabStyle_ = tabStyle_;
+    boldTabStyle_.font = g_AppContext.GetFontSet().GetFont(5);
+}
+
+TransactionListScreen::~TransactionListScreen() {
+    delete list_;
+    delete register_;
+    delete topStrip_;
+    delete bottomStrip_;
+    delete headerBar_;
+}
+
+void TransactionListScreen::BuildStrip(CeCompositeElement& strip, const wchar_t* picture, int children) {
+    const LONG s = LayoutScale();
+    strip.bounds.Set(0, 0, 232 * s, 18 * s);
+    strip.textRect = strip.bounds;
+    strip.sourceRect = strip.bounds;
+    strip.imageName = picture;
+    strip.style = &stripStyle_;
+    strip.SetChildCount(children);
+    strip.SetListener(this);
+}
+
+void TransactionListScreen::CreateControls() {
+    const LONG s = LayoutScale();
+    panels = new CeElementPanel*[4]{};
+    panelCount = 4;
+    register_ = new AccountRegisterGrid;
+    list_ = new TransactionListGrid;
+    register_->ownerScreen = this;
+    list_->ownerScreen = this;
+    topStrip_ = new CeCompositeElement;
+    BuildStrip(*topStrip_, L"topbar.gif", 2);
+    bottomStrip_ = new CeCompositeElement;
+    BuildStrip(*bottomStrip_, L"bottominfobar.gif", 3);
+    struct Child {
+        CeCompositeElement* strip;
+        int index;
+        LONG left, right, insetLeft, insetRight;
+        CeTextStyle* style;
+        UINT text;
+    };
+    const Child children[] = {
+        {topStrip_, 0, 0, 168, 8, 4, &titleStyle_, 0},
+        {topStrip_, 1, 168, 232, 4, 20, &rightStyle_, kViewsText},
+        {bottomStrip_, 0, 0, 77, 8, 4, &tabStyle_, kAccountsTabText},
+        {bottomStrip_, 1, 77, 154, 8, 4, &tabStyle_, kCategoriesTabText},
+        {bottomStrip_, 2, 154, 232, 0, 4, &boldTabStyle_, kTransactionsTabText},
+    };
+    for (const Child& c : children) {
+        CeElement* child = c.strip->GetChild(c.index);
+        child->bounds.Set(c.left * s, 0, c.right * s, 18 * s);
+        child->frameRect = child->bounds;
+        child->textRect = child->bounds;
+        child->textRect.InflateRect(-c.insetLeft * s, -s, -c.insetRight * s, -s);
+        child->style = c.style;
+        if (c.text) child->text = LoadLocalizedString(c.text);
+        child->SetListener(this);
+    }
+    // The sort order of the last run, when both values are there.
+    CeRegKey key(1);
+    DWORD field = 0, direction = 0;
+    if (key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) == 0 && key.QueryDword(L"TLSortField", &field) == 0 &&
+        key.QueryDword(L"TLSortMode", &direction) == 0) {
+        g_DataManager.transactions.sortField = static_cast<LONG>(field);
+        g_DataManager.transactions.sortDirection = static_cast<LONG>(direction);
+        g_DataManager.transactions.Sort();
+    }
+    headerBar_ = new HeaderButtonBar;
+    headerBar_->style = &titleStyle_;
+    headerBar_->SetListener(this);
+    elements = new CeElement*[5]{register_, list_, topStrip_, headerBar_, bottomStrip_};
+    elementCount = 5;
+    OnShow(true);
+}
+
+void TransactionListScreen::OnShow(bool flag) {
+    const int panelIds[4] = {9, 5, 6, 8};
+    for (int i = 0; i < 4; ++i) panels[i] = Screens().GetElementPanel(panelIds[i]);
+    CeScreen::OnShow(flag);
+    const LONG s = LayoutScale();
+    const int W = g_WorkAreaWidth;
+    const int H = g_WorkAreaHeight;
+    const int visibleRows = (H - 128 * s) / (12 * s);
+    for (TransactionGrid* grid : {static_cast<TransactionGrid*>(register_), static_cast<TransactionGrid*>(list_)}) {
+        grid->bounds.Set(0, 0, W - 8 * s, visibleRows * 12 * s + 5 * s);
+        grid->frameRect = grid->bounds;
+        grid->textRect = grid->bounds;
+        grid->textRect.InflateRect(-s, -s, -s, -s);
+    }
+    register_->SetUpRows(visibleRows, W);
+    list_->SetUpRows(visibleRows, W);
+    headerBar_->bounds.Set(0, 0, W - 8 * s, 30 * s);
+    headerBar_->frameRect = headerBar_->textRect = headerBar_->bounds;
+    headerBar_->CreateButtons(0, flag);
+    const int buttons[6][2] = {{0, kButtonNew}, {1, kButtonEdit}, {2, kButtonDelete},
+                               {3, kButtonDuplicate}, {4, kButtonInfo}, {6, kButtonBack}};
+    for (const auto& b : buttons) headerBar_->PlaceButton(b[0], b[1], true);
+    if (panels[2])
+        SetWindowPos(panels[2]->GetHandle(), g_BackgroundWindow, popupX + 4 * s,
+                     popupY + 5 * s + topStrip_->bounds.Height() + bottomStrip_->bounds.Height() +
+                         register_->bounds.Height(),
+                     headerBar_->bounds.Width(), headerBar_->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    if (!flag && shown_) {
+        shown_ = 0;
+        register_->topRecord = list_->topRecord = 0;
+        Screens().RefreshCurrentScreen(1, false);
+    }
+}
+
+TransactionGrid* TransactionListScreen::ApplyView() {
+    DWORD account = g_DisplayState.GetCurrentAccountId();
+    if (account == 0) account = kAllAccountsId;
+    const DWORD accountTest = account != kAllAccountsId ? DWORD(FilterAccount) : DWORD(0);
+    register_->viewCopy = list_->viewCopy = view_;
+    if (view_ == kDetailView) {
+        register_->filter.Reset();
+        register_->filter.accountObjectId = account;
+        register_->filter.flagMask = 0x2C;
+        register_->filter.tests = kAllEntries | accountTest;
+        register_->filter.kind = 0;
+        return register_;
+    }
+    TransactionFilter& filter = list_->filter;
+    if (view_ == kPayeeView || view_ == kCategoryView) {
+        list_->SetSecondColumn(view_ == kPayeeView ? 0 : 1);
+        filter.Reset();
+        filter.accountObjectId = account;
+        filter.flagMask = 0x2C;
+        filter.kind = 0;
+        list_->tapAndHold = 1;
+        list_->SetTemplatePickMode(false);
+        filter.tests = kAllEntries | accountTest;
+        return list_;
+    }
+    list_->SetSecondColumn(1);
+    filter.Reset();
+    filter.accountObjectId = account;
+    filter.kind = 1;
+    list_->ownerScreen = this;
+    filter.flagMask = 0x2C;
+    DWORD tests = kAllEntries;
+    if (g_TransactionListCode & 8)
+        tests = kIncomeTemplates;
+    else if (g_TransactionListCode & 16)
+        tests = kExpenseTemplates;
+    else if (g_TransactionListCode & 4)
+        tests = kTransferTemplates;
+    filter.tests = tests | accountTest;
+    return list_;
+}
+
+void TransactionListScreen::ShowGrid(TransactionGrid* grid) {
+    const LONG s = LayoutScale();
+    if (register_->vScrollBar && register_->vScrollBar->GetHandle())
+        ShowWindow(register_->vScrollBar->GetHandle(), SW_HIDE);
+    PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+    ShowWindow(panels[0]->GetHandle(), SW_SHOW);
+    grid->Layout(true);
+}
+
+void TransactionListScreen::UpdateAccountTab(bool redraw) {
+    CeElement* tab = topStrip_->GetChild(0);
+    const DWORD account = g_DisplayState.GetCurrentAccountId();
+    const AccountRecord* found = account == 0 || account == kAllAccountsId ? nullptr
+                                                                           : g_DataManager.accounts.FindById(account);
+    if (found)
+        tab->text = found->name;
+    else
+        tab->text = LoadLocalizedString(kAllAccountsText);
+    if (redraw) tab->Invalidate(true);
+}
+
+void TransactionListScreen::Activate(bool active, int code) {
+    const LONG s = LayoutScale();
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    HMENU views = Screens().GetPopupMenu(kViewsMenu);
+    for (UINT position = 0; views && position <= 5; ++position)
+        CheckMenuItem(views, position, MF_BYPOSITION | MF_UNCHECKED);
+    if (code & 2) {
+        list_->SetTemplatePickMode(true);
+        list_->tapAndHold = 0;
+        if (view_ != kTemplatesView) savedView_ = view_;
+        view_ = kTemplatesView;
+    } else {
+        list_->tapAndHold = 1;
+        view_ = savedView_;
+        list_->SetTemplatePickMode(false);
+    }
+    g_TransactionListCode = static_cast<DWORD>(code);
+    if (views) CheckMenuItem(views, static_cast<UINT>(view_), MF_BYCOMMAND | MF_CHECKED);
+    TransactionGrid* grid = ApplyView();
+    if (active) {
+        const LONG top = topStrip_->bounds.Height();
+        const LONG bottom = bottomStrip_->bounds.Height();
+        const LONG list = register_->bounds.Height();
+        const LONG gap = g_WorkAreaHeight <= g_WorkAreaWidth ? 3 : 1;
+        PutIntoPanel(panels[1], topStrip_, popupX + 4 * s, popupY + 3 * s);
+        UpdateAccountTab(false);
+        PutIntoPanel(panels[2], headerBar_, popupX + 4 * s, popupY + (gap + 3) * s + top + bottom + list);
+        headerBar_->sourceRect = headerBar_->bounds;
+        headerBar_->sourceRect.OffsetRect(4 * s, g_WorkAreaHeight - 86 * s);
+        PutIntoPanel(panels[3], bottomStrip_, popupX + 4 * s, popupY + 3 * s + top + list);
+        PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + top);
+        grid->Layout(false);
+        if (g_FocusWindow) SetFocus(g_FocusWindow);
+    } else {
+        if (grid->vScrollBar && grid->vScrollBar->GetHandle()) ShowWindow(grid->vScrollBar->GetHandle(), SW_HIDE);
+        for (int i : {1, 0, 2, 3})
+            if (panels[i]) panels[i]->RemoveAllElements();
+    }
+    shown_ = 1;
+    if (g_MainFrame) {
+        g_MainFrame->ShowNewMenuButton(active);
+        g_MainFrame->ShowGoToMenuButton(active);
+        g_MainFrame->ShowSecondSpacerButton(active);
+        g_MainFrame->ShowHelpButton(active);
+        g_MainFrame->ShowMainMenuButton(true);
+        g_MainFrame->ShowSpacerButton(false);
+        g_MainFrame->ShowEditMenu(false);
+        g_MainFrame->UpdateTemplateMenuItems();
+        SHDoneButton(g_MainFrame->GetHandle(), 2);
+    }
+}
+
+bool TransactionListScreen::OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) {
+    if (element == topStrip_ || element == bottomStrip_) {
+        penDownTab_ = static_cast<CeCompositeElement*>(element)->HitTest(x, y);
+        return true;
+    }
+    if (element == headerBar_) {
+        penDownButton_ = -1;
+        if (headerBar_->OnPenDown(keyFlags, x, y, element)) penDownButton_ = headerBar_->GetPressedButton();
+        return true;
+    }
+    return false;
+}
+
+bool TransactionListScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) {
+    if (element == bottomStrip_) {
+        const int tab = bottomStrip_->HitTest(x, y);
+        if (tab == 0) Screens().ShowScreen(kHomeScreen, ScreenManager::kPush, 0, true);
+        if (tab == 1) Screens().ShowScreen(kCategoryListScreen, ScreenManager::kPush, 0, true);
+    } else if (element == headerBar_) {
+        headerBar_->OnPenUp(keyFlags, x, y, element, reserved);
+        const int button = headerBar_->GetPressedButton();
+        if (button >= 0 && button == penDownButton_) {
+            switch (button) {
+            case kButtonNew: {
+                RECT origin{0, 0, 0, 0};
+                headerBar_->MapFromPanel(origin, true);
+                ShowNewMenu(origin.left, origin.top);
+                break;
+            }
+            case kButtonEdit: EditSelected(view_); break;
+            case kButtonDelete: DeleteSelected(); break;
+            case kButtonDuplicate: CopyAndEditSelected(); break;
+            case kButtonInfo:
+                if (view_ == kPayeeView || view_ == kCategoryView) {
+                    list_->SetSecondColumn(view_ == kPayeeView ? 0 : 1);
+                    list_->ShowSelectedDetails();
+                } else if (view_ == kTemplatesView) {
+                    // The template view keeps its category column.
+                    list_->ShowSelectedDetails();
+                } else {
+                    register_->ShowSelectedDetails();
+                }
+                break;
+            case kButtonBack: Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true); break;
+            default: break;
+            }
+        }
+    } else if (element == topStrip_) {
+        const int tab = topStrip_->HitTest(x, y);
+        if (tab == penDownTab_ && tab == 0) PickAccount();
+        if (tab == penDownTab_ && tab == 1) TrackViewsMenu();
+    }
+    penDownTab_ = -1;
+    penDownButton_ = -1;
+    return true;
+}
+
+void TransactionListScreen::PickAccount() {
+    // The account picker belongs to the reference lists; until it is there nothing changes.
+    CeScreen* picker = Screens().GetScreen(kAccountPickerScreen);
+    if (!picker) return;
+    picker->OnShow(true);
+    picker->PlacePopupNear(topStrip_->GetChild(0));
+    picker->Activate(true, 0);
+    const int result = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+    if (result < 0) return;
+    ShowGrid(ApplyView());
+    UpdateAccountTab(true);
+}
+
+void TransactionListScreen::TrackViewsMenu() {
+    HMENU menu = Screens().GetPopupMenu(kViewsMenu);
+    if (!menu) return;
+    RECT anchor = topStrip_->GetChild(1)->bounds;
+    topStrip_->MapFromPanel(anchor, false);
+    anchor_ = anchor;
+    const int chosen = static_cast<int>(TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                         anchor_.right, anchor_.bottom, g_BackgroundWindow, nullptr));
+    if (chosen < 1 || chosen > 5 || chosen == view_) return;
+    g_TransactionListCode = 2;
+    CheckMenuItem(menu, static_cast<UINT>(view_), MF_BYCOMMAND | MF_UNCHECKED);
+    view_ = savedView_ = chosen;
+    CheckMenuItem(menu, static_cast<UINT>(view_), MF_BYCOMMAND | MF_CHECKED);
+    ShowGrid(ApplyView());
+}
+
+bool TransactionListScreen::HasAccount() const {
+    if (g_DataManager.accounts.GetCount(false) > 0) return true;
+    ShowLocalizedMessage(kNeedAccountText, kCaptionText, 0);
+    return false;
+}
+
+void TransactionListScreen::ShowNewMenu(int x, int y) {
+    if (!HasAccount()) return;
+    HMENU menu = Screens().GetPopupMenu(view_ == kTemplatesView ? kNewTemplateMenu : kNewMenu);
+    if (!menu) return;
+    const int chosen = static_cast<int>(
+        TrackPopupMenuEx(menu, TPM_CENTERALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, x, y, g_BackgroundWindow, nullptr));
+    if (chosen <= 0) return;
+    if (view_ == kTemplatesView) {
+        if (g_MainFrame && chosen == 1) g_MainFrame->NewExpenseTemplate();
+        if (g_MainFrame && chosen == 2) g_MainFrame->NewIncomeTemplate();
+        if (g_MainFrame && chosen == 3) g_MainFrame->NewTransferTemplate();
+        if (chosen == 5) NewTransfer();
+        if (chosen == 4 || chosen == 6) Screens().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 2, true);
+        return;
+    }
+    if (chosen == 1) NewExpense();
+    if (chosen == 3) NewIncome();
+    if (chosen == 5) NewTransfer();
+    if (chosen == 2 || chosen == 4 || chosen == 6) Screens().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 2, true);
+}
+
+void TransactionListScreen::NewIncome() {
+    if (!HasAccount()) return;
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 4, true);
+}
+
+void TransactionListScreen::NewExpense() {
+    if (!HasAccount()) return;
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 8, true);
+}
+
+void TransactionListScreen::NewTransfer() {
+    if (!HasAccount()) return;
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, 0, true);
+}
+
+void TransactionListScreen::EditSelected(int view) {
+    const DWORD current = g_DisplayState.currentTransactionId;
+    if (current == 0) {
+        ShowLocalizedMessage(kSelectToEditText, kCaptionText, MB_ICONINFORMATION);
+        return;
+    }
+    const TransactionRecord* entry = g_DataManager.transactions.FindById(current);
+    const int screen = entry && entry->IsTransfer() ? kTransferScreen : kIncomeExpenseScreen;
+    Screens().ShowScreen(screen, ScreenManager::kPush, view == kTemplatesView ? 2 : 0, true);
+}
+
+void TransactionListScreen::CopyAndEditSelected() {
+    const DWORD current = g_DisplayState.currentTransactionId;
+    if (current == 0) {
+        ShowLocalizedMessage(kSelectToCopyText, kCaptionText, 0);
+        return;
+    }
+    MessageBeep(0xFFFFFFFF);
+    const TransactionRecord* entry = g_DataManager.transactions.FindById(current);
+    if (!entry) return;
+    NewFromTemplate(*entry);
+}
+
+void TransactionListScreen::NewFromTemplate(const TransactionRecord& entry) {
+    const int screen = entry.IsTransfer() ? kTransferScreen : kIncomeExpenseScreen;
+    Screens().ShowScreen(screen, ScreenManager::kPush, entry.templateKind != 0 ? 2 : 0, true);
+}
+
+void TransactionListScreen::DeleteSelected() {
+    const DWORD current = g_DisplayState.currentTransactionId;
+    if (current == 0) return;
+    MessageBeep(0xFFFFFFFF);
+    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
+    g_DataManager.DeleteTransaction(current, true, true);
+    g_DataManager.Reload(true, true);
+    g_DisplayState.currentTransactionId = 0;
+    ShowGrid(ApplyView());
+}

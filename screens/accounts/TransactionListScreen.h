@@ -1,0 +1,87 @@
+// TransactionListScreen: the transactions of the current account, or of all accounts, in one
+// of four views: 1 "Detail" the register with its running balance, 2 "Payee" and 3 "Category"
+// the one-line list, 5 "Templates" the templates in that list. A tab strip on top names the
+// account (a tap picks another) and opens the "Views" menu; one below switches to the home
+// screen and the category list; the header buttons are New, Edit, Delete, Duplicate, Info and
+// Back. From here the user creates, edits, copies and deletes transactions and templates.
+#pragma once
+
+#include "screens/accounts/AccountRegisterGrid.h"
+#include "screens/accounts/TransactionListGrid.h"
+
+#include <framework/CeCompositeElement.h>
+#include <framework/CeInputTarget.h>
+#include <framework/CeRect.h>
+#include <framework/CeScreen.h>
+#include <framework/CeTextStyle.h>
+
+class HeaderButtonBar;
+
+// The views (the ids of the "Views" menu).
+enum TransactionListView : int { kDetailView = 1, kPayeeView = 2, kCategoryView = 3, kTemplatesView = 5 };
+
+// The activation code the transaction list screen received last.
+extern DWORD g_TransactionListCode;
+
+class TransactionListScreen : public CeScreen, public CeInputTarget {
+public:
+    TransactionListScreen();
+    ~TransactionListScreen() override;
+
+    void CreateControls() override;
+    void Layout() override {}
+    void Activate(bool active, int code) override;
+    void OnShow(bool flag) override;
+
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
+    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
+    void OnScrolled(CeElement*, bool) override {}
+
+    // Sets up the filter of the grid the view uses (the current account, 0 and -1 meaning all
+    // accounts; no templates, or the templates the activation code asks for) and returns it.
+    TransactionGrid* ApplyView();
+    int GetView() const { return view_; }
+
+    // The entry actions, on the display state's current account and transaction.
+    void NewIncome();
+    void NewExpense();
+    void NewTransfer();
+    void EditSelected(int view);
+    void CopyAndEditSelected();
+    void DeleteSelected();
+    // The New menu at (x, y) of the screen.
+    void ShowNewMenu(int x, int y);
+    // A new entry made from the template (template pick mode).
+    void NewFromTemplate(const TransactionRecord& entry);
+
+    AccountRegisterGrid* GetRegister() const { return register_; }
+    TransactionListGrid* GetList() const { return list_; }
+    HeaderButtonBar* GetHeaderBar() const { return headerBar_; }
+
+private:
+    void BuildStrip(CeCompositeElement& strip, const wchar_t* picture, int children);
+    // The grid the view shows put into panel 0 and laid out again.
+    void ShowGrid(TransactionGrid* grid);
+    void UpdateAccountTab(bool redraw);
+    void PickAccount();
+    void TrackViewsMenu();
+    bool HasAccount() const;
+
+    BYTE shown_ = 0;
+    int view_ = kDetailView;
+    int savedView_ = kDetailView;
+    int penDownTab_ = -1;
+    int penDownButton_ = -1;
+    CeRect anchor_;
+    CeTextStyle stripStyle_;
+    CeTextStyle titleStyle_;
+    CeTextStyle rightStyle_;
+    CeTextStyle tabStyle_;
+    CeTextStyle boldTabStyle_;
+    AccountRegisterGrid* register_ = nullptr;
+    TransactionListGrid* list_ = nullptr;
+    CeCompositeElement* topStrip_ = nullptr;
+    HeaderButtonBar* headerBar_ = nullptr;
+    CeCompositeElement* bottomStrip_ = nullptr;
+};

@@ -1,0 +1,108 @@
+#include "screens/lists/BalanceAlertGrid.h"
+
+#include "screens/lists/ListTexts.h"
+
+#include <data/DataManager.h>
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+
+#include <context/LanguageTable.h>
+
+#include <platform/dialog.h>
+
+namespace {
+
+bool AccountExists(DWORD storedId) {
+    return storedId == kAllAccountsId || g_DataManager.accounts.FindIdByStoredId(storedId) != 0;
+}
+
+}  // namespace
+
+BalanceAlertGrid::BalanceAlertGrid()
+    : WorkingCopyGrid({kTextColumn, kArrowColumn, kTextColumn, kArrowColumn, kAmountColumn}) {}
+
+void BalanceAlertGrid::LoadAlerts() {
+    alerts_.Clear();
+    for (int i = 0; i < g_DataManager.balanceAlerts.GetCount(); ++i) alerts_.Add(*g_DataManager.balanceAlerts.GetAt(i));
+}
+
+UINT BalanceAlertGrid::HeaderText(int column) const {
+    static constexpr UINT kTexts[] = {32900, 0, 32901, 0, 32911};
+    return kTexts[column];
+}
+
+CeString BalanceAlertGrid::CellText(int record, int column) {
+    const BalanceAlertRecord* alert = alerts_.GetAt(record);
+    if (!alert) return CeString();
+    if (column == 0) {
+        if (alert->accountId == kAllAccountsId) return LoadLocalizedString(32864);
+        const AccountRecord* account = g_DataManager.accounts.FindById(g_DataManager.accounts.FindIdByStoredId(alert->accountId));
+        return account && alert->accountId != 0 ? account->name : CeString();
+    }
+    if (column == 2) {
+        const CurrencyRecord* currency = g_DataManager.currencies.FindByStoredId(alert->currencyId);
+        return currency ? currency->code : CeString();
+    }
+    CeString number;
+    number.Format(L"%.2f", alert->limit);
+    return AppContext::FormatNumber(number);
+}
+
+void BalanceAlertGrid::Pick(int record, int column, CeElement* arrow, CeElement* text) {
+    // The account column waits for the account picker; only the currency is chosen here.
+    if (column != 3) return;
+    const DWORD chosen = PickCurrency(arrow, text);
+    if (!chosen) return;
+    if (record == alerts_.GetCount()) {
+        scratch_.Reset();
+        scratch_.currencyId = chosen;
+        scratch_.sortKey = static_cast<DWORD>(alerts_.GetCount() + 1);
+        alerts_.Add(scratch_);
+        SelectLastRecord();
+        return;
+    }
+    alerts_.GetAt(record)->currencyId = chosen;
+    Layout(true);
+}
+
+void BalanceAlertGrid::SetAmount(int record, int, double value) {
+    if (record == alerts_.GetCount()) {
+        scratch_.Reset();
+        scratch_.limit = value;
+        alerts_.Add(scratch_);
+        selectedRecord = alerts_.GetCount() - 1;
+        return;
+    }
+    if (BalanceAlertRecord* alert = alerts_.GetAt(record)) alert->limit = value;
+}
+
+void BalanceAlertGrid::OnRowsChanged() {
+    if (!g_MainFrame) return;
+    const bool rows = alerts_.GetCount() > 0;
+    g_MainFrame->ShowDeleteButton(rows);
+    g_MainFrame->ShowDeleteAllButton(rows);
+}
+
+bool BalanceAlertGrid::IsComplete() {
+    if (alerts_.HasIncompleteRows()) return false;
+    if (alerts_.GetCount() == 1 && alerts_.GetAt(0)->accountId == 0) return true;
+    for (int i = 0; i < alerts_.GetCount(); ++i) {
+        const BalanceAlertRecord* alert = alerts_.GetAt(i);
+        if (!AccountExists(alert->accountId) || !g_DataManager.currencies.FindByStoredId(alert->currencyId)) return false;
+    }
+    return true;
+}
+
+bool BalanceAlertGrid::SaveAlerts() {
+    EndEditsByProgram();
+    if (!IsComplete()) {
+        ShowLocalizedMessage(33419, 32884, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!g_DataManager.ReplaceBalanceAlerts(alerts_)) {
+        ShowLocalizedMessage(kTextNotSaved, 32884, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}

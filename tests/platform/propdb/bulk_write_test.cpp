@@ -1,0 +1,210 @@
+// A bulk write: many calls on a volume as one step, kept whole on commit and undone whole
+// without it.
+#include "propdb_fixture.h"
+
+#include "core/store_file.h"
+
+#include <platform/bulk_write.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace propdb_test;
+
+namespace {
+
+constexpr CEGUID kSystemVolume{0, 0, 0, 0};
+
+class BulkWriteTest : public VolumeTest {
+protected:
+    // A database "Log" in order of addition with records of serials 1 and 2.
+    void SetUp() override {
+        VolumeTest::SetUp();
+        ASSERT_NE(Create(L"Log"), 0u);
+        log = Open(L"Log");
+        first = Write(log, {Ui4(1, 1)});
+        second = Write(log, {Ui4(1, 2)});
+        ASSERT_TRUE(first && second);
+    }
+    void TearDown() override {
+        log = Db();
+        VolumeTest::TearDown();
+    }
+
+    // Adds serial 3, changes serial 1 to 10, deletes serial 2 and creates the database "New".
+    void ChangeEverything() {
+        ASSERT_NE(Write(log, {Ui4(1, 3)}), 0u);
+        ASSERT_EQ(Write(log, {Ui4(1, 10)}, first), first);
+        ASSERT_TRUE(CeDeleteRecord(log, second));
+        ASSERT_NE(Create(L"New"), 0u);
+    }
+
+    // The serials of "Log" in order, and whether "New" exists: as this process sees them, and
+    // after the volume was mounted afresh.
+    std::vector<long long> Serials() {
+        std::vector<long long> serials;
+        for (CEOID oid : Walk(log)) {
+            CeSeekDatabase(log, CEDB_SEEK_CEOID, oid, nullptr);
+            serials.push_back(ReadUi4(log, 1));
+        }
+        return serials;
+    }
+    bool NewExists() {
+        CEOID oid = 0;
+        return Db(CeOpenDatabaseEx(&volume, &oid, L"New", 0, 0, nullptr)).get() != INVALID_HANDLE_VALUE;
+    }
+    void ExpectStored(const std::vector<long long>& serials, bool withNew) {
+        EXPECT_EQ(Serials(), serials);
+        EXPECT_EQ(NewExists(), withNew);
+        log = Db();
+        Remount();
+        log = Open(L"Log");
+        EXPECT_EQ(Serials(), serials) << "after a fresh mount";
+        EXPECT_EQ(NewExists(), withNew) << "after a fresh mount";
+    }
+
+    Db log;
+    CEOID first = 0, second = 0;
+};
+
+TEST_F(BulkWriteTest, ACommitKeepsEveryChange) {
+    {
+        platform::BulkWrite bulk(volume);
+        ASSERT_TRUE(bulk.ok());
+        ChangeEverything();
+        EXPECT_TRUE(bulk.Commit());
+        EXPECT_FALSE(bulk.Commit()) << "a bulk write commits once";
+    }
+    ExpectStored({10, 3}, true);
+}
+
+TEST_F(BulkWriteTest, WithoutACommitNothingHappens) {
+    {
+        platform::BulkWrite bulk(volume);
+        ASSERT_TRUE(bulk.ok());
+        ChangeEverything();
+        EXPECT_EQ(Serials(), (std::vector<long long>{10, 3})) << "the changes are seen while it is open";
+    }
+    ExpectStored({1, 2}, false);
+}
+
+TEST_F(BulkWriteTest, AnInnerBulkWriteWithoutACommitUndoesOnlyItsOwn) {
+    {
+        platform::BulkWrite outer(volume);
+        ASSERT_NE(Write(log, {Ui4(1, 3)}), 0u);
+        {
+            platform::BulkWrite inner(volume);
+            ASSERT_TRUE(inner.ok());
+            ASSERT_NE(Write(log, {Ui4(1, 4)}), 0u);
+        }
+        {
+            platform::BulkWrite inner(volume);
+            ASSERT_NE(Write(log, {Ui4(1, 5)}), 0u);
+            ASSERT_TRUE(inner.Commit());
+        }
+        ASSERT_TRUE(outer.Commit());
+    }
+    ExpectStored({1, 2, 3, 5}, false);
+}
+
+// SQLite abandons a transaction after some I/O errors; the changes that follow must not then
+// be committed one by one.
+TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored) {
+    CEOID earlier = 0;  // left by an earlier run in this device
+    if (HANDLE h = CeOpenDatabaseEx(&kSystemVolume, &earlier, L"Abandoned", 0, 0, nullptr); h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        ASSERT_TRUE(CeDeleteDatabaseEx(&kSystemVolume, earlier));
+    }
+    CEDBASEINFO info{};
+    info.dwFlags = CEDB_VALIDNAME;
+    wcscpy(info.szDbaseName, L"Abandoned");
+    CEOID db = CeCreateDatabaseEx(&kSystemVolume, &info);
+    ASSERT_NE(db, 0u);
+    Db h(CeOpenDatabaseEx(&kSystemVolume, &db, nullptr, 0, 0, nullptr));
+    {
+        platform::BulkWrite bulk(kSystemVolume);
+        CEPROPVAL value = Ui4(1, 1);
+        ASSERT_NE(CeWriteRecordProps(h, 0, 1, &value), 0u);
+        std::lock_guard lock(platform::core::StoreLock());
+        ASSERT_EQ(sqlite3_exec(platform::core::ObjectStore(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        value = Ui4(1, 2);
+        EXPECT_EQ(CeWriteRecordProps(h, 0, 1, &value), 0u);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CAN_NOT_COMPLETE));
+        EXPECT_FALSE(CeDeleteDatabaseEx(&kSystemVolume, db));
+        EXPECT_FALSE(bulk.Commit());
+    }
+    EXPECT_TRUE(Walk(h).empty());
+    CEPROPVAL value = Ui4(1, 3);
+    EXPECT_NE(CeWriteRecordProps(h, 0, 1, &value), 0u) << "writes work again once the bulk write has ended";
+}
+
+TEST_F(BulkWriteTest, NoVolumeNoBulkWrite) {
+    CEGUID unmounted{12345, 1, 2, 3};
+    platform::BulkWrite none(unmounted);
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(none.Commit());
+
+    // Unmounting ends an open one without its changes.
+    platform::BulkWrite bulk(volume);
+    ASSERT_NE(Write(log, {Ui4(1, 3)}), 0u);
+    log = Db();
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+    EXPECT_FALSE(bulk.Commit());
+    ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING));
+    log = Open(L"Log");
+    EXPECT_EQ(Serials(), (std::vector<long long>{1, 2}));
+}
+
+// A writer killed inside a bulk write leaves nothing of it; killed after the commit, all of it.
+TEST(BulkWriteCrashTest, AKilledProgramKeepsOnlyCommittedBulkWrites) {
+    const wchar_t* path = L"\\My Documents\\BulkCrash.vol";
+    const std::filesystem::path file = platform::DeviceFolder() / "My Documents" / "BulkCrash.vol";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "open");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        if (child == 0) {
+            CEGUID volume{};
+            if (!CeMountDBVol(&volume, path, OPEN_ALWAYS)) ::_exit(2);
+            CEDBASEINFO info{};
+            info.dwFlags = CEDB_VALIDNAME;
+            swprintf(info.szDbaseName, CEDB_MAXDBASENAMELEN, L"Run%d", int{commit});
+            CEOID db = CeCreateDatabaseEx(&volume, &info);
+            HANDLE h = CeOpenDatabaseEx(&volume, &db, nullptr, 0, 0, nullptr);
+            platform::BulkWrite bulk(volume);
+            for (DWORD serial = 0; serial < 500; ++serial) {
+                CEPROPVAL value = Ui4(1, serial);
+                if (!CeWriteRecordProps(h, 0, 1, &value)) ::_exit(3);
+            }
+            if (commit && !bulk.Commit()) ::_exit(4);
+            char done = 1;
+            if (::write(ready[1], &done, 1) != 1) ::_exit(5);
+            ::pause();
+            ::_exit(6);
+        }
+        ::close(ready[1]);
+        char done = 0;
+        ASSERT_EQ(::read(ready[0], &done, 1), 1);
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        CEGUID volume{};
+        ASSERT_TRUE(CeMountDBVol(&volume, path, OPEN_EXISTING)) << GetLastError();
+        {
+            CEOID db = 0;
+            Db h(CeOpenDatabaseEx(&volume, &db, commit ? L"Run1" : L"Run0", 0, 0, nullptr));
+            ASSERT_NE(h.get(), INVALID_HANDLE_VALUE) << "the database was made before the bulk write";
+            EXPECT_EQ(Walk(h).size(), commit ? 500u : 0u);
+        }
+        ASSERT_TRUE(CeUnmountDBVol(&volume));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The fixture of the account screens' tests: a headless display at the scale the test asks for,
+// the background window over the work area, the finance data of a fresh device opened with its
+// default currencies and wallet, the fonts made, and helpers that act as the user does (tap the
+// text the screen drew, answer the next message box or menu) and read what was stored.
+#pragma once
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/StoredDate.h>
+
+#include <framework/CeBackgroundWnd.h>
+#include <framework/CeElementPanel.h>
+#include <framework/CeWnd.h>
+
+#include <foundation/CeDateTime.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AccountsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Restarts the display at scale 1 or 2 and sets the work area and the display state for it.
+    void UseScale(int scale);
+    // A visible element panel at `screen` (screen coordinates) over the background window.
+    CeElementPanel* MakePanel(const RECT& screen);
+    static void Pump();
+    int WorkTop() const { return workTop_; }
+
+    // Taps the centre of the latest drawing of `text` (or of its shortened form, when it did not
+    // fit); fails the test when it was not drawn.
+    static void TapText(const std::wstring& text);
+    // The centre of the latest drawing of `text`, or none.
+    static std::optional<POINT> TextCentre(const std::wstring& text);
+    // Whether `text` was drawn since the log was last cleared.
+    static bool WasDrawn(const std::wstring& text);
+
+    static DWORD Hours(int year, int month, int day, int hour = 0) {
+        return DateToStoredHours(CeDateTime(year, month, day, hour, 0, 0, -1));
+    }
+    static DWORD CurrencyId(const wchar_t* code);
+    static DWORD Usd() { return CurrencyId(L"USD"); }
+    static DWORD Eur() { return CurrencyId(L"EUR"); }
+    // Makes the currency with that code the home currency.
+    static void SetHome(const wchar_t* code);
+    // A rate: `amountA` units of currency `a` are worth `amountB` units of currency `b`.
+    static void AddRate(DWORD a, double amountA, DWORD b, double amountB);
+    // Adds an account and returns its copy from the table.
+    static AccountRecord AddAccount(const wchar_t* name, const wchar_t* type = L"Bank", DWORD currency = 0);
+    // Adds a transaction on the account (its currency, rate 1, pending) and returns it as stored.
+    static TransactionRecord AddTransaction(const AccountRecord& account, double amount, DWORD date,
+                                            const wchar_t* payee = L"", WORD state = 'P');
+    static TransactionRecord AddTransfer(const AccountRecord& from, const AccountRecord& to, double amount,
+                                         DWORD date);
+    // The stored account of that name, read back from the table.
+    static const AccountRecord* StoredAccount(const wchar_t* name);
+
+    // Starts the program as the device does, headless at that scale, on the data stored so far
+    // (the fixture's own windows go): the home screen comes up. Ended by TearDown.
+    void StartProgram(int scale = 1);
+    static int CurrentScreen();
+    // A menu-bar command, as a tap on its button or item sends it.
+    static void Command(UINT id);
+
+private:
+    CeWnd frame_;
+    CeWnd background_;
+    int workTop_ = 0;
+    bool programRuns_ = false;
+    std::vector<std::unique_ptr<CeElementPanel>> panels_;
+};

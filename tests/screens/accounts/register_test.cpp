@@ -1,0 +1,185 @@
+// The transaction list screen reached from the home screen: the register of one account and of
+// all accounts with the balance after each transaction, sorting by a tapped header (kept in the
+// settings across a restart), the Payee and Category views, and the status menu.
+#include "accounts_fixture.h"
+
+#include "screens/accounts/TransactionListScreen.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <foundation/CeRegKey.h>
+
+#include <platform/dialog.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+class RegisterTest : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        AddRate(Eur(), 1.0, Usd(), 1.2);
+        checking = AddAccount(L"Checking");
+        euros = AddAccount(L"Euros", L"Bank", Eur());
+        AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+        AddTransaction(checking, -30.0, Hours(2026, 12, 5), L"Grocer");
+        AddTransaction(checking, -20.0, Hours(2026, 12, 3), L"Books", '*');
+        AddTransaction(euros, 10.0, Hours(2026, 12, 2), L"Interest");
+    }
+    static TransactionListScreen* Screen() {
+        return dynamic_cast<TransactionListScreen*>(g_AppContext.GetScreenManager().GetScreen(10));
+    }
+    // Opens the transaction list from the home screen's tab, for the account named (a tap on
+    // it first) or for all accounts.
+    void OpenRegister(const wchar_t* account) {
+        StartProgram();
+        if (account) {
+            TapText(account);
+            Pump();
+        }
+        TapAndRepaint(L"Transactions");
+        ASSERT_EQ(CurrentScreen(), 10);
+    }
+    // The texts the visible grid drew at its latest paint, top to bottom, without the header.
+    static Texts Rows(int headerTexts = 4) {
+        TransactionGrid* grid = Screen()->GetView() == kDetailView ? static_cast<TransactionGrid*>(Screen()->GetRegister())
+                                                                   : Screen()->GetList();
+        RECT area = grid->bounds;
+        grid->MapFromPanel(area, false);
+        Texts texts = platform::test::TextsIn(area);
+        texts.erase(texts.begin(), texts.begin() + std::min<size_t>(texts.size(), static_cast<size_t>(headerTexts)));
+        return texts;
+    }
+    // Whether the drawn texts are the expected ones, each whole or shortened to fit its cell.
+    static ::testing::AssertionResult Shows(const Texts& drawn, const Texts& expected) {
+        bool same = drawn.size() == expected.size();
+        for (size_t i = 0; same && i < drawn.size(); ++i) {
+            const std::wstring& shown = drawn[i];
+            const bool shortened = shown.size() > 2 && shown.ends_with(L"..") &&
+                                   expected[i].starts_with(shown.substr(0, shown.size() - 2));
+            same = shown == expected[i] || shortened;
+        }
+        if (same) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "drawn:";
+        for (const std::wstring& text : drawn) failure << " [" << std::string(text.begin(), text.end()) << "]";
+        return failure;
+    }
+    static void TapAndRepaint(const std::wstring& text) {
+        const auto at = TextCentre(text);
+        ASSERT_TRUE(at) << "not drawn";
+        platform::test::ClearDrawnTexts();
+        platform::test::Tap(at->x, at->y);
+        Pump();
+    }
+    static DWORD Setting(const wchar_t* name) {
+        CeRegKey key(1);
+        DWORD value = 0xFFFFFFFF;
+        if (key.Open(HKEY_CURRENT_USER, kSettingsKey)) key.QueryDword(name, &value);
+        return value;
+    }
+
+    AccountRecord checking;
+    AccountRecord euros;
+};
+
+TEST_F(RegisterTest, TheBalanceAfterEachTransactionFollowsTheDatesWhateverTheOrder) {
+    OpenRegister(L"Checking");
+    EXPECT_TRUE(WasDrawn(L"Checking"));
+    // Newest first: each second line holds the account's balance after that transaction.
+    EXPECT_TRUE(Shows(Rows(), Texts{L"12/05/26", L"Grocer", L"-30.00 USD", L"50.00 USD",
+                             L"12/03/26", L"Books", L"C", L"-20.00 USD", L"80.00 USD",
+                             L"12/01/26", L"Salary", L"100.00 USD", L"100.00 USD"}));
+    // Sorted by amount the balances stay those of the dates.
+    TapAndRepaint(L"Amt/Balance");
+    EXPECT_TRUE(Shows(Rows(), Texts{L"12/01/26", L"Salary", L"100.00 USD", L"100.00 USD",
+                             L"12/03/26", L"Books", L"C", L"-20.00 USD", L"80.00 USD",
+                             L"12/05/26", L"Grocer", L"-30.00 USD", L"50.00 USD"}));
+    EXPECT_EQ(Setting(L"TLSortField"), static_cast<DWORD>(kSortByAmount));
+    EXPECT_EQ(Setting(L"TLSortMode"), static_cast<DWORD>(kSortDescending));
+    TapAndRepaint(L"Amt/Balance");
+    EXPECT_TRUE(Shows({Rows()[1]}, {L"Grocer"})) << "a second tap sorts ascending";
+    EXPECT_EQ(Setting(L"TLSortMode"), static_cast<DWORD>(kSortAscending));
+    TapAndRepaint(L"Date/Ref");
+    EXPECT_TRUE(Shows({Rows()[1]}, {L"Grocer"})) << "another column starts descending";
+    EXPECT_EQ(Setting(L"TLSortField"), static_cast<DWORD>(kSortByDate));
+}
+
+TEST_F(RegisterTest, AllAccountsShowBalancesInTheHomeCurrency) {
+    OpenRegister(nullptr);
+    EXPECT_TRUE(WasDrawn(L"<All Accounts>"));
+    // The euro interest counts 12 dollars in the balance, but shows its own amount.
+    EXPECT_TRUE(Shows(Rows(), Texts{L"12/05/26", L"Grocer", L"-30.00 USD", L"62.00 USD",
+                             L"12/03/26", L"Books", L"C", L"-20.00 USD", L"92.00 USD",
+                             L"12/02/26", L"Interest", L"10.00 EUR", L"112.00 USD",
+                             L"12/01/26", L"Salary", L"100.00 USD", L"100.00 USD"}));
+}
+
+TEST_F(RegisterTest, TheSortOrderSurvivesARestart) {
+    CeRegKey key(1);
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr), 0);
+    key.SetDword(L"TLSortField", kSortByPayee);
+    key.SetDword(L"TLSortMode", kSortAscending);
+    OpenRegister(L"Checking");
+    EXPECT_EQ(g_DataManager.transactions.sortField, kSortByPayee);
+    EXPECT_EQ(Rows()[1], L"Books");
+}
+
+TEST_F(RegisterTest, ThePayeeAndCategoryViewsListOneLinePerTransaction) {
+    AddTransfer(checking, euros, -5.0, Hours(2026, 12, 6));
+    OpenRegister(L"Checking");
+    struct View {
+        UINT id;
+        Texts rows;
+    };
+    const View views[] = {
+        {2, {L"12/06/26", L"", L"-5.00 USD", L"12/05/26", L"Grocer", L"-30.00 USD", L"12/03/26", L"Books",
+             L"-20.00 USD", L"12/01/26", L"Salary", L"100.00 USD"}},
+        {3, {L"12/06/26", L"[Euros]", L"-5.00 USD", L"12/05/26", L"-30.00 USD", L"12/03/26", L"-20.00 USD",
+             L"12/01/26", L"100.00 USD"}},
+    };
+    auto views_tab = TextCentre(L"Views");
+    ASSERT_TRUE(views_tab);
+    for (const View& view : views) {
+        platform::test::ClearDrawnTexts();
+        platform::test::AnswerPopupMenu(view.id);
+        platform::test::Tap(views_tab->x, views_tab->y);
+        Pump();
+        EXPECT_EQ(Screen()->GetView(), static_cast<int>(view.id));
+        Texts rows = Rows(3);
+        rows.erase(std::remove(rows.begin(), rows.end(), L""), rows.end());
+        Texts expected = view.rows;
+        expected.erase(std::remove(expected.begin(), expected.end(), L""), expected.end());
+        EXPECT_TRUE(Shows(rows, expected)) << view.id;
+    }
+    EXPECT_TRUE(WasDrawn(L"Category"));
+}
+
+TEST_F(RegisterTest, TheStatusMarkOfTheSelectedTransactionChangesItsStatus) {
+    OpenRegister(L"Checking");
+    TapText(L"Grocer");  // selects it
+    Pump();
+    const DWORD grocer = g_DisplayState.currentTransactionId;
+    ASSERT_NE(grocer, 0u);
+    EXPECT_EQ(g_DataManager.transactions.FindById(grocer)->payee.GetText(), std::wstring(L"Grocer"));
+    // Its status cell is empty (pending): tap the cell right of the payee on its first line.
+    RECT cell = Screen()->GetRegister()->GetCell(1, 3)->bounds;
+    Screen()->GetRegister()->MapFromPanel(cell, false);
+    platform::test::AnswerPopupMenu(kStateReconciled);
+    platform::test::Tap((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    Pump();
+    ASSERT_FALSE(platform::test::PopupMenus().empty());
+    EXPECT_EQ(g_DataManager.transactions.FindById(grocer)->state, kStateReconciled);
+    g_DataManager.Reload(true, false);
+    const TransactionRecord* stored = nullptr;
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+        if (g_DataManager.transactions.GetAt(i)->payee.IsEqual(L"Grocer")) stored = g_DataManager.transactions.GetAt(i);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->state, kStateReconciled) << "written to the database";
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Balance alerts kept on their screen: limits changed and saved with the notifications that
+// follow, Delete All taking them all down, incomplete rows refused, and a refused write.
+#include "lists_fixture.h"
+
+#include "data/alert_fixture.h"
+
+#include <screens/lists/BalanceAlertsScreen.h>
+#include <screens/lists/ListScreenIds.h>
+#include <screens/lists/ListTexts.h>
+
+#include <data/DataManager.h>
+
+#include <app/MainFrame.h>
+
+#include <context/LanguageTable.h>
+
+#include <platform/dialog.h>
+#include <platform/test/input.h>
+#include <platform/test/screen.h>
+
+namespace lists_test {
+namespace {
+
+constexpr UINT kShowAlerts = 32858;
+// A balance alert's notification is known by its account's stored id and this offset.
+constexpr DWORD kAlertIdOffset = 10000000;
+constexpr UINT kSave = 32837;
+constexpr UINT kDeleteAll = 32856;
+
+class BalanceAlertsTest : public ListsTest {
+protected:
+    void SetUp() override {
+        ListsTest::SetUp();
+        checking_ = AddAccount(L"Checking", L"Bank", Usd());
+        Add(Transaction(checking_, -50.0, Hours(2026, 12, 10)));
+        SaveBalanceAlerts({Alert(checking_.storedId, 100.0, Usd()), Alert(kAllAccountsId, -1000.0, Usd())});
+        ASSERT_TRUE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
+        ASSERT_FALSE(Standing(kBalanceAlertClass, kAllAccountsId + kAlertIdOffset).has_value());
+    }
+    static BalanceAlertGrid* Grid() { return ScreenOf<BalanceAlertsScreen>(kBalanceAlertsScreen)->Grid(); }
+    static CeElement* Cell(int record, int column) { return Grid()->GetCell(1 + record - Grid()->topRecord, column); }
+
+    AccountRecord checking_;
+};
+
+TEST_F(BalanceAlertsTest, AChangedLimitIsSavedAndItsNotificationFollows) {
+    Command(kShowAlerts);
+    ASSERT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Checking").has_value());
+    // The all-accounts name is cut to the narrow column when drawn.
+    EXPECT_EQ(std::wstring(Cell(1, 0)->text.GetText()), LoadLocalizedString(32864).GetText());
+    CalculateOn(*Cell(0, 4), L"60-");
+    CalculateOn(*Cell(1, 4), L"10");
+    Command(kSave);
+    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    EXPECT_FALSE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
+    EXPECT_TRUE(Standing(kBalanceAlertClass, kAllAccountsId + kAlertIdOffset).has_value());
+    ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+}
+
+TEST_F(BalanceAlertsTest, DeleteAllAndSaveTakesEveryNotificationDown) {
+    Command(kShowAlerts);
+    Command(kDeleteAll);
+    EXPECT_EQ(Grid()->RecordCount(), 0);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    Command(kSave);
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 0);
+    EXPECT_FALSE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
+}
+
+TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
+    Command(kShowAlerts);
+    // A limit typed on the new row makes a row without account and currency.
+    CalculateOn(*Cell(2, 4), L"5");
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+
+    // A row whose account is gone shows no account and is incomplete too.
+    Command(32838);
+    g_DataManager.DeleteAccount(checking_.objectId, true);
+    Command(kShowAlerts);
+    EXPECT_EQ(std::wstring(Cell(0, 0)->text.GetText()), L"");
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
+}
+
+TEST_F(BalanceAlertsTest, ARelayoutWithTheCalculatorOpenKeepsTheEdits) {
+    Command(kShowAlerts);
+    CalculateOn(*Cell(0, 4), L"60-");
+    QueueTap(*Cell(1, 4));
+    platform::test::Call([] { g_MainFrame->RelayoutCurrentScreen(); });
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(0)->limit, -60.0);
+    EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(1)->limit, -1000.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.balanceAlerts.GetAt(0)->limit, 100.0);
+}
+
+TEST_F(BalanceAlertsTest, ARefusedWriteKeepsTheStoredAlerts) {
+    Command(kShowAlerts);
+    CalculateOn(*Cell(0, 4), L"1");
+    RefuseWrites(true);
+    Answer(IDOK);
+    Command(kSave);
+    RefuseWrites(false);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextNotSaved).GetText());
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    EXPECT_TRUE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
+}
+
+}  // namespace
+}  // namespace lists_test
