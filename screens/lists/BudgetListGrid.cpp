@@ -1,5 +1,6 @@
 #include "screens/lists/BudgetListGrid.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/BudgetListScreen.h"
 
 #include <data/DataManager.h>
@@ -19,18 +20,14 @@ BudgetListGrid::BudgetListGrid() {
     dateStyles_.Build(RGB(0, 0, 255), kAlignRight, kSideRight);
     for (int parity : {0, 1}) dateStyles_.selected_[parity].textColor = RGB(0, 0, 255);
     style = &gridStyle_;
-    vScrollBar = SharedScrollBar(3);
-}
-
-int BudgetListGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
+    vScrollBar = BorrowedScrollBar(3);
 }
 
 void BudgetListGrid::Layout(bool repaint) {
-    vScrollBar = SharedScrollBar(3);
+    vScrollBar = BorrowedScrollBar(3);
     topRecord = 0;
     selectedRecord = -1;
-    const int visible = VisibleRecords();
+    const int visible = VisibleRecords(*this);
     const int count = g_DataManager.budgetHeaders.GetCount();
     // The current budget is the one Edit and Delete act on: it is shown highlighted.
     currentId_ = 0;
@@ -43,7 +40,7 @@ void BudgetListGrid::Layout(bool repaint) {
             break;
         }
     if (!currentId_) g_DisplayState.SetCurrentBudgetId(0);
-    PlaceListScrollBar(*this, count > visible, count, visible, topRecord);
+    PlaceListScrollBar(*this, vScrollBar, count, visible, count, topRecord);
     FillRows();
     if (repaint) Invalidate(false);
 }

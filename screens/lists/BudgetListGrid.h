@@ -30,8 +30,6 @@ public:
     bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
 
 private:
-    int VisibleRecords() const;
-
     DWORD currentId_ = 0;
     CeTextStyle gridStyle_;
     CeTextStyle headerStyle_;

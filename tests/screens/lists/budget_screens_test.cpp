@@ -9,6 +9,8 @@
 #include <screens/lists/CategoryEditScreen.h>
 #include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CategoryTexts.h>
+#include <screens/lists/ListGridSupport.h>
+#include <screens/lists/ListScreenIds.h>
 
 #include <data/DataManager.h>
 
@@ -68,10 +70,8 @@ protected:
         CalendarAnswers(hours, 1);
         TapElement(*Editor()->Form()->GetChild(field));
     }
-    static void TypeAmount(int index, int column, const wchar_t* result, int code = 1) {
-        CalculatorAnswers(result, code);
-        TapCell(index, column);
-    }
+    // The keys tapped on the calculator, then a tap outside it.
+    static void TypeAmount(int index, int column, const wchar_t* keys) { CalculateOn(*Cell(index, column), keys); }
     static void PickCategory(int index, const wchar_t* name) { TapCellThen(index, kCategoryArrow, Pick(name)); }
     static void PickCurrency(int index, const wchar_t* code) { TapCellThen(index, kCurrencyArrow, Pick(code)); }
     // A budget typed as a user does from the New menu: name, June 2026, one watched row for
@@ -102,8 +102,8 @@ protected:
 
 TEST_F(BudgetScreensTest, ABudgetFromTheNewMenuIsSavedListedAndWatched) {
     AddTransaction(L"Food", -150.0, Hours(2026, 6, 10));
-    TypeJuneBudget(L"120.00");
-    TypeAmount(1, kDeposit, L"5.00");  // a second row, started on the empty line
+    TypeJuneBudget(L"120");
+    TypeAmount(1, kDeposit, L"5");  // a second row, started on the empty line
     PickCategory(1, L"Salary");
     PickCurrency(1, L"USD");
     Command(kSave);
@@ -147,7 +147,7 @@ TEST_F(BudgetScreensTest, SaveRefusesInItsOrderAndWritesNothing) {
         Command(kSave);
     };
     save();  // no row yet: before the name is looked at
-    TypeAmount(0, kExpense, L"10.00");
+    TypeAmount(0, kExpense, L"10");
     save();  // no name
     TapElement(*Editor()->Form()->GetChild(1));
     TypeText(L"July");
@@ -194,7 +194,7 @@ TEST_F(BudgetScreensTest, ARelayoutOrACategoryMadeFromThePickerKeepsTheBudgetBei
     Command(kNewBudget);
     TypeText(L"Trip");
     ChooseDate(5, Hours(2030, 7, 31));
-    TypeAmount(0, kExpense, L"40.00");
+    TypeAmount(0, kExpense, L"40");
     g_MainFrame->RelayoutCurrentScreen();
     platform::test::PumpUntilIdle();
     EXPECT_EQ(std::wstring(Editor()->Form()->GetChild(1)->text.GetText()), L"Trip");
@@ -226,25 +226,28 @@ TEST_F(BudgetScreensTest, ARelayoutOrACategoryMadeFromThePickerKeepsTheBudgetBei
 TEST_F(BudgetScreensTest, AmountsAreReadAsTheCalculatorWritesThemInEveryLocale) {
     struct Case {
         const wchar_t* locale;
-        const wchar_t* result;
-        int code;  // 1 the result key, -1 a tap outside, -2 the program ended it
+        const wchar_t* keys;  // nullptr: the program ends the calculator
         double stored;
         const wchar_t* shown;
     };
     const Case cases[] = {
-        {L"en-US", L"1234.50", 1, 1234.5, L"1,234.50"},
-        {L"de-DE", L"1234.50", 1, 1234.5, L"1.234,50"},
-        {L"de-DE", L"12.50", -1, 12.5, L"12,50"},
-        {L"de-DE", L"E", 1, 7.0, L"7,00"},
-        {L"en-US", L"99.00", -2, 7.0, L"7.00"},
+        {L"en-US", L"1234.5", 1234.5, L"1,234.50"},
+        {L"de-DE", L"1234.5", 1234.5, L"1.234,50"},
+        {L"de-DE", L"12.5", 12.5, L"12,50"},
+        {L"de-DE", L"1/0=", 7.0, L"7,00"},  // the calculator's error mark
+        {L"en-US", nullptr, 7.0, L"7.00"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::wstring(c.locale) + L" " + c.result);
+        SCOPED_TRACE(std::wstring(c.locale) + L" " + (c.keys ? c.keys : L"ended"));
         platform::test::SetLocale(c.locale);
         g_AppContext.ReadLocale();
         Command(kNewBudget);
-        TypeAmount(0, kDeposit, L"7.00");
-        TypeAmount(0, kDeposit, c.result, c.code);
+        TypeAmount(0, kDeposit, L"7");
+        if (c.keys) {
+            TypeAmount(0, kDeposit, c.keys);
+        } else {
+            TapCellThen(0, kDeposit, [] { EndPickerByProgram(kCalculatorScreen); });
+        }
         ASSERT_EQ(Editor()->Grid()->Rows().GetCount(), 1);
         EXPECT_DOUBLE_EQ(Editor()->Grid()->Rows().GetAt(0)->plannedIncome, c.stored);
         EXPECT_EQ(std::wstring(Cell(0, kDeposit)->text.GetText()), c.shown);

@@ -34,29 +34,10 @@ protected:
 };
 
 struct Answer {
-    std::wstring text;
     DWORD hours = 0;
     int code = 0;
 };
-Answer g_calculator;
 Answer g_calendar;
-
-// The calculator: its keypad starts from the target's text and writes its result there.
-class CalculatorStandIn : public CeScreen {
-public:
-    void CreateControls() override {}
-    void Layout() override {}
-    void Activate(bool, int) override {}
-    void PlacePopupNear(CeElement* element) override { target_ = element; }
-    int ShowPanels(bool, int, int, int mode) override {
-        if (mode != 1 || !target_) return 0;
-        if (g_calculator.code == 1 || g_calculator.code == -1) target_->text = g_calculator.text.c_str();
-        return g_calculator.code;
-    }
-
-private:
-    CeElement* target_ = nullptr;
-};
 
 // The calendar: its first element is the month calendar the caller sets and reads.
 class CalendarStandIn : public CeScreen {
@@ -90,13 +71,11 @@ void CategoryScreensTest::SetUp() {
     RegisterScreens(screens);
     if (!screens.GetScreen(kCategoryPickerScreen))
         screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerStandIn; });
-    screens.RegisterScreen(kCalculatorScreen, [] { return new CalculatorStandIn; });
     screens.RegisterScreen(29, [] { return new CalendarStandIn; });
     platform::test::ClearDrawnTexts();
     ASSERT_TRUE(Start());
     while (g_DataManager.categories.GetCount() > 0)
         ASSERT_TRUE(g_DataManager.DeleteCategory(g_DataManager.categories.GetAtStorage(0)->objectId, 0, true));
-    g_calculator = {};
     g_calendar = {};
     g_seenMessages = platform::test::MessageBoxes().size();
 }
@@ -158,8 +137,6 @@ std::vector<std::wstring> CategoryScreensTest::NewMessages() {
     return texts;
 }
 
-void CategoryScreensTest::CalculatorAnswers(const wchar_t* result, int code) { g_calculator = {result, 0, code}; }
-
-void CategoryScreensTest::CalendarAnswers(DWORD hours, int code) { g_calendar = {L"", hours, code}; }
+void CategoryScreensTest::CalendarAnswers(DWORD hours, int code) { g_calendar = {hours, code}; }
 
 }  // namespace lists_test

@@ -1,8 +1,7 @@
 // What the category and budget screens' tests share: a location holding only the categories a
 // test adds, and stand-ins for the pop-ups those screens open that other parts of the program
-// provide: the category picker (a host of the category list), the calculator and the calendar,
-// each answering as a user would (a pick, a typed result, a chosen date) through the same
-// calls the real pop-ups take.
+// provide: the category picker (a host of the category list) and the calendar, each answering
+// as a user would (a pick, a chosen date) through the same calls the real pop-ups take.
 #pragma once
 
 #include "lists_fixture.h"
@@ -37,8 +36,6 @@ protected:
     // Texts of the message boxes since the last call.
     static std::vector<std::wstring> NewMessages();
 
-    // What the next calculator run writes into its target and returns.
-    static void CalculatorAnswers(const wchar_t* result, int code);
     // The date the next calendar run chooses (hours) and its result.
     static void CalendarAnswers(DWORD hours, int code);
 };
