@@ -176,6 +176,23 @@ TEST_F(BudgetScreensTest, SaveRefusesInItsOrderAndWritesNothing) {
     EXPECT_EQ(Budget(L"Stored")->objectId, stored.objectId);
 }
 
+TEST_F(BudgetScreensTest, AWriteTheStoreRefusesIsReportedAndTheBudgetStaysOnScreen) {
+    TypeJuneBudget(L"120");
+    NewMessages();
+    RefuseWrites(true);
+    Answer(IDOK);
+    Command(kSave);
+    RefuseWrites(false);
+    EXPECT_EQ(NewMessages(), std::vector<std::wstring>{Text(kTextBudgetNotSaved)});
+    EXPECT_EQ(CurrentScreen(), kBudgetEditScreen);
+    EXPECT_EQ(g_DataManager.budgetHeaders.GetCount(), 0);
+    EXPECT_EQ(g_DataManager.budgetRows.GetCount(), 0);
+    // What was typed is still there: the next save stores it.
+    Command(kSave);
+    ASSERT_NE(Budget(L"June"), nullptr);
+    EXPECT_EQ(RowsOf(*Budget(L"June")).size(), 1u);
+}
+
 TEST_F(BudgetScreensTest, TheSumsCoverWholeDays) {
     // Dates typed as the current hour carry 9 o'clock: still whole days are counted.
     const BudgetHeaderRecord june =
