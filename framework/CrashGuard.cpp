@@ -7,6 +7,8 @@
 #include <platform/host.h>
 #include <platform/localeinfo.h>
 #include <platform/queue.h>
+#include <platform/textcase.h>
+#include <platform/utf16.h>
 #include <platform/window.h>
 #include <platform/wprintf.h>
 
@@ -16,7 +18,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -45,19 +46,23 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
 volatile sig_atomic_t g_guardDepth = 0;
 // The host path of the debug log, worked out while nothing is failing: the signal handler may
-// only make system calls.
+// only make system calls. Worked out again when the device moves to another folder.
 char g_logPath[4096];
+std::filesystem::path g_logRoot;
 
 void FindLogFile() {
     namespace fs = std::filesystem;
-    // The log lies in the device's root folder, where names are matched without regard to case.
-    const std::string name = fs::path(kDebugLogPath + 1).string();
     const fs::path& root = platform::DeviceFolder();
-    fs::path log = root / name;
+    if (root == g_logRoot) return;
+    g_logRoot = root;
+    // The log lies in the device's root folder, where names are matched without regard to case.
+    const wchar_t* name = kDebugLogPath + 1;
+    fs::path log = root / platform::ToUtf8(name);
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
-        if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) log = entry.path();
+        if (_wcsicmp(platform::FromUtf8(entry.path().filename().string()).c_str(), name) == 0) log = entry.path();
     }
+    std::memset(g_logPath, 0, sizeof(g_logPath));
     std::strncpy(g_logPath, log.c_str(), sizeof(g_logPath) - 1);
 }
 
@@ -81,7 +86,6 @@ void InstallSignalHandlers() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    FindLogFile();
     struct sigaction action {};
     action.sa_handler = &OnFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -104,6 +108,7 @@ void ReportDialogProcFault(HWND dialog) {
 
 FatalSignalGuard::FatalSignalGuard() {
     InstallSignalHandlers();
+    if (g_guardDepth == 0) FindLogFile();
     g_guardDepth = g_guardDepth + 1;
 }
 

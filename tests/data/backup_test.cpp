@@ -364,6 +364,13 @@ TEST_F(RefusedCopyTest, TheObjectStoreIsNoBackupOfItself) {
     EXPECT_FALSE(g_DataManager.BackupToFile(kLocationObjectStore, nullptr));
     EXPECT_FALSE(g_DataManager.RestoreFromFile(kLocationObjectStore, nullptr));
     ExpectUnchanged();
+    // Nor is its file, which the save dialog reaches, under any spelling.
+    for (const wchar_t* spelling : {L"\\Windows\\objectstore.db", L"\\WINDOWS\\OBJECTSTORE.DB", L"/windows/ObjectStore.db"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_FALSE(g_DataManager.BackupToFile(kLocationVolumeFile, spelling));
+        EXPECT_FALSE(g_DataManager.RestoreFromFile(kLocationVolumeFile, spelling));
+        ExpectUnchanged();
+    }
 }
 
 TEST_F(RefusedCopyTest, AMissingFileIsNotRestoredNorMade) {

@@ -10,7 +10,7 @@
 // The prompt the control panel exports: a modal dialog on the device screen, owned by `owner`
 // (may be NULL), that asks for the device password until it is given or the user cancels. TRUE
 // when the right password was given, or at once when the device has no password; FALSE when
-// cancelled.
+// cancelled, and (after a message box saying so) when the stored password cannot be read.
 BOOL PromptForPasswd(HWND owner);
 
 namespace platform {
@@ -25,7 +25,10 @@ namespace platform {
 bool SetDevicePassword(std::wstring_view password);
 // Removes the device password: the prompt then succeeds at once.
 bool ClearDevicePassword();
-bool DevicePasswordIsSet();
+// ERROR_SUCCESS when a device password is set, ERROR_FILE_NOT_FOUND when none is, another error
+// code when the stored hash cannot be read or is no hash (a value of another type, too long or
+// empty): a failure is never taken for "no password".
+DWORD DevicePasswordState();
 // True when `password` is the device password (false when none is set).
 bool CheckDevicePassword(std::wstring_view password);
 

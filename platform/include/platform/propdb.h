@@ -162,7 +162,8 @@ struct CENOTIFYREQUEST;
 // missing file is created as an empty volume) or CREATE_NEW (an existing file fails with
 // ERROR_FILE_EXISTS). A file that is already mounted, under any spelling of its path, gives the
 // same id and counts one more mount. A file that is not a volume is refused with
-// ERROR_BAD_FORMAT and is not written to; a path outside the device fails as the file calls do.
+// ERROR_BAD_FORMAT and is not written to; the object store's own file (under any name, or a link
+// to it) with ERROR_SHARING_VIOLATION; a path outside the device fails as the file calls do.
 BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 
 // Releases one mount of a volume; the last one closes the file (handles still open on it then

@@ -1,6 +1,7 @@
 // The push button: pressed while the stylus is down on it, BN_CLICKED when it is lifted there.
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
+#include "controls/control_style.h"
 #include "controls/drawing.h"
 #include "controls/notify_parent.h"
 #include "window/window_class.h"
@@ -27,7 +28,6 @@ ControlStates<Button>& Buttons() {
     return buttons;
 }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 bool IsDefault(HWND hwnd) { return (StyleOf(hwnd) & 0x0F) == BS_DEFPUSHBUTTON; }
 
 void Paint(HWND hwnd, Button& state) {

@@ -3,6 +3,7 @@
 #include "controls/caret.h"
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
+#include "controls/control_style.h"
 #include "controls/drawing.h"
 #include "controls/edit_lines.h"
 #include "controls/edit_text.h"
@@ -45,8 +46,6 @@ ControlStates<Edit>& Edits() {
     static ControlStates<Edit> edits;
     return edits;
 }
-
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
 // Measuring and drawing with the edit's font, and where things stand in the window.
 class EditView {

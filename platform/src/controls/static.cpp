@@ -1,6 +1,7 @@
 // The static control: a text or an icon, coloured by its parent, optionally reporting taps.
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
+#include "controls/control_style.h"
 #include "controls/notify_parent.h"
 #include "window/window_class.h"
 
@@ -26,7 +27,6 @@ ControlStates<Static>& Statics() {
     return statics;
 }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 bool IsIcon(HWND hwnd) { return (StyleOf(hwnd) & 0x1F) == SS_ICON; }
 
 // The icon a title names: "\xFFFF" and the resource id (as a dialog template gives it), or a name.

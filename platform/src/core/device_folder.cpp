@@ -92,8 +92,6 @@ namespace platform::core {
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 bool IsValidNameChar(wchar_t c) {
     if (c < 0x20) return false;
     switch (c) {
@@ -133,6 +131,8 @@ fs::path FindEntry(const fs::path& folder, const std::wstring& name) {
 }
 
 }  // namespace
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 void OnDeviceFolderChange(std::function<void()> hook) {
     auto& f = GetFolders();

@@ -32,6 +32,9 @@ ResolvedPath ResolveDevicePath(std::wstring_view devicePath);
 // The device path of a host path inside the device or program folder; empty when outside both.
 std::wstring DevicePathOf(const std::filesystem::path& host);
 
+// True for the device path separators: '\' and '/', which counts as one too.
+bool IsSeparator(wchar_t c);
+
 // Case-insensitive equality of two names by the layer's case table.
 bool NamesEqual(std::wstring_view a, std::wstring_view b);
 

@@ -29,6 +29,8 @@ StoreState& State() {
     return state;
 }
 
+fs::path ObjectStoreFile() { return DeviceFolder() / "Windows" / "objectstore.db"; }
+
 // 0 when the file is empty or ours, else the reason to refuse it.
 DWORD CheckHeader(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -112,13 +114,22 @@ sqlite3* ObjectStore() {
         });
     }
     if (!s.db) {
-        fs::path file = DeviceFolder() / "Windows" / "objectstore.db";
-        if (DWORD error = OpenStoreFile(file, true, &s.db)) {
+        if (DWORD error = OpenStoreFile(ObjectStoreFile(), true, &s.db)) {
             SetLastError(error);
             return nullptr;
         }
     }
     return s.db;
+}
+
+bool IsObjectStoreFile(const struct stat& file) {
+    std::string store = ObjectStoreFile().string();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st{};
+        if (::stat((store + suffix).c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace platform::core

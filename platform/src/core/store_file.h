@@ -6,6 +6,7 @@
 #include <platform/types.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <mutex>
@@ -26,6 +27,11 @@ DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** ou
 // they use it.
 sqlite3* ObjectStore();
 std::recursive_mutex& StoreLock();
+
+// True when `file` (as stat gives it) is one of the object store's files: the database, its
+// write-ahead log or its shared-memory index. Compared by device and inode, so that every
+// spelling of the name, and every link to it, is the same file.
+bool IsObjectStoreFile(const struct stat& file);
 
 // ObjectStore() with `schema` (statements such as CREATE TABLE IF NOT EXISTS) run on it once per
 // connection, so a module's tables exist whenever it gets the connection. `schema` is identified

@@ -18,17 +18,21 @@ namespace {
 constexpr const wchar_t* kKey = L"ControlPanel\\Password";
 constexpr const wchar_t* kValue = L"Hash";
 
-// The stored hash, empty when there is none.
-std::string StoredHash() {
+// Reads the stored hash: ERROR_SUCCESS with `hash` set, ERROR_FILE_NOT_FOUND when no password is
+// set, another code when the registry fails or holds something that is no hash.
+DWORD ReadStoredHash(std::string& hash) {
     HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+    LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     wchar_t text[CRYPT_OUTPUT_SIZE] = {};
     DWORD type = 0, size = CRYPT_OUTPUT_SIZE * 2;  // the registry counts text sizes in UTF-16 bytes
-    LONG result = RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+    result = RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
     RegCloseKey(key);
-    if (result != ERROR_SUCCESS || type != REG_SZ) return {};
+    if (result != ERROR_SUCCESS) return result == ERROR_MORE_DATA ? ERROR_INVALID_DATA : static_cast<DWORD>(result);
     text[CRYPT_OUTPUT_SIZE - 1] = 0;
-    return ToUtf8(text);
+    if (type != REG_SZ || text[0] == 0) return ERROR_INVALID_DATA;
+    hash = ToUtf8(text);
+    return ERROR_SUCCESS;
 }
 
 // crypt_r's work area is large; it is kept off the stack.
@@ -79,11 +83,14 @@ bool ClearDevicePassword() {
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
-bool DevicePasswordIsSet() { return !StoredHash().empty(); }
+DWORD DevicePasswordState() {
+    std::string stored;
+    return ReadStoredHash(stored);
+}
 
 bool CheckDevicePassword(std::wstring_view password) {
-    std::string stored = StoredHash();
-    if (stored.empty()) return false;
+    std::string stored;
+    if (ReadStoredHash(stored) != ERROR_SUCCESS) return false;
     std::string utf8 = ToUtf8(password);
     std::string hash = Hash(utf8, stored.c_str());
     Forget(utf8);

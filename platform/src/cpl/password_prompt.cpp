@@ -8,6 +8,7 @@
 #include <platform/device_password.h>
 #include <platform/dialog.h>
 #include <platform/display.h>
+#include <platform/errors.h>
 #include <platform/input.h>
 #include <platform/queue.h>
 #include <platform/window.h>
@@ -95,7 +96,14 @@ process::BuiltinModule ControlPanelModule() {
 }  // namespace platform::cpl
 
 BOOL PromptForPasswd(HWND owner) {
-    if (!platform::DevicePasswordIsSet()) return TRUE;
+    // Only a device without a password lets the user in unasked; one whose password cannot be
+    // read does not.
+    DWORD state = platform::DevicePasswordState();
+    if (state == ERROR_FILE_NOT_FOUND) return TRUE;
+    if (state != ERROR_SUCCESS) {
+        MessageBoxW(owner, L"The device password cannot be read.", platform::cpl::kCaption, MB_OK | MB_ICONHAND);
+        return FALSE;
+    }
     return platform::dialog::DialogBox(nullptr, platform::cpl::PromptTemplate(), owner, platform::cpl::PromptProc, 0) ==
                    IDOK
                ? TRUE

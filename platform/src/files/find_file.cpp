@@ -44,8 +44,6 @@ private:
     std::size_t next_ = 0;
 };
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 bool NameOrder(const FoundEntry& a, const FoundEntry& b) {
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                         [](wchar_t x, wchar_t y) {
@@ -96,7 +94,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW found) {
     } else {
         // One entry by name; a trailing separator names the folder itself.
         if (!files::ResolveForFileCall(pattern, resolved)) return INVALID_HANDLE_VALUE;
-        if (!path.empty() && IsSeparator(path.back()) && !resolved.isDirectory) return FailFind(ERROR_PATH_NOT_FOUND);
+        if (!path.empty() && core::IsSeparator(path.back()) && !resolved.isDirectory) return FailFind(ERROR_PATH_NOT_FOUND);
         FoundEntry entry;
         if (resolved.exists && files::ReadEntryInfo(resolved.host, entry.info)) {
             std::wstring devicePath = core::DevicePathOf(resolved.host);

@@ -117,7 +117,9 @@ std::optional<PictureHeader> InspectJpeg(const Reader& r) {
         std::uint32_t length;
         if (!r.U16BE(at, length) || length < 2 || !r.Has(at, length)) return std::nullopt;
         if (IsStartOfFrame(marker)) {
-            if (!r.U16BE(at + 3, height) || !r.U16BE(at + 5, width)) return std::nullopt;
+            // The decoder sizes the picture from the first frame header: a second one could
+            // only make the sizes checked here differ from those it allocates for.
+            if (sawFrame || !r.U16BE(at + 3, height) || !r.U16BE(at + 5, width)) return std::nullopt;
             sawFrame = true;
         }
         at += length;

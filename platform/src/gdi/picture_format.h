@@ -21,9 +21,9 @@ inline constexpr int kMaxPictureSide = 4096;
 inline constexpr long kMaxPicturePixels = 8L * 1024 * 1024;
 
 // The header of a complete GIF (up to the end of its first image), JPEG (up to the end of
-// image marker), PNG (up to its end chunk) or BMP (all pixel rows present); nothing for any
-// other bytes, a truncated or inconsistent structure, a side of 0 or above kMaxPictureSide, or
-// more than kMaxPicturePixels.
+// image marker, with one frame header), PNG (up to its end chunk) or BMP (all pixel rows
+// present); nothing for any other bytes, a truncated or inconsistent structure, a side of 0 or
+// above kMaxPictureSide, or more than kMaxPicturePixels.
 std::optional<PictureHeader> InspectPicture(const unsigned char* bytes, std::size_t size);
 
 }  // namespace platform::gdi

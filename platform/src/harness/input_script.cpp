@@ -142,4 +142,9 @@ std::size_t PendingInput() { return harness::Steps().size(); }
 
 void ClearInput() { harness::Steps().clear(); }
 
+void ResetInput() {
+    ClearInput();
+    window::DropInput();
+}
+
 }  // namespace platform::test

@@ -75,4 +75,10 @@ void AnswerDialog(DialogAnswer answer) { harness::Dialogs().answers.push_back(st
 const std::vector<DialogRecord>& Dialogs() { return harness::Dialogs().records; }
 void ClearDialogs() { harness::Dialogs().records.clear(); }
 
+void ClearAnswers() {
+    harness::MessageBoxes().answers.clear();
+    harness::PopupMenus().answers.clear();
+    harness::Dialogs().answers.clear();
+}
+
 }  // namespace platform::test

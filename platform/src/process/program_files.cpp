@@ -15,12 +15,10 @@ namespace platform::process {
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 // The host file that `devicePath` names by the rule, when its folder is the program folder or
 // one inside it; empty otherwise.
 fs::path MappedHostFile(std::wstring_view devicePath, std::string_view hostExtension) {
-    if (devicePath.empty() || !IsSeparator(devicePath.front())) return {};  // only absolute paths
+    if (devicePath.empty() || !core::IsSeparator(devicePath.front())) return {};  // only absolute paths
     std::wstring_view name = FileNameOf(devicePath);
     if (name.empty()) return {};
     std::wstring folderPath(devicePath.substr(0, devicePath.size() - name.size()));

@@ -115,4 +115,10 @@ std::vector<StartedProcess> StartedProcesses() {
     return r.started;
 }
 
+void ClearStartedProcesses() {
+    auto& r = process::GetRecorder();
+    std::lock_guard guard(r.lock);
+    r.started.clear();
+}
+
 }  // namespace platform::test

@@ -92,6 +92,12 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    {
+        // The object store's file exists before the path is looked at, so that it is known under
+        // whatever name the path gives it.
+        std::lock_guard store(core::StoreLock());
+        core::ObjectStore();
+    }
     core::ResolvedPath path = core::ResolveDevicePath(lpszDBVol);
     DWORD error = path.error;
     if (!error && path.isDirectory) error = ERROR_ACCESS_DENIED;
@@ -106,6 +112,12 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags) {
     std::lock_guard guard(t.lock);
     struct stat st{};
     if (path.exists && ::stat(path.host.c_str(), &st) == 0) {
+        // Mounted as a volume, the object store would stand on both sides of a copy: a backup
+        // into it empties the live databases before it reads them.
+        if (core::IsObjectStoreFile(st)) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return FALSE;
+        }
         for (const auto& volume : t.mounted)
             if (SameFile(*volume, st)) {
                 ++volume->mounts;

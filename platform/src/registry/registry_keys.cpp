@@ -24,9 +24,9 @@ LONG RegCreateKeyExW(HKEY handle, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
 LONG RegOpenKeyExW(HKEY handle, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     if (!result) return ERROR_INVALID_PARAMETER;
     return WithKey(handle, [&](sqlite3* db, KeyId parent) -> DWORD {
-        if (!KeyExists(db, parent)) return ERROR_KEY_DELETED;
-        KeyId key = FindKey(db, parent, SplitKeyPath(subKey));
-        if (!key) return ERROR_FILE_NOT_FOUND;
+        KeyId key = 0;
+        if (DWORD error = CheckKey(db, parent)) return error;
+        if (DWORD error = FindKey(db, parent, SplitKeyPath(subKey), key)) return error;
         *result = AddKeyHandle(key);
         return ERROR_SUCCESS;
     });
@@ -46,9 +46,9 @@ LONG RegDeleteKeyW(HKEY handle, LPCWSTR subKey) {
     std::vector<std::wstring> path = SplitKeyPath(subKey);
     if (path.empty()) return ERROR_INVALID_PARAMETER;
     return WithKey(handle, [&](sqlite3* db, KeyId parent) -> DWORD {
-        if (!KeyExists(db, parent)) return ERROR_KEY_DELETED;
-        KeyId key = FindKey(db, parent, path);
-        if (!key) return ERROR_FILE_NOT_FOUND;
+        KeyId key = 0;
+        if (DWORD error = CheckKey(db, parent)) return error;
+        if (DWORD error = FindKey(db, parent, path, key)) return error;
         return DeleteKeyTree(db, key);
     });
 }

@@ -37,10 +37,23 @@ CREATE TABLE IF NOT EXISTS registry_values(
     UNIQUE(key, folded));
 )sql";
 
-KeyId FindChild(sqlite3* db, KeyId parent, const std::wstring& name) {
+// The result of a step that gave no row: the end of the rows is `missing`, anything else a failed
+// read.
+DWORD NoRow(int step, DWORD missing) { return step == SQLITE_DONE ? missing : ERROR_CANTREAD; }
+
+// A look-up of `key`'s rows that found none: `missing` while the key is there.
+DWORD NoRowOf(sqlite3* db, int step, KeyId key, DWORD missing) {
+    if (step != SQLITE_DONE) return ERROR_CANTREAD;
+    DWORD error = CheckKey(db, key);
+    return error ? error : missing;
+}
+
+DWORD FindChild(sqlite3* db, KeyId parent, const std::wstring& name, KeyId& child) {
     SqlStatement find(db, "SELECT id FROM registry_keys WHERE parent = ? AND folded = ?");
-    find.Bind(1, parent).BindText(2, FoldedName(name));
-    return find.Step() == SQLITE_ROW ? find.Int(0) : 0;
+    int step = find.Bind(1, parent).BindText(2, FoldedName(name)).Step();
+    if (step != SQLITE_ROW) return NoRow(step, ERROR_FILE_NOT_FOUND);
+    child = find.Int(0);
+    return ERROR_SUCCESS;
 }
 
 void ReadValueRow(const SqlStatement& row, StoredValue& out) {
@@ -74,31 +87,32 @@ std::string FoldedName(std::wstring_view name) {
     return ToUtf8(folded);
 }
 
-bool KeyExists(sqlite3* db, KeyId key) {
+DWORD CheckKey(sqlite3* db, KeyId key) {
     SqlStatement find(db, "SELECT 1 FROM registry_keys WHERE id = ?");
-    find.Bind(1, key);
-    return find.Step() == SQLITE_ROW;
+    int step = find.Bind(1, key).Step();
+    return step == SQLITE_ROW ? ERROR_SUCCESS : NoRow(step, ERROR_KEY_DELETED);
 }
 
-KeyId FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path) {
+DWORD FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId& out) {
     KeyId key = parent;
-    for (const auto& part : path) {
-        key = FindChild(db, key, part);
-        if (!key) return 0;
-    }
-    return key;
+    for (const auto& part : path)
+        if (DWORD error = FindChild(db, key, part, key)) return error;
+    out = key;
+    return ERROR_SUCCESS;
 }
 
 DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId* out, bool* created) {
     core::StoreTransaction transaction(db);
     if (!transaction.ok()) return ERROR_CANTWRITE;
-    if (!KeyExists(db, parent)) return ERROR_KEY_DELETED;
+    if (DWORD error = CheckKey(db, parent)) return error;
     KeyId key = parent;
     *created = false;
     for (const auto& part : path) {
-        KeyId child = FindChild(db, key, part);
-        *created = !child;
-        if (!child) {
+        KeyId child = 0;
+        DWORD error = FindChild(db, key, part, child);
+        if (error && error != ERROR_FILE_NOT_FOUND) return error;
+        *created = error == ERROR_FILE_NOT_FOUND;
+        if (*created) {
             SqlStatement insert(db, "INSERT INTO registry_keys(parent, name, folded) VALUES (?, ?, ?)");
             if (!insert.Bind(1, key).BindText(2, ToUtf8(part)).BindText(3, FoldedName(part)).Run()) return ERROR_CANTWRITE;
             child = sqlite3_last_insert_rowid(db);
@@ -123,16 +137,16 @@ DWORD DeleteKeyTree(sqlite3* db, KeyId key) {
 
 DWORD ReadValue(sqlite3* db, KeyId key, std::wstring_view name, StoredValue& out) {
     SqlStatement find(db, "SELECT name, type, data FROM registry_values WHERE key = ? AND folded = ?");
-    find.Bind(1, key).BindText(2, FoldedName(name));
-    if (find.Step() != SQLITE_ROW) return KeyExists(db, key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    int step = find.Bind(1, key).BindText(2, FoldedName(name)).Step();
+    if (step != SQLITE_ROW) return NoRowOf(db, step, key, ERROR_FILE_NOT_FOUND);
     ReadValueRow(find, out);
     return ERROR_SUCCESS;
 }
 
 DWORD ReadValueAt(sqlite3* db, KeyId key, DWORD index, StoredValue& out) {
     SqlStatement find(db, "SELECT name, type, data FROM registry_values WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
-    find.Bind(1, key).Bind(2, index);
-    if (find.Step() != SQLITE_ROW) return KeyExists(db, key) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    int step = find.Bind(1, key).Bind(2, index).Step();
+    if (step != SQLITE_ROW) return NoRowOf(db, step, key, ERROR_NO_MORE_ITEMS);
     ReadValueRow(find, out);
     return ERROR_SUCCESS;
 }
@@ -140,7 +154,7 @@ DWORD ReadValueAt(sqlite3* db, KeyId key, DWORD index, StoredValue& out) {
 DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std::string_view data) {
     core::StoreTransaction transaction(db);
     if (!transaction.ok()) return ERROR_CANTWRITE;
-    if (!KeyExists(db, key)) return ERROR_KEY_DELETED;
+    if (DWORD error = CheckKey(db, key)) return error;
     // An existing value keeps its place in the enumeration order and its spelling.
     SqlStatement write(db,
                        "INSERT INTO registry_values(key, name, folded, type, data) VALUES (?, ?, ?, ?, ?) "
@@ -153,20 +167,20 @@ DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std
 DWORD DeleteValue(sqlite3* db, KeyId key, std::wstring_view name) {
     SqlStatement remove(db, "DELETE FROM registry_values WHERE key = ? AND folded = ?");
     if (!remove.Bind(1, key).BindText(2, FoldedName(name)).Run()) return ERROR_CANTWRITE;
-    if (sqlite3_changes(db) == 0) return KeyExists(db, key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    if (sqlite3_changes(db) == 0) return NoRowOf(db, SQLITE_DONE, key, ERROR_FILE_NOT_FOUND);
     return ERROR_SUCCESS;
 }
 
 DWORD ReadSubkeyNameAt(sqlite3* db, KeyId key, DWORD index, std::wstring& name) {
     SqlStatement find(db, "SELECT name FROM registry_keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
-    find.Bind(1, key).Bind(2, index);
-    if (find.Step() != SQLITE_ROW) return KeyExists(db, key) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    int step = find.Bind(1, key).Bind(2, index).Step();
+    if (step != SQLITE_ROW) return NoRowOf(db, step, key, ERROR_NO_MORE_ITEMS);
     name = FromUtf8(find.Text(0));
     return ERROR_SUCCESS;
 }
 
 DWORD CountKey(sqlite3* db, KeyId key, KeyCounts& out) {
-    if (!KeyExists(db, key)) return ERROR_KEY_DELETED;
+    if (DWORD error = CheckKey(db, key)) return error;
     SqlStatement keys(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM registry_keys WHERE parent = ?");
     SqlStatement values(db,
                         "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "

@@ -1,6 +1,7 @@
 // The registry's tables in the object store: keys in a tree below the four roots, and values.
 // Names are kept as written and found by their case-folded form. Every function here expects
-// StoreLock() to be held and reports a device error code (0 on success).
+// StoreLock() to be held and reports a device error code (0 on success). A read the store fails
+// (busy, an I/O error) is ERROR_CANTREAD, never taken for a missing key or value.
 #pragma once
 
 #include <platform/types.h>
@@ -29,11 +30,11 @@ std::vector<std::wstring> SplitKeyPath(const wchar_t* path);
 // The case-folded form that names are found by.
 std::string FoldedName(std::wstring_view name);
 
-// True while `key` names a key (it may have been deleted through another handle).
-bool KeyExists(sqlite3* db, KeyId key);
+// 0 while `key` names a key; ERROR_KEY_DELETED once it has gone (deleted through another handle).
+DWORD CheckKey(sqlite3* db, KeyId key);
 
-// The key `path` below `parent`, or 0 when some component is missing.
-KeyId FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path);
+// The key `path` below `parent`; ERROR_FILE_NOT_FOUND when some component is missing.
+DWORD FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId& out);
 
 // Finds or creates the key `path` below `parent` (in one transaction); *created tells whether the
 // last component was new.

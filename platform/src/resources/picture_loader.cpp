@@ -140,7 +140,10 @@ HICON LoadIconSized(HINSTANCE module, LPCWSTR name, int width, int height, bool 
 }
 
 // Shared icons by resource and size, made once (on the thread that draws, like the icon table).
+// Only the program's module holds pictures, so only its icons are kept: another module's ask
+// is refused, not answered from the program's.
 HICON SharedIcon(HINSTANCE module, LPCWSTR name, int width, int height) {
+    if (!IsProgramModule(module)) return LoadIconSized(module, name, width, height, true);
     static std::map<std::tuple<bool, WORD, std::wstring, int, int>, HICON> icons;
     ResourceKey key = KeyOf(name);
     auto id = std::make_tuple(key.isId, key.id, key.text, width, height);

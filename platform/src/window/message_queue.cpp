@@ -158,3 +158,8 @@ void PostQuitMessage(int exitCode) {
 }
 
 bool platform::test::InQueuedMessage() { return g_inQueuedMessage; }
+
+void platform::test::DropPostedMessages() {
+    Posted().clear();
+    g_quitPosted = false;
+}

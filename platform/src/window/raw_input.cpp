@@ -151,6 +151,13 @@ void PostInput(RawInput input) {
     Queue().push_back(input);
 }
 
+void DropInput() {
+    Queue().clear();
+    g_keysDown.reset();
+    g_lastDown = LastDown{};
+    g_lastKey = LastKey{};
+}
+
 POINT PenPosition() { return g_penPosition; }
 
 bool TakeInput(HWND filter, UINT min, UINT max, bool remove, MSG* out) {

@@ -20,6 +20,9 @@ struct RawInput {
 
 // Queues input as it happens; the stylus and key state that GetAsyncKeyState reports changes now.
 void PostInput(RawInput input);
+// Forgets the input not yet retrieved and the history that double taps and characters are told
+// from; no key is down and the stylus is up where it was.
+void DropInput();
 // The stylus position of the latest pen input.
 POINT PenPosition();
 // The message the oldest queued input for `filter` (NULL: any window) in [min, max] makes now;

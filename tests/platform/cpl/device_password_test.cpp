@@ -29,11 +29,11 @@ std::wstring StoredValues() {
 }
 
 TEST(DevicePasswordTest, OnlyTheRightPasswordMatches) {
-    EXPECT_FALSE(platform::DevicePasswordIsSet());
+    EXPECT_EQ(platform::DevicePasswordState(), DWORD{ERROR_FILE_NOT_FOUND});
     EXPECT_FALSE(platform::CheckDevicePassword(L"")) << "no password set is no match either";
 
     ASSERT_TRUE(platform::SetDevicePassword(L"Pässwört 1"));
-    EXPECT_TRUE(platform::DevicePasswordIsSet());
+    EXPECT_EQ(platform::DevicePasswordState(), DWORD{ERROR_SUCCESS});
     struct Case {
         const wchar_t* given;
         bool matches;
@@ -49,7 +49,7 @@ TEST(DevicePasswordTest, OnlyTheRightPasswordMatches) {
     EXPECT_FALSE(platform::SetDevicePassword(L"")) << "an empty password is refused";
     EXPECT_TRUE(platform::CheckDevicePassword(L"Pässwört 1")) << "and the old one stays";
     EXPECT_TRUE(platform::ClearDevicePassword());
-    EXPECT_FALSE(platform::DevicePasswordIsSet());
+    EXPECT_EQ(platform::DevicePasswordState(), DWORD{ERROR_FILE_NOT_FOUND});
     EXPECT_FALSE(platform::CheckDevicePassword(L"Pässwört 1"));
 }
 
@@ -79,7 +79,7 @@ TEST(DevicePasswordTest, TheToolSetsAndClearsThePassword) {
     EXPECT_TRUE(platform::CheckDevicePassword(L"from the tool"));
 
     EXPECT_EQ(std::system((tool + "clear-password").c_str()), 0);
-    EXPECT_FALSE(platform::DevicePasswordIsSet());
+    EXPECT_EQ(platform::DevicePasswordState(), DWORD{ERROR_FILE_NOT_FOUND});
 }
 
 }  // namespace

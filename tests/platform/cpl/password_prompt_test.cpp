@@ -5,6 +5,7 @@
 #include <platform/dialog.h>
 #include <platform/errors.h>
 #include <platform/messages.h>
+#include <platform/registry.h>
 #include <platform/process.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../refused_reads.h"
+
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -35,6 +40,44 @@ protected:
 TEST_F(PasswordPromptTest, NoPasswordSetSucceedsAtOnce) {
     EXPECT_TRUE(prompt_(nullptr));
     EXPECT_TRUE(platform::test::Dialogs().empty()) << "nothing is asked";
+}
+
+// Only a device without a password lets the user in unasked: a stored password that cannot be
+// read is no missing one.
+TEST_F(PasswordPromptTest, AStoredPasswordThatCannotBeReadLetsNobodyIn) {
+    const std::wstring tooLong(1000, L'x');
+    const DWORD number = 1;
+    struct Case {
+        const char* what;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        const char* refusedTable;
+    } cases[] = {
+        {"a value of another type", REG_DWORD, &number, 4, nullptr},
+        {"a value too long for a hash", REG_SZ, tooLong.c_str(), static_cast<DWORD>(tooLong.size() + 1) * 2, nullptr},
+        {"an empty text", REG_SZ, L"", 2, nullptr},
+        {"a store that fails reads", 0, nullptr, 0, "registry_values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::SetDevicePassword(L"secret"));
+        if (c.data) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"ControlPanel\\Password", 0, 0, &key), ERROR_SUCCESS);
+            ASSERT_EQ(RegSetValueExW(key, L"Hash", 0, c.type, static_cast<const BYTE*>(c.data), c.size), ERROR_SUCCESS);
+            RegCloseKey(key);
+        }
+        std::optional<RefusedReads> refused;
+        if (c.refusedTable) refused.emplace(c.refusedTable);
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);
+        EXPECT_FALSE(prompt_(nullptr));
+        EXPECT_TRUE(platform::test::Dialogs().empty()) << "no prompt can be answered";
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"The device password cannot be read.");
+        EXPECT_FALSE(platform::CheckDevicePassword(L"secret"));
+    }
 }
 
 TEST_F(PasswordPromptTest, TheRightPasswordEndsThePrompt) {

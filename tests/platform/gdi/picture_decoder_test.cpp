@@ -2,6 +2,8 @@
 // ones. A bad picture must give no bitmap and never a read past a buffer.
 #include "gdi_fixture.h"
 
+#include "gdi/picture_format.h"
+
 #include <platform/imaging.h>
 #include <platform/test/screen.h>
 
@@ -299,6 +301,12 @@ TEST_F(PictureDecoderTest, DamagedAndHostilePicturesGiveNoBitmap) {
     Bytes bmpHuge = MakeBmp(1, 1, grey);
     bmpHuge[18] = 0xFF, bmpHuge[19] = 0xFF, bmpHuge[20] = 0xFF, bmpHuge[21] = 0x7F;  // 2^31 - 1 wide
     Bytes jpegTooManyPixels = MakeGreyJpeg(4096, 4096);  // sides allowed, area not
+    Bytes jpegTwoFrames = jpeg;  // a frame header of 12000 × 12000 before the real one
+    ASSERT_EQ(jpegTwoFrames[71], 0xFF);
+    ASSERT_EQ(jpegTwoFrames[72], 0xC0);
+    jpegTwoFrames.insert(jpegTwoFrames.begin() + 71, {0xFF, 0xC0, 0, 11, 8, 0x2E, 0xE0, 0x2E, 0xE0, 1, 1, 0x11, 0});
+    // Refused by the check, before the decoder allocates for the first frame's 144 million pixels.
+    EXPECT_FALSE(platform::gdi::InspectPicture(jpegTwoFrames.data(), jpegTwoFrames.size()));
     Bytes jpegBadLength = jpeg;
     jpegBadLength[4] = 0xFF;  // the first segment claims 65 KB
     Bytes notAPicture = {'P', 'K', 3, 4, 0, 0, 0, 0};
@@ -319,6 +327,7 @@ TEST_F(PictureDecoderTest, DamagedAndHostilePicturesGiveNoBitmap) {
         {"truncated JPEG", {cut(jpeg, jpeg.size() - 3)}},
         {"JPEG segment longer than the file", {jpegBadLength}},
         {"JPEG of 16 million pixels", {jpegTooManyPixels}},
+        {"JPEG whose first frame is 12000 × 12000 and the last 16 × 16", {jpegTwoFrames}},
         {"source claims more than the buffer", {bmp, 0, true}},
         {"source never ends", {{}, 0, false, true}},
     };

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -85,12 +86,30 @@ LRESULT EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-ATOM RegisterEchoClass(const wchar_t* name) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = EchoProc;
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc);
-}
+// Peers are forked from the test process and inherit its windows and classes: what a test makes
+// in the process itself goes when it ends, or the peers of a later test would find a "PeerTest"
+// class with the echo procedure and a window active before theirs.
+class InstancesTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const std::wstring& name : echoClasses_) {
+            while (HWND window = FindWindowW(name.c_str(), nullptr))
+                if (!DestroyWindow(window)) break;
+            UnregisterClassW(name.c_str(), nullptr);
+        }
+    }
+
+    ATOM RegisterEchoClass(const wchar_t* name) {
+        echoClasses_.push_back(name);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = EchoProc;
+        wc.lpszClassName = name;
+        return RegisterClassW(&wc);
+    }
+
+private:
+    std::vector<std::wstring> echoClasses_;
+};
 
 int PumpUntilQuit() {
     MSG msg;
@@ -123,7 +142,7 @@ int StartOrHandOver(const PeerReport& report) {
     return PumpUntilQuit();
 }
 
-TEST(InstancesTest, TwoProcessesHandOverARequest) {
+TEST_F(InstancesTest, TwoProcessesHandOverARequest) {
     PeerLines lines;
     PeerProcess first([&] { return RunFirstInstance(lines.Report(), true); });
     ASSERT_EQ(lines.Next(), "activate Peer");
@@ -161,7 +180,7 @@ TEST(InstancesTest, TwoProcessesHandOverARequest) {
 }
 
 // A request is handled by whatever loop the instance is pumping at the time.
-TEST(InstancesTest, RequestsReachANestedLoop) {
+TEST_F(InstancesTest, RequestsReachANestedLoop) {
     PeerLines lines;
     PeerProcess first([&] { return RunFirstInstance(lines.Report(), false); });
     ASSERT_EQ(lines.Next(), "activate Peer");
@@ -183,7 +202,7 @@ TEST(InstancesTest, RequestsReachANestedLoop) {
 
 // Programs started at the same moment: exactly one becomes the first instance, and every other
 // one hands its request over to it.
-TEST(InstancesTest, OneOfManySimultaneousStartsBecomesTheFirstInstance) {
+TEST_F(InstancesTest, OneOfManySimultaneousStartsBecomesTheFirstInstance) {
     constexpr int kStarts = 4;
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
@@ -217,7 +236,7 @@ TEST(InstancesTest, OneOfManySimultaneousStartsBecomesTheFirstInstance) {
     for (auto& start : starts) EXPECT_EQ(start->Wait(), 0);
 }
 
-TEST(InstancesTest, AHungInstanceTimesOut) {
+TEST_F(InstancesTest, AHungInstanceTimesOut) {
     PeerLines lines;
     PeerProcess hung([&] {
         PeerReport report = lines.Report();
@@ -279,7 +298,7 @@ platform::ipc::ReadResult AskChannel(const fs::path& channel, const platform::ip
     return result;
 }
 
-TEST(InstancesTest, AChannelAnswersNoPeerOfAnotherUser) {
+TEST_F(InstancesTest, AChannelAnswersNoPeerOfAnotherUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can be another user";
     RegisterEchoClass(kClass);
     ASSERT_NE(CreatePeerWindow(kTitle), nullptr);
@@ -301,7 +320,7 @@ TEST(InstancesTest, AChannelAnswersNoPeerOfAnotherUser) {
     EXPECT_EQ(asker.Wait(), 0) << "1: no answer to this user, 2: an answer to another user, 3/4: setup";
 }
 
-TEST(InstancesTest, FindWindowIgnoresAChannelOfAnotherUser) {
+TEST_F(InstancesTest, FindWindowIgnoresAChannelOfAnotherUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can be another user";
     OpenChannelFolderToAll();
     for (uid_t user : {uid_t(0), kOtherUser}) {
@@ -345,7 +364,7 @@ platform::ipc::Reply Serve(const platform::ipc::Request& request) {
     return reply;
 }
 
-TEST(InstancesTest, PeersReachOnlyThePublishedTopLevelWindows) {
+TEST_F(InstancesTest, PeersReachOnlyThePublishedTopLevelWindows) {
     RegisterEchoClass(L"Echo");
     HWND top = CreateWindowExW(0, L"Echo", L"Top", 0, 0, 26, 240, 294, nullptr, nullptr, nullptr, nullptr);
     HWND child = CreateWindowExW(0, L"Echo", L"Child", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
@@ -385,7 +404,7 @@ TEST(InstancesTest, PeersReachOnlyThePublishedTopLevelWindows) {
     EXPECT_EQ(Serve(find).window, 0u);
 }
 
-TEST(InstancesTest, FindWindowInThisProcess) {
+TEST_F(InstancesTest, FindWindowInThisProcess) {
     ATOM alpha = RegisterEchoClass(L"Alpha");
     RegisterEchoClass(L"Beta");
     auto create = [](const wchar_t* cls, const wchar_t* title, DWORD style, HWND parent = nullptr) {

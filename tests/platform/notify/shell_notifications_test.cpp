@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../fresh_device.h"
-
 namespace {
 
 constexpr CLSID kBalance{0xB7B6101E, 0x3B30, 0x4956, {0x86, 0x9D, 0x88, 0x9F, 0x43, 0xC8, 0xC2, 0xB8}};
 constexpr CLSID kExpense{0x5FC4264B, 0x604C, 0x4225, {0xBB, 0xB2, 0x4C, 0xEA, 0xC9, 0x81, 0x12, 0x35}};
 
-class ShellNotificationTest : public ::testing::Test {
-protected:
-    void SetUp() override { UseFreshDevice(); }
-};
+class ShellNotificationTest : public ::testing::Test {};
 
 LRESULT Add(const CLSID& clsid, DWORD id, const wchar_t* text, const wchar_t* title = L"Orvik Pursa") {
     SHNOTIFICATIONDATA data{};

@@ -1,4 +1,3 @@
-#include "../fresh_device.h"
 #include "../process/program_fixture.h"
 #include "../system_time_of.h"
 
@@ -31,11 +30,7 @@ HANDLE Schedule(const wchar_t* application, const wchar_t* arguments, SYSTEMTIME
 
 class UserNotificationTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        UseFreshDevice();
-        platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);  // UTC
-        platform::test::RecordStartedProcesses(true);
-    }
+    void SetUp() override { platform::test::RecordStartedProcesses(true); }
     void TearDown() override { platform::test::RecordStartedProcesses(false); }
 };
 

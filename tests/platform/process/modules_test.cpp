@@ -43,13 +43,14 @@ TEST(ModulesTest, TheProgramsOwnModule) {
 }
 
 TEST(ModulesTest, BuiltInModulesLoadByFileName) {
+    // A module of the test's own: replacing the layer's "cplmain.cpl" would outlast the test.
     platform::process::AddBuiltinModule(
-        {L"cplmain.cpl", {{"PromptForPasswd", 0, &Prompt}, {"Other", 7, &Other}}});
-    HMODULE module = LoadLibraryW(L"CPLMAIN.CPL");
+        {L"testpanel.cpl", {{"PromptForPasswd", 0, &Prompt}, {"Other", 7, &Other}}});
+    HMODULE module = LoadLibraryW(L"TESTPANEL.CPL");
     ASSERT_NE(module, nullptr);
-    EXPECT_EQ(LoadLibraryW(L"\\Windows\\cplmain.cpl"), module) << "a second load of the same module";
-    EXPECT_EQ(GetModuleHandleW(L"cplmain.cpl"), module);
-    EXPECT_EQ(ModuleFileName(module), L"\\Windows\\cplmain.cpl");
+    EXPECT_EQ(LoadLibraryW(L"\\Windows\\testpanel.cpl"), module) << "a second load of the same module";
+    EXPECT_EQ(GetModuleHandleW(L"testpanel.cpl"), module);
+    EXPECT_EQ(ModuleFileName(module), L"\\Windows\\testpanel.cpl");
 
     FARPROC prompt = GetProcAddress(module, L"PromptForPasswd");
     ASSERT_NE(prompt, nullptr);
@@ -59,9 +60,9 @@ TEST(ModulesTest, BuiltInModulesLoadByFileName) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 
     EXPECT_TRUE(FreeLibrary(module));
-    EXPECT_EQ(GetModuleHandleW(L"cplmain.cpl"), module) << "one load is left";
+    EXPECT_EQ(GetModuleHandleW(L"testpanel.cpl"), module) << "one load is left";
     EXPECT_TRUE(FreeLibrary(module));
-    EXPECT_EQ(GetModuleHandleW(L"cplmain.cpl"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"testpanel.cpl"), nullptr);
     EXPECT_FALSE(FreeLibrary(module));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(GetProcAddress(module, L"PromptForPasswd"), nullptr);

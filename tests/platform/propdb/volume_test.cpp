@@ -116,6 +116,33 @@ TEST_F(MountTest, RefusesFilesThatAreNotVolumesWithoutTouchingThem) {
     }
 }
 
+// Mounted, the object store's file would be a volume and the object store at once: whatever the
+// volume empties is gone from the live data too.
+TEST_F(MountTest, TheObjectStoresFilesAreNoVolumeUnderAnyName) {
+    CEGUID store{};
+    CREATE_SYSTEMGUID(&store);
+    CEDBASEINFO info{};
+    info.dwFlags = CEDB_VALIDNAME;
+    wcscpy(info.szDbaseName, L"Live");
+    ASSERT_NE(CeCreateDatabaseEx(&store, &info), 0u);
+    CEOID oid = 0;
+    Db live(CeOpenDatabaseEx(&store, &oid, L"Live", 0, 0, nullptr));
+    ASSERT_NE(Write(live, {Ui4(1, 7)}), 0u);
+    ASSERT_TRUE(fs::exists(HostPath("Windows/objectstore.db-wal")));
+    fs::create_hard_link(HostPath("Windows/objectstore.db"), HostPath("My Documents/Linked.vol"));
+
+    for (const wchar_t* path : {L"\\Windows\\objectstore.db", L"\\WINDOWS\\ObjectStore.DB", L"/windows/objectstore.db",
+                                L"\\Windows\\objectstore.db-wal", L"\\My Documents\\Linked.vol"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
+        for (DWORD flags : {OPEN_EXISTING, OPEN_ALWAYS}) {
+            CEGUID id{};
+            EXPECT_FALSE(CeMountDBVol(&id, path, flags));
+            EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+        }
+    }
+    EXPECT_EQ(Walk(live).size(), 1u);
+}
+
 TEST_F(MountTest, MountFailuresSayWhy) {
     fs::create_directories(HostPath("My Documents/Folder.vol"));
     struct Case {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../fresh_device.h"
+#include "../refused_reads.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +15,7 @@
 
 namespace {
 
-class RegistryTest : public ::testing::Test {
-protected:
-    void SetUp() override { UseFreshDevice(); }
-};
+class RegistryTest : public ::testing::Test {};
 
 constexpr DWORD TextBytes(const wchar_t* text) { return static_cast<DWORD>((std::char_traits<wchar_t>::length(text) + 1) * 2); }
 
@@ -134,6 +131,18 @@ TEST_F(RegistryTest, ShortBufferGetsMoreDataAndNothingCopied) {
     SetString(key, L"Empty", L"");
     EXPECT_EQ(QueryDword(key, L"Empty", &result), 0u);
     EXPECT_EQ(result, ERROR_SUCCESS);
+    // One character is 4 bytes as stored, but more as the program's text: the number is left
+    // as it was, and nothing beyond it is written.
+    SetString(key, L"Letter", L"A");
+    struct {
+        DWORD number = 0xDEADBEEF;
+        DWORD beyond = 0xDEADBEEF;
+    } read;
+    size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, L"Letter", nullptr, nullptr, reinterpret_cast<BYTE*>(&read.number), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(read.number, 0xDEADBEEF);
+    EXPECT_EQ(read.beyond, 0xDEADBEEF);
 
     BYTE blob[] = {1, 2, 3, 4, 5};
     ASSERT_EQ(RegSetValueExW(key, L"Blob", 0, REG_BINARY, blob, 5), ERROR_SUCCESS);
@@ -146,6 +155,37 @@ TEST_F(RegistryTest, ShortBufferGetsMoreDataAndNothingCopied) {
     EXPECT_EQ(std::memcmp(out, blob, 5), 0);
     EXPECT_EQ(RegQueryValueExW(key, L"Blob", nullptr, nullptr, out, nullptr), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegSetValueExW(key, L"Bad", 0, REG_BINARY, nullptr, 3), ERROR_INVALID_PARAMETER);
+    RegCloseKey(key);
+}
+
+// A read the store fails is a failure of its own, never a missing key or value: settings read
+// through the registry must not take a busy or broken store for a value that is not set.
+TEST_F(RegistryTest, AStoreThatFailsReadsIsNoMissingKeyOrValue) {
+    HKEY key = Create(HKEY_CURRENT_USER, L"Software\\Failing");
+    ASSERT_EQ(SetDword(key, L"Set", 1), ERROR_SUCCESS);
+    wchar_t name[16];
+    DWORD nameLength = 16;
+    HKEY opened = nullptr;
+    LONG result = 0;
+    {
+        RefusedReads refused("registry_values");
+        QueryDword(key, L"Set", &result);
+        EXPECT_EQ(result, ERROR_CANTREAD);
+        QueryDword(key, L"Missing", &result);
+        EXPECT_EQ(result, ERROR_CANTREAD);
+        EXPECT_EQ(RegEnumValueW(key, 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr), ERROR_CANTREAD);
+    }
+    {
+        RefusedReads refused("registry_keys");
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Failing", 0, 0, &opened), ERROR_CANTREAD);
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Missing", 0, 0, &opened), ERROR_CANTREAD);
+        QueryDword(key, L"Missing", &result);
+        EXPECT_EQ(result, ERROR_CANTREAD) << "whether the key is still there cannot be read either";
+    }
+    EXPECT_EQ(QueryDword(key, L"Set", &result), 1u);
+    EXPECT_EQ(result, ERROR_SUCCESS);
+    QueryDword(key, L"Missing", &result);
+    EXPECT_EQ(result, ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
 }
 

@@ -87,6 +87,8 @@ TEST(PictureTest, MissingOrForeignPicturesGiveNothing) {
     EXPECT_EQ(LoadBitmapW(nullptr, MAKEINTRESOURCEW(161)), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(129)), nullptr);
+    // The program's icon, once loaded and kept, is still no other module's.
+    ASSERT_NE(LoadIconW(nullptr, MAKEINTRESOURCEW(128)), nullptr);
     auto foreign = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x5000));
     EXPECT_EQ(LoadIconW(foreign, MAKEINTRESOURCEW(128)), nullptr);
     EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, LR_LOADFROMFILE), nullptr);

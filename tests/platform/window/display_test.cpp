@@ -64,7 +64,7 @@ TEST_F(Display, TheTaskBarShowsTheActiveWindowsTitleAndTheTime) {
     test::PumpUntilIdle();
     EXPECT_EQ(test::TextsIn(bar).back(), L"Options");
     test::ClearDrawnTexts();
-    test::Hold(60 * 1000);  // the clock moves on a minute
+    test::Hold(61 * 1000);  // the clock moves on a minute, and the bar looks at it once a second
     test::PumpUntilIdle();
     EXPECT_EQ(test::TextsIn(bar), (std::vector<std::wstring>{L"10:01", L"Options"}));
     EXPECT_EQ(test::WindowAtPoint(100, 10), test::WindowAtPoint(5, 5)) << "the bar is one window";

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "window/message_queue.h"
+#include "window/timers.h"
 
 #include <platform/errors.h>
 #include <platform/input.h>
@@ -24,6 +25,18 @@ protected:
         ClearLog();
     }
 
+    // The layer's own windows keep timers (the task bar's clock, its notification icons): lets
+    // the clock run past those that fall due within the next `span` milliseconds, so that what
+    // a test times over that span meets none of them.
+    static void PassTimersWithin(std::uint32_t span) {
+        for (std::optional<std::uint32_t> due = NextTimerDue(); due; due = NextTimerDue()) {
+            auto wait = static_cast<std::int32_t>(*due - core::TickCount());
+            if (wait > static_cast<std::int32_t>(span)) return;
+            if (wait > 0) test::AdvanceClock(static_cast<std::uint32_t>(wait));
+            test::PumpUntilIdle();
+        }
+    }
+
     // Everything waiting, in the order GetMessageW hands it out.
     static std::vector<UINT> Drain() {
         std::vector<UINT> out;
@@ -39,6 +52,7 @@ protected:
 };
 
 TEST_F(Queue, PostedThenQuitThenInputThenPaintThenTimers) {
+    PassTimersWithin(50);
     test::PenDown(100, 100);
     test::PenUp(100, 100);
     MSG msg;
@@ -174,10 +188,12 @@ TEST_F(Queue, ATimerProcedureIsCalledOnlyForATimerThatExists) {
 }
 
 TEST_F(Queue, AWaitWithALimitLetsTheClockRunWhenTheScriptIsUsedUp) {
+    PassTimersWithin(500);
     std::uint32_t start = core::TickCount();
     EXPECT_FALSE(WaitForMessage(start + 500));
     EXPECT_EQ(core::TickCount() - start, 500u) << "the user kept still";
 
+    PassTimersWithin(500);
     test::Hold(100);
     test::PenDown(50, 50);
     start = core::TickCount();

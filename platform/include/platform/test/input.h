@@ -46,12 +46,19 @@ void Type(std::wstring_view text);
 std::size_t PendingInput();
 // Forgets the steps not yet taken.
 void ClearInput();
+// Forgets the steps not yet taken and the input they made that no window has retrieved yet; no
+// key is down and the stylus is up, as at the start.
+void ResetInput();
 
 // Dispatches messages (translating keys) until the queue is empty, taking the script's steps
 // whenever it runs dry, until both are used up; due timers are dispatched, but the clock moves
 // only for Hold steps. Returns the number of messages dispatched. Stops the process with a
 // message if the queue never empties (a window that never validates its WM_PAINT).
 int PumpUntilIdle();
+
+// Forgets the messages posted and not yet retrieved, a posted quit included (paints and timers
+// stay due).
+void DropPostedMessages();
 
 // True while a window procedure runs for a message that DispatchMessageW took from the queue
 // (posted, input, WM_PAINT, WM_TIMER), false for one sent to it: message-sequence tests tell the

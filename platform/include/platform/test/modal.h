@@ -90,4 +90,7 @@ void AnswerDialog(DialogAnswer answer);
 const std::vector<DialogRecord>& Dialogs();
 void ClearDialogs();
 
+// Forgets the answers stated and not yet taken, of every kind.
+void ClearAnswers();
+
 }  // namespace platform::test

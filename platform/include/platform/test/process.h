@@ -20,5 +20,7 @@ void RecordStartedProcesses(bool on);
 
 // What was recorded, oldest first.
 std::vector<StartedProcess> StartedProcesses();
+// Forgets what was recorded.
+void ClearStartedProcesses();
 
 }  // namespace platform::test
