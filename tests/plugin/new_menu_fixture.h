@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fresh_device.h"
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -158,7 +156,6 @@ private:
 class NewMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseFreshDevice();
         // Copied once per process: rewriting a module that is loaded would change its code under it.
         for (const auto& build : kItemBuilds) InstallModule(build.hostFile, build.hostFile);
     }

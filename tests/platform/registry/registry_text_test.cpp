@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../fresh_device.h"
-
 #include <string>
 
 namespace {
@@ -14,7 +12,6 @@ namespace {
 // Texts of every length and shape the registry can hold are read whole and terminated, and
 // anything else is refused.
 TEST(RegistryTextTest, ReadsStoredTextsOfAnyShape) {
-    UseFreshDevice();
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Test", 0, nullptr, 0, 0, nullptr, &key, nullptr),
               ERROR_SUCCESS);
