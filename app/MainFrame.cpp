@@ -232,16 +232,22 @@ void MainFrame::RunRecurringOnly() {
         g_DataManager.ScheduleRecurrenceWakeup();
         return;
     }
+    auto run = [] {
+        g_DataManager.Reload(true, true);
+        g_DataManager.CreateDueRecurringTransactions();
+        g_DataManager.ScheduleRecurrenceWakeup();
+        g_DataManager.CheckBalanceAlerts();
+        g_DataManager.CheckBudgetAlerts();
+    };
+    if (!PasswordPrompt::IsRequired()) {
+        run();
+        return;
+    }
     // Without the start-up password nothing of the data is shown: the alerts of this run
     // wait for the next start the user opens.
-    const bool showAlerts = !PasswordPrompt::IsRequired();
     BulkWriteScope scope(g_DataManager);
-    if (!showAlerts) scope.DropAlertChecks();
-    g_DataManager.Reload(true, true);
-    g_DataManager.CreateDueRecurringTransactions();
-    g_DataManager.ScheduleRecurrenceWakeup();
-    g_DataManager.CheckBalanceAlerts();
-    g_DataManager.CheckBudgetAlerts();
+    scope.DropAlertChecks();
+    run();
 }
 
 // ---- Requests from outside ----

@@ -1,7 +1,7 @@
 // MainFrame: the application object, the program's main window bound to a framework window.
-// Its create handler runs the whole start-up (the recurring-only run, the menu bar, the
-// background window, the screens, the start-up password, the file association, the database
-// and the first screens); its command handler dispatches the menu bar's commands to the
+// Its create handler runs the whole start-up (the menu bar, the background window, the
+// screens, the start-up password, the file association, the database and the first screens;
+// a timed start runs without it, RunRecurringOnly); its command handler dispatches the menu bar's commands to the
 // program commands, the navigation and the current screen's hooks; it keeps the menu bar's
 // buttons and the Edit, New and program menus current, and takes the requests of a second
 // instance.

@@ -96,6 +96,7 @@ bool CreateMainWindow(HINSTANCE instance, int) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     g_WorkAreaWidth = area.right;
     g_WorkAreaHeight = area.bottom;
+    g_AppContext.GetScreenManager().RunOperation(ScreenOperation::ResetCalculatorKeypad);
     g_Instance = instance;
     if (g_StartRecurringOnly) {
         // No window at all: a user start meanwhile finds none to hand its request to and

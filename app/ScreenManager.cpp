@@ -229,37 +229,33 @@ HMENU ScreenManager::GetPopupMenu(int index) const {
 CeScreen* ScreenManager::GetScreen(int id) const { return IsScreenId(id) ? screens_[id] : nullptr; }
 
 void ScreenManager::ShowScreen(int id, int mode, int code, bool flag) {
+    const bool fromHistory = mode == kBack && historyPosition_ >= 0 && historyPosition_ < history_.GetSize();
     int target = id;
-    if (mode == kPlain || mode == kReset) {
-        if (g_MainFrame) {
-            g_MainFrame->ShowEditMenu(false);
-            if (g_MainMenuBar) {
-                HMENU program = g_MainMenuBar->GetSubMenu(kProgramMenuButton);
-                EnableMenuItem(program, kImportQif, MF_BYCOMMAND | MF_ENABLED);
-                EnableMenuItem(program, kExportQif, MF_BYCOMMAND | MF_ENABLED);
-            }
-        }
-        if (mode == kReset) {
-            historyPosition_ = -1;
-            target = 0;
-        }
-    } else if (mode == kPush) {
-        ++historyPosition_;
-        history_.SetAtGrow(historyPosition_, static_cast<WORD>(currentScreen_));
-    } else if (mode == kBack) {
-        if (historyPosition_ >= 0 && historyPosition_ < history_.GetSize()) {
-            target = history_.GetAt(historyPosition_);
-            --historyPosition_;
-        } else {
-            target = 0;
+    if (mode == kReset) target = 0;
+    if (mode == kBack) target = fromHistory ? history_.GetAt(historyPosition_) : 0;
+    // A screen that is not there (not built yet) is not gone to: the current one stays shown
+    // and the history as it was, rather than leaving the program without any screen.
+    if (!IsScreenId(target) || !screens_[target]) return;
+
+    if ((mode == kPlain || mode == kReset) && g_MainFrame) {
+        g_MainFrame->ShowEditMenu(false);
+        if (g_MainMenuBar) {
+            HMENU program = g_MainMenuBar->GetSubMenu(kProgramMenuButton);
+            EnableMenuItem(program, kImportQif, MF_BYCOMMAND | MF_ENABLED);
+            EnableMenuItem(program, kExportQif, MF_BYCOMMAND | MF_ENABLED);
         }
     }
+    if (mode == kReset) historyPosition_ = -1;
+    if (mode == kPush) {
+        ++historyPosition_;
+        history_.SetAtGrow(historyPosition_, static_cast<WORD>(currentScreen_));
+    }
+    if (fromHistory) --historyPosition_;
 
     if (IsScreenId(currentScreen_) && currentScreen_ != target && screens_[currentScreen_]) {
         screens_[currentScreen_]->Activate(false, code);
         screens_[currentScreen_]->ShowPanels(false, 0, 0, 0);
     }
-    if (!IsScreenId(target) || !screens_[target]) return;
     currentScreen_ = target;
     CeScreen* screen = screens_[target];
     screen->OnShow(flag);

@@ -37,6 +37,7 @@ enum class ScreenOperation {
     PrepareIncomeTemplate,  // the same for an income template
     PrepareTransferTemplate,// the transfer form (16) takes the from-account (argument)
     MarkDatabaseNotOpened,  // the Options screen (22) ends the program when it is left
+    ResetCalculatorKeypad,  // the calculator's shared state: no pending operation, both values 0
     kCount
 };
 
@@ -101,8 +102,8 @@ public:
     // then enters the target: OnShow(flag), Activate(true, code), panels shown. Mode 0 and 1
     // first hide the Edit menu button and enable the program menu's QIF items; mode 1 empties
     // the history and always goes home; mode 2 pushes the current screen; mode 3 takes the
-    // target from the history (home when it holds none). A target that is no screen shows
-    // nothing and keeps the current id.
+    // target from the history (home when it holds none). A target that is no screen, or one not
+    // built, changes nothing at all: the current screen stays shown, the history as it was.
     void ShowScreen(int id, int mode, int code, bool flag);
     // ShowScreen(current, plain, code, flag).
     void RefreshCurrentScreen(int code, bool flag);

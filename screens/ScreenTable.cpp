@@ -1,7 +1,10 @@
 #include <screens/ScreenTable.h>
 
 #include <screens/accounts/AccountBalancesPanel.h>
+#include <screens/accounts/AccountEditScreen.h>
+#include <screens/accounts/AccountInfoScreen.h>
 #include <screens/accounts/AccountSummaryScreen.h>
+#include <screens/accounts/CalculatorKeypadPanel.h>
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/lists/BalanceAlertsScreen.h>
@@ -37,6 +40,8 @@ TransactionListScreen* Register(ScreenManager& screens) {
 void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
     screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(2, [] { return new AccountEditScreen; });
+    screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
@@ -79,4 +84,9 @@ void RegisterScreens(ScreenManager& screens) {
     });
     screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
     screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
+    screens.RegisterOperation(ScreenOperation::ResetCalculatorKeypad, [](DWORD) {
+        g_CalcPendingOp = kCalcNoOperation;
+        g_CalcAccumulator = 0.0;
+        g_CalcMemory = 0.0;
+    });
 }

@@ -48,12 +48,7 @@ AccountListGrid::AccountListGrid() {
         s.borderColor = 0x000000;
     }
     auto make = [this](Style id, Style from, COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
-        CeTextStyle& s = styles_[id];
-        if (from != kStyleCount) s = styles_[from];
-        s.fillColor = s.backgroundColor = fill;
-        s.textColor = text;
-        s.alignment = alignment;
-        s.shape = shape;
+        DeriveStyle(styles_, kStyleCount, id, from, fill, text, alignment, shape);
     };
     const COLORREF defaultText = CeTextStyle().textColor;
     make(kFrame, kStyleCount, 0xFFFFFF, defaultText, kAlignCenter, kShapeOutlineWide);
@@ -91,15 +86,7 @@ AccountListGrid::AccountListGrid() {
 
 void AccountListGrid::SetUpRows(int visibleRows, int workWidth) {
     const LONG s = LayoutScale();
-    SetGridSize(visibleRows, 3, 1);
-    SetFixedRows(1, 1);
-    SetFixedColumns(0, 0);
-    SetRowHeight(0, 15 * s);
-    for (int row = 1; row < visibleRows; ++row) SetRowHeight(row, 12 * s);
-    SetColumnWidth(0, 12 * s);
-    SetColumnWidth(1, workWidth - 122 * s);
-    SetColumnWidth(2, 88 * s);
-    ResetCellRects();
+    SetUpListGrid(*this, visibleRows, 3, 1, 1, {12 * s, workWidth - 122 * s, 88 * s});
 }
 
 const AccountListRow* AccountListGrid::GetRow(int index) const {

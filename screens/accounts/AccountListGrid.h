@@ -27,7 +27,7 @@ class AccountListGrid : public CeGridView {
 public:
     AccountListGrid();
 
-    // Sets the grid up for its bounds (set first): `visibleRows` rows of three columns, a
+    // Sets the grid up as wide as the work area less 8 units: `visibleRows` rows of three columns, a
     // header row and the Total row; the name column takes what the icon and balance leave of
     // `workWidth` pixels.
     void SetUpRows(int visibleRows, int workWidth);

@@ -48,12 +48,7 @@ AccountRegisterGrid::AccountRegisterGrid() {
         s.textColor = 0x000000;
     }
     auto make = [this](Style id, Style from, COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
-        CeTextStyle& s = styles_[id];
-        if (from != kStyleCount) s = styles_[from];
-        s.fillColor = s.backgroundColor = fill;
-        s.textColor = text;
-        s.alignment = alignment;
-        s.shape = shape;
+        DeriveStyle(styles_, kStyleCount, id, from, fill, text, alignment, shape);
     };
     const LONG line = kSideRight;
     const LONG lines = kSideRight | kSideBottom;
@@ -92,18 +87,8 @@ AccountRegisterGrid::AccountRegisterGrid() {
 
 void AccountRegisterGrid::SetUpRows(int visibleRows, int workWidth) {
     const LONG s = LayoutScale();
-    SetGridSize(visibleRows, 5, 2);
-    SetFixedRows(1, 0);
-    SetFixedColumns(0, 0);
-    SetRowHeight(0, 15 * s);
-    for (int row = 1; row < visibleRows; ++row) SetRowHeight(row, 12 * s);
-    SetColumnWidth(0, 12 * s);
-    SetColumnWidth(1, 44 * s);
-    SetColumnWidth(2, workWidth - 162 * s);
-    SetColumnWidth(3, 20 * s);
-    SetColumnWidth(4, 64 * s);
+    SetUpListGrid(*this, visibleRows, 5, 2, 0, {12 * s, 44 * s, workWidth - 162 * s, 20 * s, 64 * s});
     statusMenu = true;
-    ResetCellRects();
 }
 
 void AccountRegisterGrid::ResetCellRects() {

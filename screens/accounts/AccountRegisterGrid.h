@@ -16,7 +16,7 @@ class AccountRegisterGrid : public TransactionGrid {
 public:
     AccountRegisterGrid();
 
-    // Sets the grid up for its bounds (set first): `visibleRows` rows of five columns, two
+    // Sets the grid up as wide as the work area less 8 units: `visibleRows` rows of five columns, two
     // rows per record, one header row; the payee column takes what the others leave of
     // `workWidth` pixels.
     void SetUpRows(int visibleRows, int workWidth);

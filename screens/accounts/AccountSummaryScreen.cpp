@@ -53,86 +53,20 @@ bool IsRealAccount(DWORD id) { return id != 0 && id != kAllAccountsId; }
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
-// Places the panel (hidden) at (x, y) layout units, the element's size, behind the background
-// window in z-order, and gives it the element.
-void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y) {
-    if (!panel) return;
-    panel->RemoveAllElements();
-    panel->AddElement(element);
-    SetWindowPos(panel->GetHandle(), g_BackgroundWindow, x, y, element->bounds.Width(), element->bounds.Height(),
-                 SWP_NOACTIVATE | SWP_HIDEWINDOW);
-}
-
 }  // namespace
 
-AccountSummaryScreen::AccountSummaryScreen() {
-    titleStyle_.font = g_AppContext.GetFontSet().GetFont(1);
-    titleStyle_.textColor = 0x000000;
-    titleStyle_.alignment = kAlignLeft;
-    titleStyle_.opaque = 0;
-    titleStyle_.shape = kShapeFill;
-    boldTabStyle_ = titleStyle_;
-    boldTabStyle_.font = g_AppContext.GetFontSet().GetFont(5);
-    rightStyle_ = titleStyle_;
-    rightStyle_.alignment = kAlignRight;
-    stripStyle_ = titleStyle_;
-    barStyle_ = titleStyle_;
-}
+AccountSummaryScreen::AccountSummaryScreen() = default;
 
-AccountSummaryScreen::~AccountSummaryScreen() {
-    delete grid_;
-    delete topStrip_;
-    delete bottomStrip_;
-    delete headerBar_;
-}
-
-void AccountSummaryScreen::BuildStrip(CeCompositeElement& strip, const wchar_t* picture, int children) {
-    const LONG s = LayoutScale();
-    strip.bounds.Set(0, 0, 232 * s, 18 * s);
-    strip.textRect = strip.bounds;
-    strip.sourceRect = strip.bounds;
-    strip.imageName = picture;
-    strip.style = &stripStyle_;
-    strip.SetChildCount(children);
-    strip.SetListener(this);
-}
+AccountSummaryScreen::~AccountSummaryScreen() { delete grid_; }
 
 void AccountSummaryScreen::CreateControls() {
-    const LONG s = LayoutScale();
     // The account items of the "Actions" menu follow the current account from now on.
     g_DisplayState.SetSelectionMenus(Screens().GetPopupMenu(kActionsMenu), Screens().GetPopupMenu(2));
     grid_ = new AccountListGrid;
-    topStrip_ = new CeCompositeElement;
-    BuildStrip(*topStrip_, L"topbar.gif", 2);
-    bottomStrip_ = new CeCompositeElement;
-    BuildStrip(*bottomStrip_, L"bottominfobar.gif", 3);
-    struct Child {
-        CeCompositeElement* strip;
-        int index;
-        LONG left, right, insetLeft, insetRight;
-        CeTextStyle* style;
-        UINT text;
-    };
-    const Child children[] = {
-        {topStrip_, 0, 0, 168, 8, 4, &titleStyle_, kTitleText},
-        {topStrip_, 1, 168, 232, 4, 20, &rightStyle_, kActionsText},
-        {bottomStrip_, 0, 0, 77, 8, 4, &boldTabStyle_, kAccountsTabText},
-        {bottomStrip_, 1, 77, 154, 8, 4, &titleStyle_, kCategoriesTabText},
-        {bottomStrip_, 2, 154, 232, 8, 4, &titleStyle_, kTransactionsTabText},
-    };
-    for (const Child& c : children) {
-        CeElement* child = c.strip->GetChild(c.index);
-        child->bounds.Set(c.left * s, 0, c.right * s, 18 * s);
-        child->frameRect = child->bounds;
-        child->textRect = child->bounds;
-        child->textRect.InflateRect(-c.insetLeft * s, -s, -c.insetRight * s, -s);
-        child->style = c.style;
-        child->text = LoadLocalizedString(c.text);
-        child->SetListener(this);
-    }
-    headerBar_ = new HeaderButtonBar;
-    headerBar_->style = &barStyle_;
-    headerBar_->SetListener(this);
+    BuildFrame({{0, 168, 8, 4, &titleStyle_, kTitleText}, {168, 232, 4, 20, &rightStyle_, kActionsText}},
+               {{0, 77, 8, 4, &boldStyle_, kAccountsTabText},
+                {77, 154, 8, 4, &titleStyle_, kCategoriesTabText},
+                {154, 232, 8, 4, &titleStyle_, kTransactionsTabText}});
     elements = new CeElement*[4]{topStrip_, grid_, headerBar_, bottomStrip_};
     elementCount = 4;
     panels = new CeElementPanel*[4]{};
@@ -145,27 +79,10 @@ void AccountSummaryScreen::OnShow(bool flag) {
     for (int i = 0; i < 4; ++i) panels[i] = Screens().GetElementPanel(panelIds[i]);
     CeScreen::OnShow(flag);
     const LONG s = LayoutScale();
-    const int W = g_WorkAreaWidth;
-    const int H = g_WorkAreaHeight;
-    const int visibleRows = (H - 126 * s) / (12 * s);
-    grid_->bounds.Set(0, 0, W - 8 * s, visibleRows * 12 * s + 5 * s);
-    grid_->frameRect = grid_->bounds;
-    grid_->textRect = grid_->bounds;
-    grid_->textRect.InflateRect(-s, -s, -s, -s);
-    grid_->SetUpRows(visibleRows, W);
+    grid_->SetUpRows((g_WorkAreaHeight - 126 * s) / (12 * s), g_WorkAreaWidth);
 
-    headerBar_->bounds.Set(0, 0, W - 8 * s, 30 * s);
-    headerBar_->frameRect = headerBar_->textRect = headerBar_->bounds;
-    headerBar_->style = &barStyle_;
-    headerBar_->CreateButtons(0, flag);
-    headerBar_->PlaceButton(0, kButtonNew, true);
-    headerBar_->PlaceButton(1, kButtonBarGraph, true);
-    headerBar_->PlaceButton(2, kButtonPieGraph, true);
-    headerBar_->PlaceButton(6, kButtonInfo, true);
-    if (panels[2])
-        SetWindowPos(panels[2]->GetHandle(), g_BackgroundWindow, 4 * s,
-                     5 * s + topStrip_->bounds.Height() + bottomStrip_->bounds.Height() + grid_->bounds.Height(),
-                     headerBar_->bounds.Width(), headerBar_->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    LayOutHeaderBar(flag, {{0, kButtonNew}, {1, kButtonBarGraph}, {2, kButtonPieGraph}, {6, kButtonInfo}}, panels[2],
+                    grid_->bounds.Height());
     if (!flag && shown_) {
         shown_ = 0;
         grid_->topRecord = 0;
@@ -179,16 +96,8 @@ void AccountSummaryScreen::Activate(bool active, int) {
     if (g_MainFrame) g_MainFrame->ShowEditMenu(false);
     if (panels[1]) panels[1]->RemoveAllElements();
     if (active) {
-        const LONG top = topStrip_->bounds.Height();
-        const LONG bottom = bottomStrip_->bounds.Height();
-        const LONG list = grid_->bounds.Height();
-        const LONG gap = g_WorkAreaHeight <= g_WorkAreaWidth ? 3 : 1;
-        PutIntoPanel(panels[0], topStrip_, popupX + 4 * s, popupY + 3 * s);
-        PutIntoPanel(panels[3], bottomStrip_, popupX + 4 * s, popupY + 3 * s + top + list);
-        PutIntoPanel(panels[2], headerBar_, popupX + 4 * s, popupY + (gap + 3) * s + top + bottom + list);
-        headerBar_->sourceRect = headerBar_->bounds;
-        headerBar_->sourceRect.OffsetRect(4 * s, g_WorkAreaHeight - 86 * s);
-        PutIntoPanel(panels[1], grid_, popupX + 4 * s, popupY + 3 * s + top);
+        PlaceFrame(panels[0], panels[3], panels[2], grid_->bounds.Height());
+        PutIntoPanel(panels[1], grid_, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
@@ -197,30 +106,7 @@ void AccountSummaryScreen::Activate(bool active, int) {
             if (panels[i]) panels[i]->RemoveAllElements();
     }
     shown_ = 1;
-    if (g_MainFrame) {
-        g_MainFrame->ShowEditMenu(false);
-        g_MainFrame->ShowNewMenuButton(active);
-        g_MainFrame->ShowGoToMenuButton(active);
-        g_MainFrame->ShowSecondSpacerButton(active);
-        g_MainFrame->ShowHelpButton(active);
-        g_MainFrame->ShowMainMenuButton(true);
-        g_MainFrame->ShowSpacerButton(false);
-        g_MainFrame->UpdateTemplateMenuItems();
-        SHDoneButton(g_MainFrame->GetHandle(), 2);
-    }
-}
-
-bool AccountSummaryScreen::OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) {
-    if (element == topStrip_ || element == bottomStrip_) {
-        penDownTab_ = static_cast<CeCompositeElement*>(element)->HitTest(x, y);
-        return penDownTab_ >= 0;
-    }
-    if (element == headerBar_) {
-        penDownButton_ = -1;
-        if (headerBar_->OnPenDown(keyFlags, x, y, element)) penDownButton_ = headerBar_->GetPressedButton();
-        return true;
-    }
-    return false;
+    ShowListMenuBar(active);
 }
 
 bool AccountSummaryScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) {
@@ -241,19 +127,13 @@ bool AccountSummaryScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* ele
             if (button == kButtonPieGraph) Screens().ShowScreen(kPieChartScreen, ScreenManager::kPush, 0, true);
         }
     }
-    penDownTab_ = -1;
-    penDownButton_ = -1;
+    EndTap();
     return true;
 }
 
 void AccountSummaryScreen::TrackActionsMenu() {
     HMENU menu = Screens().GetPopupMenu(kActionsMenu);
-    if (!menu) return;
-    RECT anchor = topStrip_->GetChild(1)->bounds;
-    topStrip_->MapFromPanel(anchor, false);
-    anchor_ = anchor;
-    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
-                                                           anchor_.right, anchor_.bottom, g_BackgroundWindow, nullptr));
+    const UINT chosen = static_cast<UINT>(TrackTabMenu(menu));
     if (chosen >= kSortByName && chosen <= kSortByGroupItem && static_cast<int>(chosen) != checkedSortItem_) {
         CheckMenuItem(menu, static_cast<UINT>(checkedSortItem_), MF_BYCOMMAND | MF_UNCHECKED);
         CheckMenuItem(menu, chosen, MF_BYCOMMAND | MF_CHECKED);

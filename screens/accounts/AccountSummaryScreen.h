@@ -6,16 +6,9 @@
 #pragma once
 
 #include "screens/accounts/AccountListGrid.h"
+#include "screens/accounts/TabbedScreen.h"
 
-#include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeRect.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
-
-class HeaderButtonBar;
-
-class AccountSummaryScreen : public CeScreen, public CeInputTarget {
+class AccountSummaryScreen : public TabbedScreen {
 public:
     AccountSummaryScreen();
     ~AccountSummaryScreen() override;
@@ -25,10 +18,7 @@ public:
     void Activate(bool active, int code) override;
     void OnShow(bool flag) override;
 
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // The account actions; they act on the display state's current account (0: none, -1: none
     // selected). New opens the editor on a new account; Edit, Delete and Transfer need an
@@ -39,25 +29,11 @@ public:
     void TransferFromAccount();
 
     AccountListGrid* GetAccountList() const { return grid_; }
-    HeaderButtonBar* GetHeaderBar() const { return headerBar_; }
 
 private:
-    void BuildStrip(CeCompositeElement& strip, const wchar_t* picture, int children);
     // The "Actions" menu: the sort order and the account actions.
     void TrackActionsMenu();
 
-    BYTE shown_ = 0;
-    int penDownTab_ = 0;
-    int penDownButton_ = 0;
     int checkedSortItem_ = 3;
-    CeRect anchor_;
-    CeTextStyle titleStyle_;
-    CeTextStyle boldTabStyle_;
-    CeTextStyle rightStyle_;
-    CeTextStyle stripStyle_;
-    CeTextStyle barStyle_;
-    CeCompositeElement* topStrip_ = nullptr;
     AccountListGrid* grid_ = nullptr;
-    HeaderButtonBar* headerBar_ = nullptr;
-    CeCompositeElement* bottomStrip_ = nullptr;
 };

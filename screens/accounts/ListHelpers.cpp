@@ -52,3 +52,38 @@ void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size) {
 }
 
 LONG LayoutScale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
+
+void SetUpListGrid(CeGridView& grid, int visibleRows, int columns, int recordRows, int footerRows,
+                   std::initializer_list<LONG> widths) {
+    const LONG s = LayoutScale();
+    grid.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, visibleRows * 12 * s + 5 * s);
+    grid.frameRect = grid.bounds;
+    grid.textRect = grid.bounds;
+    grid.textRect.InflateRect(-s, -s, -s, -s);
+    grid.SetGridSize(visibleRows, columns, recordRows);
+    grid.SetFixedRows(1, footerRows);
+    grid.SetFixedColumns(0, 0);
+    grid.SetRowHeight(0, 15 * s);
+    for (int row = 1; row < visibleRows; ++row) grid.SetRowHeight(row, 12 * s);
+    int column = 0;
+    for (LONG width : widths) grid.SetColumnWidth(column++, width);
+    grid.ResetCellRects();
+}
+
+void DeriveStyle(CeTextStyle* styles, int count, int id, int from, COLORREF fill, COLORREF text, LONG alignment,
+                 LONG shape) {
+    CeTextStyle& style = styles[id];
+    if (from >= 0 && from < count) style = styles[from];
+    style.fillColor = style.backgroundColor = fill;
+    style.textColor = text;
+    style.alignment = alignment;
+    style.shape = shape;
+}
+
+void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y, HWND after) {
+    if (!panel) return;
+    panel->RemoveAllElements();
+    panel->AddElement(element);
+    SetWindowPos(panel->GetHandle(), after ? after : g_BackgroundWindow, x, y, element->bounds.Width(),
+                 element->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}

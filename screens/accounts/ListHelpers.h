@@ -4,9 +4,14 @@
 #pragma once
 
 #include <framework/CeBitmap.h>
+#include <framework/CeTextStyle.h>
+
+#include <initializer_list>
 
 #include <platform/types.h>
 
+class CeElement;
+class CeElementPanel;
 class CeGridView;
 class CeScrollBar;
 
@@ -21,6 +26,22 @@ void PlaceListScrollBar(CeGridView& grid, CeScrollBar* bar, int count, int page,
 // `picture` := the icon decoded from its stored bytes through a device context of the
 // background window; emptied when there are no bytes or they are no picture.
 void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size);
+
+// A list of `visibleRows` 12-unit rows (a 15-unit header row) as wide as the work area less
+// 8 units: its bounds, frame and text rectangle (1 unit inside), then its table: `columns`
+// columns of those widths (pixels), `recordRows` rows per record, one header row and
+// `footerRows` footer rows.
+void SetUpListGrid(CeGridView& grid, int visibleRows, int columns, int recordRows, int footerRows,
+                   std::initializer_list<LONG> widths);
+
+// Derives styles[id] from styles[from] (or keeps it, for `from` outside the array) with the
+// fill and background colour, text colour, alignment and shape given.
+void DeriveStyle(CeTextStyle* styles, int count, int id, int from, COLORREF fill, COLORREF text, LONG alignment,
+                 LONG shape);
+
+// Places the panel, hidden, at (x, y) with the element's size after `after` in z-order (the
+// background window when none), emptied and given the element; nothing without a panel.
+void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y, HWND after = nullptr);
 
 // The display scale (1, or 2 on the doubled layout).
 LONG LayoutScale();

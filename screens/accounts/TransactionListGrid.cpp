@@ -30,12 +30,7 @@ TransactionListGrid::TransactionListGrid() {
         s.textColor = 0x000000;
     }
     auto make = [this](Style id, Style from, COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
-        CeTextStyle& s = styles_[id];
-        if (from != kStyleCount) s = styles_[from];
-        s.fillColor = s.backgroundColor = fill;
-        s.textColor = text;
-        s.alignment = alignment;
-        s.shape = shape;
+        DeriveStyle(styles_, kStyleCount, id, from, fill, text, alignment, shape);
     };
     const LONG line = kSideRight;
     const LONG lines = kSideRight | kSideBottom;
@@ -64,16 +59,7 @@ TransactionListGrid::TransactionListGrid() {
 
 void TransactionListGrid::SetUpRows(int visibleRows, int workWidth) {
     const LONG s = LayoutScale();
-    SetGridSize(visibleRows, 4, 1);
-    SetFixedRows(1, 0);
-    SetFixedColumns(0, 0);
-    SetRowHeight(0, 15 * s);
-    for (int row = 1; row < visibleRows; ++row) SetRowHeight(row, 12 * s);
-    SetColumnWidth(0, 12 * s);
-    SetColumnWidth(1, 44 * s);
-    SetColumnWidth(2, workWidth - 132 * s);
-    SetColumnWidth(3, 54 * s);
-    ResetCellRects();
+    SetUpListGrid(*this, visibleRows, 4, 1, 0, {12 * s, 44 * s, workWidth - 132 * s, 54 * s});
 }
 
 void TransactionListGrid::SetSecondColumn(int mode) {

@@ -12,7 +12,7 @@ class TransactionListGrid : public TransactionGrid {
 public:
     TransactionListGrid();
 
-    // Sets the grid up for its bounds (set first): `visibleRows` rows of four columns, one
+    // Sets the grid up as wide as the work area less 8 units: `visibleRows` rows of four columns, one
     // header row; the second column takes what the others leave of `workWidth` pixels.
     void SetUpRows(int visibleRows, int workWidth);
     // 0: the second column shows the payee, 1: the category or [transfer account]; other modes

@@ -64,85 +64,26 @@ constexpr DWORD kAllEntries = FilterKind | FilterFlags;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
-void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y) {
-    if (!panel) return;
-    panel->RemoveAllElements();
-    panel->AddElement(element);
-    SetWindowPos(panel->GetHandle(), g_BackgroundWindow, x, y, element->bounds.Width(), element->bounds.Height(),
-                 SWP_NOACTIVATE | SWP_HIDEWINDOW);
-}
-
 }  // namespace
 
-TransactionListScreen::TransactionListScreen() {
-    titleStyle_.font = g_AppContext.GetFontSet().GetFont(1);
-    titleStyle_.textColor = 0x000000;
-    titleStyle_.alignment = kAlignLeft;
-    titleStyle_.opaque = 0;
-    titleStyle_.shape = kShapeFill;
-    stripStyle_ = titleStyle_;
-    rightStyle_ = titleStyle_;
-    rightStyle_.alignment = kAlignRight;
-    tabStyle_ = titleStyle_;
-    boldTabStyle_ = tabStyle_;
-    boldTabStyle_.font = g_AppContext.GetFontSet().GetFont(5);
-}
+TransactionListScreen::TransactionListScreen() = default;
 
 TransactionListScreen::~TransactionListScreen() {
     delete list_;
     delete register_;
-    delete topStrip_;
-    delete bottomStrip_;
-    delete headerBar_;
-}
-
-void TransactionListScreen::BuildStrip(CeCompositeElement& strip, const wchar_t* picture, int children) {
-    const LONG s = LayoutScale();
-    strip.bounds.Set(0, 0, 232 * s, 18 * s);
-    strip.textRect = strip.bounds;
-    strip.sourceRect = strip.bounds;
-    strip.imageName = picture;
-    strip.style = &stripStyle_;
-    strip.SetChildCount(children);
-    strip.SetListener(this);
 }
 
 void TransactionListScreen::CreateControls() {
-    const LONG s = LayoutScale();
     panels = new CeElementPanel*[4]{};
     panelCount = 4;
     register_ = new AccountRegisterGrid;
     list_ = new TransactionListGrid;
     register_->ownerScreen = this;
     list_->ownerScreen = this;
-    topStrip_ = new CeCompositeElement;
-    BuildStrip(*topStrip_, L"topbar.gif", 2);
-    bottomStrip_ = new CeCompositeElement;
-    BuildStrip(*bottomStrip_, L"bottominfobar.gif", 3);
-    struct Child {
-        CeCompositeElement* strip;
-        int index;
-        LONG left, right, insetLeft, insetRight;
-        CeTextStyle* style;
-        UINT text;
-    };
-    const Child children[] = {
-        {topStrip_, 0, 0, 168, 8, 4, &titleStyle_, 0},
-        {topStrip_, 1, 168, 232, 4, 20, &rightStyle_, kViewsText},
-        {bottomStrip_, 0, 0, 77, 8, 4, &tabStyle_, kAccountsTabText},
-        {bottomStrip_, 1, 77, 154, 8, 4, &tabStyle_, kCategoriesTabText},
-        {bottomStrip_, 2, 154, 232, 0, 4, &boldTabStyle_, kTransactionsTabText},
-    };
-    for (const Child& c : children) {
-        CeElement* child = c.strip->GetChild(c.index);
-        child->bounds.Set(c.left * s, 0, c.right * s, 18 * s);
-        child->frameRect = child->bounds;
-        child->textRect = child->bounds;
-        child->textRect.InflateRect(-c.insetLeft * s, -s, -c.insetRight * s, -s);
-        child->style = c.style;
-        if (c.text) child->text = LoadLocalizedString(c.text);
-        child->SetListener(this);
-    }
+    BuildFrame({{0, 168, 8, 4, &titleStyle_, 0}, {168, 232, 4, 20, &rightStyle_, kViewsText}},
+               {{0, 77, 8, 4, &titleStyle_, kAccountsTabText},
+                {77, 154, 8, 4, &titleStyle_, kCategoriesTabText},
+                {154, 232, 0, 4, &boldStyle_, kTransactionsTabText}});
     // The sort order of the last run, when both values are there.
     CeRegKey key(1);
     DWORD field = 0, direction = 0;
@@ -152,9 +93,6 @@ void TransactionListScreen::CreateControls() {
         g_DataManager.transactions.sortDirection = static_cast<LONG>(direction);
         g_DataManager.transactions.Sort();
     }
-    headerBar_ = new HeaderButtonBar;
-    headerBar_->style = &titleStyle_;
-    headerBar_->SetListener(this);
     elements = new CeElement*[5]{register_, list_, topStrip_, headerBar_, bottomStrip_};
     elementCount = 5;
     OnShow(true);
@@ -165,28 +103,13 @@ void TransactionListScreen::OnShow(bool flag) {
     for (int i = 0; i < 4; ++i) panels[i] = Screens().GetElementPanel(panelIds[i]);
     CeScreen::OnShow(flag);
     const LONG s = LayoutScale();
-    const int W = g_WorkAreaWidth;
-    const int H = g_WorkAreaHeight;
-    const int visibleRows = (H - 128 * s) / (12 * s);
-    for (TransactionGrid* grid : {static_cast<TransactionGrid*>(register_), static_cast<TransactionGrid*>(list_)}) {
-        grid->bounds.Set(0, 0, W - 8 * s, visibleRows * 12 * s + 5 * s);
-        grid->frameRect = grid->bounds;
-        grid->textRect = grid->bounds;
-        grid->textRect.InflateRect(-s, -s, -s, -s);
-    }
-    register_->SetUpRows(visibleRows, W);
-    list_->SetUpRows(visibleRows, W);
-    headerBar_->bounds.Set(0, 0, W - 8 * s, 30 * s);
-    headerBar_->frameRect = headerBar_->textRect = headerBar_->bounds;
-    headerBar_->CreateButtons(0, flag);
-    const int buttons[6][2] = {{0, kButtonNew}, {1, kButtonEdit}, {2, kButtonDelete},
-                               {3, kButtonDuplicate}, {4, kButtonInfo}, {6, kButtonBack}};
-    for (const auto& b : buttons) headerBar_->PlaceButton(b[0], b[1], true);
-    if (panels[2])
-        SetWindowPos(panels[2]->GetHandle(), g_BackgroundWindow, popupX + 4 * s,
-                     popupY + 5 * s + topStrip_->bounds.Height() + bottomStrip_->bounds.Height() +
-                         register_->bounds.Height(),
-                     headerBar_->bounds.Width(), headerBar_->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    const int visibleRows = (g_WorkAreaHeight - 128 * s) / (12 * s);
+    register_->SetUpRows(visibleRows, g_WorkAreaWidth);
+    list_->SetUpRows(visibleRows, g_WorkAreaWidth);
+    LayOutHeaderBar(flag,
+                    {{0, kButtonNew}, {1, kButtonEdit}, {2, kButtonDelete}, {3, kButtonDuplicate}, {4, kButtonInfo},
+                     {6, kButtonBack}},
+                    panels[2], register_->bounds.Height());
     if (!flag && shown_) {
         shown_ = 0;
         register_->topRecord = list_->topRecord = 0;
@@ -277,17 +200,9 @@ void TransactionListScreen::Activate(bool active, int code) {
     if (views) CheckMenuItem(views, static_cast<UINT>(view_), MF_BYCOMMAND | MF_CHECKED);
     TransactionGrid* grid = ApplyView();
     if (active) {
-        const LONG top = topStrip_->bounds.Height();
-        const LONG bottom = bottomStrip_->bounds.Height();
-        const LONG list = register_->bounds.Height();
-        const LONG gap = g_WorkAreaHeight <= g_WorkAreaWidth ? 3 : 1;
-        PutIntoPanel(panels[1], topStrip_, popupX + 4 * s, popupY + 3 * s);
+        PlaceFrame(panels[1], panels[3], panels[2], register_->bounds.Height());
         UpdateAccountTab(false);
-        PutIntoPanel(panels[2], headerBar_, popupX + 4 * s, popupY + (gap + 3) * s + top + bottom + list);
-        headerBar_->sourceRect = headerBar_->bounds;
-        headerBar_->sourceRect.OffsetRect(4 * s, g_WorkAreaHeight - 86 * s);
-        PutIntoPanel(panels[3], bottomStrip_, popupX + 4 * s, popupY + 3 * s + top + list);
-        PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + top);
+        PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
@@ -296,30 +211,7 @@ void TransactionListScreen::Activate(bool active, int code) {
             if (panels[i]) panels[i]->RemoveAllElements();
     }
     shown_ = 1;
-    if (g_MainFrame) {
-        g_MainFrame->ShowNewMenuButton(active);
-        g_MainFrame->ShowGoToMenuButton(active);
-        g_MainFrame->ShowSecondSpacerButton(active);
-        g_MainFrame->ShowHelpButton(active);
-        g_MainFrame->ShowMainMenuButton(true);
-        g_MainFrame->ShowSpacerButton(false);
-        g_MainFrame->ShowEditMenu(false);
-        g_MainFrame->UpdateTemplateMenuItems();
-        SHDoneButton(g_MainFrame->GetHandle(), 2);
-    }
-}
-
-bool TransactionListScreen::OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) {
-    if (element == topStrip_ || element == bottomStrip_) {
-        penDownTab_ = static_cast<CeCompositeElement*>(element)->HitTest(x, y);
-        return true;
-    }
-    if (element == headerBar_) {
-        penDownButton_ = -1;
-        if (headerBar_->OnPenDown(keyFlags, x, y, element)) penDownButton_ = headerBar_->GetPressedButton();
-        return true;
-    }
-    return false;
+    ShowListMenuBar(active);
 }
 
 bool TransactionListScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) {
@@ -361,8 +253,7 @@ bool TransactionListScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* el
         if (tab == penDownTab_ && tab == 0) PickAccount();
         if (tab == penDownTab_ && tab == 1) TrackViewsMenu();
     }
-    penDownTab_ = -1;
-    penDownButton_ = -1;
+    EndTap();
     return true;
 }
 
@@ -381,12 +272,7 @@ void TransactionListScreen::PickAccount() {
 
 void TransactionListScreen::TrackViewsMenu() {
     HMENU menu = Screens().GetPopupMenu(kViewsMenu);
-    if (!menu) return;
-    RECT anchor = topStrip_->GetChild(1)->bounds;
-    topStrip_->MapFromPanel(anchor, false);
-    anchor_ = anchor;
-    const int chosen = static_cast<int>(TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
-                                                         anchor_.right, anchor_.bottom, g_BackgroundWindow, nullptr));
+    const int chosen = TrackTabMenu(menu);
     if (chosen < 1 || chosen > 5 || chosen == view_) return;
     g_TransactionListCode = 2;
     CheckMenuItem(menu, static_cast<UINT>(view_), MF_BYCOMMAND | MF_UNCHECKED);
@@ -432,6 +318,12 @@ void TransactionListScreen::NewExpense() {
     if (!HasAccount()) return;
     g_DisplayState.currentTransactionId = 0;
     Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 8, true);
+}
+
+void TransactionListScreen::NewTransaction() {
+    if (!HasAccount()) return;
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 0, true);
 }
 
 void TransactionListScreen::NewTransfer() {

@@ -7,15 +7,8 @@
 #pragma once
 
 #include "screens/accounts/AccountRegisterGrid.h"
+#include "screens/accounts/TabbedScreen.h"
 #include "screens/accounts/TransactionListGrid.h"
-
-#include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeRect.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
-
-class HeaderButtonBar;
 
 // The views (the ids of the "Views" menu).
 enum TransactionListView : int { kDetailView = 1, kPayeeView = 2, kCategoryView = 3, kTemplatesView = 5 };
@@ -23,7 +16,7 @@ enum TransactionListView : int { kDetailView = 1, kPayeeView = 2, kCategoryView 
 // The activation code the transaction list screen received last.
 extern DWORD g_TransactionListCode;
 
-class TransactionListScreen : public CeScreen, public CeInputTarget {
+class TransactionListScreen : public TabbedScreen {
 public:
     TransactionListScreen();
     ~TransactionListScreen() override;
@@ -33,10 +26,7 @@ public:
     void Activate(bool active, int code) override;
     void OnShow(bool flag) override;
 
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // Sets up the filter of the grid the view uses (the current account, 0 and -1 meaning all
     // accounts; no templates, or the templates the activation code asks for) and returns it.
@@ -47,6 +37,8 @@ public:
     void NewIncome();
     void NewExpense();
     void NewTransfer();
+    // A new income or expense, the entry screen deciding which (nothing calls it yet).
+    void NewTransaction();
     void EditSelected(int view);
     void CopyAndEditSelected();
     void DeleteSelected();
@@ -57,10 +49,8 @@ public:
 
     AccountRegisterGrid* GetRegister() const { return register_; }
     TransactionListGrid* GetList() const { return list_; }
-    HeaderButtonBar* GetHeaderBar() const { return headerBar_; }
 
 private:
-    void BuildStrip(CeCompositeElement& strip, const wchar_t* picture, int children);
     // The grid the view shows put into panel 0 and laid out again.
     void ShowGrid(TransactionGrid* grid);
     void UpdateAccountTab(bool redraw);
@@ -68,20 +58,8 @@ private:
     void TrackViewsMenu();
     bool HasAccount() const;
 
-    BYTE shown_ = 0;
     int view_ = kDetailView;
     int savedView_ = kDetailView;
-    int penDownTab_ = -1;
-    int penDownButton_ = -1;
-    CeRect anchor_;
-    CeTextStyle stripStyle_;
-    CeTextStyle titleStyle_;
-    CeTextStyle rightStyle_;
-    CeTextStyle tabStyle_;
-    CeTextStyle boldTabStyle_;
     AccountRegisterGrid* register_ = nullptr;
     TransactionListGrid* list_ = nullptr;
-    CeCompositeElement* topStrip_ = nullptr;
-    HeaderButtonBar* headerBar_ = nullptr;
-    CeCompositeElement* bottomStrip_ = nullptr;
 };

@@ -233,6 +233,25 @@ TEST_F(CommandsTest, TemplatesOpenTheEntryScreensOnTheCurrentAccount) {
     EXPECT_EQ(LogOf("op"), (Lines{"op PrepareExpenseTemplate 0", "op PrepareTransferTemplate 5"}));
 }
 
+TEST_F(CommandsTest, CommandsNoMenuSendsStillWork) {
+    platform::test::AnswerPopupMenu(1);
+    Command(32811);  // popup 20 for a new income: Create New
+    EXPECT_EQ(LogOf("op"), Lines{"op NewIncome 0"});
+    platform::test::AnswerPopupMenu(2);
+    Command(32864);  // ... for a new expense: Create from Template
+    EXPECT_EQ(CurrentScreen(), 10);
+    EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 18"});
+
+    // The calculator runs as a pop-up near the top left.
+    platform::test::Call([] { Screens().GetElementPanel(0)->EndPopup(0); });
+    Log().clear();
+    Command(32779);
+    EXPECT_EQ(Log(), Lines{"activate 30 1 0"});
+    RECT placed{};
+    GetWindowRect(Screens().GetElementPanel(0)->GetHandle(), &placed);
+    EXPECT_EQ(placed.left, 30) << "at 96 dots per inch";
+}
+
 TEST_F(CommandsTest, ExitEndsTheLoop) {
     Command(32776);
     MSG message{};

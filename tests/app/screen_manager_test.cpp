@@ -132,17 +132,21 @@ TEST_F(ScreenManagerTest, ShowingTheCurrentScreenOnlyEntersItAgain) {
     EXPECT_EQ(History(), std::vector<int>{0});
 }
 
-TEST_F(ScreenManagerTest, AMissingScreenHidesTheOldOneAndKeepsItsId) {
+TEST_F(ScreenManagerTest, AScreenNotBuiltYetLeavesTheCurrentOneShown) {
     ScreenManager& screens = Screens();
     EndProgram();
     screens.RegisterScreen(23, [] { return nullptr; });  // not built yet
     ASSERT_TRUE(Start());
+    Screens().ShowScreen(10, ScreenManager::kPush, 0, true);
     Log().clear();
-    screens.ShowScreen(23, ScreenManager::kPlain, 0, true);
-    EXPECT_EQ(CurrentScreen(), 0);
-    EXPECT_EQ(Log(), (Lines{"activate 0 0 0", "hide 0"}));
+    for (int mode : {ScreenManager::kPlain, ScreenManager::kPush, 4}) screens.ShowScreen(23, mode, 0, true);
     Command(32804);  // the screens menu's Bar Charts
-    EXPECT_EQ(CurrentScreen(), 0);
+    screens.ShowScreen(39, ScreenManager::kPlain, 0, true);
+    EXPECT_EQ(CurrentScreen(), 10);
+    EXPECT_TRUE(Log().empty()) << "the transaction list was neither left nor entered again";
+    EXPECT_EQ(History(), std::vector<int>{0});
+    EXPECT_EQ(Screens().GetHistoryPosition(), 0);
+    EXPECT_TRUE(IsWindowVisible(g_MainMenuBar->GetHandle()));
 }
 
 TEST_F(ScreenManagerTest, PlainShowsHideTheEditButtonAndEnableTheQifItems) {

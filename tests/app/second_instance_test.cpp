@@ -2,6 +2,8 @@
 // own on the same device, hands its request over to this test's running instance.
 #include "shell_fixture.h"
 
+#include "data/alert_fixture.h"
+
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
@@ -11,6 +13,7 @@
 
 #include <platform/handle.h>
 #include <platform/host.h>
+#include <platform/notify.h>
 #include <platform/process.h>
 #include <platform/queue.h>
 #include <platform/test/clock.h>
@@ -135,9 +138,13 @@ TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen
 TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
     const AccountRecord checking = *g_DataManager.accounts.GetAtStorage(0, false);
     AddMonthlyRent(checking, Hours(2026, 1, 31, 2));
+    SaveBalanceAlerts({Alert(checking.storedId, 0.0, Usd())});
+    for (const auto& shown : platform::StandingNotifications()) SHNotificationRemove(&shown.clsid, shown.id);
     const int before = g_DataManager.transactions.GetCount();
     EXPECT_EQ(SecondStart(L"cr_recur"), 0u);
     EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the missing rents";
+    EXPECT_EQ(platform::StandingNotifications().size(), 1u) << "the balance alert checked";
+    EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "the next run scheduled";
     EXPECT_EQ(LogOf("op"), Lines{"op RelayoutAccountList 0"}) << "the home screen's list shows them";
     EXPECT_EQ(CurrentScreen(), 0) << "no navigation";
 }

@@ -10,6 +10,7 @@
 #include <foundation/CeRegKey.h>
 
 #include <platform/display.h>
+#include <platform/host.h>
 #include <platform/input.h>
 #include <platform/queue.h>
 #include <platform/process.h>
@@ -65,12 +66,16 @@ const char* const kOperationNames[] = {"NewAccount",         "NewCategory",     
                                        "NewWallet",          "NewCurrency",          "NewExpense",
                                        "NewIncome",          "NewTransfer",          "RelayoutAccountList",
                                        "RelayoutRegister",   "PrepareExpenseTemplate", "PrepareIncomeTemplate",
-                                       "PrepareTransferTemplate", "MarkDatabaseNotOpened"};
+                                       "PrepareTransferTemplate", "MarkDatabaseNotOpened", "ResetCalculatorKeypad"};
 static_assert(std::size(kOperationNames) == static_cast<size_t>(ScreenOperation::kCount));
 
 }  // namespace
 
 void ShellTest::SetUp() {
+    // What an earlier test of the process left to paint is painted, not dropped unpainted for
+    // ever by the data fixture's emptying of the queue.
+    platform::test::ClearInput();
+    platform::test::PumpUntilIdle();
     DataTest::SetUp();
     g_DataManager.CloseLocation();
     platform::test::ClearInput();
@@ -95,6 +100,8 @@ void ShellTest::TearDown() {
     // The task bar repaints its title; the next test's set-up takes every message unseen.
     platform::test::PumpUntilIdle();
     DataTest::TearDown();
+    // The settings this test wrote (a language, a password) stay with its device.
+    platform::SetDeviceFolder(FreshFolder("device-"));
 }
 
 bool ShellTest::Start(const wchar_t* commandLine) {

@@ -2,6 +2,8 @@
 // launch, the start-up password, and the database that cannot be opened.
 #include "shell_fixture.h"
 
+#include "data/alert_fixture.h"
+
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
@@ -14,14 +16,19 @@
 #include <platform/dialog.h>
 #include <platform/host.h>
 #include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/notify.h>
 #include <platform/paint.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
+#include <platform/test/screen.h>
 
 #include <process/builtin_modules.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace shell_test {
 namespace {
@@ -57,6 +64,7 @@ TEST_F(StartUpTest, TheFirstLaunchWritesTheCategoriesAndPushesTheOptionsOverHome
     EXPECT_EQ(LogOf("activate"), (Lines{"activate 0 1 0", "activate 0 0 0", "activate 22 1 0"}));
     EXPECT_EQ(CurrentScreen(), 22);
     EXPECT_EQ(Setting(L"FirstLaunch"), 0u);
+    EXPECT_EQ(LogOf("op Reset"), Lines{"op ResetCalculatorKeypad 0"}) << "the calculator starts afresh";
     // Every start registers the file association and where the program lives.
     EXPECT_EQ(TextSetting(L"AppPath"), L"\\Program Files\\Orvik Pursa");
     key.Open(HKEY_CLASSES_ROOT, L"OrvikPursa.DBFile\\shell\\open\\command");
@@ -143,16 +151,16 @@ TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
         g_DataManager.CloseLocation();
         Log().clear();
         ASSERT_TRUE(Start(c.line));
-        EXPECT_TRUE(LogOf("op").empty()) << "not before the home screen's list is up";
+        EXPECT_TRUE(LogOf("op New").empty()) << "not before the home screen's list is up";
         // The home screen's list says it is up; the next paint of a panel starts the entry.
         g_StartFlagsReady = 1;
         InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
         platform::test::PumpUntilIdle();
-        EXPECT_EQ(LogOf("op"), Lines{c.operation});
+        EXPECT_EQ(LogOf("op New"), Lines{c.operation});
         EXPECT_EQ(LogOf("activate 10 1"), Lines{"activate 10 1 4"});
         InvalidateRect(g_AppContext.GetScreenManager().GetElementPanel(5)->GetHandle(), nullptr, FALSE);
         platform::test::PumpUntilIdle();
-        EXPECT_EQ(LogOf("op").size(), 1u) << "once";
+        EXPECT_EQ(LogOf("op New").size(), 1u) << "once";
     }
 }
 
@@ -163,27 +171,76 @@ TEST_F(StartUpTest, ADatabasePathOpensThatVolumeFile) {
 }
 
 TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
+    // A rent due since November on an account whose balance alert watches for less than 0;
+    // the run shows the alert only while no start-up password guards the data.
+    for (DWORD password : {0u, 1u}) {
+        SCOPED_TRACE(password);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"RequirePassword", password);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AccountRecord checking = AddAccount(L"Checking");
+        SaveBalanceAlerts({Alert(checking.storedId, 0.0, Usd())});
+        AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+        CeRegKey key(1);
+        key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+        key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
+        for (const auto& shown : platform::StandingNotifications()) SHNotificationRemove(&shown.clsid, shown.id);
+        const int before = g_DataManager.transactions.GetCount();
+        g_DataManager.CloseLocation();
+        Log().clear();
+
+        EXPECT_FALSE(Start(L"cr_recur")) << "the run ends without a main window";
+        EXPECT_EQ(g_StartRecurringOnly, 1);
+        EXPECT_EQ(FindMainWindow(), nullptr);
+        EXPECT_TRUE(LogOf("show").empty() && LogOf("activate").empty()) << "no screen was built or shown";
+        EXPECT_TRUE(platform::test::Dialogs().empty()) << "nothing asked";
+        EXPECT_EQ(g_DataManager.transactions.GetCount(), before + 1) << "the November rent";
+        EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "the next run is scheduled";
+        EXPECT_EQ(platform::StandingNotifications().size(), password ? 0u : 1u);
+    }
+}
+
+TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, true);
-    AccountRecord checking = AddAccount(L"Checking");
-    AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+    AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
     const int before = g_DataManager.transactions.GetCount();
     g_DataManager.CloseLocation();
-
-    EXPECT_FALSE(Start(L"cr_recur")) << "the run ends without a main window";
-    EXPECT_EQ(g_StartRecurringOnly, 1);
-    EXPECT_EQ(FindMainWindow(), nullptr);
-    EXPECT_TRUE(Log().empty()) << "no screen was built or shown";
-    EXPECT_EQ(g_DataManager.transactions.GetCount(), before + 1) << "the November rent";
+    // As the timed start runs it: no desktop to show anything on.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PURSA_DEVICE_ROOT='" +
+                                platform::DeviceFolder().string() + "' '" PURSA_PROGRAM "' cr_recur";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the rents due since November";
 }
 
 TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     SetLocation(kLocationVolumeFile, L"\\No Such Folder\\Books.QLXDB");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(LogOf("op"), Lines{"op MarkDatabaseNotOpened 0"});
+    EXPECT_EQ(LogOf("op Mark"), Lines{"op MarkDatabaseNotOpened 0"});
     EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
     EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+}
+
+TEST_F(StartUpTest, TheChosenLanguageFileNamesTheMenusAtTheStart) {
+    std::ofstream(platform::ProgramFolder() / "shell-de.lang", std::ios::binary)
+        << "[settings]\r\nlanguage=\"Deutsch\"\r\n[strings]\r\n33096=\"nach Gruppe\"\r\n"
+        << "[menus]\r\n32808=\"Neu\"\r\n32776=\"Beenden\"\r\n";
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetString(L"Language", L"shell-de.lang");
+    platform::test::ClearDrawnTexts();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Neu").has_value()) << "the New button of the menu bar";
+    wchar_t text[64] = {};
+    GetMenuItemText(g_MainMenuBar->GetSubMenu(32771), 32776, text, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"Beenden") << "the program menu's Exit";
+    GetMenuItemText(g_AppContext.GetScreenManager().GetPopupMenu(0), 2, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"nach Gruppe") << "popup menus are built from the translated strings";
 }
 
 TEST_F(StartUpTest, TheEndLeavesTheStaticObjectsNothingOfThePlatform) {
@@ -256,13 +313,13 @@ TEST_F(PasswordTest, ARequestBeforeThePasswordWaitsForIt) {
         HWND self = FindMainWindow();
         ASSERT_NE(self, nullptr);
         SendMessageW(self, WM_USER, MainFrame::kRequestExpense, 0);
-        EXPECT_TRUE(LogOf("op").empty()) << "nothing moves before the password";
+        EXPECT_TRUE(LogOf("op New").empty()) << "nothing moves before the password";
         HWND prompt = GetActiveWindow();
         SetDlgItemTextW(prompt, platform::kDevicePasswordField, L"secret");
         SendMessageW(prompt, WM_COMMAND, IDOK, 0);
     });
     ASSERT_TRUE(Start());
-    EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
+    EXPECT_EQ(LogOf("op New"), Lines{"op NewExpense 0"});
     EXPECT_EQ(CurrentScreen(), 10);
 }
 

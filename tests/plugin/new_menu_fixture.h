@@ -156,6 +156,7 @@ private:
 class NewMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every test starts on a device folder of its own (support/test_main.cpp).
         // Copied once per process: rewriting a module that is loaded would change its code under it.
         for (const auto& build : kItemBuilds) InstallModule(build.hostFile, build.hostFile);
     }

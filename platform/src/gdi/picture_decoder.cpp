@@ -1,7 +1,9 @@
-// The image decoder: bytes pulled through the caller's read callback, checked, decoded with
-// SDL_image from memory and turned into a device bitmap.
+// The image decoder: bytes pulled through the caller's read callback, checked, decoded (GIF
+// by the layer itself, the other formats with SDL_image from memory) and turned into a device
+// bitmap.
 #include "gdi/bitmap.h"
 #include "gdi/gdi_object.h"
+#include "gdi/gif_decoder.h"
 #include "gdi/picture_format.h"
 #include "gdi/pixels.h"
 
@@ -49,14 +51,26 @@ bool ReadAll(DecompressImageInfo& info, std::vector<unsigned char>& bytes) {
     }
 }
 
+SurfacePtr FromGif(const std::vector<unsigned char>& bytes) {
+    std::optional<GifImage> image = DecodeGif(bytes.data(), bytes.size());
+    if (!image) return nullptr;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return nullptr;
+    for (int y = 0; y < image->height; ++y)
+        std::copy_n(image->argb.data() + static_cast<size_t>(y) * static_cast<size_t>(image->width), image->width,
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch));
+    return surface;
+}
+
 SurfacePtr Decode(const std::vector<unsigned char>& bytes, PictureFormat format) {
+    if (format == PictureFormat::Gif) return FromGif(bytes);
     static const bool started = (IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG), true);
     (void)started;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return nullptr;
     SDL_Surface* decoded = nullptr;
     switch (format) {
-        case PictureFormat::Gif: decoded = IMG_LoadGIF_RW(source); break;
+        case PictureFormat::Gif: break;  // see FromGif
         case PictureFormat::Jpeg: decoded = IMG_LoadJPG_RW(source); break;
         case PictureFormat::Bmp: decoded = IMG_LoadBMP_RW(source); break;
         case PictureFormat::Png: decoded = IMG_LoadPNG_RW(source); break;

@@ -51,11 +51,11 @@ Bytes MakeBmp(int width, int height, F color) {
     return b;
 }
 
-// A GIF of `indexes` (width × height palette indexes) with a four-colour palette; index
-// `transparent` (when 0..3) is marked transparent. The LZW data starts over with a clear code
-// every two pixels, so every code stays three bits wide.
-Bytes MakeGif(int width, int height, const std::vector<int>& indexes, const COLORREF palette[4],
-              int transparent = -1, int screenWidth = 0, int screenHeight = 0) {
+// A GIF whose image data is `codes`, each three bits wide (minimum code size 2: codes 0-3
+// colours, 4 clear, 5 end), with a four-colour palette; index `transparent` (when 0..3) is
+// marked transparent; `imageFlags` 0x40 marks the rows interlaced.
+Bytes MakeGifOfCodes(int width, int height, const std::vector<int>& codes, const COLORREF palette[4],
+                     int transparent = -1, int screenWidth = 0, int screenHeight = 0, unsigned char imageFlags = 0) {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
     Put16LE(b, screenWidth ? screenWidth : width);
     Put16LE(b, screenHeight ? screenHeight : height);
@@ -70,14 +70,8 @@ Bytes MakeGif(int width, int height, const std::vector<int>& indexes, const COLO
     Put16LE(b, 0);
     Put16LE(b, width);
     Put16LE(b, height);
-    b.push_back(0);
-    b.push_back(2);  // minimum code size: codes 0-3 colours, 4 clear, 5 end
-    std::vector<int> codes;
-    for (size_t i = 0; i < indexes.size(); ++i) {
-        if (i % 2 == 0) codes.push_back(4);
-        codes.push_back(indexes[i]);
-    }
-    codes.push_back(5);
+    b.push_back(imageFlags);
+    b.push_back(2);  // minimum code size
     Bytes data;
     unsigned bits = 0, count = 0;
     for (int code : codes) {
@@ -98,6 +92,19 @@ Bytes MakeGif(int width, int height, const std::vector<int>& indexes, const COLO
     b.push_back(0);
     b.push_back(0x3B);
     return b;
+}
+
+// A GIF of `indexes` (width × height palette indexes). The data starts over with a clear code
+// every two pixels, so every code stays three bits wide.
+Bytes MakeGif(int width, int height, const std::vector<int>& indexes, const COLORREF palette[4],
+              int transparent = -1, int screenWidth = 0, int screenHeight = 0, unsigned char imageFlags = 0) {
+    std::vector<int> codes;
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (i % 2 == 0) codes.push_back(4);
+        codes.push_back(indexes[i]);
+    }
+    codes.push_back(5);
+    return MakeGifOfCodes(width, height, codes, palette, transparent, screenWidth, screenHeight, imageFlags);
 }
 
 // A baseline JPEG of one grey component, width × height, every block flat mid-grey: one
@@ -235,6 +242,44 @@ TEST_F(PictureDecoderTest, GifDecodesWithTransparencyOverTheOverrideColour) {
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(Shown(grey, 2, 0), 0x808080u);
     EXPECT_EQ(Shown(grey, 2, 1), 0x808080u);
+}
+
+TEST_F(PictureDecoderTest, GifDataIsReadThroughTheTableItBuildsAndInterlacedRowsLandInPlace) {
+    // 2, 3, then code 6 (the string 2 3 the table learnt): 2 3 2 3.
+    HBITMAP table = Decode({MakeGifOfCodes(4, 1, {4, 2, 3, 6, 5}, kPalette)});
+    ASSERT_NE(table, nullptr);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Shown(table, x, 0), kPalette[x % 2 == 0 ? 2 : 3]) << x;
+    // 1, then code 6 while it is being defined (1 1), then 1: 1 1 1 1.
+    HBITMAP repeated = Decode({MakeGifOfCodes(4, 1, {4, 1, 6, 1}, kPalette)});
+    ASSERT_NE(repeated, nullptr);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Shown(repeated, x, 0), kPalette[1]) << x;
+
+    // Stored rows 0 1 2 3 4 of an interlaced picture of five rows are rows 0 4 2 1 3.
+    HBITMAP interlaced = Decode({MakeGif(1, 5, {0, 1, 2, 3, 0}, kPalette, -1, 0, 0, 0x40)});
+    ASSERT_NE(interlaced, nullptr);
+    const int shownIndex[5] = {0, 3, 2, 0, 1};
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(Shown(interlaced, 0, y), kPalette[shownIndex[y]]) << y;
+
+    // Data that ends early leaves the rest transparent.
+    HBITMAP early = Decode({MakeGifOfCodes(3, 2, {4, 1}, kPalette)}, 1480, 1024, 100, 0x808080);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(Shown(early, 0, 0), kPalette[1]);
+    EXPECT_EQ(Shown(early, 2, 1), 0x808080u);
+}
+
+TEST_F(PictureDecoderTest, GifDataThatBreaksTheFormatGivesNoBitmap) {
+    struct Case {
+        const char* name;
+        std::vector<int> codes;
+    } cases[] = {
+        {"a code the table does not hold yet", {4, 1, 7, 5}},
+        {"a first code that is no colour", {4, 6, 5}},
+    };
+    for (const Case& c : cases) {
+        HRESULT hr = S_OK;
+        EXPECT_EQ(Decode({MakeGifOfCodes(3, 1, c.codes, kPalette)}, 1480, 1024, 100, 0xFFFFFFFF, &hr), nullptr) << c.name;
+        EXPECT_EQ(hr, E_FAIL) << c.name;
+    }
 }
 
 TEST_F(PictureDecoderTest, JpegAndPngDecode) {

@@ -40,9 +40,9 @@ void AccountsTest::SetUp() {
     platform::test::ClearMessageBoxes();
     platform::test::ClearPopupMenus();
     platform::test::ClearDialogs();
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    // What an earlier test left is handled, painting included: a window left to paint would
+    // keep an undispatched queue from ever running dry.
+    platform::test::PumpUntilIdle();
     StartDebugLogRun();
     g_AppContext.ReadLocale();
     UseScale(1);
@@ -142,7 +142,7 @@ void AccountsTest::TapText(const std::wstring& text) {
     platform::test::Tap(centre->x, centre->y);
 }
 
-bool AccountsTest::WasDrawn(const std::wstring& text) { return platform::test::FindDrawnText(text).has_value(); }
+bool AccountsTest::WasDrawn(const std::wstring& text) { return TextCentre(text).has_value(); }
 
 DWORD AccountsTest::CurrencyId(const wchar_t* code) {
     for (int i = 0; i < g_DataManager.currencies.GetCount(); ++i)

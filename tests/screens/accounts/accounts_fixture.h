@@ -39,7 +39,7 @@ protected:
     static void TapText(const std::wstring& text);
     // The centre of the latest drawing of `text`, or none.
     static std::optional<POINT> TextCentre(const std::wstring& text);
-    // Whether `text` was drawn since the log was last cleared.
+    // Whether `text` (or its shortened form) was drawn since the log was last cleared.
     static bool WasDrawn(const std::wstring& text);
 
     static DWORD Hours(int year, int month, int day, int hour = 0) {

@@ -159,6 +159,36 @@ TEST_F(RegisterTest, ThePayeeAndCategoryViewsListOneLinePerTransaction) {
     EXPECT_TRUE(WasDrawn(L"Category"));
 }
 
+TEST_F(RegisterTest, ExpenseTemplatesFromTheNewMenuListOnlyThemUntilTheViewIsLeft) {
+    for (double amount : {-12.0, 40.0}) {
+        TransactionRecord t;
+        t.accountObjectId = checking.objectId;
+        t.accountId = checking.storedId;
+        t.amount = amount;
+        t.rate = 1.0;
+        t.date = Hours(2026, 11, 1);
+        t.currencyId = t.transferCurrencyId = checking.currencyId;
+        t.walletId = t.transferWalletId = checking.walletId;
+        t.flags = 0x20;
+        t.templateKind = 1;
+        t.payee = amount < 0 ? L"Rent template" : L"Pay template";
+        ASSERT_TRUE(g_DataManager.AddTransaction(t, false, true));
+    }
+    OpenRegister(L"Checking");
+    EXPECT_FALSE(WasDrawn(L"Rent template")) << "templates are no transactions of the register";
+    platform::test::ClearDrawnTexts();
+    Command(32874);  // New > Expense > Create From Template
+    EXPECT_EQ(Screen()->GetView(), kTemplatesView);
+    EXPECT_TRUE(Screen()->GetList()->GetTemplatePickMode());
+    EXPECT_EQ(Screen()->GetList()->GetCount(), 1);
+    EXPECT_TRUE(WasDrawn(L"-12.00 USD"));
+    EXPECT_FALSE(WasDrawn(L"40.00 USD"));
+    // Back on the list, the view used before returns.
+    Command(32801);
+    EXPECT_EQ(Screen()->GetView(), kDetailView);
+    EXPECT_FALSE(Screen()->GetList()->GetTemplatePickMode());
+}
+
 TEST_F(RegisterTest, TheStatusMarkOfTheSelectedTransactionChangesItsStatus) {
     OpenRegister(L"Checking");
     TapText(L"Grocer");  // selects it

@@ -1,0 +1,398 @@
+#include "screens/accounts/AccountEditScreen.h"
+
+#include "screens/accounts/AccountInfoScreen.h"
+#include "screens/accounts/CalculatorPopup.h"
+#include "screens/accounts/ListHelpers.h"
+
+#include <screens/lists/PickerPopups.h>
+
+#include <app/AppContext.h>
+#include <app/FileDialogs.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeBackgroundWnd.h>
+#include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/shell.h>
+#include <platform/window.h>
+
+namespace {
+
+constexpr UINT kAdditionalInfoText = 33003;
+constexpr UINT kAccountEditText = 33004;
+constexpr UINT kNewAccountText = 33005;
+constexpr UINT kSaveFirstText = 33006;
+constexpr UINT kCaptionText = 32884;
+constexpr UINT kDeleteIconText = 33379;
+
+constexpr int kInfoScreen = 3;
+constexpr int kRegisterScreen = 10;
+constexpr int kCurrencyPickerScreen = 27;
+constexpr int kWalletPickerScreen = 28;
+constexpr int kCalendarScreen = 29;
+constexpr int kCalculatorScreen = 30;
+constexpr int kTypeMenu = 1;
+constexpr int kButtonFrame = 10;
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+void LowerInputPanel() { SHSipPreference(g_BackgroundWindow, SIP_DOWN); }
+
+void EndEdit() {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+}
+
+void BeginEdit(CeElement* field, bool numeric) {
+    CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
+    if (!editor) return;
+    editor->SetNumeric(numeric);
+    editor->BeginEdit(field);
+}
+
+HWND MainWindow() { return g_MainFrame ? g_MainFrame->GetHandle() : nullptr; }
+
+}  // namespace
+
+AccountEditScreen::AccountEditScreen() {
+    CeFontSet& fonts = g_AppContext.GetFontSet();
+    titleStyle_.font = fonts.GetFont(1);
+    titleStyle_.alignment = kAlignLeft;
+    titleStyle_.textColor = 0x000000;
+    titleStyle_.opaque = 0;
+    titleStyle_.shape = kShapeFill;
+    boldTitleStyle_ = titleStyle_;
+    boldTitleStyle_.font = fonts.GetFont(5);
+    formStyle_.font = fonts.GetFont(0);
+    formStyle_.alignment = kAlignCenter;
+    formStyle_.opaque = 0;
+    formStyle_.fillBounds = 0;
+    formStyle_.fillColor = 0xFFFFFF;
+    formStyle_.borderColor = 0x000000;
+    formStyle_.shape = kShapeOutline;
+    balancesStyle_ = formStyle_;
+    infoTabStyle_ = titleStyle_;
+    infoTabStyle_.alignment = kAlignCenter;
+    infoTabStyle_.shape = kSideLeft;
+    infoTabStyle_.borderColor = 0xA0B0C0;
+}
+
+AccountEditScreen::~AccountEditScreen() {
+    delete strip_;
+    delete form_;
+    delete balances_;
+}
+
+void AccountEditScreen::CreateControls() {
+    const LONG s = LayoutScale();
+    // The screen manager's editor (frame window 2) is the one every form edits with.
+    CeInPlaceEdit::SetShared(dynamic_cast<CeInPlaceEdit*>(Screens().GetFrameWindow(2)));
+    panels = new CeElementPanel*[3]{};
+    panelCount = 3;
+    strip_ = new CeCompositeElement;
+    BuildEditorStrip(*strip_, &boldTitleStyle_);
+    CeElement* tab = strip_->GetChild(0);
+    tab->bounds.Set(128 * s, 0, 232 * s, 18 * s);
+    tab->frameRect = tab->bounds;
+    tab->frameRect.top += s;
+    tab->textRect = tab->bounds;
+    tab->style = &infoTabStyle_;
+    tab->text = LoadLocalizedString(kAdditionalInfoText);
+    strip_->SetListener(this);
+    form_ = new AccountEditForm;
+    form_->SetListener(this);
+    form_->style = &formStyle_;
+    balances_ = new AccountBalancesPanel;
+    balances_->style = &balancesStyle_;
+    elements = new CeElement*[3]{strip_, form_, balances_};
+    elementCount = 3;
+    OnShow(true);
+}
+
+void AccountEditScreen::OnShow(bool flag) {
+    const int panelIds[3] = {5, 9, 10};
+    for (int i = 0; i < 3; ++i) panels[i] = Screens().GetElementPanel(panelIds[i]);
+    EndEdit();
+    CeScreen::OnShow(flag);
+    form_->style = &formStyle_;
+    const LONG s = LayoutScale();
+    const int W = g_WorkAreaWidth;
+    const int H = g_WorkAreaHeight;
+    const bool landscape = H < W;
+    if (landscape) {
+        form_->bounds.Set(0, 0, W - 8 * s, 86 * s);
+        form_->textRect.Set(0, 0, W - 190 * s, 86 * s);
+    } else {
+        form_->bounds.Set(0, 0, W - 8 * s, 145 * s);
+        form_->textRect = form_->bounds;
+    }
+    form_->frameRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->SetChildCount(0, flag);
+
+    if (H == W) {
+        balances_->bounds.SetRectEmpty();
+        balances_->textRect.SetRectEmpty();
+    } else if (landscape) {
+        balances_->bounds.Set(0, 0, W - 8 * s, H - 163 * s);
+        balances_->textRect.Set(0, 0, W - 16 * s, H - 172 * s);
+    } else {
+        balances_->bounds.Set(0, 0, W - 8 * s, H - 218 * s);
+        balances_->textRect.Set(0, 0, W - 16 * s, H - 228 * s);
+    }
+    balances_->textRect.OffsetRect(4 * s, 4 * s);
+    balances_->frameRect = balances_->bounds;
+    balances_->BuildCells();
+    if (panels[2])
+        SetWindowPos(panels[2]->GetHandle(), nullptr, 4 * s, (H <= W ? 107 : 147) * s, 0, 0,
+                     SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOZORDER);
+    if (!flag && showFlag_) {
+        showFlag_ = 0;
+        EndPopups();
+        Screens().RefreshCurrentScreen(1, false);
+    } else {
+        showFlag_ = flag;
+    }
+}
+
+void AccountEditScreen::EndPopups() {
+    for (int id : {kCurrencyPickerScreen, kWalletPickerScreen, kCalculatorScreen, kCalendarScreen})
+        if (CeScreen* popup = Screens().GetScreen(id))
+            if (CeElementPanel* panel = popup->GetPanel(0)) panel->EndPopupByProgram();
+}
+
+void AccountEditScreen::UpdateTitle() {
+    strip_->text = LoadLocalizedString(accountId_ != 0 ? kAccountEditText : kNewAccountText);
+    strip_->Invalidate(false);
+}
+
+void AccountEditScreen::Activate(bool active, int code) {
+    const LONG s = LayoutScale();
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    if (active) {
+        const bool landscape = g_WorkAreaHeight < g_WorkAreaWidth;
+        PutIntoPanel(panels[0], strip_, popupX + 4 * s, popupY + 3 * s, MainWindow());
+        PutIntoPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + strip_->bounds.Height(), MainWindow());
+        if (panels[1]) {
+            RECT window{};
+            GetWindowRect(panels[1]->GetHandle(), &window);
+            form_->sourceRect = window;
+        }
+        if (g_WorkAreaHeight == g_WorkAreaWidth)
+            PutIntoPanel(panels[2], balances_, 0, 0, MainWindow());
+        else
+            PutIntoPanel(panels[2], balances_, popupX + 4 * s, popupY + (landscape ? 107 : 166) * s, MainWindow());
+        accountId_ = g_DisplayState.GetCurrentAccountId();
+        if (accountId_ == kAllAccountsId) accountId_ = 0;
+        if (showFlag_ && code != kReturnFromPage) {
+            balances_->Load(accountId_);
+            form_->Load(accountId_);
+        }
+        UpdateTitle();
+        if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
+        form_->Layout();
+        if (showFlag_) BeginEdit(form_->GetChild(AccountEditForm::kName), false);
+    } else {
+        EndEdit();
+        for (int i : {0, 1, 2})
+            if (panels[i]) panels[i]->RemoveAllElements();
+        if (CeWnd* button = Screens().GetFrameWindow(kButtonFrame); button && button->GetHandle())
+            ShowWindow(button->GetHandle(), SW_HIDE);
+    }
+    showFlag_ = 1;
+    if (g_MainFrame) {
+        g_MainFrame->ShowNewItemButton(active);
+        g_MainFrame->ShowSaveButton(active);
+        g_MainFrame->ShowDeleteButton(active);
+        g_MainFrame->ShowTransactionsButton(active);
+        g_MainFrame->ShowCancelButton(active);
+        g_MainFrame->ShowEditMenu(active);
+        g_MainFrame->ShowSpacerButton(active);
+        g_MainFrame->ShowSecondSpacerButton(active);
+        g_MainFrame->ShowHelpButton(active);
+        SHDoneButton(g_MainFrame->GetHandle(), 1);
+    }
+}
+
+bool AccountEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element == strip_) return true;
+    if (element == form_ || (element && element->GetListener() == this)) {
+        EndEdit();
+        penDownField_ = form_->HitTest(x, y);
+        return true;
+    }
+    return false;
+}
+
+bool AccountEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    if (element == strip_) {
+        if (strip_->HitTest(x, y) == 0) {
+            LowerInputPanel();
+            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kInfoScreen))) {
+                info->accountId = accountId_;
+                info->showFlag = 1;
+            }
+            Screens().ShowScreen(kInfoScreen, ScreenManager::kPlain, 0, true);
+        }
+    } else {
+        const int child = form_->HitTest(x, y);
+        if (child >= 0 && child == penDownField_) OnFieldTapped(child);
+    }
+    if (g_MainFrame) g_MainFrame->UpdateEditMenu();
+    penDownField_ = -1;
+    return true;
+}
+
+void AccountEditScreen::OnFieldTapped(int child) {
+    CeElement* field = form_->GetChild(child);
+    switch (child) {
+    case AccountEditForm::kName:
+    case AccountEditForm::kDescription: BeginEdit(field, false); return;
+    case AccountEditForm::kType:
+    case AccountEditForm::kTypeArrow: {
+        LowerInputPanel();
+        HMENU menu = Screens().GetPopupMenu(kTypeMenu);
+        if (!menu) return;
+        RECT arrow = form_->GetChild(AccountEditForm::kTypeArrow)->frameRect;
+        form_->MapFromPanel(arrow, false);
+        const int chosen = static_cast<int>(TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                             arrow.right, arrow.bottom, g_BackgroundWindow, nullptr));
+        if (chosen > 0) form_->SelectType(chosen);
+        return;
+    }
+    case AccountEditForm::kBalance: {
+        auto* calculator = dynamic_cast<CalculatorPopup*>(Screens().GetScreen(kCalculatorScreen));
+        if (calculator && calculator->EditField(field, L"%0.2f")) {
+            if (field->text.IsEqual(L"E")) field->text = L"0";
+            if (!field->text.IsEmpty()) {
+                const CeString shown = AppContext::FormatNumber(field->text);
+                if (!shown.IsEmpty()) field->text = shown;
+            }
+            field->Invalidate(true);
+        }
+        BeginEdit(field, true);
+        return;
+    }
+    case AccountEditForm::kCurrency:
+    case AccountEditForm::kCurrencyArrow: {
+        LowerInputPanel();
+        auto* picker = dynamic_cast<CurrencyPickerPopup*>(Screens().GetScreen(kCurrencyPickerScreen));
+        if (!picker) return;
+        picker->SetSelectedCurrency(form_->GetAccount().currencyObjectId);
+        const int chosen = RunPicker(*picker, AccountEditForm::kCurrencyArrow, AccountEditForm::kCurrency);
+        if (chosen >= 0) form_->SelectCurrency(chosen);
+        return;
+    }
+    case AccountEditForm::kWallet:
+    case AccountEditForm::kWalletArrow: {
+        LowerInputPanel();
+        auto* picker = dynamic_cast<WalletPickerPopup*>(Screens().GetScreen(kWalletPickerScreen));
+        if (!picker) return;
+        picker->includeAll = 0;
+        picker->SetSelectedWallet(form_->GetAccount().walletObjectId);
+        const int chosen = RunPicker(*picker, AccountEditForm::kWalletArrow, AccountEditForm::kWallet);
+        if (chosen >= 0) form_->SelectWallet(chosen);
+        return;
+    }
+    case AccountEditForm::kIcon:
+        LowerInputPanel();
+        ChooseIcon();
+        return;
+    default:
+        // The calendar is a screen of its own; a tap on the date changes nothing until it is
+        // there.
+        LowerInputPanel();
+        return;
+    }
+}
+
+int AccountEditScreen::RunPicker(CeScreen& picker, int arrow, int field) {
+    picker.OnShow(true);
+    picker.PlacePopupNearOr(form_->GetChild(arrow), form_->GetChild(field));
+    picker.Activate(true, 0);
+    // Only a choice (0 or more) counts: a tap outside or the program's own end changes nothing.
+    return picker.ShowPanels(true, picker.popupX, picker.popupY, 1);
+}
+
+void AccountEditScreen::ChooseIcon() {
+    wchar_t path[256] = {};
+    OPENFILENAMEW record{};
+    record.lStructSize = sizeof(record);
+    record.hwndOwner = g_BackgroundWindow;
+    record.lpstrFilter = L"Image files (*.BMP, *.GIF)\0*.BMP;*.GIF\0";
+    record.lpstrFile = path;
+    record.nMaxFile = 256;
+    record.lpstrInitialDir = L"\\";
+    record.Flags = 0x1006;
+    record.lpstrDefExt = L"UQIF";
+    if (OpenFileDialog(&record)) form_->LoadIconFile(path);
+}
+
+void AccountEditScreen::OnSave() {
+    LowerInputPanel();
+    EndPopups();
+    if (!form_->Store()) return;
+    accountId_ = 0;
+    if (Screens().IsPreviousScreenEditor())
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kReturnFromPage, false);
+    else
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+}
+
+void AccountEditScreen::OnOk() { OnSave(); }
+
+void AccountEditScreen::OnCancel() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false); }
+
+void AccountEditScreen::OnClose() {
+    accountId_ = 0;
+    LowerInputPanel();
+    OnCancel();
+}
+
+void AccountEditScreen::OnNew() {
+    // The editor now shows a new account: Delete and Transactions act on that, not on the
+    // account shown before.
+    accountId_ = 0;
+    g_DisplayState.SetCurrentAccountId(0);
+    form_->Load(0);
+    form_->Invalidate(false);
+    balances_->Load(0);
+    balances_->Invalidate(false);
+    UpdateTitle();
+}
+
+void AccountEditScreen::OnDelete() {
+    if (accountId_ == 0) return;
+    MessageBeep(0xFFFFFFFF);
+    if (ScreenManager::AskStandardQuestion(1) != IDYES) return;
+    g_DataManager.DeleteAccount(accountId_, true);
+    g_DisplayState.SetCurrentAccountId(0);
+    Screens().RefreshCurrentScreen(0, false);
+}
+
+void AccountEditScreen::ShowTransactions() {
+    if (accountId_ == 0) {
+        ShowLocalizedMessage(kSaveFirstText, kCaptionText, MB_ICONINFORMATION);
+        return;
+    }
+    LowerInputPanel();
+    g_DisplayState.SetCurrentAccountId(accountId_);
+    Screens().ShowScreen(kRegisterScreen, ScreenManager::kPush, 0, true);
+}
+
+void AccountEditScreen::OnFrameButton() {
+    AccountRecord& account = form_->GetAccount();
+    if (account.iconSize == 0 || !account.iconData) return;
+    if (ShowLocalizedMessage(kDeleteIconText, kCaptionText, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    account.FreeIcon();
+    form_->ClearIcon();
+}

@@ -1,0 +1,309 @@
+// The account editor as the user drives it from the home screen: a new account with its opening
+// balance typed on the calculator, an existing one adjusted to a new balance, a name that is
+// taken, New and the commands that need a saved account, the bank texts of the second page,
+// and an icon file that cannot be used.
+#include "accounts_fixture.h"
+
+#include "screens/accounts/AccountEditScreen.h"
+#include "screens/accounts/AccountInfoScreen.h"
+#include "screens/accounts/AccountSummaryScreen.h"
+#include "screens/accounts/CalculatorPopup.h"
+
+#include <app/AppContext.h>
+#include <app/HeaderButtonBar.h>
+#include <app/ScreenManager.h>
+
+#include <platform/dialog.h>
+#include <platform/host.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr UINT kNewCommand = 32823;
+constexpr UINT kSaveCommand = 32837;
+constexpr UINT kDeleteCommand = 32850;
+constexpr UINT kTransactionsCommand = 32855;
+
+class AccountEditorTest : public AccountsTest {
+protected:
+    static AccountEditScreen* Editor() {
+        return dynamic_cast<AccountEditScreen*>(g_AppContext.GetScreenManager().GetScreen(2));
+    }
+    static CeElement* Field(int child) { return Editor()->GetForm()->GetChild(child); }
+    // Taps the middle of a field of the editor's form.
+    static void TapField(int child) {
+        RECT at = Field(child)->bounds;
+        Editor()->GetForm()->MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        Pump();
+    }
+    // Types into a text field as the user does: a tap starts the editor on it.
+    static void TypeInto(int child, const wchar_t* text) {
+        TapField(child);
+        platform::test::Type(text);
+        Pump();
+    }
+    // Opens the calculator on a field by a tap, presses the keys and closes it by a tap outside.
+    static void Calculate(int child, const std::vector<std::wstring>& keys) {
+        RECT at = Field(child)->bounds;
+        Editor()->GetForm()->MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(30));
+        ASSERT_NE(calculator, nullptr);
+        for (const std::wstring& key : keys) {
+            platform::test::Call([calculator, key] {
+                CalculatorKeypadPanel* keypad = calculator->GetKeypad();
+                for (int i = 0; i < keypad->GetChildCount(); ++i) {
+                    if (key != keypad->GetChild(i)->text.GetText()) continue;
+                    RECT onScreen = keypad->GetChild(i)->bounds;
+                    keypad->MapFromPanel(onScreen, false);
+                    platform::test::Tap((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+                    return;
+                }
+            });
+        }
+        platform::test::Call([] { platform::test::Tap(230, 300); });
+        Pump();
+    }
+    // Opens the editor on the account, as the user selects it and chooses "Edit && Reconcile"
+    // from the "Actions" menu.
+    static void EditAccount(const wchar_t* name) {
+        TapText(name);
+        Pump();
+        platform::test::AnswerPopupMenu(5);
+        TapText(L"Actions");
+        Pump();
+        ASSERT_EQ(CurrentScreen(), 2);
+    }
+    // The home screen's New button.
+    static void TapNew() {
+        auto* home = dynamic_cast<AccountSummaryScreen*>(g_AppContext.GetScreenManager().GetScreen(0));
+        HeaderButtonBar* bar = home->GetHeaderBar();
+        RECT at = bar->GetChild(1)->bounds;
+        bar->MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        Pump();
+    }
+    // Chooses the entry showing `text` in the picker a tap on the field opens.
+    static void Pick(int child, const std::wstring& text) {
+        RECT at = Field(child)->bounds;
+        Editor()->GetForm()->MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        // A tap selects the entry, a second one on it chooses it.
+        platform::test::Call([text] { TapText(text); });
+        platform::test::Call([text] { TapText(text); });
+        Pump();
+    }
+    static std::vector<std::wstring> Messages() {
+        std::vector<std::wstring> texts;
+        for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+    // The account's transactions as "payee amount state".
+    static std::vector<std::wstring> Bookings(const wchar_t* account) {
+        std::vector<std::wstring> lines;
+        const AccountRecord* found = StoredAccount(account);
+        if (!found) return lines;
+        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
+            const TransactionRecord& t = *g_DataManager.transactions.GetAt(i);
+            if (t.objectId == 0 || t.accountObjectId != found->objectId) continue;
+            CeString amount;
+            amount.Format(L"%.2f", t.amount);
+            lines.push_back(std::wstring(t.payee.GetText()) + L" " + amount.GetText() + L" " + wchar_t(t.state));
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+};
+
+TEST_F(AccountEditorTest, ANewAccountWithItsOpeningBalanceTypedOnTheCalculator) {
+    StartProgram();
+    TapNew();
+    ASSERT_EQ(CurrentScreen(), 2);
+    EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), 0u);
+    EXPECT_TRUE(WasDrawn(L"New Account"));
+    TypeInto(AccountEditForm::kName, L"Savings");
+    platform::test::AnswerPopupMenu(2);  // "Bank" in the type menu
+    TapField(AccountEditForm::kType);
+    Pick(AccountEditForm::kCurrency, L"EUR");
+    Pick(AccountEditForm::kWallet, g_DataManager.wallets.GetAt(0, false)->name.GetText());
+    // The calculator on the balance: 200 + 50, closed by a tap outside it.
+    Calculate(AccountEditForm::kBalance, {L"2", L"0", L"0", L"+", L"5", L"0"});
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalance)->text.GetText()), L"250.00");
+
+    Command(kSaveCommand);
+    EXPECT_TRUE(Messages().empty());
+    const AccountRecord* savings = StoredAccount(L"Savings");
+    ASSERT_NE(savings, nullptr);
+    EXPECT_EQ(std::wstring(savings->type), L"Bank");
+    EXPECT_EQ(savings->currencyId, Eur());
+    EXPECT_EQ(savings->walletId, g_DataManager.wallets.GetAt(0, false)->storedId);
+    EXPECT_EQ(Bookings(L"Savings"), (std::vector<std::wstring>{L"Opening Balance 250.00 X"}));
+    EXPECT_EQ(CurrentScreen(), 0);
+    EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), savings->objectId);
+    EXPECT_TRUE(WasDrawn(L"250.00 EUR"));
+}
+
+TEST_F(AccountEditorTest, APickerEndedWithoutAChoiceLeavesTheCurrencyAndWalletAsTheyWere) {
+    StartProgram();
+    TapNew();
+    for (int field : {int(AccountEditForm::kCurrency), int(AccountEditForm::kWallet)}) {
+        for (bool byProgram : {false, true}) {
+            RECT at = Field(field)->bounds;
+            Editor()->GetForm()->MapFromPanel(at, false);
+            platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            const int picker = field == AccountEditForm::kCurrency ? 27 : 28;
+            platform::test::Call([picker, byProgram] {
+                if (byProgram)
+                    g_AppContext.GetScreenManager().GetScreen(picker)->GetPanel(0)->EndPopupByProgram();
+                else
+                    platform::test::Tap(230, 300);
+            });
+            Pump();
+            EXPECT_TRUE(Field(field)->text.IsEmpty()) << field << " " << byProgram;
+        }
+    }
+    EXPECT_EQ(Editor()->GetForm()->GetAccount().currencyId, 0u);
+    EXPECT_EQ(Editor()->GetForm()->GetAccount().walletId, 0u);
+}
+
+TEST_F(AccountEditorTest, SavingChecksEachFieldAndRefusesANameThatIsTaken) {
+    AccountRecord checking = AddAccount(L"Checking");
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+    StartProgram();
+    TapNew();
+    struct Step {
+        std::function<void()> act;
+        const wchar_t* message;
+    };
+    const Step steps[] = {
+        {[] {}, L"Please enter account name."},
+        {[] { TypeInto(AccountEditForm::kName, L"Checking"); }, L"Please enter account type."},
+        {[] {
+             platform::test::AnswerPopupMenu(2);
+             TapField(AccountEditForm::kType);
+         },
+         L"Please select account currency."},
+        {[] { Pick(AccountEditForm::kCurrency, L"USD"); }, L"Please select account wallet."},
+        {[] {
+             Pick(AccountEditForm::kWallet, g_DataManager.wallets.GetAt(0, false)->name.GetText());
+             Calculate(AccountEditForm::kBalance, {L"5", L"0", L"0"});
+         },
+         L"An account with this name already exists."},
+    };
+    for (const Step& step : steps) {
+        platform::test::ClearMessageBoxes();
+        step.act();
+        platform::test::AnswerMessageBox(IDOK);
+        Command(kSaveCommand);
+        EXPECT_EQ(Messages(), (std::vector<std::wstring>{step.message}));
+        EXPECT_EQ(CurrentScreen(), 2) << "the editor stays";
+    }
+    EXPECT_EQ(g_DataManager.accounts.GetCount(false), 1);
+    EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Salary 100.00 P"})) << "nothing of it changed";
+}
+
+TEST_F(AccountEditorTest, AnExistingAccountIsAdjustedToTheBalanceUpToItsDate) {
+    AccountRecord checking = AddAccount(L"Checking");
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+    AddTransaction(checking, -30.0, Hours(2026, 12, 5), L"Grocer");
+    AddTransaction(checking, 5.0, Hours(2026, 12, 20), L"Later");  // after the balance date
+    StartProgram();
+    EditAccount(L"Checking");
+    EXPECT_TRUE(WasDrawn(L"Account Edit"));
+    // The balance shown is the one of the date shown: today's, without the later booking.
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalanceDate)->text.GetText()), L"12/14/26");
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalance)->text.GetText()), L"70.00");
+
+    // Saved unchanged: no adjustment, nothing reconciled.
+    Command(kSaveCommand);
+    EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Grocer -30.00 P", L"Later 5.00 P", L"Salary 100.00 P"}));
+
+    // Still the current account: the menu edits it again (a tap on it now would open its
+    // register).
+    platform::test::AnswerPopupMenu(5);
+    TapText(L"Actions");
+    Pump();
+    ASSERT_EQ(CurrentScreen(), 2);
+    Calculate(AccountEditForm::kBalance, {L"1", L"0", L"0"});
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalance)->text.GetText()), L"100.00");
+    platform::test::AnswerMessageBox(IDYES);
+    Command(kSaveCommand);
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Do you want to insert adjustment to balance this account?"}));
+    EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Balance Adjustment 30.00 X", L"Grocer -30.00 X",
+                                                                 L"Later 5.00 P", L"Salary 100.00 X"}));
+}
+
+TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {
+    AccountRecord checking = AddAccount(L"Checking");
+    StartProgram();
+    EditAccount(L"Checking");
+    ASSERT_EQ(Editor()->GetAccountId(), checking.objectId);
+    Command(kNewCommand);
+    EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), 0u);
+    EXPECT_TRUE(Field(AccountEditForm::kName)->text.IsEmpty());
+    platform::test::ClearMessageBoxes();
+    Command(kDeleteCommand);
+    EXPECT_TRUE(Messages().empty()) << "no question: there is nothing to delete";
+    EXPECT_NE(StoredAccount(L"Checking"), nullptr);
+    platform::test::AnswerMessageBox(IDOK);
+    Command(kTransactionsCommand);
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Please save account information first."}));
+    EXPECT_EQ(CurrentScreen(), 2);
+}
+
+TEST_F(AccountEditorTest, DeletingFromTheEditorLeavesItOnANewAccount) {
+    AccountRecord checking = AddAccount(L"Checking");
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+    StartProgram();
+    EditAccount(L"Checking");
+    platform::test::AnswerMessageBox(IDYES);
+    platform::test::ClearDrawnTexts();
+    Command(kDeleteCommand);
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{
+                              L"Are you sure you want to delete this account? All its transactions will be deleted also!"}));
+    EXPECT_EQ(StoredAccount(L"Checking"), nullptr);
+    EXPECT_EQ(g_DataManager.transactions.CountLive(), 0);
+    EXPECT_EQ(CurrentScreen(), 2);
+    EXPECT_TRUE(WasDrawn(L"New Account"));
+    EXPECT_TRUE(Field(AccountEditForm::kName)->text.IsEmpty());
+}
+
+TEST_F(AccountEditorTest, TheBankTextsOfTheSecondPageAreWrittenWithTheAccount) {
+    AccountRecord checking = AddAccount(L"Checking");
+    StartProgram();
+    EditAccount(L"Checking");
+    TapText(L"Additional Info");
+    Pump();
+    ASSERT_EQ(CurrentScreen(), 3);
+    // The editor starts on the Phone field; 31 characters typed keep 29.
+    platform::test::Type(L"0123456789012345678901234567890");
+    Pump();
+    Command(kSaveCommand);
+    ASSERT_EQ(CurrentScreen(), 2);
+    EXPECT_EQ(std::wstring(AccountBankTexts.phone), L"01234567890123456789012345678");
+    EXPECT_EQ(std::wstring(StoredAccount(L"Checking")->phone), L"") << "written only when the account is";
+    Command(kSaveCommand);
+    EXPECT_EQ(std::wstring(StoredAccount(L"Checking")->phone), L"01234567890123456789012345678");
+}
+
+TEST_F(AccountEditorTest, AnIconFileThatCannotBeReadKeepsTheIconAndSaysSo) {
+    StartProgram();
+    TapNew();
+    AccountEditForm* form = Editor()->GetForm();
+    const auto folder = platform::DeviceFolder() / "My Documents";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "small.gif", std::ios::binary) << "GIF89a-not-really";
+    ASSERT_TRUE(form->LoadIconFile(L"\\My Documents\\small.gif"));
+    EXPECT_EQ(form->GetAccount().iconSize, 17u);
+    platform::test::AnswerMessageBox(IDOK);
+    EXPECT_FALSE(form->LoadIconFile(L"\\My Documents\\missing.gif"));
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"The picture file cannot be used as an icon."}));
+    EXPECT_EQ(form->GetAccount().iconSize, 17u);
+}
+
+}  // namespace
