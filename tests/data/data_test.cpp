@@ -7,6 +7,7 @@
 #include <core/store_file.h>
 
 #include <platform/host.h>
+#include <platform/paint.h>
 #include <platform/queue.h>
 #include <platform/test/clock.h>
 #include <platform/test/locale.h>
@@ -36,9 +37,11 @@ void DataTest::SetUp() {
     platform::test::SetLocale(L"en-US");
     platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
     platform::test::RecordStartedProcesses(false);
+    // Dropped unseen; a window an earlier test left to paint is taken as painted, or its paint
+    // would keep the queue from ever running dry (its code may be gone with that test).
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        if (message.message == WM_PAINT) ValidateRect(message.hwnd, nullptr);
     StartDebugLogRun();
     g_DisplayState.Reset();
     g_DataManager.transactions.sortField = kSortByDate;
