@@ -3,7 +3,6 @@
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
-#include <data/WriteBatch.h>
 
 #include <context/DisplayState.h>
 
@@ -219,10 +218,8 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
     CategoryRecord* replacement = replacementObjectId ? categories.FindById(replacementObjectId) : nullptr;
     if (replacement == category) replacement = nullptr;
     // Every rewrite and deletion would check the alerts over the whole list: they are checked
-    // once, at the end.
+    // once, at the end; and the thousands of rewrites share one commit.
     BulkWriteScope once(*this);
-    // Thousands of rewrites share one commit.
-    WriteBatch batch(liveVolumeId);
     bool kept = true;  // every reference to the category is gone
     if (category) {
         const DWORD storedId = category->storedId;
@@ -256,11 +253,6 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
     }
     // A category that something still names stays.
     const bool deleted = kept && DeleteCategoryRecord(objectId);
-    if (!batch.End()) {
-        // Nothing of the batch is stored: the tables are read again as the store has them.
-        Reload(true, true);
-        return false;
-    }
     if (!deleted) return false;
     if (reload) {
         LoadCategories(categories);

@@ -265,14 +265,3 @@ CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEP
 // the handle's current record, the position stays where it was: see CeSeekDatabase.
 BOOL CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord);
 
-// ---- Write batches (this layer's own, beyond what the handheld offers) ----
-
-// From CeBeginWriteBatch to the matching CeEndWriteBatch the writes and deletions on the volume
-// (the object store for the all-zero id) share one commit, so that many small writes cost
-// about as much as one; each still succeeds or fails on its own. Batches nest: the outermost
-// end commits. A crash inside a batch loses the batch whole, never a part of it. Begin fails
-// (ERROR_INVALID_PARAMETER) for an id that names no volume, or when no batch can start; the
-// writes are then committed one by one. End fails for a volume without a batch, and when the
-// commit failed: then nothing written in the batch is stored.
-BOOL CeBeginWriteBatch(const CEGUID* pceguid);
-BOOL CeEndWriteBatch(const CEGUID* pceguid);

@@ -13,30 +13,11 @@ Volume::~Volume() { Close(); }
 
 void Volume::Close() {
     if (!alive_) return;
-    // What a batch still open wrote stays.
-    if (batchDepth_ > 0) core::ExecSql(db_, "COMMIT");
-    batchDepth_ = 0;
     alive_ = false;
     tables_.clear();
     store_.Finalize();
     if (ownsConnection_) sqlite3_close_v2(db_);
     db_ = nullptr;
-}
-
-bool Volume::BeginBatch() {
-    if (!alive_) return false;
-    if (batchDepth_ == 0 && !core::ExecSql(db_, "BEGIN IMMEDIATE")) return false;
-    ++batchDepth_;
-    return true;
-}
-
-bool Volume::EndBatch() {
-    if (!alive_ || batchDepth_ == 0) return false;
-    if (--batchDepth_ > 0) return true;
-    if (core::ExecSql(db_, "COMMIT")) return true;
-    core::ExecSql(db_, "ROLLBACK");
-    tables_.clear();
-    return false;
 }
 
 void Volume::Refresh() {

@@ -38,12 +38,6 @@ public:
     // look, so that the next use reads them afresh.
     void Refresh();
 
-    // A write batch: the outermost begin opens one transaction on the connection, inside which
-    // each write's own transaction is a savepoint; the outermost end commits it (on a failed
-    // commit rolls it back and drops the cached databases, which no longer show the file).
-    bool BeginBatch();
-    bool EndBatch();
-
     // The cached database `db`, loaded from the file when needed; null with `error` set when it
     // cannot be read (ERROR_INVALID_HANDLE when the database is gone).
     TableCache* Table(CEOID db, DWORD& error);
@@ -69,7 +63,6 @@ private:
     std::recursive_mutex* sharedLock_;
     std::recursive_mutex ownLock_;
     bool alive_ = true;
-    int batchDepth_ = 0;
     VolumeStore store_;
     std::map<CEOID, std::unique_ptr<TableCache>> tables_;
     std::map<CEOID, int> handles_;

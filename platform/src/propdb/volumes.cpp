@@ -169,18 +169,3 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     return TRUE;
 }
 
-BOOL CeBeginWriteBatch(const CEGUID* pceguid) {
-    VolumeAccess volume(pceguid);
-    if (!volume) return FALSE;
-    if (volume->BeginBatch()) return TRUE;
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-}
-
-BOOL CeEndWriteBatch(const CEGUID* pceguid) {
-    VolumeAccess volume(pceguid);
-    if (!volume) return FALSE;
-    if (volume->EndBatch()) return TRUE;
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-}

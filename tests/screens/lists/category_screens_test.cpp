@@ -247,8 +247,7 @@ TEST_F(CategoryListTest, TheEntryFormGetsItsTypedValuesBackAfterSaveAndCancel) {
         shell_test::Log().clear();
         Command(command);
         EXPECT_EQ(CurrentScreen(), 11);
-        ASSERT_FALSE(shell_test::LogOf("activate 11 1").empty());
-        EXPECT_EQ(shell_test::LogOf("activate 11 1").front(), "activate 11 1 32768");
+        EXPECT_TRUE(EntryKeptItsInput());
     }
     ASSERT_NE(Find(L"Gifts"), nullptr);
     EXPECT_EQ(Find(L"Gifts")->kind, 'E');
