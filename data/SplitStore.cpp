@@ -50,14 +50,13 @@ bool FinanceDatabase::DeleteSplitRecords(DWORD transactionStoredId) {
 
 void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kSplitDatabase);
     SplitRecord row;
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-        if (!ReadCurrent(kSplitDatabase)) continue;
+    DatabaseOf(kSplitDatabase).Walk(readRecords[kSplitDatabase], [&](CeRecord& read) {
         row.Reset();
-        GetSplitProperties(row, readRecords[kSplitDatabase]);
+        GetSplitProperties(row, read);
         table.Add(row, false);
-    }
+        return true;
+    });
     table.Sort();
 }
 

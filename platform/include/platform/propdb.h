@@ -281,6 +281,6 @@ using CEDB_WALKPROC = BOOL (*)(CEOID oid, const CEPROPVAL* props, WORD count, vo
 // under way may or may not see them; every record that stays as it was is seen once. Returns
 // TRUE when every record was seen or the callback ended the walk; FALSE with
 // ERROR_INVALID_PARAMETER for a null proc, ERROR_INVALID_HANDLE for a handle that is no open
-// database (or a database deleted since), ERROR_FILE_CORRUPT at a damaged record (those before
-// it were seen), or the error of reading the file.
+// database (or a database deleted since), the error of reading the file, or ERROR_FILE_CORRUPT
+// when a damaged record was met: it is passed over (as a read of it fails) and the walk goes on.
 BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context);

@@ -58,17 +58,22 @@ TEST_F(WalkTest, SeesEveryRecordOnceInTheHandlesOrderWithoutMovingIt) {
         CEPROPID sortProp;
         std::vector<DWORD> values;
     };
-    for (const Case& c : {Case{0, {30, 10, 20, 40}}, Case{Id(1, CEVT_UI4), {10, 20, 30, 40}}}) {
-        SCOPED_TRACE(c.sortProp);
-        Db walked = Open(L"Walked", c.sortProp);
-        CEOID second = CeSeekDatabase(walked, CEDB_SEEK_BEGINNING, 1, nullptr);
-        Seen seen;
-        ASSERT_TRUE(CeWalkDatabase(walked, Collect, &seen)) << GetLastError();
-        EXPECT_EQ(CeSeekDatabase(walked, CEDB_SEEK_CURRENT, 0, nullptr), second);
-        EXPECT_EQ(seen.values, c.values);
-        EXPECT_EQ(seen.oids, Walk(walked));
-        EXPECT_EQ(seen.texts[0], L"record " + std::to_wstring(c.values[0]));
-    }
+    for (const Case& c : {Case{0, {30, 10, 20, 40}}, Case{Id(1, CEVT_UI4), {10, 20, 30, 40}}})
+        for (bool cached : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.sortProp << (cached ? " cached" : " read from the file"));
+            Remount();
+            Db walked = Open(L"Walked", c.sortProp);
+            // A seek reads the database into the layer's cache; the walk then goes over that.
+            CEOID second = cached ? CeSeekDatabase(walked, CEDB_SEEK_BEGINNING, 1, nullptr) : 0;
+            Seen seen;
+            ASSERT_TRUE(CeWalkDatabase(walked, Collect, &seen)) << GetLastError();
+            if (cached) {
+                EXPECT_EQ(CeSeekDatabase(walked, CEDB_SEEK_CURRENT, 0, nullptr), second);
+            }
+            EXPECT_EQ(seen.values, c.values);
+            EXPECT_EQ(seen.oids, Walk(walked));
+            EXPECT_EQ(seen.texts[0], L"record " + std::to_wstring(c.values[0]));
+        }
 }
 
 TEST_F(WalkTest, CallbackEndsTheWalk) {
@@ -120,13 +125,13 @@ TEST_F(WalkTest, Errors) {
     EXPECT_FALSE(CeWalkDatabase(INVALID_HANDLE_VALUE, Collect, &seen));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-    // A damaged record ends the walk with the records before it seen.
+    // A damaged record is passed over, and the walk says so at its end.
     sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
     std::string sql = "UPDATE pdb_objects SET data = x'0300' WHERE oid = " + std::to_string(oids[2]);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_FALSE(CeWalkDatabase(h, Collect, &seen));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_CORRUPT));
-    EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[1]}));
+    EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[1], oids[3]}));
 }
 
 }  // namespace
