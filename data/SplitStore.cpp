@@ -51,7 +51,8 @@ bool FinanceDatabase::DeleteSplitRecords(DWORD transactionStoredId) {
 void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Clear();
     SplitRecord row;
-    DatabaseOf(kSplitDatabase).Walk(readRecords[kSplitDatabase], [&](CeRecord& read) {
+    // The table sorts itself: the records come in the order the file keeps them.
+    DatabaseOf(kSplitDatabase).WalkAsAdded(readRecords[kSplitDatabase], [&](CeRecord& read) {
         row.Reset();
         GetSplitProperties(row, read);
         table.Add(row, false);

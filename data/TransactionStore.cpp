@@ -137,7 +137,8 @@ bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
 void FinanceDatabase::LoadTransactions(TransactionList& list) {
     list.Clear();
     TransactionRecord& scratch = scratchTransactions[0];
-    DatabaseOf(kTransactionDatabase).Walk(readRecords[kTransactionDatabase], [&](CeRecord&) {
+    // The list sorts itself: the records come in the order the file keeps them.
+    DatabaseOf(kTransactionDatabase).WalkAsAdded(readRecords[kTransactionDatabase], [&](CeRecord&) {
         TakeReadTransaction(*this, scratch);
         if (scratch.accountObjectId != 0) list.Add(scratch, false);
         return true;

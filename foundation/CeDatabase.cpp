@@ -159,7 +159,7 @@ bool CeDatabase::ReadRecordInto(CeRecord& record, BYTE* buffer, DWORD bufferSize
     return got != 0;
 }
 
-bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
     struct Context {
         CeRecord& record;
         const std::function<bool(CeRecord&)>& visit;
@@ -172,7 +172,20 @@ bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& vi
         return goOn ? TRUE : FALSE;
     };
     record.ViewProperties(0, nullptr, 0);
-    return CeWalkDatabase(handle_, each, &context) != FALSE;
+    return CeWalkDatabase(handle, each, &context) != FALSE;
+}
+
+bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+    return WalkHandle(handle_, record, visit);
+}
+
+bool CeDatabase::WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+    CEOID oid = oid_;
+    HANDLE asAdded = CeOpenDatabaseEx(&volume_, &oid, nullptr, 0, 0, nullptr);
+    if (asAdded == INVALID_HANDLE_VALUE) return false;
+    bool walked = WalkHandle(asAdded, record, visit);
+    CloseHandle(asAdded);
+    return walked;
 }
 
 bool CeDatabase::WriteNewRecord(CeRecord& record) {

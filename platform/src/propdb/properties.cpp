@@ -34,6 +34,10 @@ void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
 
 std::uint64_t GetLE(const char* p, std::size_t width) {
     std::uint64_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, p, width);  // every record's every field comes through here
+        return value;
+    }
     for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     return value;
 }
