@@ -5,6 +5,13 @@
 //   --headless         no real window
 //   --screenshot FILE  headless; starts as usual, paints the first screen and writes the device
 //                      screen to FILE as PNG, then ends
+//   --script FILE      headless; starts as usual, then acts as a user would, one line of FILE
+//                      after another, and ends: "tap-text TEXT" taps the text the screen shows
+//                      last ("tap-text DX DY TEXT" that far right of and below it), "tap X Y" a
+//                      point of the screen, "type TEXT" types, "command ID" sends a menu-bar
+//                      command, "answer N" answers the next message box with N; every action
+//                      runs once the program waits. The texts of the message boxes shown are
+//                      written to the standard error at the end.
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
 // "cr_recur" or a database file path), as the device hands it over: whole, unsplit.
 #include <app/ProgramMain.h>
@@ -12,23 +19,28 @@
 #include <screens/ScreenTable.h>
 
 #include <app/AppContext.h>
+#include <app/MainFrame.h>
 
 #include <platform/host.h>
 #include <platform/process.h>
 #include <platform/queue.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
 #include <platform/test/screen.h>
 #include <platform/utf16.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [COMMAND-LINE]\n");
+                 "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [--script FILE]"
+                 " [COMMAND-LINE]\n");
     return 2;
 }
 
@@ -51,11 +63,72 @@ int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
     return code;
 }
 
+// One line of a script queued as the user's next action; false for a line it does not know.
+bool QueueScriptLine(const std::string& line) {
+    const size_t space = line.find(' ');
+    const std::string verb = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    if (verb == "tap-text") {
+        int dx = 0, dy = 0, used = 0;
+        std::string name = rest;
+        if (std::sscanf(rest.c_str(), "%d %d %n", &dx, &dy, &used) == 2) name = rest.substr(static_cast<size_t>(used));
+        const std::wstring text = platform::FromUtf8(name);
+        platform::test::Call([text, dx, dy] {
+            if (auto drawn = platform::test::FindDrawnText(text))
+                platform::test::Tap((drawn->rect.left + drawn->rect.right) / 2 + dx,
+                                    (drawn->rect.top + drawn->rect.bottom) / 2 + dy);
+            else
+                std::fprintf(stderr, "script: \"%ls\" is not shown\n", text.c_str());
+        });
+    } else if (verb == "tap") {
+        int x = 0, y = 0;
+        if (std::sscanf(rest.c_str(), "%d %d", &x, &y) != 2) return false;
+        platform::test::Tap(x, y);
+    } else if (verb == "type") {
+        platform::test::Type(platform::FromUtf8(rest));
+    } else if (verb == "answer") {
+        platform::test::AnswerMessageBox(std::atoi(rest.c_str()));
+    } else if (verb == "command") {
+        const WPARAM id = static_cast<WPARAM>(std::atoi(rest.c_str()));
+        platform::test::Call([id] { PostMessageW(g_MainFrame->GetHandle(), WM_COMMAND, id, 0); });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The program started headless and driven by the script's lines, each once the program waits.
+int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
+    std::ifstream script(file);
+    if (!script) {
+        std::fprintf(stderr, "cannot read %s\n", file);
+        return 1;
+    }
+    if (HandOverRequest(commandLine)) return 0;
+    int code = 0;
+    if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
+        // Every line is queued first: each runs when the program next waits for the user,
+        // in the main loop or in the modal loop of a pop-up an earlier line opened.
+        for (std::string line; std::getline(script, line) && code == 0;) {
+            if (line.empty() || line[0] == '#') continue;
+            if (!QueueScriptLine(line)) {
+                std::fprintf(stderr, "script: cannot do \"%s\"\n", line.c_str());
+                code = 1;
+            }
+        }
+        if (code == 0) platform::test::PumpUntilIdle();
+        for (const auto& box : platform::test::MessageBoxes()) std::fprintf(stderr, "message: %ls\n", box.text.c_str());
+    }
+    EndProgram();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     g_ProgramDisplay.headless = false;
     const char* screenshot = nullptr;
+    const char* script = nullptr;
     std::string commandLine;
     bool haveCommandLine = false;
     for (int i = 1; i < argc; ++i) {
@@ -64,6 +137,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--zoom") && hasValue) g_ProgramDisplay.zoom = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--headless")) g_ProgramDisplay.headless = true;
         else if (!std::strcmp(argv[i], "--screenshot") && hasValue) screenshot = argv[++i];
+        else if (!std::strcmp(argv[i], "--script") && hasValue) script = argv[++i];
         else if (!haveCommandLine) {
             commandLine = argv[i];
             haveCommandLine = true;
@@ -71,11 +145,12 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (screenshot) g_ProgramDisplay.headless = true;
+    if (screenshot || script) g_ProgramDisplay.headless = true;
 
     RegisterScreens(g_AppContext.GetScreenManager());
     std::wstring line = platform::FromUtf8(commandLine);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (screenshot) return Screenshot(instance, line.data(), screenshot);
+    if (script) return Script(instance, line.data(), script);
     return WinMain(instance, nullptr, line.data(), 0);
 }

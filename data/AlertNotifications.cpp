@@ -172,7 +172,10 @@ void DataManager::CheckBudgetAlerts() {
         const CategoryRecord* category = row.categoryId ? categories.FindByStoredId(row.categoryId) : nullptr;
         if (!budget) category = nullptr;
         watched.push_back({&row, category, sums.size()});
-        if (category) sums.push_back({row.categoryId, budget->fromDate, budget->toDate});
+        if (category) {
+            const BudgetPeriod period = BudgetPeriodOf(budget->fromDate, budget->toDate);
+            sums.push_back({row.categoryId, period.first, period.last});
+        }
     }
     transactions.SumForCategories(sums);
     for (const Watched& w : watched) {

@@ -183,3 +183,7 @@ void BudgetRowTable::ClearSortKey(DWORD value) {
 AllBudgetRowsTable::AllBudgetRowsTable() : BudgetRowTable(32) {}
 
 AllBudgetRowsTable::~AllBudgetRowsTable() = default;
+
+BudgetPeriod BudgetPeriodOf(DWORD fromDate, DWORD toDate) {
+    return {fromDate - fromDate % 24, toDate - toDate % 24 + 23};
+}

@@ -29,6 +29,14 @@ struct BudgetHeaderRecord {
     DWORD fromDate;  // first date of the period, hours since 1900
 };
 
+// A budget's period covers whole days: from the first hour of From's day to the last hour of
+// To's day (hours since 1900), whatever hours the two dates carry.
+struct BudgetPeriod {
+    DWORD first;
+    DWORD last;
+};
+BudgetPeriod BudgetPeriodOf(DWORD fromDate, DWORD toDate);
+
 class BudgetHeaderTable {
 public:
     BudgetHeaderTable();

@@ -191,6 +191,18 @@ bool DataManager::MoveCategoryBudgetRows(DWORD from, DWORD to) {
     return moved;
 }
 
+bool DataManager::IsCategoryUnused(DWORD storedId) {
+    for (int i = 0; i < transactions.GetCount(); ++i) {
+        const TransactionRecord* entry = transactions.GetAt(i);
+        if (entry->objectId != 0 && entry->categoryId == storedId) return false;
+    }
+    for (int i = 0; i < allSplits.GetCount(); ++i)
+        if (allSplits.GetAt(i)->categoryId == storedId) return false;
+    for (int i = 0; i < budgetRows.GetCount(); ++i)
+        if (budgetRows.GetAt(i)->categoryId == storedId) return false;
+    return true;
+}
+
 bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool reload) {
     CategoryRecord* category = categories.FindById(objectId);
     CategoryRecord* replacement = replacementObjectId ? categories.FindById(replacementObjectId) : nullptr;

@@ -89,6 +89,8 @@ public:
     // replacement are deleted. With `reload`, rereads the table and recomputes the totals.
     // False when a record could not be written or deleted.
     bool DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool reload);
+    // True when no transaction, split row or budget row names the category's stored id.
+    bool IsCategoryUnused(DWORD storedId);
 
     // ---- Payees ----
 

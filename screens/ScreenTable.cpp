@@ -3,11 +3,29 @@
 #include <screens/accounts/AccountBalancesPanel.h>
 #include <screens/accounts/AccountEditScreen.h>
 #include <screens/accounts/AccountInfoScreen.h>
+#include <screens/accounts/AccountPickerPopup.h>
 #include <screens/accounts/AccountSummaryScreen.h>
 #include <screens/accounts/CalculatorKeypadPanel.h>
 #include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/CalendarPopup.h>
+#include <screens/accounts/CategoryPickerPopup.h>
+#include <screens/accounts/EntryScreenIds.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/SplitScreen.h>
+#include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransactionListScreen.h>
+#include <screens/accounts/TransactionMemoScreen.h>
+#include <screens/accounts/TransactionMiscScreen.h>
+#include <screens/accounts/TransferDetailsPopup.h>
+#include <screens/accounts/TransferEditScreen.h>
 #include <screens/lists/BalanceAlertsScreen.h>
+#include <screens/lists/BudgetEditScreen.h>
+#include <screens/lists/BudgetListScreen.h>
+#include <screens/lists/CategoryBalancesPopup.h>
+#include <screens/lists/CategoryEditScreen.h>
+#include <screens/lists/CategoryListScreen.h>
+#include <screens/lists/CategoryReplacementScreen.h>
+#include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
@@ -37,17 +55,37 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
     screens.RegisterScreen(10, [] { return new TransactionListScreen; });
     screens.RegisterScreen(30, [] { return new CalculatorPopup; });
+    screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
+    screens.RegisterScreen(kTransferEditScreen, [] { return new TransferEditScreen; });
+    screens.RegisterScreen(kAccountPickerScreen, [] { return new AccountPickerPopup; });
+    screens.RegisterScreen(kCategoryPickerScreen, [] { return new CategoryPickerPopup; });
+    screens.RegisterScreen(kTransactionDetailsScreen, [] { return new TransactionDetailsPopup; });
+    screens.RegisterScreen(kTransferDetailsScreen, [] { return new TransferDetailsPopup; });
+    screens.RegisterScreen(kSplitPageScreen, [] { return new SplitScreen; });
+    screens.RegisterScreen(kMemoPageScreen, [] { return new TransactionMemoScreen; });
+    screens.RegisterScreen(kMiscPageScreen, [] { return new TransactionMiscScreen; });
+    screens.RegisterScreen(kCalendarScreen, [] { return new CalendarPopup; });
     screens.RegisterScreen(kWalletReplacementScreen, [] { return new WalletReplacementScreen; });
     screens.RegisterScreen(kCurrencyReplacementScreen, [] { return new CurrencyReplacementScreen; });
-    screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });
     screens.RegisterScreen(kPayeePickerScreen, [] { return new PayeePickerPopup; });
     screens.RegisterScreen(kCurrencyPickerScreen, [] { return new CurrencyPickerPopup; });
     screens.RegisterScreen(kWalletPickerScreen, [] { return new WalletPickerPopup; });
+    screens.RegisterScreen(kExchangeRatesScreen, [] { return new ExchangeRatesScreen; });
     screens.RegisterScreen(kBalanceAlertsScreen, [] { return new BalanceAlertsScreen; });
     screens.RegisterScreen(kCurrencyListScreen, [] { return new CurrencyListScreen; });
     screens.RegisterScreen(kCurrencyEditScreen, [] { return new CurrencyEditScreen; });
     screens.RegisterScreen(kWalletListScreen, [] { return new WalletListScreen; });
     screens.RegisterScreen(kWalletEditScreen, [] { return new WalletEditScreen; });
+    screens.RegisterScreen(kCategoryListScreen, [] { return new CategoryListScreen; });
+    screens.RegisterScreen(kCategoryBalancesPopup, [] { return new CategoryBalancesPopup; });
+    screens.RegisterScreen(kCategoryEditScreen, [] { return new CategoryEditScreen; });
+    screens.RegisterScreen(kCategoryReplacementScreen, [] { return new CategoryReplacementScreen; });
+    screens.RegisterScreen(kBudgetListScreen, [] { return new BudgetListScreen; });
+    screens.RegisterScreen(kBudgetEditScreen, [] { return new BudgetEditScreen; });
+    screens.RegisterOperation(ScreenOperation::NewBudget, [](DWORD) { BudgetListScreen::NewBudget(); });
+    screens.RegisterOperation(ScreenOperation::NewCategory, [](DWORD) { CategoryListScreen::NewCategory(); });
+    screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
+    screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
 
     screens.RegisterOperation(ScreenOperation::NewAccount, [&screens](DWORD) {
         if (AccountSummaryScreen* home = Home(screens)) home->NewAccount();
@@ -64,11 +102,18 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterOperation(ScreenOperation::NewTransfer, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->NewTransfer();
     });
+    for (auto operation : {ScreenOperation::PrepareExpenseTemplate, ScreenOperation::PrepareIncomeTemplate})
+        screens.RegisterOperation(operation, [&screens](DWORD account) {
+            if (auto* entry = dynamic_cast<IncomeExpenseEditScreen*>(screens.GetScreen(kIncomeExpenseEditScreen)))
+                entry->PrepareTemplate(account);
+        });
+    screens.RegisterOperation(ScreenOperation::PrepareTransferTemplate, [&screens](DWORD account) {
+        if (auto* entry = dynamic_cast<TransferEditScreen*>(screens.GetScreen(kTransferEditScreen)))
+            entry->PrepareTemplate(account);
+    });
     screens.RegisterOperation(ScreenOperation::RelayoutRegister, [&screens](DWORD) {
         if (TransactionListScreen* list = Register(screens)) list->ApplyView()->Layout(true);
     });
-    screens.RegisterOperation(ScreenOperation::NewWallet, [](DWORD) { WalletListScreen::NewWallet(); });
-    screens.RegisterOperation(ScreenOperation::NewCurrency, [](DWORD) { CurrencyListScreen::NewCurrency(); });
     screens.RegisterOperation(ScreenOperation::ResetCalculatorKeypad, [](DWORD) {
         g_CalcPendingOp = kCalcNoOperation;
         g_CalcAccumulator = 0.0;

@@ -43,9 +43,9 @@ void BuildStrip(CeCompositeElement& strip, CeTextStyle& stripStyle, CeTextStyle&
     strip.SetListener(listener);
 }
 
-void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths) {
+void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths, int reserved) {
     const LONG s = g_DisplayState.displayScale;
-    const int n = (g_WorkAreaHeight - 100 * s) / (12 * s);
+    const int n = (g_WorkAreaHeight - reserved * s) / (12 * s);
     grid.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, (n * 12 + 5) * s);
     grid.frameRect = grid.bounds;
     grid.textRect = grid.bounds;

@@ -25,9 +25,10 @@ CeTextStyle MakeTitleTextStyle();
 // the listener takes its taps.
 void BuildStrip(CeCompositeElement& strip, CeTextStyle& stripStyle, CeTextStyle& textStyle, const wchar_t* picture,
                 UINT textId, CeInputTarget* listener);
-// The grid of a list screen: n = (H - 100) / 12 rows under a header row 15 high, the given
-// column widths (pixels), W - 8 wide; the cell rectangles reset.
-void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths);
+// The grid of a list screen: n = (H - reserved) / 12 rows (reserved in layout units, 100 by
+// default) under a header row 15 high, the given column widths (pixels), W - 8 wide; the cell
+// rectangles reset.
+void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths, int reserved = 100);
 // Empties the panel and puts the element into it at (x, y) with the element's size, hidden.
 void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y);
 // Empties the panel (nothing for none).

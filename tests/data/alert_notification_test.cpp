@@ -126,7 +126,7 @@ TEST_F(BudgetAlertTest, IncomeFiresAbovePlanned) {
 TEST_F(BudgetAlertTest, ExpenseFiresBeyondPlannedAndShowsNoSign) {
     Add(Transaction(checking, -100.0, from, &food));
     Add(Transaction(checking, -20.0, Hours(2026, 1, 15), &food));
-    Add(Transaction(checking, -500.0, to + 1, &food));  // an hour after the last date: outside
+    Add(Transaction(checking, -500.0, Hours(2026, 2, 1), &food));  // the day after the last date: outside
     SaveNewBudget(L"Groceries", from, to, {Row(food.storedId, Usd(), 0.0, 120.0)});
     g_DataManager.CheckBudgetAlerts();
     EXPECT_FALSE(Standing(kBudgetExpenseClass, ExpenseId()));
@@ -135,6 +135,18 @@ TEST_F(BudgetAlertTest, ExpenseFiresBeyondPlannedAndShowsNoSign) {
     EXPECT_EQ(Text(Standing(kBudgetExpenseClass, ExpenseId())),
               L"Budget alert! Category Food has expense 120.01 that's more than budget planned value of 120.00");
     EXPECT_FALSE(Standing(kBudgetIncomeClass, food.storedId + 100000));
+}
+
+TEST_F(BudgetAlertTest, ThePeriodCoversWholeDaysWhateverHoursItsDatesCarry) {
+    // Dates typed as "now" carry an hour: From's day counts from 00:00, To's to its end.
+    SaveNewBudget(L"January", from + 9, to + 9, {Row(food.storedId, Usd(), 0.0, 100.0)});
+    Add(Transaction(checking, -60.0, Hours(2026, 1, 1, 0), &food));
+    Add(Transaction(checking, -50.0, Hours(2026, 1, 31, 14), &food));
+    Add(Transaction(checking, -1000.0, Hours(2026, 2, 1, 0), &food));
+    Add(Transaction(checking, -1000.0, Hours(2025, 12, 31, 23), &food));
+    g_DataManager.CheckBudgetAlerts();
+    EXPECT_EQ(Text(Standing(kBudgetExpenseClass, ExpenseId())),
+              L"Budget alert! Category Food has expense 110.00 that's more than budget planned value of 100.00");
 }
 
 TEST_F(BudgetAlertTest, TheLaterRowOfACategoryDecides) {

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 fs::path DataTest::FreshFolder(const char* name) {
     static const fs::path base = platform::DeviceFolder().parent_path();
     static int next = 0;
-    fs::path folder = base / (name + std::to_string(++next));
+    // The test main names its fresh devices "device-N" in the same folder: these take a prefix of
+    // their own, or a later test would open the data an earlier one left under the same name.
+    fs::path folder = base / (std::string("fixture-") + name + std::to_string(++next));
     fs::create_directories(folder);
     return folder;
 }

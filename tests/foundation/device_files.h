@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         static const std::filesystem::path base = platform::DeviceFolder().parent_path();
         static int next = 0;
-        platform::SetDeviceFolder(base / ("device-" + std::to_string(++next)));
+        platform::SetDeviceFolder(base / ("files-device-" + std::to_string(++next)));
         g_RegStoreList.RemoveAll();  // the stores a run leaves listed go at its exit, unsaved
         StartDebugLogRun();
     }

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 void AccountsTest::SetUp() {
     static const fs::path base = platform::DeviceFolder().parent_path();
     static int next = 0;
-    const fs::path device = base / ("device-" + std::to_string(++next));
+    // A prefix of its own: the test main and the data fixture also make "device-N" folders here.
+    const fs::path device = base / ("accounts-device-" + std::to_string(++next));
     fs::create_directories(device);
     platform::SetDeviceFolder(device);
     platform::test::SetTimeZone("UTC");

@@ -60,8 +60,7 @@ TEST_F(CurrencyScreensTest, ANewHomeCurrencyFromAnEntryScreenLeavesOneHomeAndThe
     Fill(L"CHF", L"Swiss Franc", true);
     shell_test::Log().clear();
     Command(kSave);
-    EXPECT_EQ(CurrentScreen(), 11);
-    EXPECT_EQ(shell_test::LogOf("activate 11 1").front(), "activate 11 1 32768");
+    EXPECT_TRUE(EntryKeptItsInput());
     ASSERT_NE(Currency(L"CHF"), nullptr);
     EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"CHF"});
     EXPECT_EQ(g_DisplayState.GetCurrentCurrencyId(), Currency(L"CHF")->objectId);

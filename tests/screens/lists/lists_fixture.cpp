@@ -2,6 +2,7 @@
 
 #include <screens/ScreenTable.h>
 #include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
 
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
@@ -142,8 +143,14 @@ int ListsTest::RunPicker(int id, CeElement* field) {
 }
 
 void ListsTest::ShowEntryScreen() {
-    g_AppContext.GetScreenManager().ShowScreen(11, ScreenManager::kPush, 0, true);
+    g_AppContext.GetScreenManager().ShowScreen(11, ScreenManager::kPush, 8, true);
     platform::test::PumpUntilIdle();
+    TypeText(L"Kept payee");  // the payee field is in edit mode
+}
+
+bool ListsTest::EntryKeptItsInput() {
+    auto* entry = ScreenOf<IncomeExpenseEditScreen>(11);
+    return CurrentScreen() == 11 && entry && entry->GetForm().ChildText(kFormPayee).IsEqual(L"Kept payee");
 }
 
 }  // namespace lists_test

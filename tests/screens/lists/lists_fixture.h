@@ -62,8 +62,10 @@ protected:
     // field), Activate(true, 0), ShowPanels(true, x, y, 1); returns the run's result.
     static int RunPicker(int id, CeElement* field);
 
-    // Pushes a recording screen that stands for an editing screen (an entry screen).
+    // Pushes the expense entry screen (an editing screen) and types a payee into it.
     static void ShowEntryScreen();
+    // Whether the entry screen is current again with the payee typed there kept.
+    static bool EntryKeptItsInput();
 
 private:
     std::unique_ptr<CeElementPanel> fieldPanel_;

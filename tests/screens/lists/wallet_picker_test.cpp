@@ -126,11 +126,9 @@ TEST_F(WalletPickerTest, ADeleteFromAnEntryScreensPickerKeepsTheEntrysInput) {
         platform::test::Hold(1500);
         platform::test::PenUp(at.x, at.y);
     });
-    shell_test::Log().clear();
     EXPECT_EQ(RunPicker(kWalletPickerScreen, field), CeElementPanel::kPopupEndedByProgram);
     EXPECT_EQ(WalletId(L"Travel"), 0u);
-    EXPECT_EQ(CurrentScreen(), 11);
-    EXPECT_EQ(shell_test::LogOf("activate 11 1"), std::vector<std::string>{"activate 11 1 32768"});
+    EXPECT_TRUE(EntryKeptItsInput());
 }
 
 }  // namespace

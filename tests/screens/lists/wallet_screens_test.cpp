@@ -43,12 +43,6 @@ protected:
         return Wallet(name);
     }
     static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
-    static bool ActivatedWith(int screen, int code) {
-        const std::string line = "activate " + std::to_string(screen) + " 1 " + std::to_string(code);
-        for (const std::string& logged : shell_test::Log())
-            if (logged == line) return true;
-        return false;
-    }
 };
 
 TEST_F(WalletScreensTest, ANewWalletIsSavedFromTheListAndBecomesCurrent) {
@@ -111,16 +105,14 @@ TEST_F(WalletScreensTest, AnEntryScreenGetsItsInputBackAfterSaveAndAfterCancel) 
     TypeText(L"Cash box");
     shell_test::Log().clear();
     Command(kSave);
-    EXPECT_EQ(CurrentScreen(), 11);
-    EXPECT_TRUE(ActivatedWith(11, 0x8000));
+    EXPECT_TRUE(EntryKeptItsInput());
     ASSERT_NE(Wallet(L"Cash box"), nullptr);
 
     WalletListScreen::NewWallet();
     platform::test::PumpUntilIdle();
     shell_test::Log().clear();
     Command(kClose);
-    EXPECT_EQ(CurrentScreen(), 11);
-    EXPECT_TRUE(ActivatedWith(11, 0x8000));
+    EXPECT_TRUE(EntryKeptItsInput());
 }
 
 TEST_F(WalletScreensTest, AnUnusedWalletIsDeletedAfterYes) {

@@ -1,0 +1,25 @@
+// CalendarPopup: the date picker (screen 29), a pop-up holding one MonthCalendarPanel. A caller
+// sets the date (GetCalendar()->SetDate), places the pop-up by its field, runs it and reads the
+// date back only when the run reports a choice (a result of 1).
+#pragma once
+
+#include "screens/accounts/MonthCalendarPanel.h"
+
+#include <framework/CeScreen.h>
+
+class CalendarPopup : public CeScreen {
+public:
+    CalendarPopup() = default;
+    ~CalendarPopup() override;
+
+    // Element panel 14 and the calendar, 128 by 120 units, with the title menu (popup menu 15).
+    void CreateControls() override;
+    void Layout() override {}
+    // Active: the panel holds the calendar, at the pop-up position, on top.
+    void Activate(bool active, int code) override;
+
+    MonthCalendarPanel* GetCalendar() const { return calendar_; }
+
+private:
+    MonthCalendarPanel* calendar_ = nullptr;
+};

@@ -1,0 +1,72 @@
+// What the income and expense form and the transfer form share: placing their children from a
+// table of cells, the check marks of the Status and Ref menus, the Ref texts, reading a typed
+// amount, the refusal messages, and storing the payee and the recurrence of an entry.
+#pragma once
+
+#include <data/PayeeTable.h>
+#include <data/TransactionList.h>
+
+#include <framework/CeCompositeElement.h>
+#include <framework/CeTextStyle.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/types.h>
+
+// The styles of an entry form: its own (an outline), the labels (bold, right aligned), the
+// values (blue on white with side lines), the drop arrows (the picture alone), the numbers
+// (right aligned in an outline), and the amounts by their sign (red below 0).
+struct EntryFormStyles {
+    EntryFormStyles();
+    CeTextStyle own;
+    CeTextStyle label;
+    CeTextStyle value;
+    CeTextStyle arrow;
+    CeTextStyle number;
+    CeTextStyle positive;
+    CeTextStyle negative;
+    CeTextStyle* BySign(double value) { return value >= 0 ? &positive : &negative; }
+};
+
+// One cell of a form's layout table, in layout units from the text rectangle's corner; an x
+// below 0 counts from the work area's right edge (-32 is W - 32).
+struct FormCell {
+    int child;
+    int left, top, right, bottom;
+};
+
+// How a form's child is drawn: a label with its text, a value (its frame the cell, its bounds 1
+// unit inside at the top and the bottom, its text 2 more units inside at the left and the
+// right), or a drop arrow.
+enum class FormCellKind { Label, Value, Arrow };
+
+// Places the children the cells name within the form's text rectangle.
+void PlaceFormCells(CeCompositeElement& form, const FormCell* cells, int count, FormCellKind (*kindOf)(int child));
+
+// Unchecks every item of the menu by position and checks the item with that command id (none
+// for 0); nothing without a menu.
+void CheckOnlyMenuItem(HMENU menu, UINT commandId, int itemCount);
+inline constexpr int kStatusMenuItems = 3;
+inline constexpr int kRefMenuItems = 11;
+
+// The Ref text a reference type of the Ref menu writes (3 and 5 to 11); empty for other ids.
+CeString RefTypeText(UINT commandId);
+// The Ref menu item whose text a stored entry's Ref equals; 0 for none.
+UINT RefTypeOfText(const CeString& text);
+// The Ref menu's "Check #": the account's highest number plus one.
+CeString NextChequeNumber(CEOID accountObjectId);
+
+// A number the user typed in the locale's form; an unreadable text reads as 0.
+double ReadTypedAmount(const CeString& text);
+// At most `length` characters of the text, as a name field of that size keeps it.
+CeString CutText(const CeString& text, int length);
+// Shows the message under the product's caption; returns false, for the check that refused.
+bool RefuseEntry(UINT message, UINT icon);
+
+// The payee the entry names by its typed text: found by the name a payee record keeps (the text
+// cut to it), or added with that name. An empty text clears the entry's payee.
+void StoreEntryPayee(const CeString& typedText, PayeeRecord& scratch, TransactionRecord& entry);
+// Writes the entry's recurrence from the shared entry state and gives the entry its id: a new
+// series only when the recurrence is switched on; a stored series rewritten when its period or
+// mode changed (switched off, it keeps period none and stops).
+void StoreEntryRecurrence(TransactionRecord& entry);

@@ -1,0 +1,68 @@
+// EntryPage: what the Split, Memo and Misc pages of the entry screens share. Each page shows
+// the page tab strip above one element of its own, knows the title of the entry it serves and
+// the entry screen to return to (income and expense, or transfer), and goes to a sibling page
+// or back to the entry through the strip. The opener sets the title, the return screen and the
+// reload mark before it shows the page; the page loads its element from the shared entry state
+// when it is activated with the mark set.
+#pragma once
+
+#include "screens/accounts/PageTabStrip.h"
+
+#include <framework/CeInputTarget.h>
+#include <framework/CeScreen.h>
+
+#include <foundation/CeString.h>
+
+class EntryPage : public CeScreen, public CeInputTarget {
+public:
+    ~EntryPage() override;
+
+    void Layout() override {}
+    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
+    void OnScrolled(CeElement*, bool) override {}
+
+    void SetTitle(const CeString& title) { title_ = title; }
+    void SetReturnScreen(int id) { returnScreen_ = id; }
+    void SetReloadMark(bool mark) { reloadMark_ = mark; }
+    int GetReturnScreen() const { return returnScreen_; }
+
+protected:
+    // `pageId` is the page's own screen id; `panelIndex` the element panel of its element.
+    EntryPage(int pageId, int panelIndex);
+
+    // The page's element, owned by the page (element 1).
+    virtual CeElement& Body() = 0;
+    // The number of the page's tab while it serves the income and expense entry (1 Split,
+    // 2 Memo, 3 Misc).
+    virtual int EntryTab() const = 0;
+
+    // Panels and elements: the strip's panel (element panel 5) and the body's; then OnShow(true).
+    void CreatePanels();
+    // Takes the panels again, ends the in-place edit, the base's OnShow; with `flag` false and
+    // the reload mark set, clears the mark and shows the page again with code 1 (a relayout).
+    // Returns false when it did so.
+    bool ShowPanelsAgain(bool flag);
+    // Active: the strip for the return screen, both elements placed in their panels under the
+    // strip. Inactive: the panels emptied, the in-place edit ended.
+    void PlaceOrEmpty(bool active);
+    // The tab under a point of the strip, -1 for none.
+    int TabAt(int x, int y) const { return tabs_.TabAt(x, y); }
+    // Goes where the tab leads: the title tab back to the entry (code 1), another page's tab to
+    // that page (its title, return screen and reload mark set), the own tab and no tab nowhere.
+    // False, and nowhere, when the return screen is no entry screen.
+    bool GoToTab(int tab);
+    // Back to the entry screen with code 1.
+    void ReturnToEntry();
+    // The menu-bar buttons of a page (Save, Cancel, Help, the program menu and a spacer), shown
+    // while active; New Item, Delete, Info and Duplicate hidden; the title bar's OK button.
+    void ShowPageButtons(bool active);
+
+    CeString title_;
+    int returnScreen_;
+    bool reloadMark_ = false;
+    PageTabStrip tabs_;
+
+private:
+    int pageId_;
+    int panelIndex_;
+};

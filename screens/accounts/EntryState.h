@@ -1,0 +1,29 @@
+// The entry being edited on the income and expense and the transfer entry screens, shared with
+// their split, memo and misc pages: the forms fill these when they load an entry and read them
+// when they store it; a page sets them and returns to its entry screen.
+#pragma once
+
+#include <data/EntrySplits.h>
+
+#include <foundation/CeString.h>
+
+#include <platform/types.h>
+
+extern CeString g_MemoText;
+// Period (0 none, RecurrencePeriod) and mode (0 automatic, 1 notify) of the entry's recurrence.
+extern SHORT g_RecurPeriod;
+extern SHORT g_RecurMode;
+// The period and mode chosen on the misc page, not yet committed to the two above.
+extern SHORT g_PendingRecurPeriod;
+extern SHORT g_PendingRecurMode;
+// The recurrence id the entry is stored under; 0 for an entry that has none yet.
+extern DWORD g_RecurrenceId;
+// The split rows the store writes: the data layer's entry split table.
+inline SplitTable& g_SplitsToSave = g_EntrySplitTable;
+
+// Every shared value of the entry emptied, as for a new entry.
+void ResetEntryState();
+// A copy of another entry (Duplicate, a template pick, copy from past) keeps the period and
+// mode of its source but starts a series of its own: the recurrence id is dropped, so that the
+// store writes a new recurrence instead of rewriting the source's.
+void DetachEntryRecurrence();

@@ -1,0 +1,380 @@
+#include "screens/accounts/IncomeExpenseEditScreen.h"
+
+#include "screens/accounts/AccountPickerPopup.h"
+#include "screens/accounts/CalendarPopup.h"
+#include "screens/accounts/CategoryPickerPopup.h"
+#include "screens/accounts/EntryScreenParts.h"
+#include "screens/accounts/SplitScreen.h"
+#include "screens/accounts/EntryScreenIds.h"
+#include "screens/accounts/EntryState.h"
+#include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/ListScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+#include "screens/lists/PickerPopups.h"
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeBackgroundWnd.h>
+#include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+
+namespace {
+
+constexpr int kStatusMenu = 7;
+constexpr int kRefMenu = 14;
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
+
+}  // namespace
+
+IncomeExpenseEditScreen::IncomeExpenseEditScreen() {
+    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    frameStyle_.alignment = kAlignCenter;
+    frameStyle_.opaque = 0;
+    frameStyle_.fillBounds = 0;
+    frameStyle_.fillColor = 0xFFFFFF;
+    frameStyle_.borderColor = 0x000000;
+    frameStyle_.shape = kShapeOutline;
+}
+
+IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
+
+void IncomeExpenseEditScreen::CreateControls() {
+    panels = new CeElementPanel*[2]{Screens().GetElementPanel(5), Screens().GetElementPanel(9)};
+    panelCount = 2;
+    elements = new CeElement*[2]{&tabs_, &form_};
+    elementCount = 2;
+    form_.SetListener(this);
+    form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
+    BuildEntryPageTabs(tabs_, 0, CeString(), this);
+    modified_ = 0;
+    OnShow(true);
+}
+
+void IncomeExpenseEditScreen::OnShow(bool flag) {
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(9);
+    EndSharedEdit();
+    CeScreen::OnShow(flag);
+    const int s = Scale();
+    const int height = g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145;
+    form_.style = &frameStyle_;
+    form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, height * s);
+    form_.frameRect = form_.bounds;
+    form_.textRect = form_.bounds;
+    form_.textRect.InflateRect(-s, -s, -s, -s);
+    form_.SetChildCount(0, flag);
+    if (!flag && shown_) {
+        shown_ = 0;
+        EndEntryPopups();
+        Screens().RefreshCurrentScreen(1, false);
+        return;
+    }
+    shown_ = flag ? 1 : 0;
+}
+
+void IncomeExpenseEditScreen::SetTitle(LONG kind) {
+    const bool stored = g_DisplayState.currentTransactionId != 0;
+    UINT text = 0;
+    if (kind & kEntryKindTemplate)
+        text = stored ? 33255 : 33256;
+    else if (kind & kEntryKindIncome)
+        text = stored ? 33243 : 33244;
+    else if (kind & kEntryKindExpense)
+        text = stored ? 33245 : 33246;
+    if (text == 0) return;
+    title_ = LoadLocalizedString(text);
+    if (CeElement* tab = tabs_.GetChild(0)) tab->text = title_;
+}
+
+void IncomeExpenseEditScreen::PrepareTemplate(CEOID account) {
+    form_.SetAccount(account == kAllAccountsId ? 0 : account, true, false);
+    form_.SetRefText(CeString(L"DEP"), true);
+}
+
+void IncomeExpenseEditScreen::Activate(bool active, int code) {
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
+    if (auto* categories = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen)))
+        categories->SetTypeFilter(code & kEntryKindIncome ? 4 : code & kEntryKindExpense ? 8 : 0);
+    form_.SetEntryKind(code);
+
+    if (active) {
+        if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
+            accounts->SetIncludeAllAccounts(false);
+        const int s = Scale();
+        PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
+        // The form shows the part of the background picture it lies over.
+        if (panels[1]) {
+            RECT window{};
+            GetWindowRect(panels[1]->GetHandle(), &window);
+            form_.sourceRect = window;
+        }
+
+        LONG kind = code;
+        if (code == 0 && g_DisplayState.currentTransactionId != 0)
+            if (const TransactionRecord* t = g_DataManager.transactions.FindById(g_DisplayState.currentTransactionId))
+                kind = t->amount * t->rate > 0 ? kEntryKindIncome : kEntryKindExpense;
+        SetTitle(kind);
+
+        if (!(kind & 1)) {
+            if (!g_DisplayState.resumeEntry && shown_ && code != kEntryKindFromCategory) {
+                // Only the activations that load the form say whether it edits a template: a
+                // page's return, a relayout or the way back from the category screens keep it.
+                modified_ = 0;
+                g_DataManager.editSplits.Clear();
+                form_.entry.Reset();
+                form_.Load(g_DisplayState.currentTransactionId);
+                SetTemplateMode((kind & kEntryKindTemplate) ? 1 : 0);
+                // A new income or expense starts on the account shown, with its currency and
+                // wallet (a template is given its account by the command that starts it).
+                if (g_DisplayState.currentTransactionId == 0 && (code == kEntryKindIncome || code == kEntryKindExpense))
+                    form_.SetAccount(g_DisplayState.GetCurrentAccountId(), true, false);
+            } else {
+                g_DisplayState.resumeEntry = 0;
+                form_.SetChildText(kFormCategory, CeString());
+                if (CeElement* category = form_.GetChild(kFormCategory)) category->Invalidate(false);
+            }
+        } else if (shown_) {
+            form_.entry.hasSplits = static_cast<DWORD>(g_DataManager.editSplits.GetCount());
+            if (form_.entry.hasSplits > 0) {
+                form_.SetAmount(g_DataManager.editSplits.SumAmounts(), false);
+                form_.SetCategory(form_.entry.categoryObjectId, false);
+            }
+        }
+        // The Split tab is drawn bold while the entry has split rows.
+        BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
+        if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
+    } else {
+        g_DisplayState.currentTransactionId = form_.entry.objectId;
+        EndSharedEdit();
+        EmptyPanel(panels[0]);
+        EmptyPanel(panels[1]);
+    }
+    shown_ = 1;
+    ShowEntryButtons(active, form_.entry.objectId != 0);
+}
+
+void IncomeExpenseEditScreen::ActOnField(int child) {
+    TransactionRecord& entry = form_.entry;
+    switch (child) {
+        case kFormStatus:
+        case kFormStatusButton:
+            LowerInputPanel();
+            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kFormStatusButton),
+                                                  TPM_RIGHTALIGN | TPM_RETURNCMD))
+            {
+                form_.SetStatus(static_cast<WORD>(state), true);
+                modified_ = 1;
+            }
+            break;
+        case kFormRefButton:
+            LowerInputPanel();
+            modified_ = 1;
+            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kFormRefButton),
+                                                 TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
+                form_.SetRefType(type, true);
+            break;
+        case kFormRef:
+        case kFormPayee:
+        case kFormCategory:
+            modified_ = 1;
+            EditEntryField(form_.GetChild(child), false);
+            break;
+        case kFormCurrency:
+        case kFormCurrencyButton:
+            LowerInputPanel();
+            if (auto* picker = dynamic_cast<CurrencyPickerPopup*>(Screens().GetScreen(kCurrencyPickerScreen)))
+                picker->SetSelectedCurrency(entry.currencyObjectId);
+            if (const int chosen = RunEntryPicker(kCurrencyPickerScreen, form_, kFormCurrencyButton, kFormCurrency); chosen >= 0) {
+                form_.SetCurrencyByIndex(chosen);
+                form_.UpdateRate(true);
+                modified_ = 1;
+            }
+            break;
+        case kFormWallet:
+        case kFormWalletButton:
+            LowerInputPanel();
+            if (auto* picker = dynamic_cast<WalletPickerPopup*>(Screens().GetScreen(kWalletPickerScreen))) {
+                picker->includeAll = 0;
+                picker->SetSelectedWallet(entry.walletObjectId);
+            }
+            if (const int chosen = RunEntryPicker(kWalletPickerScreen, form_, kFormWalletButton, kFormWallet); chosen >= 0) {
+                form_.SetWalletByIndex(chosen);
+                modified_ = 1;
+            }
+            break;
+        case kFormAmount:
+        case kFormRate:
+            LowerInputPanel();
+            modified_ = 1;
+            if (entry.hasSplits) {
+                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+                    split->GetGrid().LoadSplits(entry.storedId);
+                OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_);
+            }
+            else
+                CalculateEntryField(form_.GetChild(child), child == kFormAmount);
+            break;
+        case kFormDate:
+            LowerInputPanel();
+            if (auto* calendar = dynamic_cast<CalendarPopup*>(Screens().GetScreen(kCalendarScreen))) {
+                calendar->GetCalendar()->SetDate(entry.date);
+                calendar->PlacePopupNear(form_.GetChild(kFormDate));
+                calendar->Activate(true, 0);
+                // Only a chosen date (1) is read: a tap outside and an end by the program are not.
+                if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) == 1) {
+                    form_.SetDate(calendar->GetCalendar()->GetDate(), true);
+                    modified_ = 1;
+                }
+            }
+            break;
+        case kFormAccount:
+        case kFormAccountButton:
+            LowerInputPanel();
+            if (auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen))) {
+                picker->SetSelectedAccount(entry.accountObjectId);
+                if (RunEntryPicker(kAccountPickerScreen, form_, kFormAccountButton, kFormAccount) >= 0) {
+                    form_.SetAccount(picker->GetSelectedAccount(), true, true);
+                    form_.UpdateRate(true);
+                    modified_ = 1;
+                    ShowEntryButtons(true, form_.entry.objectId != 0);
+                }
+            }
+            break;
+        case kFormCategoryButton:
+            LowerInputPanel();
+            if (entry.hasSplits) {
+                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+                    split->GetGrid().LoadSplits(entry.storedId);
+                Screens().ShowScreen(kSplitPageScreen, ScreenManager::kPush, 0, true);
+            } else if (auto* picker = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen))) {
+                CategoryListGrid* grid = picker->Grid();
+                // The picker lists the kinds the activation chose (income, expense or all).
+                grid->SetSelectedCategory(entry.categoryObjectId);
+                if (RunEntryPicker(kCategoryPickerScreen, form_, kFormCategoryButton, kFormCategory) >= 0) {
+                    form_.SetCategory(grid->GetSelectedCategory(), true);
+                    modified_ = 1;
+                }
+            }
+            break;
+        case kFormPayeeButton:
+            LowerInputPanel();
+            if (auto* picker = dynamic_cast<PayeePickerPopup*>(Screens().GetScreen(kPayeePickerScreen))) {
+                picker->Grid()->SetSelectedPayee(entry.payeeObjectId);
+                if (RunEntryPicker(kPayeePickerScreen, form_, kFormPayeeButton, kFormPayee) >= 0) {
+                    form_.SetPayee(picker->Grid()->GetSelectedPayee(), true);
+                    modified_ = 1;
+                }
+            }
+            break;
+        default:
+            LowerInputPanel();
+            break;
+    }
+}
+
+bool IncomeExpenseEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element == &tabs_) return true;
+    if (element == &form_) {
+        EndSharedEdit();
+        penDownField_ = form_.HitTest(x, y);
+        return true;
+    }
+    return false;
+}
+
+bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    bool handled = true;
+    if (element == &tabs_) {
+        // The split page works on the entry's rows, whichever page opens next.
+        if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+            split->GetGrid().LoadSplits(form_.entry.storedId);
+        switch (tabs_.TabAt(x, y)) {
+            case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
+            case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
+            case 3: OpenEntryPage(kMiscPageScreen, kIncomeExpenseEditScreen, title_); break;
+            default: break;
+        }
+    } else if (element == &form_) {
+        const int child = form_.HitTest(x, y);
+        if (child >= 0 && child == penDownField_) ActOnField(child);
+    } else {
+        handled = false;
+    }
+    penDownField_ = -1;
+    return handled;
+}
+
+void IncomeExpenseEditScreen::OnSave() {
+    EndSharedEdit();
+    form_.SetTemplateMode(templateFlag_);
+    // The form schedules the recurrence wakeup once, with the entry stored.
+    if (form_.ValidateAndSave()) {
+        modified_ = 0;
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    }
+    EndEntryPopups();
+    LowerInputPanel();
+}
+
+void IncomeExpenseEditScreen::OnCancel() {
+    modified_ = 0;
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false);
+}
+
+void IncomeExpenseEditScreen::OnClose() {
+    LowerInputPanel();
+    OnCancel();
+}
+
+void IncomeExpenseEditScreen::OnNew() {
+    modified_ = 0;
+    g_DisplayState.currentTransactionId = 0;
+    Screens().RefreshCurrentScreen(0, false);
+}
+
+void IncomeExpenseEditScreen::OnDelete() {
+    const CEOID stored = form_.entry.objectId;
+    if (stored == 0) return;
+    MessageBeep(static_cast<UINT>(-1));
+    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
+    modified_ = 0;
+    g_DataManager.DeleteTransaction(stored, true, true);
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+}
+
+void IncomeExpenseEditScreen::OnCopyFromPast() {
+    const CEOID source = g_DisplayState.currentTransactionId;
+    if (source == 0 || source == form_.entry.objectId) {
+        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
+        return;
+    }
+    MessageBeep(static_cast<UINT>(-1));
+    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return;
+    if (!g_DataManager.transactions.FindById(source)) return;
+    const CEOID keptObjectId = form_.entry.objectId;
+    const DWORD keptStoredId = form_.entry.storedId;
+    Screens().RefreshCurrentScreen(0, false);
+    modified_ = 1;
+    form_.entry.objectId = keptObjectId;
+    form_.entry.storedId = keptStoredId;
+    g_DataManager.editSplits.SetTransactionId(keptStoredId);
+    // The copy repeats as its source did, as a series of its own.
+    DetachEntryRecurrence();
+    g_DisplayState.currentTransactionId = keptObjectId;
+}

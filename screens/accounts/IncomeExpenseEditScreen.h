@@ -1,0 +1,74 @@
+// IncomeExpenseEditScreen: the screen on which the user enters a new income or expense, edits
+// or deletes a stored one, or keeps a template (screen 11). A tab strip with the title and the
+// Split, Memo and Misc tabs above the transaction form; taps on the form's fields open the
+// pickers, the calendar, the calculator, the Status and Ref menus or the in-place editor, and
+// Save stores the entry and goes back.
+//
+// The activation code says why the screen is entered: 4 and 8 a new income or expense, 6 and 10
+// a new income or expense template, 2 a template edited, 0 the display state's current
+// transaction edited (0: a new entry), 1 the return from one of its pages (the form kept), and
+// 0x8000 the return from the category screens (the form kept, the Category field emptied).
+#pragma once
+
+#include "screens/accounts/PageTabStrip.h"
+#include "screens/accounts/TransactionForm.h"
+
+#include <framework/CeInputTarget.h>
+#include <framework/CeScreen.h>
+#include <framework/CeTextStyle.h>
+
+class IncomeExpenseEditScreen : public CeScreen, public CeInputTarget {
+public:
+    IncomeExpenseEditScreen();
+    ~IncomeExpenseEditScreen() override;
+
+    // Panels 5 (the strip) and 9 (the form); then OnShow(true).
+    void CreateControls() override;
+    void Layout() override {}
+    // Lays the form out for the work area (made anew with `flag`). A relayout (flag false after
+    // an activation) closes the pop-ups and shows the screen again with code 1.
+    void OnShow(bool flag) override;
+    void Activate(bool active, int code) override;
+    void OnOk() override { OnSave(); }
+    void OnCancel() override;
+    void OnClose() override;
+    // A new, empty entry in place of the one shown; the title stays.
+    void OnNew() override;
+    // Checks and stores the entry; stored, the screen goes back.
+    void OnSave() override;
+    // After a Yes, the stored entry is deleted and the screen goes back.
+    void OnDelete() override;
+    // Duplicate: the display state's current transaction copied into the entry being edited,
+    // which keeps its own identity and starts a recurrence of its own.
+    void OnCopyFromPast() override;
+
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
+    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
+    void OnScrolled(CeElement*, bool) override {}
+
+    // A new template on the account (none for 0 or all accounts), with its currency and wallet
+    // and the Ref "DEP".
+    void PrepareTemplate(CEOID account);
+    // The title for a kind: an income, expense or template, new or edited.
+    void SetTitle(LONG kind);
+    void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
+    LONG GetTemplateMode() const { return templateFlag_; }
+
+    TransactionForm& GetForm() { return form_; }
+    PageTabStrip& GetTabs() { return tabs_; }
+    const CeString& GetTitle() const { return title_; }
+
+private:
+    // What a tap on a form child does (the pen went down and up on it).
+    void ActOnField(int child);
+
+    BYTE shown_ = 0;
+    BYTE modified_ = 0;
+    LONG templateFlag_ = 0;
+    int penDownField_ = -1;
+    CeString title_;
+    CeTextStyle frameStyle_;
+    PageTabStrip tabs_;
+    TransactionForm form_;
+};

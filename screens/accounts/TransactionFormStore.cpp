@@ -1,0 +1,117 @@
+// TransactionForm::ValidateAndSave: the income and expense entry turned into stored data.
+#include "screens/accounts/EntryFormParts.h"
+#include "screens/accounts/EntryState.h"
+#include "screens/accounts/TransactionForm.h"
+#include "screens/lists/CategoryListScreen.h"
+
+#include <app/AppContext.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/dialog.h>
+
+#include <cmath>
+
+bool TransactionForm::IsIncomeEntry() const {
+    if (entryKind_ & kEntryKindIncome) return true;
+    if (entryKind_ & kEntryKindExpense) return false;
+    const TransactionRecord* stored = g_DataManager.transactions.FindById(entry.objectId);
+    return stored && stored->amount * stored->rate > 0;
+}
+
+bool TransactionForm::CheckEntry(double& amount, double& rate) {
+    if (entry.currencyId == 0) return RefuseEntry(33354, MB_ICONINFORMATION);
+    if (entry.walletId == 0) return RefuseEntry(33355, MB_ICONINFORMATION);
+
+    // A split entry's amount is the total of its rows, which may come out on either side of 0;
+    // the store gives it the sign of the entry's kind.
+    amount = ReadTypedAmount(ChildText(kFormAmount));
+    if (amount == 0) return RefuseEntry(32969, MB_ICONEXCLAMATION);
+    if (amount < 0 && !entry.hasSplits) return RefuseEntry(33418, MB_ICONINFORMATION);
+    if (entry.hasSplits && g_SplitsToSave.HasIncompleteRows()) return RefuseEntry(33420, MB_ICONEXCLAMATION);
+
+    const CeString& categoryText = ChildText(kFormCategory);
+    if (categoryText.IsEmpty()) return RefuseEntry(32918, MB_ICONEXCLAMATION);
+    if (entry.categoryObjectId == 0 && !entry.hasSplits) {
+        if (ShowLocalizedMessage(32968, 32944, MB_OKCANCEL) != IDOK) return false;
+        // The category editor takes the name from the display state and comes back to the entry
+        // screen, which then asks for the category to be picked.
+        g_DisplayState.pendingCategoryName = CutText(categoryText, kMaxPayeeName);
+        g_DisplayState.resumeEntry = 1;
+        g_DisplayState.pendingEntryKind = entryKind_;
+        CategoryListScreen::NewCategoryFromEntry();
+        return false;
+    }
+
+    if (entry.accountObjectId == 0 || entry.accountObjectId == kAllAccountsId ||
+        !g_DataManager.accounts.FindById(entry.accountObjectId))
+        return RefuseEntry(32967, MB_ICONEXCLAMATION);
+    if (!entry.hasSplits && !g_DataManager.categories.FindById(entry.categoryObjectId))
+        return RefuseEntry(32918, MB_ICONEXCLAMATION);
+
+    rate = ReadTypedAmount(ChildText(kFormRate));
+    if (rate == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool TransactionForm::ValidateAndSave() {
+    // A field still being typed keeps its text.
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+
+    double amount = 0, rate = 0;
+    if (!CheckEntry(amount, rate)) return false;
+
+    // Nothing is written before this point.
+    StoreEntryPayee(ChildText(kFormPayee), newPayee_, entry);
+    // Only a form in template mode stores a template.
+    entry.templateKind = templateFlag_ > 0 ? 1 : 0;
+    StoreEntryRecurrence(entry);
+
+    if (!entry.hasSplits) {
+        const CategoryRecord* category = g_DataManager.categories.FindById(entry.categoryObjectId);
+        entry.categoryObjectId = category->objectId;
+        entry.categoryId = category->storedId;
+        entry.amount = category->IsIncome() ? amount : -amount;
+    } else {
+        const bool income = IsIncomeEntry();
+        entry.amount = income ? std::fabs(amount) : -std::fabs(amount);
+        // The rows keep their proportions and sum to the stored amount.
+        if ((amount < 0) != (entry.amount < 0))
+            for (SplitTable* rows : {&g_SplitsToSave, &g_DataManager.editSplits})
+                for (int i = 0; i < rows->GetCount(); ++i) rows->GetAt(i)->amount = -rows->GetAt(i)->amount;
+    }
+    entry.memo = g_MemoText;
+    entry.number = ChildText(kFormRef);
+    entry.rate = rate;
+    if (!StoreTransaction()) return false;
+
+    g_DataManager.CreateDueRecurringTransactions();
+    g_DataManager.ScheduleRecurrenceWakeup();
+    return true;
+}
+
+bool TransactionForm::StoreTransaction() {
+    if (entry.objectId == 0) {
+        entry.flags |= 32;
+        if (!g_DataManager.AddTransaction(entry, false, true)) return false;
+        if (entry.hasSplits) {
+            g_DataManager.allSplits.DetachTransaction(entry.storedId);
+            g_SplitsToSave.SetTransactionId(entry.storedId);
+            g_DataManager.SaveSplits(g_SplitsToSave, true);
+        }
+        return true;
+    }
+    entry.flags |= 8;
+    if (!g_DataManager.UpdateTransaction(entry, true, true, true)) return false;
+    SplitTable& rows = g_SplitsToSave.GetCount() > 0 ? g_SplitsToSave : g_DataManager.editSplits;
+    if (entry.hasSplits && rows.GetCount() > 0) {
+        rows.SetTransactionId(entry.storedId);
+        g_DataManager.SaveSplits(rows, true);
+    }
+    return true;
+}

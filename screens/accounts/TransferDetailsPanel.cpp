@@ -1,0 +1,75 @@
+#include "screens/accounts/TransferDetailsPanel.h"
+
+#include <app/AppContext.h>
+
+#include <data/DataManager.h>
+
+#include <context/LanguageTable.h>
+
+#include <foundation/CeDateTime.h>
+
+#include <iterator>
+
+namespace {
+
+constexpr DetailsCell kCells[] = {
+    {10, 0, 0, 56, 12, DetailsCellKind::Label, 32970},    {11, 56, 0, 216, 12, DetailsCellKind::Value, 0},
+    {0, 0, 12, 56, 24, DetailsCellKind::Label, 32976},    {1, 56, 12, 120, 24, DetailsCellKind::Value, 0},
+    {2, 120, 12, 160, 24, DetailsCellKind::Label, 33376}, {3, 160, 12, 216, 24, DetailsCellKind::Number, 0},
+    {4, 0, 24, 56, 36, DetailsCellKind::Label, 32977},    {5, 56, 24, 120, 36, DetailsCellKind::Value, 0},
+    {8, 120, 24, 160, 36, DetailsCellKind::Label, 33376}, {9, 160, 24, 216, 36, DetailsCellKind::Number, 0},
+    {12, 0, 36, 56, 48, DetailsCellKind::Label, 32971},   {13, 56, 36, 120, 48, DetailsCellKind::Number, 0},
+    {18, 120, 36, 160, 48, DetailsCellKind::Label, 32972}, {19, 160, 36, 216, 48, DetailsCellKind::Number, 0},
+    {14, 0, 48, 56, 60, DetailsCellKind::Label, 32973},   {15, 56, 48, 120, 60, DetailsCellKind::Number, 0},
+    {16, 120, 48, 160, 60, DetailsCellKind::Label, 32974}, {17, 160, 48, 216, 60, DetailsCellKind::Number, 0},
+};
+
+CeString AccountName(CEOID objectId) {
+    const AccountRecord* account = g_DataManager.accounts.FindById(objectId);
+    return account ? CeString(account->name) : CeString();
+}
+
+CeString WalletName(DWORD storedId) {
+    const WalletRecord* wallet = g_DataManager.wallets.FindByStoredId(storedId);
+    return wallet ? wallet->name : CeString();
+}
+
+}  // namespace
+
+TransferDetailsPanel::TransferDetailsPanel() { style = &styles_.own; }
+
+TransferDetailsPanel::~TransferDetailsPanel() = default;
+
+void TransferDetailsPanel::CreateChildren() {
+    SetChildCount(kTransferDetailsChildCount, true);
+    PlaceDetailsCells(*this, kCells, static_cast<int>(std::size(kCells)), kTransferDetailsOutline, styles_);
+}
+
+void TransferDetailsPanel::ShowTransaction(const TransactionList& list, CEOID objectId) {
+    if (GetChildCount() < kTransferDetailsChildCount) return;
+    record_.Reset();
+    if (const TransactionRecord* t = list.FindById(objectId))
+        CopyTransactionRecord(record_, *t);
+    else
+        record_.date = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
+
+    // The side of the giving account holds the negative amount; the other side names the
+    // giving account as its transfer account.
+    const bool giving = record_.amount < 0;
+    GetChild(kTransferDetailsFromLabel)->text = LoadLocalizedString(32976);
+    GetChild(kTransferDetailsToLabel)->text = LoadLocalizedString(32977);
+    GetChild(kTransferDetailsFrom)->text =
+        AccountName(giving ? record_.accountObjectId : record_.transferAccountObjectId);
+    GetChild(kTransferDetailsTo)->text = AccountName(giving ? record_.transferAccountObjectId : record_.accountObjectId);
+    GetChild(kTransferDetailsFromWallet)->text = WalletName(giving ? record_.walletId : record_.transferWalletId);
+    GetChild(kTransferDetailsToWallet)->text = WalletName(giving ? record_.transferWalletId : record_.walletId);
+
+    const PayeeRecord* payee = g_DataManager.payees.FindById(record_.payeeObjectId);
+    GetChild(kTransferDetailsPayee)->text = payee ? CeString(payee->name) : record_.payee;
+    GetChild(kTransferDetailsDate)->text = CeString(g_AppContext.FormatShortDate(record_.date));
+    CeElement* amount = GetChild(kTransferDetailsAmount);
+    amount->text = DetailsAmountText(record_);
+    amount->style = record_.amount >= 0 ? &styles_.positive : &styles_.negative;
+    GetChild(kTransferDetailsRef)->text = record_.number;
+    GetChild(kTransferDetailsStatus)->text = DetailsStatusText(record_.state);
+}

@@ -1,0 +1,306 @@
+#include "screens/accounts/TransferEditScreen.h"
+
+#include "screens/accounts/AccountPickerPopup.h"
+#include "screens/accounts/CalendarPopup.h"
+#include "screens/accounts/EntryScreenIds.h"
+#include "screens/accounts/EntryScreenParts.h"
+#include "screens/accounts/EntryState.h"
+#include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/ListScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+#include "screens/lists/PickerPopups.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <foundation/CeDateTime.h>
+
+#include <framework/CeElementPanel.h>
+
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+
+namespace {
+
+constexpr int kStatusMenu = 7;
+constexpr int kRefMenu = 14;
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
+
+}  // namespace
+
+TransferEditScreen::TransferEditScreen() {
+    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    frameStyle_.alignment = kAlignCenter;
+    frameStyle_.opaque = 0;
+    frameStyle_.fillColor = 0xFFFFFF;
+    frameStyle_.borderColor = 0x000000;
+    frameStyle_.shape = kShapeOutline;
+}
+
+TransferEditScreen::~TransferEditScreen() = default;
+
+void TransferEditScreen::CreateControls() {
+    panels = new CeElementPanel*[2]{Screens().GetElementPanel(5), Screens().GetElementPanel(9)};
+    panelCount = 2;
+    elements = new CeElement*[2]{&tabs_, &form_};
+    elementCount = 2;
+    form_.SetListener(this);
+    form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
+    BuildTransferPageTabs(tabs_, 0, CeString(), this);
+    OnShow(true);
+}
+
+void TransferEditScreen::OnShow(bool flag) {
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(9);
+    EndSharedEdit();
+    CeScreen::OnShow(flag);
+    const int s = Scale();
+    form_.style = &frameStyle_;
+    form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108) * s);
+    form_.frameRect = form_.bounds;
+    form_.textRect = form_.bounds;
+    form_.textRect.InflateRect(-s, -s, -s, -s);
+    form_.SetChildCount(0, flag);
+    if (!flag && shown_) {
+        shown_ = 0;
+        EndEntryPopups();
+        Screens().RefreshCurrentScreen(1, false);
+        return;
+    }
+    shown_ = flag ? 1 : 0;
+}
+
+void TransferEditScreen::SetTitle() {
+    const bool stored = g_DisplayState.currentTransactionId != 0;
+    title_ = LoadLocalizedString(templateFlag_ ? (stored ? 33273 : 33274) : (stored ? 33029 : 33030));
+    if (CeElement* tab = tabs_.GetChild(0)) tab->text = title_;
+}
+
+void TransferEditScreen::PrepareTemplate(CEOID account) {
+    form_.SetFromAccount(account, true, false);
+    form_.UpdateRate();
+}
+
+void TransferEditScreen::Activate(bool active, int code) {
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    if (active) {
+        if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
+            accounts->SetIncludeAllAccounts(false);
+        const int s = Scale();
+        PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
+        if (panels[1]) {
+            RECT window{};
+            GetWindowRect(panels[1]->GetHandle(), &window);
+            form_.sourceRect = window;
+        }
+        if (!(code & 1) && code != 0x8000 && shown_) {
+            // Only the activations that load the form say whether it edits a template.
+            form_.Load(g_DisplayState.currentTransactionId);
+            SetTemplateMode((code & 2) ? 1 : 0);
+            // A new transfer starts from the account shown, with its currency and wallet.
+            if (g_DisplayState.currentTransactionId == 0 && !templateFlag_) {
+                form_.SetFromAccount(g_DisplayState.GetCurrentAccountId(), true, false);
+                form_.UpdateRate();
+            }
+        }
+        SetTitle();
+        BuildTransferPageTabs(tabs_, 0, title_, this);
+        if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
+    } else {
+        g_DisplayState.currentTransactionId = form_.record.objectId;
+        EndSharedEdit();
+        EmptyPanel(panels[0]);
+        EmptyPanel(panels[1]);
+    }
+    shown_ = 1;
+    ShowEntryButtons(active, form_.record.objectId != 0);
+}
+
+bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSide) {
+    auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen));
+    if (!picker) return false;
+    picker->SetSelectedAccount(fromSide ? form_.GetFromAccount() : form_.GetToAccount());
+    if (RunEntryPicker(kAccountPickerScreen, form_, arrowChild, valueChild) < 0) return false;
+    if (fromSide)
+        form_.SetFromAccount(picker->GetSelectedAccount(), true, true);
+    else
+        form_.SetToAccount(picker->GetSelectedAccount(), true, true);
+    form_.UpdateRate();
+    return true;
+}
+
+void TransferEditScreen::ActOnField(int child) {
+    if (child != kTransferPayee && child != kTransferRef) LowerInputPanel();
+    TransactionRecord& record = form_.record;
+    switch (child) {
+        case kTransferStatus:
+        case kTransferStatusArrow:
+            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kTransferStatusArrow),
+                                                  TPM_RIGHTALIGN | TPM_RETURNCMD))
+                form_.SetStatus(static_cast<WORD>(state), true);
+            break;
+        case kTransferRefArrow:
+            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kTransferRefArrow),
+                                                 TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
+                form_.SetRefType(type, true);
+            break;
+        case kTransferPayee:
+        case kTransferRef:
+            EditEntryField(form_.GetChild(child), false);
+            break;
+        case kTransferFrom:
+        case kTransferFromArrow:
+            PickAccount(kTransferFromArrow, kTransferFrom, true);
+            break;
+        case kTransferTo:
+        case kTransferToArrow:
+            PickAccount(kTransferToArrow, kTransferTo, false);
+            break;
+        case kTransferFromCurrency:
+        case kTransferFromCurrencyArrow:
+        case kTransferToCurrency:
+        case kTransferToCurrencyArrow: {
+            const bool from = child == kTransferFromCurrency || child == kTransferFromCurrencyArrow;
+            auto* picker = dynamic_cast<CurrencyPickerPopup*>(Screens().GetScreen(kCurrencyPickerScreen));
+            if (!picker) break;
+            picker->SetSelectedCurrency(from ? record.currencyObjectId : record.transferCurrencyObjectId);
+            const int chosen = from ? RunEntryPicker(kCurrencyPickerScreen, form_, kTransferFromCurrencyArrow, kTransferFromCurrency)
+                                    : RunEntryPicker(kCurrencyPickerScreen, form_, kTransferToCurrencyArrow, kTransferToCurrency);
+            if (chosen < 0) break;
+            if (from)
+                form_.SetFromCurrencyByIndex(chosen);
+            else
+                form_.SetToCurrencyByIndex(chosen);
+            form_.UpdateRate();
+            break;
+        }
+        case kTransferFromWallet:
+        case kTransferFromWalletArrow:
+        case kTransferToWallet:
+        case kTransferToWalletArrow: {
+            const bool from = child == kTransferFromWallet || child == kTransferFromWalletArrow;
+            auto* picker = dynamic_cast<WalletPickerPopup*>(Screens().GetScreen(kWalletPickerScreen));
+            if (!picker) break;
+            picker->includeAll = 0;
+            picker->SetSelectedWallet(from ? record.walletObjectId : record.transferWalletObjectId);
+            const int chosen = from ? RunEntryPicker(kWalletPickerScreen, form_, kTransferFromWalletArrow, kTransferFromWallet)
+                                    : RunEntryPicker(kWalletPickerScreen, form_, kTransferToWalletArrow, kTransferToWallet);
+            if (chosen < 0) break;
+            if (from)
+                form_.SetFromWalletByIndex(chosen);
+            else
+                form_.SetToWalletByIndex(chosen);
+            break;
+        }
+        case kTransferPayeeArrow:
+            if (auto* picker = dynamic_cast<PayeePickerPopup*>(Screens().GetScreen(kPayeePickerScreen))) {
+                picker->Grid()->SetSelectedPayee(record.payeeObjectId);
+                if (RunEntryPicker(kPayeePickerScreen, form_, kTransferPayeeArrow, kTransferPayee) >= 0)
+                    form_.SetPayee(picker->Grid()->GetSelectedPayee(), true);
+            }
+            break;
+        case kTransferDate:
+            if (auto* calendar = dynamic_cast<CalendarPopup*>(Screens().GetScreen(kCalendarScreen))) {
+                calendar->GetCalendar()->SetDate(record.date);
+                calendar->PlacePopupNear(form_.GetChild(kTransferDate));
+                calendar->Activate(true, 0);
+                // Only a chosen date (1) is read: a tap outside and an end by the program are not.
+                if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) == 1)
+                    form_.SetDate(calendar->GetCalendar()->GetDate(), true);
+            }
+            break;
+        case kTransferAmount:
+        case kTransferRate:
+            CalculateEntryField(form_.GetChild(child), child == kTransferAmount);
+            break;
+        default:
+            break;
+    }
+}
+
+bool TransferEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element == &tabs_) return true;
+    if (element == &form_) {
+        EndSharedEdit();
+        penDownField_ = form_.HitTest(x, y);
+        return true;
+    }
+    return false;
+}
+
+bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    bool handled = true;
+    if (element == &tabs_) {
+        const int tab = tabs_.TabAt(x, y);
+        if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
+        if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
+    } else if (element == &form_) {
+        const int child = form_.HitTest(x, y);
+        if (child >= 0 && child == penDownField_) ActOnField(child);
+    } else {
+        handled = false;
+    }
+    penDownField_ = -1;
+    return handled;
+}
+
+void TransferEditScreen::OnSave() {
+    EndSharedEdit();
+    LowerInputPanel();
+    form_.SetTemplateMode(templateFlag_);
+    if (form_.ValidateAndSave()) Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    EndEntryPopups();
+}
+
+void TransferEditScreen::OnCancel() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false); }
+
+void TransferEditScreen::OnClose() {
+    LowerInputPanel();
+    OnCancel();
+}
+
+void TransferEditScreen::OnNew() {
+    g_DisplayState.currentTransactionId = 0;
+    SetTitle();
+    form_.Load(0);
+    form_.Layout(false);
+}
+
+void TransferEditScreen::OnDelete() {
+    const CEOID stored = form_.record.objectId;
+    if (stored == 0) return;
+    MessageBeep(static_cast<UINT>(-1));
+    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
+    g_DataManager.DeleteTransaction(stored, true, true);
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+}
+
+void TransferEditScreen::OnCopyFromPast() {
+    const CEOID source = g_DisplayState.currentTransactionId;
+    if (source == 0 || source == form_.record.objectId) {
+        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
+        return;
+    }
+    MessageBeep(static_cast<UINT>(-1));
+    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return;
+    if (!g_DataManager.transactions.FindById(source)) return;
+    const CEOID keptObjectId = form_.record.objectId;
+    const DWORD keptStoredId = form_.record.storedId;
+    form_.Load(source);
+    form_.record.objectId = keptObjectId;
+    form_.record.storedId = keptStoredId;
+    // The copy repeats as its source did, as a series of its own.
+    DetachEntryRecurrence();
+    form_.SetDate(g_AppContext.DateToHours(CeDateTime::GetCurrentTime()), true);
+}

@@ -1,0 +1,62 @@
+// TransferEditScreen: the screen on which the user enters a new transfer between two accounts,
+// edits or deletes a stored one, or keeps a transfer template (screen 16). A tab strip with the
+// title and the Memo and Misc tabs above the transfer form; taps on the form's fields open the
+// account, currency, wallet and payee pickers, the calendar, the calculator, the Status and Ref
+// menus or the in-place editor, and Save stores the pair of records and goes back.
+//
+// Activation codes: 0 the display state's current transaction loaded (0: a new transfer from
+// the current account), 2 the same as a template, 1 the return from a page and 0x8000 from an
+// editing screen (the form kept).
+#pragma once
+
+#include "screens/accounts/PageTabStrip.h"
+#include "screens/accounts/TransferForm.h"
+
+#include <framework/CeInputTarget.h>
+#include <framework/CeScreen.h>
+#include <framework/CeTextStyle.h>
+
+class TransferEditScreen : public CeScreen, public CeInputTarget {
+public:
+    TransferEditScreen();
+    ~TransferEditScreen() override;
+
+    void CreateControls() override;
+    void Layout() override {}
+    void OnShow(bool flag) override;
+    void Activate(bool active, int code) override;
+    void OnOk() override { OnSave(); }
+    void OnCancel() override;
+    void OnClose() override;
+    void OnNew() override;
+    void OnSave() override;
+    void OnDelete() override;
+    // Duplicate: the display state's current transaction copied into the transfer being edited,
+    // which keeps its identity, takes today's date and starts a recurrence of its own.
+    void OnCopyFromPast() override;
+
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
+    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
+    void OnScrolled(CeElement*, bool) override {}
+
+    // A new transfer template from the account (none for 0 or all accounts).
+    void PrepareTemplate(CEOID account);
+    void SetTitle();
+    void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
+    const CeString& GetTitle() const { return title_; }
+    TransferForm& GetForm() { return form_; }
+
+private:
+    void ActOnField(int child);
+    // The account picker for one side; true when an account was chosen.
+    bool PickAccount(int arrowChild, int valueChild, bool fromSide);
+
+    BYTE shown_ = 0;
+    LONG templateFlag_ = 0;
+    int penDownField_ = -1;
+    CeString title_;
+    CeTextStyle frameStyle_;
+    PageTabStrip tabs_;
+    TransferForm form_;
+};

@@ -1,0 +1,243 @@
+#include "screens/lists/BudgetEditScreen.h"
+
+#include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/CategoryTexts.h"
+#include "screens/lists/ListGridSupport.h"
+#include "screens/lists/ListScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+
+#include "screens/accounts/MonthCalendarPanel.h"
+
+#include <data/DataManager.h>
+
+#include <app/AppContext.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <foundation/CeDateTime.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/shell.h>
+#include <platform/window.h>
+
+namespace {
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+void EndEdit() {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+}
+
+}  // namespace
+
+BudgetEditScreen::~BudgetEditScreen() {
+    delete title_;
+    delete form_;
+    delete grid_;
+}
+
+void BudgetEditScreen::CreateControls() {
+    panelCount = 3;
+    panels = new CeElementPanel*[3]{};
+    elementCount = 3;
+    elements = new CeElement*[3]{};
+    titleText_ = MakeTitleTextStyle();
+    stripStyle_ = titleText_;
+    formStyle_ = titleText_;
+    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    formStyle_.borderColor = 0;
+    formStyle_.shape = kShapeOutline;
+    formStyle_.alignment = kAlignCenter;
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33019, this);
+    form_ = new BudgetHeaderForm;
+    form_->style = &formStyle_;
+    form_->SetListener(this);
+    grid_ = new BudgetRowsGrid;
+    grid_->SetHeaderForm(form_);
+    elements[0] = title_;
+    elements[1] = form_;
+    elements[2] = grid_;
+    OnShow(true);
+}
+
+void BudgetEditScreen::EndPopups() {
+    for (int id : {kCalendarScreen, kCalculatorScreen, kCategoryPickerScreen}) EndPickerByProgram(id);
+}
+
+void BudgetEditScreen::OnShow(bool flag) {
+    const LONG s = g_DisplayState.displayScale;
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(11);
+    panels[2] = Screens().GetElementPanel(12);
+    EndEdit();
+    CeScreen::OnShow(flag);
+    if (!flag) {
+        EndPopups();
+        grid_->selectedRecord = -1;
+    }
+    const int W = g_WorkAreaWidth;
+    form_->bounds.Set(0, 0, W - 8 * s, (W > g_WorkAreaHeight ? 66 : 60) * s);
+    form_->frameRect = form_->bounds;
+    form_->textRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->SetChildCount(6, flag);
+    const int n = (g_WorkAreaHeight - 144 * s) / (16 * s);
+    grid_->bounds.Set(0, 0, W - 8 * s, 16 * n * s + s);
+    grid_->frameRect = grid_->bounds;
+    grid_->textRect = grid_->bounds;
+    grid_->textRect.InflateRect(-s, -s, -s, -s);
+    grid_->SetGridSize(n, 7, 2);
+    grid_->SetFixedRows(1, 0);
+    grid_->SetFixedColumns(0, 0);
+    grid_->SetRowHeight(0, 15 * s);
+    for (int row = 1; row < n; ++row) grid_->SetRowHeight(row, 16 * s);
+    const int widths[7] = {40 * s, W - 194 * s, 16 * s, 28 * s, 16 * s, 42 * s, 30 * s};
+    for (int column = 0; column < 7; ++column) grid_->SetColumnWidth(column, widths[column]);
+    grid_->ResetCellRects();
+    grid_->FillRows();
+    if (!flag && content_) {
+        // A relayout: shown again without loading, so the budget being typed stays.
+        content_ = 0;
+        grid_->topRecord = 0;
+        Screens().RefreshCurrentScreen(1, false);
+    } else {
+        content_ = flag;
+    }
+}
+
+void BudgetEditScreen::SetTitle() {
+    title_->GetChild(0)->text = LoadLocalizedString(33019);
+    title_->Invalidate(false);
+}
+
+void BudgetEditScreen::Activate(bool active, int code) {
+    const LONG s = g_DisplayState.displayScale;
+    g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
+    if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
+    EmptyPanel(panels[2]);
+    if (active) {
+        const int formTop = popupY + 3 * s + title_->bounds.Height();
+        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, formTop);
+        form_->sourceRect = form_->bounds;
+        form_->sourceRect.OffsetRect(4, 21 * s);
+        if (content_ && code != kKeepEditorInput) {
+            form_->LoadBudget();
+            const BudgetHeaderRecord* budget = g_DataManager.budgetHeaders.FindById(g_DisplayState.GetCurrentBudgetId());
+            if (budget)
+                grid_->LoadRows(budget->storedId);
+            else
+                grid_->ClearRows();
+        }
+        PlaceInPanel(panels[2], *grid_, popupX + 4 * s, formTop + 5 * s + form_->bounds.Height());
+        if (panels[2]) ShowWindow(panels[2]->GetHandle(), SW_SHOW);
+        grid_->FillRows();
+        grid_->Layout(false);
+        SetTitle();
+        if (g_FocusWindow) SetFocus(g_FocusWindow);
+        CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
+        if (editor && content_ && code != kKeepEditorInput) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
+        if (editor) editor->SetNumeric(false);
+    } else {
+        EndEdit();
+        for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
+    }
+    content_ = 1;
+    if (g_MainFrame) {
+        MainFrame& frame = *g_MainFrame;
+        frame.ShowSaveButton(active);
+        frame.ShowDeleteButton(active);
+        frame.ShowCancelButton(active);
+        frame.ShowSpacerButton(active);
+        frame.ShowSecondSpacerButton(active);
+        frame.ShowHelpButton(active);
+        frame.ShowEditMenu(active);
+        SHDoneButton(frame.GetHandle(), 1);
+    }
+}
+
+void BudgetEditScreen::OnClose() {
+    LowerInputPanel();
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+}
+
+void BudgetEditScreen::OnDelete() { grid_->RemoveSelectedRow(); }
+
+void BudgetEditScreen::OnSave() {
+    LowerInputPanel();
+    if (grid_->Rows().GetCount() == 0) {
+        ShowLocalizedMessage(33027, 32884, MB_OK | MB_ICONINFORMATION);
+        EndPopups();
+        return;
+    }
+    if (!form_->Check()) {
+        EndPopups();
+        return;
+    }
+    if (!grid_->CheckRows()) return;
+    DWORD storedId = 0;
+    const bool stored = form_->Store(storedId) && grid_->SaveRows(storedId);
+    // The rows table is read again whatever was written, and the alerts follow what is stored.
+    g_DataManager.LoadBudgetRows(g_DataManager.budgetRows);
+    g_DataManager.CheckBudgetAlerts();
+    if (!stored) {
+        ShowLocalizedMessage(kTextBudgetNotSaved, 32884, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    EndPopups();
+}
+
+bool BudgetEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element != form_) return false;
+    EndEdit();
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
+
+bool BudgetEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    bool handled = false;
+    if (element == form_) {
+        handled = true;
+        const int child = form_->HitTest(x, y);
+        if (child >= 0 && child == pressedChild_) {
+            if (child == BudgetHeaderForm::kNameField) {
+                if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
+                    editor->SetNumeric(false);
+                    editor->BeginEdit(form_->GetChild(child));
+                }
+            } else if (child == BudgetHeaderForm::kFromField || child == BudgetHeaderForm::kToField) {
+                LowerInputPanel();
+                PickDate(child);
+            } else {
+                LowerInputPanel();
+            }
+        }
+        pressedChild_ = -1;
+    }
+    if (g_MainFrame) g_MainFrame->UpdateEditMenu();
+    return handled;
+}
+
+void BudgetEditScreen::PickDate(int child) {
+    CeScreen* calendar = Screens().GetScreen(kCalendarScreen);
+    auto* panel = calendar && calendar->elementCount > 0 ? dynamic_cast<MonthCalendarPanel*>(calendar->elements[0]) : nullptr;
+    if (!panel) return;
+    CeElement* field = form_->GetChild(child);
+    const DWORD shown = static_cast<DWORD>(field->value);
+    panel->SetDate(shown > 0 ? shown : g_AppContext.DateToHours(CeDateTime::GetCurrentTime()));
+    calendar->PlacePopupNear(field);
+    calendar->Activate(true, 0);
+    // Only a chosen date (1) changes the field.
+    if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) != 1) return;
+    field->modified = 1;
+    form_->SetDateField(child, panel->GetDate());
+}

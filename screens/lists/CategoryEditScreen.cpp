@@ -1,0 +1,273 @@
+#include "screens/lists/CategoryEditScreen.h"
+
+#include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+
+#include <data/DataManager.h>
+
+#include <app/AppContext.h>
+#include <app/FileDialogs.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
+
+#include <platform/dialog.h>
+#include <platform/menu.h>
+#include <platform/shell.h>
+#include <platform/window.h>
+
+namespace {
+
+constexpr int kNameField = 1;
+constexpr int kTypeField = 3;
+constexpr int kIconPicture = 5;
+constexpr int kDropArrow = 7;
+constexpr COLORREF kGreyText = RGB(128, 128, 128);
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+void EndEdit() {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+}
+
+void BeginEdit(CeElement* field) {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
+        editor->SetNumeric(false);
+        editor->BeginEdit(field);
+    }
+}
+
+}  // namespace
+
+CategoryEditScreen::~CategoryEditScreen() {
+    delete title_;
+    delete form_;
+    delete grid_;
+}
+
+void CategoryEditScreen::CreateControls() {
+    panelCount = 3;
+    panels = new CeElementPanel*[3]{};
+    elementCount = 3;
+    elements = new CeElement*[3]{};
+    titleText_ = MakeTitleTextStyle();
+    stripStyle_ = titleText_;
+    boxStyle_ = titleText_;
+    boxStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    boxStyle_.opaque = 1;
+    boxStyle_.backgroundColor = boxStyle_.fillColor = RGB(255, 255, 255);
+    boxStyle_.borderColor = 0;
+    boxStyle_.shape = kShapeOutline;
+    boxStyle_.alignment = kAlignCenter;
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33012, this);
+    form_ = new CategoryEditForm;
+    form_->SetListener(this);
+    grid_ = new CategoryListGrid;
+    elements[0] = title_;
+    elements[1] = form_;
+    elements[2] = grid_;
+    OnShow(true);
+}
+
+void CategoryEditScreen::OnShow(bool flag) {
+    const LONG s = g_DisplayState.displayScale;
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(9);
+    panels[2] = Screens().GetElementPanel(10);
+    EndEdit();
+    CeScreen::OnShow(flag);
+    title_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 18 * s);
+    title_->GetChild(0)->bounds = title_->bounds;
+    title_->GetChild(0)->textRect = title_->bounds;
+    title_->GetChild(0)->textRect.InflateRect(-8 * s, 0, -8 * s, 0);
+    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60) * s);
+    form_->frameRect = form_->bounds;
+    form_->textRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->SetChildCount(8, flag);
+    SizeScreenGrid(*grid_, {12 * s, g_WorkAreaWidth - 76 * s, 42 * s}, 146);
+    if (!flag && fullLoad_) {
+        // A relayout: shown again without loading, so what the user typed stays.
+        fullLoad_ = 0;
+        grid_->topRecord = 0;
+        Screens().RefreshCurrentScreen(1, false);
+    } else {
+        fullLoad_ = flag;
+    }
+}
+
+void CategoryEditScreen::SetTitle() {
+    title_->GetChild(0)->text = LoadLocalizedString(editedId_ ? 33011 : 33012);
+    title_->Invalidate(false);
+}
+
+void CategoryEditScreen::Activate(bool active, int code) {
+    const LONG s = g_DisplayState.displayScale;
+    g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
+    if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
+    fromEntry_ = 0;
+    if (active) {
+        editedId_ = g_DisplayState.GetCurrentCategoryId();
+        kindLetter_ = static_cast<WORD>(g_DisplayState.categoryKind ? g_DisplayState.categoryKind : 'A');
+        nameTap_ = code & 1;
+        modified_ = 0;
+        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 3 * s + title_->bounds.Height());
+        PlaceInPanel(panels[2], *grid_, popupX + 4 * s, popupY + 87 * s);
+        if (fullLoad_) form_->LoadCategory(editedId_);
+        if (code & 2) {
+            form_->GetChild(kNameField)->text = g_DisplayState.pendingCategoryName;
+            form_->GetChild(kNameField)->Invalidate(false);
+            if (g_DisplayState.pendingEntryKind == 4) {
+                kindLetter_ = 'I';
+                form_->SetParentAndType(0, 'I');
+            } else if (g_DisplayState.pendingEntryKind == 8) {
+                kindLetter_ = 'E';
+                form_->SetParentAndType(0, 'E');
+            }
+            modified_ = 1;
+            fromEntry_ = 1;
+        }
+        if (fullLoad_) {
+            grid_->FillRows();
+            // A sub-category's parent is chosen already: a save that changes only the name or
+            // the icon keeps it where it is.
+            grid_->SetSelectedCategory(form_->Record().parentId);
+            grid_->SetTypeLetter(kindLetter_);
+            grid_->SetEnabled(true);
+        }
+        grid_->Layout(false);
+        SetTitle();
+        form_->Layout(false);
+        if (fullLoad_) BeginEdit(form_->GetChild(kNameField));
+        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->SetNumeric(false);
+    } else {
+        for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
+        g_DisplayState.SetCurrentCategoryId(form_->Record().objectId);
+        EndEdit();
+        HideListScrollBar(*grid_);
+        if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
+    }
+    fullLoad_ = 1;
+    if (g_MainFrame) {
+        MainFrame& frame = *g_MainFrame;
+        frame.ShowNewItemButton(active);
+        frame.ShowSaveButton(active);
+        frame.ShowCancelButton(active);
+        frame.ShowEditMenu(active);
+        frame.ShowSpacerButton(active);
+        frame.ShowSecondSpacerButton(active);
+        frame.ShowHelpButton(active);
+        SHDoneButton(frame.GetHandle(), 1);
+    }
+}
+
+void CategoryEditScreen::OnCancel() {
+    modified_ = 0;
+    // Back to an editing screen with what the user typed there.
+    GoBackKeepingEditor(0, false);
+}
+
+void CategoryEditScreen::OnClose() {
+    LowerInputPanel();
+    OnCancel();
+}
+
+void CategoryEditScreen::OnCommand32836() {
+    nameTap_ = 1;
+    modified_ = 1;
+}
+
+void CategoryEditScreen::OnNew() {
+    editedId_ = 0;
+    SetTitle();
+    form_->LoadCategory(0);
+    form_->Invalidate(false);
+    nameTap_ = 2;
+    modified_ = 1;
+}
+
+void CategoryEditScreen::OnSave() {
+    LowerInputPanel();
+    if (!form_->Save(grid_->GetSelectedCategory())) return;
+    if (fromEntry_)
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kKeepEditorInput, false);
+    else
+        GoBackKeepingEditor(0, true);
+}
+
+void CategoryEditScreen::OnFrameButton() {
+    if (!form_->HasIcon()) return;
+    if (ShowLocalizedMessage(33379, 32884, MB_YESNO | MB_ICONQUESTION) == IDYES) form_->RemoveIcon();
+}
+
+bool CategoryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element != form_) return false;
+    EndEdit();
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
+
+bool CategoryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    if (element != form_) return false;
+    const int child = form_->HitTest(x, y);
+    const int pressed = pressedChild_;
+    pressedChild_ = -1;
+    if (child != pressed || child < 0) return true;
+    if (child == kTypeField || child == kDropArrow) {
+        LowerInputPanel();
+        OnTypeMenu();
+    } else if (child == kNameField && nameTap_) {
+        modified_ = 1;
+        BeginEdit(form_->GetChild(kNameField));
+    } else if (child == kIconPicture) {
+        LowerInputPanel();
+        OnIconTap();
+    } else {
+        LowerInputPanel();
+    }
+    return true;
+}
+
+void CategoryEditScreen::OnTypeMenu() {
+    HMENU menu = Screens().GetPopupMenu(3);
+    if (!menu) return;
+    RECT anchor = form_->GetChild(kDropArrow)->bounds;
+    form_->MapFromPanel(anchor, true);
+    HWND owner = g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr;
+    const int chosen =
+        TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_RETURNCMD, anchor.right, anchor.bottom, owner, nullptr);
+    if (chosen <= 0) return;
+    form_->SetTypeMode(chosen);
+    kindLetter_ = form_->GetTypeLetter();
+    grid_->SetSelectedCategory(editedId_);
+    grid_->SetTypeLetter(kindLetter_);
+    // Only a sub-category has a parent to choose.
+    const bool sub = chosen >= CategoryEditForm::kIncomeSub;
+    const COLORREF grey = kGreyText;
+    if (sub)
+        grid_->SetEnabled(true);
+    else
+        grid_->SetEnabled(false, &grey);
+    grid_->Layout(true);
+    modified_ = 1;
+}
+
+void CategoryEditScreen::OnIconTap() {
+    wchar_t path[257] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr;
+    dialog.lpstrFilter = L"Image files (*.BMP, *.GIF)\0*.BMP;*.GIF\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = 256;
+    dialog.lpstrInitialDir = L"\\";
+    dialog.Flags = 0x1006;
+    if (OpenFileDialog(&dialog)) form_->LoadIconFile(path);
+}

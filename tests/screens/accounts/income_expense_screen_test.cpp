@@ -1,0 +1,281 @@
+// The income and expense entry screen in the started program, entered as the transaction list
+// enters it and driven as a user: typing, the calculator, the pickers, the calendar, the tabs
+// and the menu bar's commands; then what was stored and shown.
+#include "data/alert_fixture.h"
+#include "lists_fixture.h"
+
+#include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/CategoryPickerPopup.h>
+#include <screens/accounts/EntryScreenIds.h>
+#include <screens/accounts/EntryState.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/lists/CategoryScreenIds.h>
+#include <screens/lists/ListScreenIds.h>
+
+#include <app/MainFrame.h>
+
+#include <platform/dialog.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kSave = 32837;
+constexpr UINT kDelete = 32850;
+
+class IncomeExpenseScreenTest : public lists_test::ListsTest {
+protected:
+    void SetUp() override {
+        ListsTest::SetUp();
+        // What an earlier test of the process left in the entry being edited.
+        ResetEntryState();
+        g_DataManager.editSplits.Clear();
+        g_DisplayState.resumeEntry = 0;
+        checking = AddAccount(L"Checking");
+        food = AddCategory(L"Food");
+        salary = AddCategory(L"Salary", kIncomeKind);
+        g_DataManager.Reload(true, false);  // the category list in its tree order
+        g_DisplayState.SetCurrentAccountId(checking.objectId);
+    }
+    IncomeExpenseEditScreen* Screen() { return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen); }
+    TransactionForm& Form() { return Screen()->GetForm(); }
+
+    // Enters the screen as the transaction list does for the current transaction.
+    void Enter(int code, CEOID transaction = 0) {
+        g_DisplayState.currentTransactionId = transaction;
+        platform::test::ClearDrawnTexts();
+        g_AppContext.GetScreenManager().ShowScreen(kIncomeExpenseEditScreen, ScreenManager::kPush, code, true);
+        platform::test::PumpUntilIdle();
+    }
+    // A tap on a child of the form, then what the pop-ups it opens are to see (queued before).
+    void TapField(int child) {
+        QueueTapOn(child);
+        platform::test::PumpUntilIdle();
+    }
+    void QueueTapOn(int child) {
+        const CeElement& field = *Form().GetChild(child);
+        RECT at = field.bounds;
+        field.MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    }
+    // Runs the calculator on the amount: the keys pressed, then a tap outside.
+    void CalculateAmount(const std::vector<std::wstring>& keys) {
+        QueueTapOn(kFormAmount);
+        for (const std::wstring& label : keys)
+            platform::test::Call([label] {
+                auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(kCalculatorScreen));
+                CalculatorKeypadPanel* keypad = calculator->GetKeypad();
+                for (int i = 0; i < keypad->GetChildCount(); ++i)
+                    if (CeElement* key = keypad->GetChild(i); label == key->text.GetText()) {
+                        RECT at = key->bounds;
+                        key->MapFromPanel(at, false);
+                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+                        return;
+                    }
+                ADD_FAILURE() << "no key";
+            });
+        TapOutsideWhenShown();
+        platform::test::PumpUntilIdle();
+    }
+    // Picks a category from the picker the category arrow opens.
+    void PickCategory(const wchar_t* name) {
+        QueueTapOn(kFormCategoryButton);
+        // The first tap selects the row, the second chooses it.
+        for (int tap = 0; tap < 2; ++tap)
+            platform::test::Call([name] {
+                auto* picker = dynamic_cast<CategoryPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kCategoryPickerScreen));
+                CategoryListGrid* grid = picker->Grid();
+                for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
+                    if (CeElement* cell = grid->GetCell(row, 1); cell->text.IsEqual(name)) {
+                        RECT at = cell->bounds;
+                        cell->MapFromPanel(at, false);
+                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+                        return;
+                    }
+                ADD_FAILURE() << "not listed";
+            });
+        platform::test::PumpUntilIdle();
+    }
+    static std::vector<TransactionRecord> Stored() {
+        std::vector<TransactionRecord> out;
+        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
+        return out;
+    }
+    static std::vector<std::wstring> Messages() {
+        std::vector<std::wstring> texts;
+        for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+    std::wstring Shown(int child) { return Form().ChildText(child).GetText(); }
+
+    AccountRecord checking;
+    CategoryRecord food, salary;
+};
+
+TEST_F(IncomeExpenseScreenTest, ANewExpenseTypedAndPickedIsStoredWithItsTotalsAndAlert) {
+    // One of the categories a new device starts with, in the middle of the picker's first page.
+    const CategoryRecord* fun = nullptr;
+    for (int i = 0; i < g_DataManager.categories.GetCount() && !fun; ++i)
+        if (CategoryRecord* c = g_DataManager.categories.GetAtStorage(i); c->fullName.IsEqual(L"Entertainment")) fun = c;
+    ASSERT_NE(fun, nullptr);
+    SaveNewBudget(L"December", Hours(2026, 12, 1), Hours(2026, 12, 31), {Row(fun->storedId, Usd(), 0.0, 10.0)});
+    Enter(kEntryKindExpense);
+    for (const wchar_t* shown : {L"New Expense", L"Checking", L"USD", L"12/14/26", L"Pending", L"Split", L"Memo"})
+        EXPECT_TRUE(platform::test::FindDrawnText(shown)) << std::wstring(shown);
+
+    TypeText(L"Grocer");  // the payee field is in edit mode
+    CalculateAmount({L"1", L"2", L".", L"5"});
+    EXPECT_EQ(Shown(kFormAmount), L"12.50");
+    PickCategory(L"Entertainment");
+    EXPECT_EQ(Shown(kFormCategory), L"Entertainment");
+    Command(kSave);
+
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].amount, -12.5);
+    EXPECT_EQ(stored[0].categoryId, fun->storedId);
+    EXPECT_EQ(std::wstring(stored[0].payee.GetText()), L"Grocer");
+    EXPECT_NE(g_DataManager.payees.FindByName(L"Grocer"), nullptr);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -12.5);
+    EXPECT_DOUBLE_EQ(g_DataManager.categories.FindById(fun->objectId)->sumAll, -12.5);
+    EXPECT_TRUE(Standing(kBudgetExpenseClass, fun->storedId));
+    EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen) << "a stored entry goes back";
+}
+
+// A second start's New Income and New Expense open the entry on the account shown.
+TEST_F(IncomeExpenseScreenTest, ASecondStartsRequestOpensTheEntryOfItsKind) {
+    const struct {
+        WPARAM request;
+        const wchar_t* title;
+    } requests[] = {{MainFrame::kRequestIncome, L"New Income"}, {MainFrame::kRequestExpense, L"New Expense"}};
+    for (const auto& r : requests) {
+        SCOPED_TRACE(std::wstring(r.title));
+        Command(32838);  // whatever is open is left first
+        platform::test::ClearDrawnTexts();
+        SendMessageW(g_MainFrame->GetHandle(), WM_USER, r.request, 0);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_EQ(Screen()->GetTitle().GetText(), std::wstring(r.title));
+        EXPECT_EQ(Shown(kFormAccount), L"Checking");
+        EXPECT_EQ(Shown(kFormCurrency), L"USD");
+    }
+}
+
+TEST_F(IncomeExpenseScreenTest, ARefusedSaveStaysWithItsMessageAndStoresNothing) {
+    Enter(kEntryKindExpense);
+    TypeText(L"Grocer");
+    CalculateAmount({L"4"});
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Please select a category."});
+    EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(g_DataManager.payees.FindByName(L"Grocer"), nullptr);
+}
+
+TEST_F(IncomeExpenseScreenTest, AMemoAndAMonthlyRecurrenceFromThePagesAreStoredWithTheEntry) {
+    Enter(kEntryKindIncome);
+    CalculateAmount({L"9", L"0", L"0"});
+    PickCategory(L"Salary");
+    TapText(L"Memo");
+    TypeText(L"December pay");
+    TapText(L"New Income");  // the title tab goes back, keeping the entry
+    EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_EQ(Shown(kFormAmount), L"900.00");
+
+    TapText(L"Misc");
+    platform::test::AnswerPopupMenu(kRecurMonthly + 1);
+    TapText(L"None");
+    Command(kSave);  // the page's Save
+    EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    Command(kSave);
+
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].amount, 900.0);
+    EXPECT_EQ(std::wstring(stored[0].memo.GetText()), L"December pay");
+    const RecurrenceRecord* series = g_DataManager.recurrences.FindByRecurrenceId(stored[0].recurrenceId);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->period, kRecurMonthly);
+}
+
+// A template started as one stays one across the pages; an entry stays an entry.
+TEST_F(IncomeExpenseScreenTest, TheTemplateModeOfTheLoadSurvivesTheReturnFromAPage) {
+    for (LONG code : {kEntryKindExpense, kEntryKindExpense | kEntryKindTemplate}) {
+        SCOPED_TRACE(code);
+        if (code & kEntryKindTemplate) {
+            g_MainFrame->NewExpenseTemplate();  // the New menu's expense template
+            platform::test::PumpUntilIdle();
+            EXPECT_EQ(Shown(kFormRef), L"DEP");
+        } else {
+            Enter(code);
+        }
+        CalculateAmount({L"3"});
+        PickCategory(L"Food");
+        TapText(L"Memo");
+        TapText(Screen()->GetTitle().GetText());
+        Command(kSave);
+        const std::vector<TransactionRecord> stored = Stored();
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(stored.back().templateKind != 0, (code & kEntryKindTemplate) != 0);
+        ASSERT_TRUE(g_DataManager.DeleteTransaction(stored.back().objectId, true, true));
+    }
+}
+
+TEST_F(IncomeExpenseScreenTest, TheDateChangesOnlyWithADayChosenInTheCalendar) {
+    Enter(kEntryKindExpense);
+    const DWORD today = Form().entry.date;
+    QueueTapOn(kFormDate);
+    TapOutsideWhenShown();
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(Form().entry.date, today);
+
+    QueueTapOn(kFormDate);
+    TapTextWhenShown(L"20", 2);
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(Shown(kFormDate), L"12/20/26");
+}
+
+TEST_F(IncomeExpenseScreenTest, AStoredExpenseOpensForEditingAndIsDeletedAfterYes) {
+    TransactionRecord t = Transaction(checking, -20.0, Hours(2026, 12, 3), &food);
+    t.payee = L"Baker";
+    t = Add(t);
+    Enter(0, t.objectId);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Edit Expense"));
+    EXPECT_EQ(Shown(kFormAmount), L"20.00");
+    EXPECT_EQ(Shown(kFormPayee), L"Baker");
+
+    Answer(IDNO);
+    Command(kDelete);
+    EXPECT_EQ(Stored().size(), 1u);
+    Answer(IDYES);
+    Command(kDelete);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen);
+}
+
+TEST_F(IncomeExpenseScreenTest, ATypedNewCategoryOpensTheEditorAndTheWayBackEmptiesTheField) {
+    Enter(kEntryKindExpense);
+    CalculateAmount({L"5"});
+    TapField(kFormCategory);
+    TypeText(L"Garden");
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"The category does not exist. Do you want to create a new category?"});
+    EXPECT_EQ(CurrentScreen(), kCategoryEditScreen);
+    EXPECT_TRUE(Stored().empty());
+
+    g_AppContext.GetScreenManager().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kEntryKindFromCategory,
+                                               false);
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_EQ(Shown(kFormCategory), L"");
+    EXPECT_EQ(Shown(kFormAmount), L"5.00") << "the rest of the entry is kept";
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The transfer entry screen in the started program, reached by a second start's request and
+// driven as a user: the accounts picked, the amount calculated, the pair stored on Save.
+#include "lists_fixture.h"
+
+#include <screens/accounts/AccountPickerPopup.h>
+#include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/EntryScreenIds.h>
+#include <screens/accounts/TransferEditScreen.h>
+#include <screens/lists/ListScreenIds.h>
+
+#include <app/MainFrame.h>
+
+#include <platform/dialog.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kSave = 32837;
+
+class TransferScreenTest : public lists_test::ListsTest {
+protected:
+    void SetUp() override {
+        ListsTest::SetUp();
+        checking = AddAccount(L"Checking");
+        savings = AddAccount(L"Savings");
+        g_DataManager.Reload(true, false);
+        g_DisplayState.SetCurrentAccountId(checking.objectId);
+    }
+    TransferForm& Form() { return ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm(); }
+    void QueueTapOn(int child) {
+        const CeElement& field = *Form().GetChild(child);
+        RECT at = field.bounds;
+        field.MapFromPanel(at, false);
+        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    }
+    // Taps, once the pop-up is up, the row of the account picker that names the account.
+    static void TapAccountWhenShown(const wchar_t* name) {
+        platform::test::Call([name] {
+            auto* picker = dynamic_cast<AccountPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kAccountPickerScreen));
+            AccountPickerGrid* grid = picker->Grid();
+            for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
+                if (CeElement* cell = grid->GetCell(row, 1); cell->text.IsEqual(name)) {
+                    RECT at = cell->bounds;
+                    cell->MapFromPanel(at, false);
+                    platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+                    return;
+                }
+            ADD_FAILURE() << "not listed";
+        });
+    }
+    // Taps the calculator's keys once it is up, then outside it.
+    static void KeysWhenShown(const std::vector<std::wstring>& keys) {
+        for (const std::wstring& label : keys)
+            platform::test::Call([label] {
+                auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(kCalculatorScreen));
+                CalculatorKeypadPanel* keypad = calculator->GetKeypad();
+                for (int i = 0; i < keypad->GetChildCount(); ++i)
+                    if (CeElement* key = keypad->GetChild(i); label == key->text.GetText()) {
+                        RECT at = key->bounds;
+                        key->MapFromPanel(at, false);
+                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+                        return;
+                    }
+                ADD_FAILURE() << "no key";
+            });
+        TapOutsideWhenShown();
+    }
+    static std::vector<TransactionRecord> Stored() {
+        std::vector<TransactionRecord> out;
+        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
+        return out;
+    }
+
+    AccountRecord checking, savings;
+};
+
+TEST_F(TransferScreenTest, ATransferRequestedByASecondStartIsPickedCalculatedAndStoredAsAPair) {
+    platform::test::ClearDrawnTexts();
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(std::wstring(ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetTitle().GetText()),
+              L"New Account Transfer");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"Checking");
+
+    TypeText(L"Savings plan");
+    QueueTapOn(kTransferToArrow);
+    TapAccountWhenShown(L"Savings");
+    TapAccountWhenShown(L"Savings");
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings");
+    QueueTapOn(kTransferAmount);
+    KeysWhenShown({L"2", L"5", L"0"});
+    platform::test::PumpUntilIdle();
+    Command(kSave);
+
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].partnerObjectId, stored[1].objectId);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -250.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(savings.objectId)->sumAll, 250.0);
+    EXPECT_NE(CurrentScreen(), kTransferEditScreen);
+}
+
+TEST_F(TransferScreenTest, ATransferWithoutItsReceivingSideIsRefusedAndStaysOnTheScreen) {
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    QueueTapOn(kTransferAmount);
+    KeysWhenShown({L"5"});
+    platform::test::PumpUntilIdle();
+    Answer(IDOK);
+    Command(kSave);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"Please select transfer \"to\" currency.");
+    EXPECT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_TRUE(Stored().empty());
+}
+
+}  // namespace
