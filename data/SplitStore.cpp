@@ -50,14 +50,14 @@ bool FinanceDatabase::DeleteSplitRecords(DWORD transactionStoredId) {
 
 void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kSplitDatabase);
     SplitRecord row;
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-        if (!ReadCurrent(kSplitDatabase)) continue;
+    // The table sorts itself: the records come in the order the file keeps them.
+    DatabaseOf(kSplitDatabase).WalkAsAdded(readRecords[kSplitDatabase], [&](CeRecord& read) {
         row.Reset();
-        GetSplitProperties(row, readRecords[kSplitDatabase]);
+        GetSplitProperties(row, read);
         table.Add(row, false);
-    }
+        return true;
+    });
     table.Sort();
 }
 
