@@ -17,6 +17,9 @@
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
+#include <screens/reports/ChartScreenIds.h>
+#include <screens/reports/PieChartScreen.h>
+
 #include <platform/host.h>
 #include <platform/menu.h>
 #include <platform/window.h>
@@ -230,6 +233,17 @@ TEST_F(CategoryListTest, IconFilesAreReadCheckedAndCleared) {
     EXPECT_EQ(NewMessages(), std::vector<std::wstring>{Text(33379)});
     Command(kSave);
     EXPECT_EQ(Find(L"Food")->iconSize, 0u);
+}
+
+TEST_F(CategoryListTest, PieGraphShowsThePieByCategoryWhateverItShowedLast) {
+    auto* pie = ScreenOf<PieChartScreen>(kPieChartScreen);
+    ASSERT_NE(pie, nullptr);
+    pie->grouping = kByPayee;
+    ShowList();
+    TapButton(9);
+    EXPECT_EQ(CurrentScreen(), kPieChartScreen);
+    EXPECT_EQ(pie->grouping, kByCategory);
+    EXPECT_NE(std::wstring(pie->Title().GetText()).find(Text(33052)), std::wstring::npos);
 }
 
 TEST_F(CategoryListTest, TheEntryFormGetsItsTypedValuesBackAfterSaveAndCancel) {
