@@ -264,4 +264,30 @@ TEST_F(QifImportScreenTest, AWriteFailureWhileAcceptingChangesNothing) {
     EXPECT_NEAR(Balance(checking_), -7.0, 0.001);
 }
 
+TEST_F(QifImportScreenTest, TheActionsMenuClearsWithoutQuestionAndAutoImportsStaying) {
+    ReadyToAccept();
+    const size_t asked = MessageTexts().size();
+    platform::test::AnswerPopupMenu(7);
+    TapText(L"Actions");
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_EQ(MessageTexts().size(), asked);
+
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    Answer(IDNO);
+    platform::test::AnswerPopupMenu(5);
+    TapText(L"Actions");
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_NEAR(Balance(checking_), 1084.33, 0.001);
+    EXPECT_EQ(CurrentScreen(), kQifImportScreen);
+}
+
+TEST_F(QifImportScreenTest, ARefusedFileIsReportedWithItsLineAndStagesNothing) {
+
+    Open("Cut.QIF", "!Account\nNNew One\nTBank\n^\n!Type:Bank\nD1/5'03\nT-1.00\n");
+    EXPECT_NE(LastMessage().find(L"Line"), std::wstring::npos) << LastMessage();
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"New One"), nullptr) << "the account the file names is not made";
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Tap on folder icon to select QIF file").has_value());
+}
+
 }  // namespace
