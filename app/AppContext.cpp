@@ -4,6 +4,7 @@
 #include <context/StoredDate.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/StaticOrder.h>
 
 #include <platform/dialog.h>
 #include <platform/localeinfo.h>
@@ -14,7 +15,7 @@
 #include <cwctype>
 #include <string>
 
-AppContext g_AppContext;
+AppContext g_AppContext PURSA_STATIC_RANK(kStaticRankAppContext);
 TIME_ZONE_INFORMATION g_TimeZoneInfo{};
 wchar_t g_DecimalSeparator = L'.';
 wchar_t g_ThousandsSeparator = L',';

@@ -16,6 +16,7 @@
 #include <framework/CeScreen.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/StaticOrder.h>
 
 #include <platform/dialog.h>
 #include <platform/gdi.h>
@@ -31,7 +32,7 @@ MainFrame* g_MainFrame = nullptr;
 MainFrame* g_TopWindow = nullptr;
 CeMenuBar* g_MainMenuBar = nullptr;
 HWND g_FocusWindow = nullptr;
-const CeString g_ProductName(L"Orvik Pursa");
+const CeString g_ProductName PURSA_STATIC_RANK(kStaticRankStrings)(L"Orvik Pursa");
 
 namespace {
 
@@ -62,7 +63,7 @@ bool KeepsInput(int id) {
 
 void EndPopupOf(CeScreen* screen) {
     if (!screen) return;
-    if (CeElementPanel* panel = screen->GetPanel(0)) panel->EndPopup(0);
+    if (CeElementPanel* panel = screen->GetPanel(0)) panel->EndPopupByProgram();
 }
 
 }  // namespace

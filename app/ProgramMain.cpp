@@ -135,9 +135,9 @@ void EndProgram() {
     g_TopWindow = g_MainFrame = nullptr;
     delete g_MainMenuBar;
     g_MainMenuBar = nullptr;
-    // Whatever of the static objects holds the platform's things lets go of them now: the
-    // static objects are made independently of each other, and what their destructors then do
-    // at exit (free memory) needs neither the platform nor one another, in whatever order.
+    // Whatever of the static objects holds the platform's things lets go of them now: the exit
+    // code destroys them after the platform's own objects (foundation/StaticOrder.h), so what
+    // their destructors then do must need no platform, only free memory.
     g_AppContext.GetFontSet().DeleteFonts();
     g_AppResources.ForgetImages();
     g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);

@@ -3,6 +3,7 @@
 #include <app/FrameButtonWnd.h>
 #include <app/MainFrame.h>
 
+#include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
 #include <framework/CeElementPanel.h>
@@ -148,6 +149,8 @@ void ScreenManager::CreateFrameWindows() {
     auto* editor = new CeInPlaceEdit;
     editor->Create(WS_CHILD | ES_MULTILINE, RECT{10, 10, 100, 100}, background, NextControlId());
     frames_[2] = editor;
+    // Every form edits with this one.
+    CeInPlaceEdit::SetShared(editor);
 }
 
 void ScreenManager::CreatePanels() {
@@ -180,6 +183,8 @@ void ScreenManager::CreatePopupMenus() {
         }
         menus_[spec.index] = menu;
     }
+    // The account items of "Actions" and the category items follow the current selection.
+    g_DisplayState.SetSelectionMenus(menus_[0], menus_[2]);
 }
 
 void ScreenManager::DestroyScreens() {
@@ -192,6 +197,7 @@ void ScreenManager::DestroyScreens() {
         screen = nullptr;
     }
     g_CalculatorPopup = nullptr;
+    CeInPlaceEdit::SetShared(nullptr);
     for (int index = 2; index < kFrameWindowCount; ++index) delete frames_[index];
     // The main frame and the background window are the main frame's to delete.
     for (CeWnd*& frame : frames_) frame = nullptr;
@@ -204,6 +210,7 @@ void ScreenManager::DestroyScreens() {
         if (menus_[spec->index] && GetMenuItemCount(menus_[spec->index]) >= 0) DestroyMenu(menus_[spec->index]);
         menus_[spec->index] = nullptr;
     }
+    g_DisplayState.SetSelectionMenus(nullptr, nullptr);
     currentScreen_ = kNoScreen;
     historyPosition_ = -1;
     history_.RemoveAll();

@@ -2,11 +2,13 @@
 
 #include <context/StoredDate.h>
 
+#include <foundation/StaticOrder.h>
+
 #include <platform/menu.h>
 
 #include <initializer_list>
 
-DisplayState g_DisplayState;
+DisplayState g_DisplayState PURSA_STATIC_RANK(kStaticRankDisplayState);
 int g_WorkAreaWidth = 240;
 int g_WorkAreaHeight = 320;
 

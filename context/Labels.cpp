@@ -1,8 +1,10 @@
 #include <context/Labels.h>
 
-CeString g_IncomeLabel(L"@Income");
-CeString g_ExpenseLabel(L"@Expense");
-CeString g_MarkerLabel(L"\u2222");
+#include <foundation/StaticOrder.h>
+
+CeString g_IncomeLabel PURSA_STATIC_RANK(kStaticRankStrings)(L"@Income");
+CeString g_ExpenseLabel PURSA_STATIC_RANK(kStaticRankStrings)(L"@Expense");
+CeString g_MarkerLabel PURSA_STATIC_RANK(kStaticRankStrings)(L"\u2222");
 CeStringMap g_LabelMap;
 
 void ResolveLabel(const CeString& label, CeString& text) {

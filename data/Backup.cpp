@@ -259,12 +259,12 @@ bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
     if (locationType == kLocationObjectStore) path = L"";
     if (!OpenAuxiliaryVolume(locationType, path, true)) return false;
     DataManager& manager = g_DataManager;
-    BulkWriteScope scope(manager);
-    scope.DropAlertChecks();  // the tables still show the data that goes
     // The live data is replaced in one bulk write: wholly, or not at all.
     bool complete = false;
     {
         platform::BulkWrite bulk(liveVolumeId);
+        BulkWriteScope scope(manager, bulk);
+        scope.DropAlertChecks();  // the tables still show the data that goes
         complete = bulk.ok();
         for (int index : kCopiedDatabases) {
             if (!complete) break;

@@ -2,7 +2,12 @@
 
 #include <context/DisplayState.h>
 
-DataManager& g_DataManager = *new DataManager();
+#include <foundation/StaticOrder.h>
+
+namespace {
+NeverDestroyed<DataManager> dataManager PURSA_STATIC_RANK(kStaticRankDataManager);
+}  // namespace
+DataManager& g_DataManager = dataManager.value;
 
 DataManager::DataManager() = default;
 

@@ -130,11 +130,13 @@ double RawAutocommitRate(const fs::path& file, const char* schema) {
     bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
               exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
               exec(schema) &&
-              sqlite3_prepare_v2(db, "INSERT INTO pdb_objects(parent, data) VALUES (1, ?1)", -1, &insert, nullptr) == SQLITE_OK;
+              sqlite3_prepare_v2(db, "INSERT INTO pdb_objects(oid, parent, data) VALUES (?2, 1, ?1)", -1, &insert, nullptr) == SQLITE_OK;
     auto start = std::chrono::steady_clock::now();
+    sqlite3_int64 oid = 1;
     for (const std::string& row : rows) {
         if (!ok) break;
         sqlite3_bind_blob(insert, 1, row.data(), static_cast<int>(row.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 2, ++oid);
         ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }

@@ -94,8 +94,6 @@ AccountEditScreen::~AccountEditScreen() {
 
 void AccountEditScreen::CreateControls() {
     const LONG s = LayoutScale();
-    // The screen manager's editor (frame window 2) is the one every form edits with.
-    CeInPlaceEdit::SetShared(dynamic_cast<CeInPlaceEdit*>(Screens().GetFrameWindow(2)));
     panels = new CeElementPanel*[3]{};
     panelCount = 3;
     strip_ = new CeCompositeElement;

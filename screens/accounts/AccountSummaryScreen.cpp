@@ -60,8 +60,6 @@ AccountSummaryScreen::AccountSummaryScreen() = default;
 AccountSummaryScreen::~AccountSummaryScreen() { delete grid_; }
 
 void AccountSummaryScreen::CreateControls() {
-    // The account items of the "Actions" menu follow the current account from now on.
-    g_DisplayState.SetSelectionMenus(Screens().GetPopupMenu(kActionsMenu), Screens().GetPopupMenu(2));
     grid_ = new AccountListGrid;
     BuildFrame({{0, 168, 8, 4, &titleStyle_, kTitleText}, {168, 232, 4, 20, &rightStyle_, kActionsText}},
                {{0, 77, 8, 4, &boldStyle_, kAccountsTabText},

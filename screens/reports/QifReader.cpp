@@ -9,6 +9,7 @@
 
 #include <context/DisplayState.h>
 
+#include <foundation/StaticOrder.h>
 #include <foundation/StringUtils.h>
 
 #include <platform/codepage.h>
@@ -767,7 +768,10 @@ CeString QifReadResult::Describe() const {
     return text;
 }
 
-QifEngine& g_QifEngine = *new QifEngine();
+namespace {
+NeverDestroyed<QifEngine> qifEngine PURSA_STATIC_RANK(kStaticRankQifEngine);
+}  // namespace
+QifEngine& g_QifEngine = qifEngine.value;
 
 QifEngine::QifEngine() = default;
 

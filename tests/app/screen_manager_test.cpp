@@ -7,7 +7,10 @@
 #include <app/ProgramMain.h>
 #include <app/ScreenManager.h>
 
+#include <context/DisplayState.h>
+
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 
 #include <platform/dialog.h>
 #include <platform/menu.h>
@@ -70,6 +73,7 @@ TEST_F(ScreenManagerTest, EverythingSharedIsBuiltOnceWithItsIds) {
     EXPECT_EQ(screens.GetElementPanel(18), nullptr);
     EXPECT_EQ(screens.GetPopupMenu(38), nullptr);
     EXPECT_EQ(g_CalculatorPopup, screens.GetScreen(30));
+    EXPECT_EQ(CeInPlaceEdit::GetShared(), screens.GetFrameWindow(2)) << "the one editor every form edits with";
     for (int i = 0; i < ScreenManager::kPopupMenuCount; ++i) EXPECT_NE(screens.GetPopupMenu(i), nullptr) << i;
 }
 
@@ -77,6 +81,11 @@ TEST_F(ScreenManagerTest, PopupMenusCarryTheirTextsAndStates) {
     HMENU home = Screens().GetPopupMenu(0);
     EXPECT_EQ(ItemText(home, 2), L"by Group");
     EXPECT_TRUE(ItemState(home, 2) & MFS_CHECKED);
+    for (UINT grayed : {4u, 5u, 7u}) EXPECT_TRUE(ItemState(home, grayed) & MFS_GRAYED) << grayed;
+    // The account items follow the current account from the start on.
+    g_DisplayState.SetCurrentAccountId(7);
+    for (UINT enabled : {4u, 5u, 7u}) EXPECT_FALSE(ItemState(home, enabled) & MFS_GRAYED) << enabled;
+    g_DisplayState.SetCurrentAccountId(0);
     for (UINT grayed : {4u, 5u, 7u}) EXPECT_TRUE(ItemState(home, grayed) & MFS_GRAYED) << grayed;
     EXPECT_EQ(ItemText(Screens().GetPopupMenu(12), 0), L"Include Transfer");
     EXPECT_EQ(ItemText(Screens().GetPopupMenu(1), 3), L"Credit Card");

@@ -11,6 +11,7 @@
 
 #include <framework/CeElementPanel.h>
 
+#include <platform/errors.h>
 #include <platform/handle.h>
 #include <platform/host.h>
 #include <platform/notify.h>
@@ -19,6 +20,9 @@
 #include <platform/test/clock.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
+
+#include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +35,8 @@ using Lines = std::vector<std::string>;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
-class SecondInstanceTest : public ShellTest {
+// The program installed on the device, so that it can be started as a process of its own.
+class ProgramProcessTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -41,22 +46,34 @@ protected:
                                    std::filesystem::copy_options::skip_existing);
         // Requests of other processes arrive in real time.
         platform::test::UseRealClock();
-        ASSERT_TRUE(Start());
-        AddAccount(L"Checking");
-        Log().clear();
     }
     void TearDown() override {
         ShellTest::TearDown();
         platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
     }
+    // Starts the program with the command line.
+    static PROCESS_INFORMATION Launch(const wchar_t* commandLine) {
+        PROCESS_INFORMATION process{};
+        std::wstring line = commandLine;
+        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr,
+                                   nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process));
+        return process;
+    }
+};
+
+class SecondInstanceTest : public ProgramProcessTest {
+protected:
+    void SetUp() override {
+        ProgramProcessTest::SetUp();
+        ASSERT_TRUE(Start());
+        AddAccount(L"Checking");
+        Log().clear();
+    }
 
     // Starts the program with the command line and serves this instance until that process
     // has ended; returns its exit code.
     static DWORD SecondStart(const wchar_t* commandLine) {
-        PROCESS_INFORMATION process{};
-        std::wstring line = commandLine;
-        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
-                                   FALSE, 0, nullptr, nullptr, nullptr, &process));
+        PROCESS_INFORMATION process = Launch(commandLine);
         DWORD code = STILL_ACTIVE;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE &&
@@ -116,12 +133,10 @@ TEST_F(SecondInstanceTest, EachRequestReachesTheRunningInstance) {
 
 TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen) {
     // The account picker runs its own loop when the request comes.
-    PROCESS_INFORMATION process{};
-    std::wstring line = L"cr_expense";
-    ASSERT_TRUE(CreateProcessW(L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe", line.data(), nullptr, nullptr,
-                               FALSE, 0, nullptr, nullptr, nullptr, &process));
+    PROCESS_INFORMATION process = Launch(L"cr_expense");
+    ASSERT_NE(process.hProcess, nullptr);
     const int picked = Screens().GetScreen(24)->ShowPanels(true, 0, 0, 1);
-    EXPECT_EQ(picked, 0) << "ended by the request";
+    EXPECT_EQ(picked, CeElementPanel::kPopupEndedByProgram) << "ended by the request, not a choice of the first row";
     DWORD code = STILL_ACTIVE;
     while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) ServeFor(std::chrono::milliseconds(5));
     CloseHandle(process.hProcess);
@@ -147,6 +162,61 @@ TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
     EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "the next run scheduled";
     EXPECT_EQ(LogOf("op"), Lines{"op RelayoutAccountList 0"}) << "the home screen's list shows them";
     EXPECT_EQ(CurrentScreen(), 0) << "no navigation";
+}
+
+// Two starts of the program at the same moment, on a device where none runs yet.
+class SimultaneousStartTest : public ProgramProcessTest {
+protected:
+    void SetUp() override {
+        ProgramProcessTest::SetUp();
+        // The first instance opens its real window; where the machine has no window system it
+        // draws it off screen.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ProgramProcessTest::TearDown();
+    }
+    static DWORD ExitCode(const PROCESS_INFORMATION& process) {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
+    // Ends the process (the program has no way to be closed from outside) and waits for it.
+    static void End(PROCESS_INFORMATION& process) {
+        ::kill(static_cast<pid_t>(process.dwProcessId), SIGKILL);
+        while (ExitCode(process) == STILL_ACTIVE) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        CloseHandle(process.hProcess);
+    }
+};
+
+TEST_F(SimultaneousStartTest, OneOfTwoStartsRunsAndTheOtherHandsItsRequestOver) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Plain starts: the request is the activation, which the first instance answers at once
+        // (an entry screen request on this device without accounts would stop at a message).
+        PROCESS_INFORMATION starts[] = {Launch(L""), Launch(L"")};
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto ended = [&] { return (ExitCode(starts[0]) != STILL_ACTIVE) + (ExitCode(starts[1]) != STILL_ACTIVE); };
+        while (ended() == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Had both become the first instance, neither would end; a second that had not found
+        // the first would run on as well.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(ended(), 1) << "exactly one start handed over and ended";
+        if (ended() == 1) {
+            const int second = ExitCode(starts[0]) != STILL_ACTIVE ? 0 : 1;
+            EXPECT_EQ(ExitCode(starts[second]), 0u);
+            // The other one runs the program: its main window is there and answers a request.
+            HWND running = FindMainWindow();
+            EXPECT_NE(running, nullptr);
+            SetLastError(0);
+            SendMessageW(running, WM_USER, MainFrame::kRequestActivation, 0);
+            EXPECT_EQ(GetLastError(), 0u) << "the first instance serves requests";
+            EXPECT_EQ(ExitCode(starts[1 - second]), STILL_ACTIVE);
+        }
+        for (PROCESS_INFORMATION& start : starts) End(start);
+    }
 }
 
 }  // namespace

@@ -246,6 +246,7 @@ LRESULT OldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 TEST_F(CeWndTest, ASubclassedWindowSeesItsMessagesFirstAndPassesTheRestToItsOldProcedure) {
+    g_oldProcLog.clear();
     WNDCLASSW wc{};
     wc.lpfnWndProc = &OldProc;
     wc.lpszClassName = L"Plain";
@@ -269,6 +270,7 @@ TEST_F(CeWndTest, ASubclassedWindowSeesItsMessagesFirstAndPassesTheRestToItsOldP
     EXPECT_EQ(GetWindowLongPtrW(plain, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(&OldProc));
     EXPECT_EQ(GetWindowLongPtrW(plain, GWL_USERDATA), 0);
     DestroyWindow(plain);
+    UnregisterClassW(L"Plain", nullptr);
 }
 
 namespace {

@@ -12,34 +12,71 @@ namespace platform::propdb {
 
 namespace {
 
+// The highest object id of the volume (0 when it has none): of the databases, and of the
+// records of each, every one a look-up of the primary key.
+#define PDB_HIGHEST_OID                                                                                \
+    "max(COALESCE((SELECT max(oid) FROM pdb_objects WHERE parent = 0), 0), COALESCE((SELECT max("      \
+    "(SELECT max(oid) FROM pdb_objects WHERE parent = d.oid)) FROM pdb_databases AS d), 0))"
+
+// The objects table; its check keeps every id below 0xFFFFFFFF.
+#define PDB_OBJECTS_COLUMNS                                                                             \
+    "(oid INTEGER NOT NULL CHECK (oid BETWEEN 1 AND 4294967294), parent INTEGER NOT NULL, data BLOB,"   \
+    " PRIMARY KEY(parent, oid)) WITHOUT ROWID"
+
 const char* const kSql[] = {
     "PRAGMA data_version",
     "SELECT oid FROM pdb_databases WHERE name = ?1",
     "SELECT name, type, flags, modified, sort_orders FROM pdb_databases WHERE oid = ?1",
-    // The sequence check keeps every id below 0xFFFFFFFF; the parent check keeps records out
-    // of a database that another process has deleted.
-    "INSERT INTO pdb_objects(parent, data) SELECT ?1, ?2 "
-    "WHERE (?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)) "
-    "AND COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'pdb_objects'), 0) < 4294967294",
+    // The parent check keeps records out of a database that another process has deleted.
+    "INSERT INTO pdb_objects(oid, parent, data) SELECT max(" PDB_HIGHEST_OID
+    ", COALESCE((SELECT top FROM pdb_id_floor), 0)) + 1, ?1, ?2 "
+    "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1) RETURNING oid",
     "INSERT INTO pdb_databases(oid, name, type, flags, modified, sort_orders) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
     "UPDATE pdb_databases SET name = ?2, type = ?3, flags = ?4, modified = ?5, sort_orders = ?6 WHERE oid = ?1",
     "DELETE FROM pdb_objects WHERE parent = ?1",
     "DELETE FROM pdb_databases WHERE oid = ?1",
     "DELETE FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
     "SELECT COUNT(*), COALESCE(SUM(length(data)), 0) FROM pdb_objects WHERE parent = ?1",
-    "SELECT parent FROM pdb_objects WHERE oid = ?1",
+    "SELECT 0 FROM pdb_objects WHERE parent = 0 AND oid = ?1 UNION ALL "
+    "SELECT d.oid FROM pdb_databases AS d WHERE EXISTS (SELECT 1 FROM pdb_objects WHERE parent = d.oid AND oid = ?1) "
+    "LIMIT 1",
     "SELECT oid, data FROM pdb_objects WHERE parent = ?1",
     "SELECT data FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
-    "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1",
+    "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1 AND parent = ?3",
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT " PDB_HIGHEST_OID " AS highest) "
+    "WHERE highest > 0 AND (?1 = 0 OR ?1 = highest) "
+    "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
+    "INSERT INTO pdb_objects(oid, parent, data) SELECT ?3, ?1, ?2 "
+    "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
 };
 
+// The records of a database lie together, in the order of their ids.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS pdb_objects("
-    " oid INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, data BLOB);"
-    "CREATE INDEX IF NOT EXISTS pdb_objects_by_parent ON pdb_objects(parent);"
+    "CREATE TABLE IF NOT EXISTS pdb_objects" PDB_OBJECTS_COLUMNS ";"
+    "CREATE TABLE IF NOT EXISTS pdb_id_floor(id INTEGER PRIMARY KEY CHECK (id = 1), top INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS pdb_databases("
     " oid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
     " flags INTEGER NOT NULL, modified INTEGER NOT NULL, sort_orders BLOB NOT NULL);";
+
+// The earlier form kept pdb_objects in the order of the object ids, with an index by parent
+// and SQLite's AUTOINCREMENT sequence.
+constexpr const char* kEarlierForm =
+    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'pdb_objects' AND sql NOT LIKE '%WITHOUT ROWID%'";
+
+constexpr const char* kEarlierSequence = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'";
+
+constexpr const char* kMigration =
+    "CREATE TABLE pdb_objects_new" PDB_OBJECTS_COLUMNS ";"
+    "INSERT INTO pdb_objects_new(oid, parent, data) SELECT oid, parent, data FROM pdb_objects ORDER BY parent, oid;"
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT max(oid) AS highest FROM pdb_objects)"
+    " WHERE highest IS NOT NULL ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);"
+    "DROP TABLE pdb_objects;"
+    "ALTER TABLE pdb_objects_new RENAME TO pdb_objects;";
+
+// An id the sequence gave out to an object deleted since is kept from coming back.
+constexpr const char* kMigrateSequence =
+    "INSERT INTO pdb_id_floor(id, top) SELECT 1, seq FROM sqlite_sequence WHERE name = 'pdb_objects'"
+    " ON CONFLICT(id) DO UPDATE SET top = max(top, excluded.top);";
 
 std::string EncodeOrders(const std::vector<SORTORDERSPEC>& orders) {
     std::string out;
@@ -142,7 +179,28 @@ private:
 
 const char* VolumeStore::Schema() { return kSchema; }
 
-DWORD VolumeStore::Prepare() { return ErrorFromSqlite(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)); }
+DWORD VolumeStore::Prepare() {
+    DWORD error = ErrorFromSqlite(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr));
+    return error ? error : Migrate();
+}
+
+DWORD VolumeStore::Migrate() {
+    auto found = [this](const char* query) {
+        sqlite3_stmt* st = nullptr;
+        bool row = sqlite3_prepare_v2(db_, query, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return row;
+    };
+    if (!found(kEarlierForm)) return 0;
+    Finalize();  // the statements name the table that is replaced
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
+    if (!found(kEarlierForm)) return 0;  // another process did it meanwhile
+    if (found(kEarlierSequence) && sqlite3_exec(db_, kMigrateSequence, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return LastError();
+    if (sqlite3_exec(db_, kMigration, nullptr, nullptr, nullptr) != SQLITE_OK) return LastError();
+    return transaction.Commit() ? 0 : LastError();
+}
 
 DWORD VolumeStore::LastError() const {
     DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db_));
@@ -216,20 +274,42 @@ DWORD VolumeStore::GetDatabase(CEOID oid, DatabaseInfo& info) {
 DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) {
     DWORD error = 0;
     bool row = false;
+    if (bulkWrites_ > 0 && nextId_ != 0) {
+        Use use(*this, kNewObjectWithId, error);
+        if (!use) return error;
+        sqlite3_bind_int64(*use, 1, parent);
+        if (data) BindBytes(*use, 2, *data);
+        sqlite3_bind_int64(*use, 3, nextId_);
+        if (!use.Step(error, row)) return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK ? ERROR_DATABASE_FULL : error;
+        if (sqlite3_changes(db_) != 1) return ERROR_INVALID_HANDLE;  // the database is gone
+        oid = static_cast<CEOID>(nextId_++);
+        return 0;
+    }
     {
         Use use(*this, kNewObject, error);
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, parent);
         if (data) BindBytes(*use, 2, *data);
-        if (!use.Step(error, row)) return error;
+        if (!use.Step(error, row)) return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK ? ERROR_DATABASE_FULL : error;
+        if (row) {
+            CEOID made = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
+            if (!use.Step(error, row)) return error;
+            if (bulkWrites_ > 0) nextId_ = sqlite3_int64{made} + 1;
+            oid = made;
+            return 0;
+        }
     }
-    if (sqlite3_changes(db_) == 1) {
-        oid = static_cast<CEOID>(sqlite3_last_insert_rowid(db_));
-        return 0;
-    }
-    DatabaseInfo info;
-    if (parent != 0 && GetDatabase(parent, info) == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_HANDLE;
-    return ERROR_DATABASE_FULL;
+    return ERROR_INVALID_HANDLE;  // the database is gone
+}
+
+DWORD VolumeStore::RaiseFloor(CEOID oid) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kRaiseFloor, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, oid);
+    use.Step(error, row);
+    return error;
 }
 
 DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
@@ -282,7 +362,9 @@ DWORD VolumeStore::DeleteDatabase(CEOID oid) {
     if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
-    DWORD error = 0;
+    // The highest id is found through the databases: it is taken while this one is listed.
+    DWORD error = RaiseFloor(0);
+    if (error) return error;
     bool row = false;
     {
         Use use(*this, kDeleteDatabase, error);
@@ -370,6 +452,7 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, oid);
         BindBytes(*use, 2, data);
+        sqlite3_bind_int64(*use, 3, db);
         if (!use.Step(error, row)) return error;
     }
     return transaction.Commit() ? 0 : LastError();
@@ -377,7 +460,10 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
 
 DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
     if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
-    DWORD error = 0;
+    core::StoreTransaction transaction(db_);
+    if (!transaction.ok()) return LastError();
+    DWORD error = RaiseFloor(oid);
+    if (error) return error;
     bool row = false;
     {
         Use use(*this, kDeleteObject, error);
@@ -386,7 +472,8 @@ DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
         sqlite3_bind_int64(*use, 2, db);
         if (!use.Step(error, row)) return error;
     }
-    return sqlite3_changes(db_) == 1 ? 0 : ERROR_INVALID_PARAMETER;
+    if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PARAMETER;
+    return transaction.Commit() ? 0 : LastError();
 }
 
 }  // namespace platform::propdb

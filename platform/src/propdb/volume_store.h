@@ -1,13 +1,18 @@
 // The SQL side of a volume: its databases and records in the tables of one SQLite file.
 //
 //   pdb_objects(oid, parent, data)   every object; parent 0 for a database, else the database
-//                                     that holds the record; data is the record's stored form
+//                                     that holds the record; data is the record's stored form.
+//                                     Keyed by (parent, oid): a database's records lie together
 //   pdb_databases(oid, name, type, flags, modified, sort_orders)
+//   pdb_id_floor(id, top)            at most one row: ids up to `top` are never given out again
 //
-// Object ids come from the AUTOINCREMENT sequence of pdb_objects, so an id is never given out
-// twice, even after its object is deleted; ids stop short of 0xFFFFFFFF. Every call is one
-// transaction (or a part of the bulk write that is open): it has happened completely once it
-// returns 0, and not at all otherwise.
+// A new object takes the id after the highest of pdb_objects and the floor. A deletion that
+// removes the highest object first raises the floor to its id, so that an id is never given out
+// twice, even after its object is deleted; adding an object writes no page of the floor. Ids
+// stop short of 0xFFFFFFFF. A new record so changes one page of the file. Files of the earlier
+// form are brought to this one when first mounted (Migrate). Every call is one transaction (or
+// a part of the bulk write that is open): it has happened completely once it returns 0, and not
+// at all otherwise.
 // Methods return 0 or the platform's error code.
 #pragma once
 
@@ -42,8 +47,13 @@ public:
 
     // The statements that create the tables when a file has none yet.
     static const char* Schema();
-    // Runs them on this connection.
+    // Runs them on this connection, then Migrate.
     DWORD Prepare();
+    // Brings a file of the earlier form (pdb_objects in the order of object ids, with an index
+    // by parent) to this one, in one transaction (another process may be doing the same: the
+    // second finds the work done). Its data and object ids stay as they were; the floor takes
+    // the earlier sequence.
+    DWORD Migrate();
     // Releases the prepared statements (before the connection closes).
     void Finalize();
 
@@ -55,7 +65,9 @@ public:
     // errors it does), the changing calls fail with ERROR_CAN_NOT_COMPLETE rather than commit
     // on their own.
     void EnterBulkWrite() { ++bulkWrites_; }
-    void LeaveBulkWrite() { --bulkWrites_; }
+    void LeaveBulkWrite() {
+        if (--bulkWrites_ == 0) nextId_ = 0;
+    }
 
     // ERROR_FILE_NOT_FOUND when the volume holds no such database.
     DWORD FindDatabase(std::wstring_view name, CEOID& oid);
@@ -97,6 +109,8 @@ private:
         kLoadRecords,
         kRecordData,
         kUpdateRecord,
+        kRaiseFloor,
+        kNewObjectWithId,
         kStatementCount
     };
     class Use;
@@ -105,6 +119,9 @@ private:
     DWORD LastError() const;
     sqlite3_stmt* Get(Statement which, DWORD& error);
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
+    // Before a deletion: raises the floor to the highest object id when that object is `oid`
+    // (0: whichever it is), so that the id is not given out again once it is gone.
+    DWORD RaiseFloor(CEOID oid);
     bool BulkWriteLost() const;
 
     sqlite3* db_;
@@ -112,6 +129,9 @@ private:
     bool haveVersion_ = false;
     sqlite3_int64 dataVersion_ = 0;
     int bulkWrites_ = 0;
+    // While a bulk write holds the file's write lock no other process adds objects: the id
+    // after the last one this connection added is the next (0: not known yet).
+    sqlite3_int64 nextId_ = 0;
 };
 
 // The platform error for an SQLite result code.

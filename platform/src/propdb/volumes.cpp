@@ -67,7 +67,13 @@ std::shared_ptr<Volume> FindVolume(const CEGUID* id) {
         std::lock_guard store(core::StoreLock());
         sqlite3* db = core::ObjectStoreWithSchema(VolumeStore::Schema());
         if (!db) return nullptr;
-        t.objectStore = std::make_shared<Volume>(*id, db, false, &core::StoreLock());
+        auto made = std::make_shared<Volume>(*id, db, false, &core::StoreLock());
+        if (DWORD error = made->Store().Migrate()) {
+            made->Close();
+            SetLastError(error);
+            return nullptr;
+        }
+        t.objectStore = std::move(made);
     }
     return t.objectStore;
 }

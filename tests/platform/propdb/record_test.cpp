@@ -222,7 +222,7 @@ TEST_F(RecordTest, RefusedWritesChangeNothing) {
 }
 
 TEST_F(RecordTest, ObjectIdsStopShortOfTheLastValue) {
-    ASSERT_EQ(sqlite3_exec(Connection(), "UPDATE sqlite_sequence SET seq = 4294967293 WHERE name = 'pdb_objects'", nullptr,
+    ASSERT_EQ(sqlite3_exec(Connection(), "INSERT INTO pdb_id_floor(id, top) VALUES (1, 4294967293)", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
     EXPECT_EQ(Write(h, {Ui4(1, 1)}), 0xFFFFFFFEu);

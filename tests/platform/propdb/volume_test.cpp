@@ -89,6 +89,61 @@ TEST_F(MountTest, ObjectIdsSurviveARemountAndAreNeverGivenOutAgain) {
     EXPECT_EQ(Walk(h), (std::vector<CEOID>{written[0], written[1]}));
     CEOID fresh = Write(h, {Ui4(1, 9)});
     EXPECT_GT(fresh, written[2]) << "the deleted record's id is not given out again";
+
+    // Nor are the ids of a deleted database and its records, after a remount.
+    h = Db();
+    ASSERT_TRUE(CeDeleteDatabaseEx(&volume, db));
+    Remount();
+    CEOID next = Create(L"Accounts", {{Id(1, CEVT_UI4), 0}});
+    EXPECT_GT(next, fresh);
+}
+
+// A volume of the earlier form kept its objects in the order of their ids, with an index by
+// database and SQLite's AUTOINCREMENT sequence: its first mount brings it to the present form
+// with every record, id and sort order as it was, and an id that the sequence had given out is
+// still never given again.
+TEST_F(MountTest, AFileOfTheEarlierFormOpensWithItsDataAndIds) {
+    CEOID db = Create(L"Payees", {{Id(1, CEVT_UI4), 0}});
+    std::vector<CEOID> written;
+    {
+        Db h = Open(L"Payees", Id(1, CEVT_UI4));
+        for (DWORD i : {30u, 10u, 20u}) written.push_back(Write(h, {Ui4(1, i), Text(2, L"name")}));
+    }
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+    const fs::path file = HostPath("My Documents/Test.vol");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    // The earlier form, as that version wrote it; its sequence had gone past a deleted record.
+    const std::string earlier =
+        "BEGIN; CREATE TABLE old(oid INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, data BLOB);"
+        "INSERT INTO old SELECT oid, parent, data FROM pdb_objects; DROP TABLE pdb_objects; DROP TABLE pdb_id_floor;"
+        "ALTER TABLE old RENAME TO pdb_objects; CREATE INDEX pdb_objects_by_parent ON pdb_objects(parent);"
+        "UPDATE sqlite_sequence SET seq = " + std::to_string(written.back() + 5) + " WHERE name = 'pdb_objects'; COMMIT;";
+    ASSERT_EQ(sqlite3_exec(raw, earlier.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+
+    ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING)) << GetLastError();
+    CEOID oid = 0;
+    Db h(CeOpenDatabaseEx(&volume, &oid, L"Payees", Id(1, CEVT_UI4), 0, nullptr));
+    EXPECT_EQ(oid, db);
+    EXPECT_EQ(Walk(h), (std::vector<CEOID>{written[1], written[2], written[0]}));
+    std::vector<Prop> props;
+    CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr);
+    ASSERT_EQ(Read(h, props), written[1]);
+    ASSERT_EQ(props.size(), 2u);
+    EXPECT_EQ(props[1].text, L"name");
+    EXPECT_EQ(Write(h, {Ui4(1, 40)}), written.back() + 6) << "the earlier sequence is kept";
+    h = Db();
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = 'pdb_objects'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).find("WITHOUT ROWID"), std::string::npos);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING));
 }
 
 TEST_F(MountTest, RefusesFilesThatAreNotVolumesWithoutTouchingThem) {

@@ -11,6 +11,7 @@
 
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
+#include <app/MainFrame.h>
 #include <app/ScreenManager.h>
 
 #include <platform/dialog.h>
@@ -151,20 +152,26 @@ TEST_F(AccountEditorTest, ANewAccountWithItsOpeningBalanceTypedOnTheCalculator) 
 TEST_F(AccountEditorTest, APickerEndedWithoutAChoiceLeavesTheCurrencyAndWalletAsTheyWere) {
     StartProgram();
     TapNew();
+    // A tap outside the list, the program ending the pop-up, and a request of a second start of
+    // the program, which ends any open picker before it is handled.
+    enum class Ending { TapOutside, ByProgram, SecondStart };
     for (int field : {int(AccountEditForm::kCurrency), int(AccountEditForm::kWallet)}) {
-        for (bool byProgram : {false, true}) {
+        for (Ending ending : {Ending::TapOutside, Ending::ByProgram, Ending::SecondStart}) {
             RECT at = Field(field)->bounds;
             Editor()->GetForm()->MapFromPanel(at, false);
             platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
             const int picker = field == AccountEditForm::kCurrency ? 27 : 28;
-            platform::test::Call([picker, byProgram] {
-                if (byProgram)
+            platform::test::Call([picker, ending] {
+                if (ending == Ending::ByProgram)
                     g_AppContext.GetScreenManager().GetScreen(picker)->GetPanel(0)->EndPopupByProgram();
+                else if (ending == Ending::SecondStart)
+                    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestActivation, 0);
                 else
                     platform::test::Tap(230, 300);
             });
             Pump();
-            EXPECT_TRUE(Field(field)->text.IsEmpty()) << field << " " << byProgram;
+            EXPECT_TRUE(Field(field)->text.IsEmpty()) << field << " " << static_cast<int>(ending);
+            EXPECT_EQ(CurrentScreen(), 2) << "the editor stays";
         }
     }
     EXPECT_EQ(Editor()->GetForm()->GetAccount().currencyId, 0u);

@@ -28,7 +28,10 @@ struct Scale {
 };
 
 // A chart of 240 wide laid out at scale 1: the value column runs from y 38 to 158.
-void LayOut(AxisChartPanel& panel) { panel.SetBounds(CeRect(0, 16, 224, 175)); }
+void LayOut(AxisChartPanel& panel) {
+    g_DisplayState.displayScale = 1;  // whatever scale an earlier test left
+    panel.SetBounds(CeRect(0, 16, 224, 175));
+}
 
 void ExpectScale(const AxisChartPanel& panel, const Scale& expected, const std::string& what) {
     EXPECT_DOUBLE_EQ(panel.axisBottom, expected.bottom) << what;
