@@ -158,12 +158,7 @@ void BarChartScreen::BuildChartData() {
     if (account == 0) account = kAll;
     if (const AccountRecord* record = g_DataManager.accounts.FindById(account))
         header_->GetChild(0)->text = CeString(record->name);
-    // A currency that is gone (or none chosen) falls back to the home currency; with no home
-    // currency the amounts stay unconverted and no code shows.
-    if (!g_DataManager.currencies.FindById(currency)) {
-        const CurrencyRecord* home = g_DataManager.currencies.GetHomeCurrency();
-        currency = home ? home->objectId : 0;
-    }
+    ResolveChartCurrency(currency);
     chart_->currencyId = currency;
     controls_->GetChild(kCurrency)->text = ChartCurrencyCode(currency);
     if (wallet == 0) wallet = kAll;
@@ -260,14 +255,7 @@ bool BarChartScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
                 }
                 break;
             }
-            case kTransfers: {
-                const UINT chosen = TrackChartMenu(12, *field, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
-                if (chosen > 0) {
-                    transfers = static_cast<LONG>(chosen);
-                    changed = true;
-                }
-                break;
-            }
+            case kTransfers: changed = PickChartTransfers(field, transfers); break;
             default: break;
             }
         }

@@ -192,6 +192,19 @@ bool PickChartDate(CeElement* field, DWORD& date) {
     return true;
 }
 
+bool PickChartTransfers(CeElement* field, LONG& transfers) {
+    const UINT chosen = TrackChartMenu(12, *field, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
+    if (chosen == 0) return false;
+    transfers = static_cast<LONG>(chosen);
+    return true;
+}
+
+void ResolveChartCurrency(DWORD& currency) {
+    if (g_DataManager.currencies.FindById(currency)) return;
+    const CurrencyRecord* home = g_DataManager.currencies.GetHomeCurrency();
+    currency = home ? home->objectId : 0;
+}
+
 CeString ChartAccountName(DWORD account) {
     const AccountRecord* record = g_DataManager.accounts.FindById(account);
     return record ? CeString(record->name) : CeString();

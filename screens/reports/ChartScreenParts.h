@@ -70,6 +70,12 @@ bool PickChartAccount(CeElement* field, DWORD& account);
 bool PickChartCurrency(CeElement* field, DWORD& currency);
 bool PickChartWallet(CeElement* field, DWORD& wallet);
 bool PickChartDate(CeElement* field, DWORD& date);
+// The transfers menu, opened over `field`; true, with `transfers` set, when an item was chosen.
+bool PickChartTransfers(CeElement* field, LONG& transfers);
+
+// A currency that is gone (or none chosen) falls back to the home currency; with no home
+// currency it becomes 0: the amounts stay unconverted and no code shows.
+void ResolveChartCurrency(DWORD& currency);
 
 // The names the screens show: an account (the all-accounts entry for -1), a currency's code, a
 // wallet (the all-wallets entry for -1); empty for none found.

@@ -192,12 +192,7 @@ void PieChartScreen::BuildFilter() {
 void PieChartScreen::BuildBuckets() {
     model_->Reset();
     model_->AddFilter(filter_);
-    // A currency that is gone (or none chosen) falls back to the home currency; with no home
-    // currency the amounts stay unconverted and no code shows.
-    if (!g_DataManager.currencies.FindById(currency)) {
-        const CurrencyRecord* home = g_DataManager.currencies.GetHomeCurrency();
-        currency = home ? home->objectId : 0;
-    }
+    ResolveChartCurrency(currency);
     controls_->GetChild(kCurrency)->text = ChartCurrencyCode(currency);
     controls_->GetChild(kWallet)->text = ChartWalletName(wallet);
 
@@ -297,14 +292,7 @@ bool PieChartScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
         switch (child) {
         case kStartDate: changed = PickChartDate(field, periodStart); break;
         case kEndDate: changed = PickChartDate(field, periodEnd); break;
-        case kTransfers: {
-            const UINT chosen = TrackChartMenu(12, *field, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
-            if (chosen > 0) {
-                transfers = static_cast<LONG>(chosen);
-                changed = true;
-            }
-            break;
-        }
+        case kTransfers: changed = PickChartTransfers(field, transfers); break;
         case kCurrency: changed = PickChartCurrency(field, currency); break;
         case kWallet: changed = PickChartWallet(field, wallet); break;
         default: break;
