@@ -1,17 +1,9 @@
 #include "screens/reports/QifExportOptionsForm.h"
 
-#include <app/AppContext.h>
-
 #include <context/DisplayState.h>
 
-#include <data/FinanceDatabase.h>
-
-#include <foundation/CeRegKey.h>
-
 QifExportOptionsForm::QifExportOptionsForm() {
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(5);
-    formStyle_.shape = kShapeOutline;
-    formStyle_.opaque = 0;
+    formStyle_ = MakeQifOptionsStyle();
     style = &formStyle_;
 }
 
@@ -27,15 +19,9 @@ void QifExportOptionsForm::BuildChildren(int, bool rebuild) {
 }
 
 void QifExportOptionsForm::LoadSettings() {
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    DWORD value = 2;
-    key.QueryDword(L"QIFNumFormat", &value);
-    SetNumberFormat(value == 1 ? 1 : 2);
-    value = 1;
-    key.QueryDword(L"QIFDate", &value);
-    SetDateFormat(static_cast<int>(value));
-    key.Close();
+    const QifFormatChoice stored = ReadQifFormatChoice();
+    SetNumberFormat(stored.numberForm);
+    SetDateFormat(stored.dateOrder);
 }
 
 void QifExportOptionsForm::SetDateFormat(int n) {
@@ -49,9 +35,5 @@ void QifExportOptionsForm::SetNumberFormat(int n) {
 }
 
 void QifExportOptionsForm::StoreFormats() {
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    if (const DWORD form = ShownQifNumberForm(*GetChild(kNumberValue))) key.SetDword(L"QIFNumFormat", form);
-    key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
-    key.Close();
+    StoreQifFormatChoice(*GetChild(kDateValue), *GetChild(kNumberValue));
 }

@@ -1,20 +1,11 @@
 #include "screens/reports/QifImportOptionsForm.h"
 
-#include <app/AppContext.h>
-
 #include <context/DisplayState.h>
 
 #include <data/DataManager.h>
-#include <data/FinanceDatabase.h>
-
-#include <foundation/CeRegKey.h>
-
-#include <framework/CeFontSet.h>
 
 QifImportOptionsForm::QifImportOptionsForm() {
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(5);
-    formStyle_.shape = kShapeOutline;
-    formStyle_.opaque = 0;
+    formStyle_ = MakeQifOptionsStyle();
     style = &formStyle_;
 }
 
@@ -60,15 +51,9 @@ void QifImportOptionsForm::BuildChildren(int, bool rebuild) {
 void QifImportOptionsForm::LoadSettings() {
     SetCurrencyById(g_DisplayState.GetQifImportCurrencyId());
     SetWalletById(g_DisplayState.GetQifImportWalletId());
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    DWORD value = 2;
-    key.QueryDword(L"QIFNumFormat", &value);
-    SetNumberFormat(value == 1 ? 1 : 2);
-    value = 1;
-    key.QueryDword(L"QIFDate", &value);
-    SetDateFormat(static_cast<int>(value));
-    key.Close();
+    const QifFormatChoice stored = ReadQifFormatChoice();
+    SetNumberFormat(stored.numberForm);
+    SetDateFormat(stored.dateOrder);
     // A wallet or currency deleted since it was chosen shows no longer.
     if (walletStoredId != 0) ShowWallet(g_DataManager.wallets.FindByStoredId(walletStoredId));
     if (currencyStoredId != 0) ShowCurrency(g_DataManager.currencies.FindByStoredId(currencyStoredId));
@@ -135,9 +120,5 @@ void QifImportOptionsForm::SetWalletByIndex(int index) {
 }
 
 void QifImportOptionsForm::StoreFormats() {
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    if (const DWORD form = ShownQifNumberForm(*GetChild(kNumberValue))) key.SetDword(L"QIFNumFormat", form);
-    key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
-    key.Close();
+    StoreQifFormatChoice(*GetChild(kDateValue), *GetChild(kNumberValue));
 }

@@ -6,6 +6,10 @@
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
+#include <data/FinanceDatabase.h>
+
+#include <foundation/CeRegKey.h>
+
 #include <framework/CeFontSet.h>
 
 #include <platform/menu.h>
@@ -85,4 +89,31 @@ DWORD ShownQifDateOrder(const CeElement& value) { return Shows(value, 33270) ? 1
 
 DWORD ShownQifNumberForm(const CeElement& value) {
     return Shows(value, 33424) ? 1 : Shows(value, 33425) ? 2 : 0;
+}
+
+CeTextStyle MakeQifOptionsStyle() {
+    CeTextStyle style;
+    style.font = g_AppContext.GetFontSet().GetFont(5);
+    style.shape = kShapeOutline;
+    style.opaque = 0;
+    return style;
+}
+
+QifFormatChoice ReadQifFormatChoice() {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    DWORD number = 2;
+    key.QueryDword(L"QIFNumFormat", &number);
+    DWORD date = 1;
+    key.QueryDword(L"QIFDate", &date);
+    key.Close();
+    return {static_cast<int>(date), number == 1 ? 1 : 2};
+}
+
+void StoreQifFormatChoice(const CeElement& dateValue, const CeElement& numberValue) {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    if (const DWORD form = ShownQifNumberForm(numberValue)) key.SetDword(L"QIFNumFormat", form);
+    key.SetDword(L"QIFDate", ShownQifDateOrder(dateValue));
+    key.Close();
 }

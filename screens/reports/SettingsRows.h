@@ -1,6 +1,7 @@
-// What the forms of settings share (the options form, the QIF export options): a row of a
-// right-aligned label, a framed value and a drop arrow, their styles, and the two QIF formats
-// shown in a value with the matching item ticked in their menus (18 date order, 19 number form).
+// What the forms of settings share (the options form, the QIF export and import options): a row
+// of a right-aligned label, a framed value and a drop arrow, their styles, the two QIF formats
+// shown in a value with the matching item ticked in their menus (18 date order, 19 number form),
+// and those two formats read from and written to the settings.
 #pragma once
 
 #include <framework/CeCompositeElement.h>
@@ -32,3 +33,16 @@ void ShowQifNumberForm(CeElement& value, int n);
 // The date order (1 to 3) and number form (1 or 2, 0 for neither) a value shows, by its text.
 DWORD ShownQifDateOrder(const CeElement& value);
 DWORD ShownQifNumberForm(const CeElement& value);
+
+// The style of the QIF options forms: font 5, outlined, not filled.
+CeTextStyle MakeQifOptionsStyle();
+// The stored QIF formats as the options forms show them: "QIFNumFormat" 1, or 2 for anything
+// else or none; "QIFDate" as stored, 1 when missing.
+struct QifFormatChoice {
+    int dateOrder;
+    int numberForm;
+};
+QifFormatChoice ReadQifFormatChoice();
+// Writes "QIFDate" and "QIFNumFormat" as `dateValue` and `numberValue` show them; a number form
+// the value does not show leaves its setting as it was.
+void StoreQifFormatChoice(const CeElement& dateValue, const CeElement& numberValue);
