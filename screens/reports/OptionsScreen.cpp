@@ -1,5 +1,6 @@
 #include "screens/reports/OptionsScreen.h"
 
+#include "screens/reports/DocumentFileDialog.h"
 #include "screens/reports/PaneScreenParts.h"
 
 #include "screens/lists/ListScreenParts.h"
@@ -116,15 +117,7 @@ void OptionsScreen::OnSave() {
 void OptionsScreen::OnFrameButton() {
     EndSharedEdit();
     wchar_t path[256] = {};
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = 76;
-    dialog.hwndOwner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-    dialog.lpstrFilter = L"Pursa DB (*.QLXDB)\0*.QLXDB\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = 256;
-    dialog.lpstrInitialDir = L"\\My Documents\\";
-    dialog.Flags = 0x1006;
-    dialog.lpstrDefExt = L"QLXDB";
+    OPENFILENAMEW dialog = MakeDocumentFileDialog(path, L"Pursa DB (*.QLXDB)\0*.QLXDB\0", L"QLXDB");
     if (!SaveFileDialog(&dialog)) return;
     form_->GetChild(OptionsForm::kFileValue)->text = path;
     form_->Invalidate(false);

@@ -1,6 +1,7 @@
 #include "screens/reports/QifExportScreen.h"
 
 #include "screens/reports/ChartScreenParts.h"
+#include "screens/reports/DocumentFileDialog.h"
 #include "screens/reports/QifEngine.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
@@ -164,15 +165,7 @@ void QifExportScreen::ExportFile() {
         return;
     }
     wchar_t path[256] = L"UQIF";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = 76;
-    dialog.hwndOwner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-    dialog.lpstrFilter = L"QIF File (*.QIF)\0*.QIF\0QIF Format Text File (*.TXT)\0*.TXT\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = 256;
-    dialog.lpstrInitialDir = L"\\My Documents\\";
-    dialog.Flags = 0x1006;
-    dialog.lpstrDefExt = L"QIF";
+    OPENFILENAMEW dialog = MakeDocumentFileDialog(path, kQifFileFilter, L"QIF");
     if (!SaveFileDialog(&dialog)) return;
     if (!g_QifEngine.WriteFile(path, account, flagMask).Ok()) {
         ShowLocalizedMessage(33430, kProductName, MB_ICONEXCLAMATION);

@@ -1,6 +1,7 @@
 #include "screens/reports/QifImportScreen.h"
 
 #include "screens/reports/ChartScreenParts.h"
+#include "screens/reports/DocumentFileDialog.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/lists/ListScreenIds.h"
@@ -223,15 +224,7 @@ void QifImportScreen::OnClose() {
 
 void QifImportScreen::ImportFile() {
     wchar_t path[256] = L"UQIF";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = 76;
-    dialog.hwndOwner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-    dialog.lpstrFilter = L"QIF File (*.QIF)\0*.QIF\0QIF Format Text File (*.TXT)\0*.TXT\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = 256;
-    dialog.lpstrInitialDir = L"\\My Documents\\";
-    dialog.Flags = 0x1006;
-    dialog.lpstrDefExt = L"UQIF";
+    OPENFILENAMEW dialog = MakeDocumentFileDialog(path, kQifFileFilter, L"UQIF");
     if (!OpenFileDialog(&dialog)) return;
     const QifReadResult read = g_QifEngine.ReadFile(path, kQifStaged, true);
     // The summary tells what was read, created and left out, or which line refused the file.
