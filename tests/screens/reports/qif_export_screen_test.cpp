@@ -102,6 +102,12 @@ TEST_F(QifExportScreenTest, AllAccountsAreExportedAndModifiedOnlyThenHasNothingL
     EXPECT_EQ(Listed(), 1) << "the imported one; the two exported are stamped";
 }
 
+TEST_F(QifExportScreenTest, ANameTypedWithoutExtensionIsSavedAsQif) {
+    SaveAs(L"Plain");
+    EXPECT_NE(Written("Plain.QIF").find("Checking"), std::string::npos);
+    EXPECT_FALSE(fs::exists(platform::DeviceFolder() / "My Documents" / "Plain"));
+}
+
 TEST_F(QifExportScreenTest, OneAccountChosenWithThePickerIsExportedAlone) {
     const AccountRecord* all = g_DataManager.accounts.FindById(0xFFFFFFFFu);
     ASSERT_NE(all, nullptr);
