@@ -29,35 +29,17 @@ OldDataImportScreen::~OldDataImportScreen() {
 }
 
 void OldDataImportScreen::CreateControls() {
-    panelCount = 2;
-    panels = new CeElementPanel*[2]{};
-    elementCount = 2;
-    elements = new CeElement*[2]{};
-    titleText_ = MakeTitleTextStyle();
-    stripStyle_ = titleText_;
-    formStyle_ = MakePaneFormStyle();
     form_ = new OldDataImportForm;
     form_->SetListener(this);
-    title_ = new CeCompositeElement;
-    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33395, this);
-    elements[0] = title_;
-    elements[1] = form_;
+    title_ = CreatePaneScreen(*this, styles_, 33395, this, form_);
     OnShow(true);
 }
 
 void OldDataImportScreen::OnShow(bool flag) {
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(6);
-    CeScreen::OnShow(flag);
-    SizePaneForm(*form_, formStyle_);
+    ShowPaneScreen(*this, *form_, styles_.form, flag);
     form_->Layout(flag);
     form_->SetListener(this);
-    if (!flag && fresh_) {
-        fresh_ = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    } else {
-        fresh_ = flag;
-    }
+    FollowPaneRelayout(fresh_, flag);
 }
 
 void OldDataImportScreen::Activate(bool active, int) {

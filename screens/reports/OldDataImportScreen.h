@@ -5,6 +5,7 @@
 #pragma once
 
 #include "screens/reports/OldDataImportForm.h"
+#include "screens/reports/PaneScreenParts.h"
 
 #include <framework/CeCompositeElement.h>
 #include <framework/CeInputTarget.h>
@@ -38,9 +39,7 @@ private:
 
     BYTE fresh_ = 1;
     int pressedChild_ = -1;
-    CeTextStyle titleText_;
-    CeTextStyle stripStyle_;
-    CeTextStyle formStyle_;
+    PaneScreenStyles styles_;
     CeCompositeElement* title_ = nullptr;
     OldDataImportForm* form_ = nullptr;
 };

@@ -44,9 +44,7 @@ bool Is(const CeElement* child, UINT textId) { return child->text.IsEqual(LoadLo
 }  // namespace
 
 OptionsForm::OptionsForm() {
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(5);
-    formStyle_.shape = kShapeOutline;
-    formStyle_.opaque = 0;
+    formStyle_ = MakeOptionsFormStyle();
     fileStyle_ = rows_.label;
     fileStyle_.alignment = kAlignLeft;
     fileStyle_.multiLine = 1;

@@ -36,35 +36,17 @@ OptionsScreen::~OptionsScreen() {
 }
 
 void OptionsScreen::CreateControls() {
-    panelCount = 2;
-    panels = new CeElementPanel*[2]{};
-    elementCount = 2;
-    elements = new CeElement*[2]{};
-    titleText_ = MakeTitleTextStyle();
-    stripStyle_ = titleText_;
-    formStyle_ = MakePaneFormStyle();
-    title_ = new CeCompositeElement;
-    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33007, this);
     form_ = new OptionsForm;
-    elements[0] = title_;
-    elements[1] = form_;
+    title_ = CreatePaneScreen(*this, styles_, 33007, this, form_);
     OnShow(true);
 }
 
 void OptionsScreen::OnShow(bool flag) {
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(6);
-    CeScreen::OnShow(flag);
-    SizePaneForm(*form_, formStyle_);
+    ShowPaneScreen(*this, *form_, styles_.form, flag);
     form_->BuildChildren(0, flag);
     form_->SetListener(this);
-    if (!flag && load_) {
-        // A relayout: shown again without reloading, so unsaved choices stay.
-        load_ = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    } else {
-        load_ = flag;
-    }
+    // A relayout shows the screen again without reloading, so unsaved choices stay.
+    FollowPaneRelayout(load_, flag);
 }
 
 void OptionsScreen::Activate(bool active, int) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "screens/reports/OptionsForm.h"
+#include "screens/reports/PaneScreenParts.h"
 
 #include <framework/CeCompositeElement.h>
 #include <framework/CeInputTarget.h>
@@ -40,9 +41,7 @@ public:
 private:
     BYTE load_ = 1;
     int pressedChild_ = -1;
-    CeTextStyle titleText_;
-    CeTextStyle stripStyle_;
-    CeTextStyle formStyle_;
+    PaneScreenStyles styles_;
     CeCompositeElement* title_ = nullptr;
     OptionsForm* form_ = nullptr;
 };

@@ -4,12 +4,47 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
 
+#include <framework/CeElementPanel.h>
 #include <framework/CeScreen.h>
 
 #include <platform/shell.h>
+
+CeCompositeElement* CreatePaneScreen(CeScreen& screen, PaneScreenStyles& styles, UINT titleTextId,
+                                     CeInputTarget* listener, CeElement* form) {
+    screen.panelCount = 2;
+    screen.panels = new CeElementPanel*[2]{};
+    screen.elementCount = 2;
+    screen.elements = new CeElement*[2]{};
+    styles.titleText = MakeTitleTextStyle();
+    styles.strip = styles.titleText;
+    styles.form = MakePaneFormStyle();
+    auto* title = new CeCompositeElement;
+    BuildStrip(*title, styles.strip, styles.titleText, L"topinfobar.gif", titleTextId, listener);
+    screen.elements[0] = title;
+    screen.elements[1] = form;
+    return title;
+}
+
+void ShowPaneScreen(CeScreen& screen, CeElement& form, CeTextStyle& formStyle, bool flag) {
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    screen.panels[0] = screens.GetElementPanel(5);
+    screen.panels[1] = screens.GetElementPanel(6);
+    screen.CeScreen::OnShow(flag);
+    SizePaneForm(form, formStyle);
+}
+
+void FollowPaneRelayout(BYTE& mark, bool flag) {
+    if (!flag && mark) {
+        mark = 0;
+        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
+    } else {
+        mark = flag;
+    }
+}
 
 CeTextStyle MakePaneFormStyle() {
     CeTextStyle style;

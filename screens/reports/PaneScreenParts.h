@@ -3,10 +3,32 @@
 // buttons of such an editing screen.
 #pragma once
 
+#include <framework/CeCompositeElement.h>
 #include <framework/CeElement.h>
 #include <framework/CeTextStyle.h>
+#include <platform/types.h>
 
+class CeInputTarget;
 class CeScreen;
+
+// The styles of a pane screen: the title's text, the strip under it, the form.
+struct PaneScreenStyles {
+    CeTextStyle titleText;
+    CeTextStyle strip;
+    CeTextStyle form;
+};
+
+// The controls of `screen`: two panels, and as its elements a new title strip ("topinfobar.gif",
+// text `titleTextId`, taps to `listener`) and `form`; the styles set. Returns the strip, which
+// the screen owns.
+CeCompositeElement* CreatePaneScreen(CeScreen& screen, PaneScreenStyles& styles, UINT titleTextId,
+                                     CeInputTarget* listener, CeElement* form);
+// The screen's panels 5 and 6 taken, the screen shown and the form sized (SizePaneForm); the
+// form lays out its children after this.
+void ShowPaneScreen(CeScreen& screen, CeElement& form, CeTextStyle& formStyle, bool flag);
+// After a pane screen is shown: a relayout (`flag` false) while `mark` is set refreshes the
+// screen once without reloading and clears the mark; a first showing sets the mark to `flag`.
+void FollowPaneRelayout(BYTE& mark, bool flag);
 
 // Font 0, centred, framed by a black rectangle, no fill.
 CeTextStyle MakePaneFormStyle();

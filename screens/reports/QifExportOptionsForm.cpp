@@ -3,7 +3,7 @@
 #include <context/DisplayState.h>
 
 QifExportOptionsForm::QifExportOptionsForm() {
-    formStyle_ = MakeQifOptionsStyle();
+    formStyle_ = MakeOptionsFormStyle();
     style = &formStyle_;
 }
 

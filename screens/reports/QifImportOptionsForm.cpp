@@ -5,7 +5,7 @@
 #include <data/DataManager.h>
 
 QifImportOptionsForm::QifImportOptionsForm() {
-    formStyle_ = MakeQifOptionsStyle();
+    formStyle_ = MakeOptionsFormStyle();
     style = &formStyle_;
 }
 

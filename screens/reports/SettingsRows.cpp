@@ -91,7 +91,7 @@ DWORD ShownQifNumberForm(const CeElement& value) {
     return Shows(value, 33424) ? 1 : Shows(value, 33425) ? 2 : 0;
 }
 
-CeTextStyle MakeQifOptionsStyle() {
+CeTextStyle MakeOptionsFormStyle() {
     CeTextStyle style;
     style.font = g_AppContext.GetFontSet().GetFont(5);
     style.shape = kShapeOutline;

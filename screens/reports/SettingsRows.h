@@ -34,8 +34,8 @@ void ShowQifNumberForm(CeElement& value, int n);
 DWORD ShownQifDateOrder(const CeElement& value);
 DWORD ShownQifNumberForm(const CeElement& value);
 
-// The style of the QIF options forms: font 5, outlined, not filled.
-CeTextStyle MakeQifOptionsStyle();
+// The style of the options forms (the options and both QIF options): font 5, outlined, not filled.
+CeTextStyle MakeOptionsFormStyle();
 // The stored QIF formats as the options forms show them: "QIFNumFormat" 1, or 2 for anything
 // else or none; "QIFDate" as stored, 1 when missing.
 struct QifFormatChoice {
