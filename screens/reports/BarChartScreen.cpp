@@ -82,12 +82,7 @@ void BarChartScreen::OnShow(bool flag) {
     const LONG s = g_DisplayState.displayScale;
     const int W = g_WorkAreaWidth;
     const int H = g_WorkAreaHeight;
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(6);
-    CeScreen::OnShow(flag);
-
-    PlaceChartTitle(*titleBox_);
+    ShowChartScreen(*this, *titleBox_, flag);
     chart_->bounds.Set(0, 16 * s, W - 8 * s, H - 113 * s);
     chart_->frameRect = chart_->bounds;
     chart_->textRect = chart_->bounds;

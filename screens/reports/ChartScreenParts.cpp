@@ -18,6 +18,7 @@
 
 #include <framework/CeFontSet.h>
 #include <framework/CeMenuBar.h>
+#include <framework/CeScreen.h>
 
 #include <platform/menu.h>
 
@@ -111,7 +112,11 @@ void BuildChartTitleAndBar(CeCompositeElement& title, CeTextStyle& titleStyle, C
     bar.SetListener(listener);
 }
 
-void PlaceChartTitle(CeCompositeElement& title) {
+void ShowChartScreen(CeScreen& screen, CeCompositeElement& title, bool flag) {
+    screen.panels[0] = Screens().GetElementPanel(5);
+    screen.panels[1] = Screens().GetElementPanel(9);
+    screen.panels[2] = Screens().GetElementPanel(6);
+    screen.CeScreen::OnShow(flag);
     const LONG s = g_DisplayState.displayScale;
     title.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 16 * s);
     title.frameRect = title.bounds;

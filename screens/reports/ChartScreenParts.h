@@ -13,6 +13,7 @@
 #include <platform/types.h>
 
 class CeInputTarget;
+class CeScreen;
 
 // A style in font `font` of the application's font set, with that text colour (also when
 // highlighted) and alignment; `fill` >= 0 fills the frame rectangle in that colour, `sides`
@@ -47,8 +48,9 @@ void PlaceChartControlBar(CeCompositeElement& bar, const ChartBarLayout& childre
 void BuildChartTitleAndBar(CeCompositeElement& title, CeTextStyle& titleStyle, CeCompositeElement& bar,
                            CeTextStyle& barStyle, CeInputTarget* listener);
 
-// The title box (W - 8 by 16 units) with its one child over the whole of it.
-void PlaceChartTitle(CeCompositeElement& title);
+// A chart screen shown: its panels 5 (header), 9 (title and chart) and 6 (control bar) taken,
+// the screen shown and the title box placed (W - 8 by 16 units, its one child over the whole).
+void ShowChartScreen(CeScreen& screen, CeCompositeElement& title, bool flag);
 
 // What a relayout of a shown chart screen does once it has been activated: the open calendar
 // ends without a choice and the screen is shown again at its new size. Clears the mark.

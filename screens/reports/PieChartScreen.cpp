@@ -90,12 +90,7 @@ void PieChartScreen::OnShow(bool flag) {
     const LONG s = g_DisplayState.displayScale;
     const int W = g_WorkAreaWidth;
     const int H = g_WorkAreaHeight;
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(6);
-    CeScreen::OnShow(flag);
-
-    PlaceChartTitle(*titleBox_);
+    ShowChartScreen(*this, *titleBox_, flag);
 
     const bool wide = H <= W;
     pie_->bounds.Set(0, 16 * s, W - 8 * s, (wide ? 72 : 102) * s);
