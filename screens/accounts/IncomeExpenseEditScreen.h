@@ -53,6 +53,8 @@ public:
     // The title for a kind: an income, expense or template, new or edited.
     void SetTitle(LONG kind);
     void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
+    // The entry differs from what is stored (a copy filled in by another screen).
+    void MarkModified() { modified_ = 1; }
     LONG GetTemplateMode() const { return templateFlag_; }
 
     TransactionForm& GetForm() { return form_; }

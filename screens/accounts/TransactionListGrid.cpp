@@ -153,7 +153,7 @@ void TransactionListGrid::OnSelectionChanged() {
     const TransactionRecord* entry = RecordAt(selectedRecord);
     if (!entry || !templatePick_) return;
     auto* list = dynamic_cast<TransactionListScreen*>(g_AppContext.GetScreenManager().GetScreen(10));
-    if (list) list->NewFromTemplate(*entry);
+    if (list) list->NewFromRecord(*entry, false);
 }
 
 bool TransactionListGrid::OnActivate(WPARAM, int, int, CeElement* element) {
