@@ -7,7 +7,7 @@
 #include <context/DisplayState.h>
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <vector>
 
 void FinanceDatabase::PutCategoryProperties(const CategoryRecord& record) {
@@ -120,19 +120,29 @@ bool DataManager::AddCategory(CategoryRecord& record, bool reload, bool newId) {
 }
 
 bool DataManager::MoveCategorySplits(DWORD from, DWORD to) {
-    std::set<DWORD> affected;
+    // The rows of every transaction that has one under the category, gathered in one pass.
+    std::map<DWORD, std::vector<SplitRecord>> affected;
     for (int i = 0; i < allSplits.GetCount(); ++i) {
         const SplitRecord* row = allSplits.GetAt(i);
-        if (row->categoryId == from && row->transactionId != 0) affected.insert(row->transactionId);
+        if (row->categoryId == from && row->transactionId != 0) affected[row->transactionId];
+    }
+    for (int i = 0; i < allSplits.GetCount(); ++i) {
+        const SplitRecord* row = allSplits.GetAt(i);
+        auto found = affected.find(row->transactionId);
+        if (found != affected.end()) found->second.push_back(*row);
+    }
+    std::map<DWORD, const TransactionRecord*> live;
+    for (int i = 0; i < transactions.GetCount(); ++i) {
+        const TransactionRecord* entry = transactions.GetAt(i);
+        if (entry->objectId != 0 && affected.count(entry->storedId)) live[entry->storedId] = entry;
     }
     bool moved = true;
-    for (DWORD transactionId : affected) {
+    for (const auto& [transactionId, split] : affected) {
         // Rows that no transaction names are left alone.
-        if (!FindLiveTransaction(transactionId)) continue;
+        const auto transaction = live.find(transactionId);
+        if (transaction == live.end()) continue;
         SplitTable rows;
-        for (int i = 0; i < allSplits.GetCount(); ++i) {
-            SplitRecord row = *allSplits.GetAt(i);
-            if (row.transactionId != transactionId) continue;
+        for (SplitRecord row : split) {
             if (row.categoryId == from) row.categoryId = to;
             // A transaction keeps one row per category: a moved row meeting a row of the
             // replacement adds its amount to it.
@@ -145,7 +155,7 @@ bool DataManager::MoveCategorySplits(DWORD from, DWORD to) {
                 rows.Add(row, false);
         }
         rows.SetTransactionId(transactionId);
-        moved = ReplaceSplits(rows, false) && moved;
+        moved = ReplaceSplitsOf(transaction->second, rows, false) && moved;
     }
     allSplits.Sort();
     return moved;
@@ -208,30 +218,32 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
     CategoryRecord* replacement = replacementObjectId ? categories.FindById(replacementObjectId) : nullptr;
     if (replacement == category) replacement = nullptr;
     // Every rewrite and deletion would check the alerts over the whole list: they are checked
-    // once, at the end.
+    // once, at the end; and the thousands of rewrites share one commit.
     BulkWriteScope once(*this);
     bool kept = true;  // every reference to the category is gone
     if (category) {
         const DWORD storedId = category->storedId;
         const DWORD replacementId = replacement ? replacement->storedId : 0;
-        std::vector<CEOID> filed;
+        std::vector<const TransactionRecord*> filed;
         for (int i = 0; i < transactions.GetCount(); ++i) {
             const TransactionRecord* entry = transactions.GetAt(i);
-            if (entry->objectId != 0 && entry->categoryObjectId == objectId) filed.push_back(entry->objectId);
+            if (entry->objectId != 0 && entry->categoryObjectId == objectId) filed.push_back(entry);
         }
-        for (CEOID id : filed) {
-            // A transfer partner may have gone with its other side already.
-            if (!transactions.FindById(id)) continue;
-            if (!replacement) {
-                kept = DeleteTransaction(id, false, true) && kept;
-                continue;
+        if (!replacement) {
+            std::vector<CEOID> ids;
+            for (const TransactionRecord* entry : filed) ids.push_back(entry->objectId);
+            for (CEOID id : ids) {
+                // A transfer partner may have gone with its other side already.
+                if (transactions.FindById(id)) kept = DeleteTransaction(id, false, true) && kept;
             }
-            const TransactionRecord* entry = transactions.FindById(id);
+        }
+        // A rewrite keeps every entry where it is: the entries found stay valid.
+        for (size_t i = 0; replacement && i < filed.size(); ++i) {
             TransactionRecord& scratch = scratchTransactions[0];
-            scratch = *entry;
+            scratch = *filed[i];
             scratch.categoryId = replacementId;
             scratch.categoryObjectId = replacementObjectId;
-            kept = RewriteCachedTransaction(*entry, scratch) && kept;
+            kept = RewriteCachedTransaction(*filed[i], scratch) && kept;
         }
         if (!filed.empty()) transactions.Sort();
         if (replacement) {
@@ -240,7 +252,8 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
         }
     }
     // A category that something still names stays.
-    if (!kept || !DeleteCategoryRecord(objectId)) return false;
+    const bool deleted = kept && DeleteCategoryRecord(objectId);
+    if (!deleted) return false;
     if (reload) {
         LoadCategories(categories);
         Reload(false, true);

@@ -255,6 +255,8 @@ private:
     // Move the split rows and the budget rows of one category (stored id) to another; a row
     // that meets a row of the other category in the same transaction or budget is merged into
     // it. False when a record could not be written.
+    // ReplaceSplits for the live transaction the table's rows belong to, found by the caller.
+    bool ReplaceSplitsOf(const TransactionRecord* transaction, SplitTable& table, bool sort);
     bool MoveCategorySplits(DWORD from, DWORD to);
     bool MoveCategoryBudgetRows(DWORD from, DWORD to);
 };

@@ -444,17 +444,15 @@ protected:
         for (CEOID oid : StoredObjectIds(index))
             if (database.SeekToOid(oid) == oid && ReadCurrent(index)) visit(oid);
     }
-    // Calls `visit` with the object id of every record of that live database, reached by its
-    // position from the beginning (the first, the second, ... until there is none), once it has
-    // been read into the read record of its index; a record that cannot be read is passed over.
+    // Calls `visit` with the object id of every record of that live database, in the
+    // database's order and in one pass, while the record is shown in the read record of its
+    // index (empty afterwards); a record that cannot be read is passed over.
     template <class Visit>
     void ForEachByPosition(int index, Visit visit) {
-        CeDatabase& database = DatabaseOf(index);
-        for (DWORD n = 0;; ++n) {
-            CEOID oid = database.SeekFromBeginning(n);
-            if (!oid) break;
-            if (ReadCurrent(index)) visit(oid);
-        }
+        DatabaseOf(index).Walk(readRecords[index], [&](CeRecord& read) {
+            visit(read.GetOid());
+            return true;
+        });
     }
     // The object ids of the stored split rows of that transaction.
     std::vector<CEOID> SplitRecordsOf(DWORD transactionStoredId);

@@ -50,14 +50,14 @@ bool FinanceDatabase::DeleteSplitRecords(DWORD transactionStoredId) {
 
 void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kSplitDatabase);
     SplitRecord row;
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-        if (!ReadCurrent(kSplitDatabase)) continue;
+    // The table sorts itself: the records come in the order the file keeps them.
+    DatabaseOf(kSplitDatabase).WalkAsAdded(readRecords[kSplitDatabase], [&](CeRecord& read) {
         row.Reset();
-        GetSplitProperties(row, readRecords[kSplitDatabase]);
+        GetSplitProperties(row, read);
         table.Add(row, false);
-    }
+        return true;
+    });
     table.Sort();
 }
 
@@ -93,9 +93,12 @@ void FinanceDatabase::ImportVersion1Splits(SplitTable& table) {
 bool DataManager::SaveSplits(SplitTable& table, bool sort) { return ReplaceSplits(table, sort); }
 
 bool DataManager::ReplaceSplits(SplitTable& table, bool sort) {
+    const TransactionRecord* transaction = FindLiveTransaction(table.GetTransactionId());
+    return transaction && ReplaceSplitsOf(transaction, table, sort);
+}
+
+bool DataManager::ReplaceSplitsOf(const TransactionRecord* transaction, SplitTable& table, bool sort) {
     const DWORD id = table.GetTransactionId();
-    const TransactionRecord* transaction = FindLiveTransaction(id);
-    if (!transaction) return false;
     const DWORD oldCount = transaction->hasSplits;
     TransactionRecord changed = *transaction;
     changed.hasSplits = static_cast<DWORD>(table.GetCount());

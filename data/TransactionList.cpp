@@ -255,8 +255,33 @@ void TransactionList::Sort() {
         return;
     }
     auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(prefix);
-    std::sort(middle, entries_.end(), less);
+    if (!SortByDateKeys(middle, entries_.end())) std::sort(middle, entries_.end(), less);
     std::inplace_merge(entries_.begin(), middle, entries_.end(), less);
+}
+
+bool TransactionList::SortByDateKeys(std::vector<TransactionRecord*>::iterator first,
+                                     std::vector<TransactionRecord*>::iterator last) const {
+    if (sortField != kSortByDate || (sortDirection != 0 && sortDirection != 2)) return false;
+    // The keys side by side: a sort of a whole list (a load) then does not chase every
+    // record's pointer at every comparison.
+    struct Keyed {
+        bool empty;         // empty entries last
+        std::uint64_t key;  // then by date and stored id, in the direction
+        TransactionRecord* entry;
+    };
+    const bool ascending = sortDirection == 2;
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(last - first));
+    for (auto it = first; it != last; ++it) {
+        const TransactionRecord& r = **it;
+        std::uint64_t dated = std::uint64_t{r.date} << 32 | r.storedId;
+        keyed.push_back({r.objectId == 0, ascending ? dated : ~dated, *it});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.empty != b.empty ? b.empty : a.key < b.key;
+    });
+    for (const Keyed& k : keyed) *first++ = k.entry;
+    return true;
 }
 
 CeString TransactionList::CategoryNameOf(CEOID categoryObjectId) {

@@ -252,6 +252,11 @@ private:
     // Notes the account totals just computed into the accounts.
     void NoteAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
 
+    // Sorts [first, last) under the date sort by keys taken once; false (nothing done) under
+    // another sort.
+    bool SortByDateKeys(std::vector<TransactionRecord*>::iterator first,
+                        std::vector<TransactionRecord*>::iterator last) const;
+
     // The records live in blocks of kGrowStep that never move; entries_ holds them in list
     // order.
     static constexpr size_t kGrowStep = 160;

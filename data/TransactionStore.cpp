@@ -65,12 +65,11 @@ bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record) {
 
 namespace {
 
-// Reads the current record of `database` into the transaction and resolves its links to the
+// Fills the transaction from the read record of transactions and resolves its links to the
 // live tables.
-bool ReadTransactionFrom(FinanceDatabase& finance, CeDatabase& database, TransactionRecord& record) {
+void TakeReadTransaction(FinanceDatabase& finance, TransactionRecord& record) {
+    const CeRecord& read = finance.readRecords[kTransactionDatabase];
     record.Reset();
-    CeRecord& read = finance.readRecords[kTransactionDatabase];
-    if (!database.ReadRecord(read, 0, nullptr)) return false;
     finance.GetTransactionProperties(record);
     record.objectId = read.GetOid();
     record.accountObjectId = finance.accounts.FindIdByStoredId(record.accountId);
@@ -78,6 +77,13 @@ bool ReadTransactionFrom(FinanceDatabase& finance, CeDatabase& database, Transac
         record.transferAccountObjectId = finance.accounts.FindIdByStoredId(record.transferAccountId);
     record.categoryObjectId = finance.categories.FindIdByStoredId(record.categoryId);
     record.payeeObjectId = finance.payees.FindIdByName(CutText(record.payee, kMaxPayeeName).GetText());
+}
+
+// Reads the current record of `database` into the transaction.
+bool ReadTransactionFrom(FinanceDatabase& finance, CeDatabase& database, TransactionRecord& record) {
+    record.Reset();
+    if (!database.ReadRecord(finance.readRecords[kTransactionDatabase], 0, nullptr)) return false;
+    TakeReadTransaction(finance, record);
     return true;
 }
 
@@ -131,9 +137,12 @@ bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
 void FinanceDatabase::LoadTransactions(TransactionList& list) {
     list.Clear();
     TransactionRecord& scratch = scratchTransactions[0];
-    CeDatabase& database = DatabaseOf(kTransactionDatabase);
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext())
-        if (ReadTransaction(scratch) && scratch.accountObjectId != 0) list.Add(scratch, false);
+    // The list sorts itself: the records come in the order the file keeps them.
+    DatabaseOf(kTransactionDatabase).WalkAsAdded(readRecords[kTransactionDatabase], [&](CeRecord&) {
+        TakeReadTransaction(*this, scratch);
+        if (scratch.accountObjectId != 0) list.Add(scratch, false);
+        return true;
+    });
     list.Sort();
 }
 

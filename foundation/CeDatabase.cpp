@@ -159,6 +159,35 @@ bool CeDatabase::ReadRecordInto(CeRecord& record, BYTE* buffer, DWORD bufferSize
     return got != 0;
 }
 
+bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+    struct Context {
+        CeRecord& record;
+        const std::function<bool(CeRecord&)>& visit;
+    } context{record, visit};
+    auto each = [](CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
+        auto& walk = *static_cast<Context*>(c);
+        walk.record.ViewProperties(oid, props, count);
+        bool goOn = walk.visit(walk.record);
+        walk.record.ViewProperties(0, nullptr, 0);
+        return goOn ? TRUE : FALSE;
+    };
+    record.ViewProperties(0, nullptr, 0);
+    return CeWalkDatabase(handle, each, &context) != FALSE;
+}
+
+bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+    return WalkHandle(handle_, record, visit);
+}
+
+bool CeDatabase::WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+    CEOID oid = oid_;
+    HANDLE asAdded = CeOpenDatabaseEx(&volume_, &oid, nullptr, 0, 0, nullptr);
+    if (asAdded == INVALID_HANDLE_VALUE) return false;
+    bool walked = WalkHandle(asAdded, record, visit);
+    CloseHandle(asAdded);
+    return walked;
+}
+
 bool CeDatabase::WriteNewRecord(CeRecord& record) {
     record.oid_ = CeWriteRecordProps(handle_, 0, record.count_, record.Entries());
     return record.oid_ != 0;

@@ -14,6 +14,8 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <functional>
+
 class CeDatabase {
 public:
     CeDatabase();
@@ -78,6 +80,14 @@ public:
     // Reads into the caller's LocalAlloc block, which the record takes over (its own block is
     // released first); no reallocation. False when no id or no block came back.
     bool ReadRecordInto(CeRecord& record, BYTE* buffer, DWORD bufferSize, WORD count, const CEPROPID* ids);
+    // Hands every record of the database to `visit`, in the open order and in one pass, each
+    // shown in `record` (its object id and properties) only while `visit` runs; the record is
+    // empty afterwards. `visit` returns false to stop the walk. The position does not move; a
+    // damaged record is passed over. False when the walk failed or met a damaged record.
+    bool Walk(CeRecord& record, const std::function<bool(CeRecord&)>& visit);
+    // Walk in the order the records were added, whatever order the database is open on: the
+    // order the file keeps them in, so the cheapest walk for a caller that sorts for itself.
+    bool WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord&)>& visit);
     // Writes the record's properties as a new record; its new id goes into the record.
     bool WriteNewRecord(CeRecord& record);
     // Writes the record's properties over the stored record of the record's id.
@@ -90,6 +100,7 @@ public:
 
 private:
     void SetName(const wchar_t* name);
+    static bool WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit);
 
     HANDLE handle_;
     CEOID oid_;

@@ -18,7 +18,7 @@ bool HoldsBlob(const CEPROPVAL& e) { return TypeFromPropID(e.propid) == CEVT_BLO
 
 }  // namespace
 
-CeRecord::CeRecord() : oid_(0), count_(0), bufferSize_(0), buffer_(nullptr), fromRead_(false) {}
+CeRecord::CeRecord() : oid_(0), count_(0), bufferSize_(0), buffer_(nullptr), fromRead_(false), borrowed_(false) {}
 
 CeRecord::~CeRecord() {
     ReleaseBuffer();
@@ -26,12 +26,13 @@ CeRecord::~CeRecord() {
 }
 
 void CeRecord::ReleaseBuffer() {
-    if (buffer_) {
+    if (buffer_ && !borrowed_) {
         if (fromRead_) LocalFree(buffer_);
         else delete[] buffer_;
     }
     buffer_ = nullptr;
     bufferSize_ = 0;
+    borrowed_ = false;
 }
 
 void CeRecord::ReleaseOwnedBlobs() {
@@ -46,6 +47,17 @@ void CeRecord::TakeReadBuffer(BYTE* buffer, DWORD size, WORD count) {
     bufferSize_ = size;
     count_ = count;
     fromRead_ = true;
+}
+
+void CeRecord::ViewProperties(CEOID oid, const CEPROPVAL* props, WORD count) {
+    ReleaseBuffer();
+    ReleaseOwnedBlobs();
+    buffer_ = reinterpret_cast<BYTE*>(const_cast<CEPROPVAL*>(props));
+    bufferSize_ = static_cast<DWORD>(count * sizeof(CEPROPVAL));
+    count_ = props ? count : 0;
+    oid_ = oid;
+    fromRead_ = false;
+    borrowed_ = props != nullptr;
 }
 
 int CeRecord::FindProperty(CEPROPID id) const {

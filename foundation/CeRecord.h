@@ -111,12 +111,16 @@ private:
     void ReleaseOwnedBlobs();
     // Takes a block the platform filled (released with LocalFree).
     void TakeReadBuffer(BYTE* buffer, DWORD size, WORD count);
+    // Shows the properties of a walk's record, held by the platform and never released here
+    // (null: none). A setter that rebuilds the block makes the record a copy of its own.
+    void ViewProperties(CEOID oid, const CEPROPVAL* props, WORD count);
 
     CEOID oid_;
     WORD count_;
     DWORD bufferSize_;
     BYTE* buffer_;
     bool fromRead_;
+    bool borrowed_;  // buffer_ is a walk's: not released
     std::vector<HLOCAL> ownedBlobs_;  // blob blocks from SetBlob that entries point into
 };
 

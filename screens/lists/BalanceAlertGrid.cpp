@@ -1,5 +1,7 @@
 #include "screens/lists/BalanceAlertGrid.h"
 
+#include "screens/accounts/AccountPickerPopup.h"
+#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
@@ -49,8 +51,31 @@ CeString BalanceAlertGrid::CellText(int record, int column) {
     return AppContext::FormatNumber(number);
 }
 
+namespace {
+
+// The stored id of the account chosen in the account picker, which offers the all-accounts
+// entry (kAllAccountsId); 0 when the picker ended without a choice or the account is gone.
+DWORD PickAccount(CeElement* arrow, CeElement* text) {
+    auto* picker = dynamic_cast<AccountPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kAccountPickerScreen));
+    if (!picker) return 0;
+    picker->SetIncludeAllAccounts(true);
+    picker->OnShow(true);
+    picker->PlacePopupNearOr(arrow, text);
+    picker->Activate(true, 0);
+    if (picker->ShowPanels(true, picker->popupX, picker->popupY, 1) < 0) return 0;
+    const DWORD chosen = picker->GetSelectedAccount();
+    if (chosen == kAllAccountsId) return kAllAccountsId;
+    const AccountRecord* account = g_DataManager.accounts.FindById(chosen);
+    return account ? account->storedId : 0;
+}
+
+}  // namespace
+
 void BalanceAlertGrid::Pick(int record, int column, CeElement* arrow, CeElement* text) {
-    // The account column waits for the account picker; only the currency is chosen here.
+    if (column == 1) {
+        PickAccountFor(record, arrow, text);
+        return;
+    }
     if (column != 3) return;
     const DWORD chosen = PickCurrency(arrow, text);
     if (!chosen) return;
@@ -63,6 +88,23 @@ void BalanceAlertGrid::Pick(int record, int column, CeElement* arrow, CeElement*
         return;
     }
     alerts_.GetAt(record)->currencyId = chosen;
+    Layout(true);
+}
+
+void BalanceAlertGrid::PickAccountFor(int record, CeElement* arrow, CeElement* text) {
+    const DWORD chosen = PickAccount(arrow, text);
+    if (!chosen) return;
+    if (record == alerts_.GetCount()) {
+        // A new row; refused, without a message, when another row has the account.
+        scratch_.Reset();
+        scratch_.accountId = chosen;
+        scratch_.sortKey = static_cast<DWORD>(alerts_.GetCount() + 1);
+        if (alerts_.Add(scratch_)) SelectLastRecord();
+        Layout(true);
+        return;
+    }
+    // The row's own account counts as taken: choosing it again changes nothing.
+    if (alerts_.IsAccountFree(chosen)) alerts_.GetAt(record)->accountId = chosen;
     Layout(true);
 }
 

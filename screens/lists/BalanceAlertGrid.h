@@ -39,6 +39,9 @@ private:
     // Whether a row names an account and a currency that exist (the single untouched row of an
     // otherwise empty copy counts as complete).
     bool IsComplete();
+    // The account column: the account picker's choice goes into the row (a new row on the
+    // new-alert row), unless another row has that account already.
+    void PickAccountFor(int record, CeElement* arrow, CeElement* text);
 
     BalanceAlertTable alerts_;
     BalanceAlertRecord scratch_;

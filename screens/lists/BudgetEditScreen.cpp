@@ -24,16 +24,11 @@
 
 #include <platform/dialog.h>
 #include <platform/input.h>
-#include <platform/shell.h>
 #include <platform/window.h>
 
 namespace {
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-void EndEdit() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
-}
 
 }  // namespace
 
@@ -77,7 +72,7 @@ void BudgetEditScreen::OnShow(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(11);
     panels[2] = Screens().GetElementPanel(12);
-    EndEdit();
+    EndSharedEdit();
     CeScreen::OnShow(flag);
     if (!flag) {
         EndPopups();
@@ -143,25 +138,17 @@ void BudgetEditScreen::Activate(bool active, int code) {
         grid_->Layout(false);
         SetTitle();
         if (g_FocusWindow) SetFocus(g_FocusWindow);
-        CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
+        CeInPlaceEdit* editor = SharedEditor();
         if (editor && content_ && code != kKeepEditorInput) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
         if (editor) editor->SetNumeric(false);
     } else {
-        EndEdit();
+        EndSharedEdit();
         for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
     }
     content_ = 1;
-    if (g_MainFrame) {
-        MainFrame& frame = *g_MainFrame;
-        frame.ShowSaveButton(active);
-        frame.ShowDeleteButton(active);
-        frame.ShowCancelButton(active);
-        frame.ShowSpacerButton(active);
-        frame.ShowSecondSpacerButton(active);
-        frame.ShowHelpButton(active);
-        frame.ShowEditMenu(active);
-        SHDoneButton(frame.GetHandle(), 1);
-    }
+    ShowEditScreenButtons(active);
+    // A budget is new from the New menu or the list, not from here.
+    if (g_MainFrame) g_MainFrame->ShowNewItemButton(false);
 }
 
 void BudgetEditScreen::OnClose() {
@@ -198,7 +185,7 @@ void BudgetEditScreen::OnSave() {
 
 bool BudgetEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element != form_) return false;
-    EndEdit();
+    EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }
@@ -210,7 +197,7 @@ bool BudgetEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
         const int child = form_->HitTest(x, y);
         if (child >= 0 && child == pressedChild_) {
             if (child == BudgetHeaderForm::kNameField) {
-                if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
+                if (CeInPlaceEdit* editor = SharedEditor()) {
                     editor->SetNumeric(false);
                     editor->BeginEdit(form_->GetChild(child));
                 }

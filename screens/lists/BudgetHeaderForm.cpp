@@ -1,5 +1,7 @@
 #include "screens/lists/BudgetHeaderForm.h"
 
+#include "screens/lists/ListScreenParts.h"
+
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
@@ -82,7 +84,7 @@ void BudgetHeaderForm::LoadBudget() {
 }
 
 bool BudgetHeaderForm::Check() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    EndSharedEdit();
     record_.name = GetChild(kNameField)->text;
     const UINT style = MB_OK | MB_ICONINFORMATION;
     if (record_.name.IsEmpty()) {

@@ -1,5 +1,6 @@
 #include "screens/lists/BudgetRowsGrid.h"
 
+#include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/BudgetHeaderForm.h"
 #include "screens/lists/CategoryListGrid.h"
@@ -21,6 +22,7 @@
 #include <platform/dialog.h>
 
 #include <cmath>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -53,37 +55,6 @@ CeString Amount(double value) {
     CeString text;
     text.Format(L"%.2f", value);
     return AppContext::FormatNumber(text);
-}
-
-// The calculator writes its result as "%0.2f" does, whatever the locale: an optional minus,
-// digits and a point. Anything else (its error mark "E") is no amount.
-bool ReadCalculatorResult(const CeString& text, double& amount) {
-    const wchar_t* p = text.GetText();
-    if (!p) return false;
-    bool negative = false, digits = false, point = false;
-    double value = 0.0, scale = 1.0;
-    if (*p == L'-') {
-        negative = true;
-        ++p;
-    }
-    for (; *p; ++p) {
-        if (*p >= L'0' && *p <= L'9') {
-            digits = true;
-            if (point) {
-                scale /= 10.0;
-                value += (*p - L'0') * scale;
-            } else {
-                value = value * 10.0 + (*p - L'0');
-            }
-        } else if (*p == L'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    amount = negative ? -value : value;
-    return true;
 }
 
 // Runs a pop-up screen placed next to the cell (the second cell when it does not fit), as
@@ -299,19 +270,21 @@ bool BudgetRowsGrid::OnActivate(WPARAM, int x, int y, CeElement*) {
 }
 
 void BudgetRowsGrid::EditAmount(int row, int column) {
-    LowerInputPanel();
-    CeScreen* calculator = g_AppContext.GetScreenManager().GetScreen(kCalculatorScreen);
+    auto* calculator = dynamic_cast<CalculatorPopup*>(g_CalculatorPopup);
     if (!calculator) return;
+    LowerInputPanel();
     const bool isNew = selectedRecord == rows_.GetCount();
     const int selected = selectedRecord;
     CeElement* cell = GetCell(row, column);
-    const int result = RunPopup(calculator, cell, nullptr);
-    // 1: the result key; -1: a tap outside, the value shown stands. The program's end of the
-    // pop-up (0 or below -1) is no answer.
-    if (result != 1 && result != -1) return;
-    double amount = 0.0;
-    if (!ReadCalculatorResult(cell->text, amount)) {
-        FillRows();
+    // The result key and a tap outside both take the value shown; a run the program ended
+    // (a relayout, the hold menu of a picker) changes nothing.
+    if (!calculator->EditField(cell, CeString(L"%0.2f"))) return;
+    // The result is written as "%0.2f" writes it, whatever the locale; its error mark "E" is
+    // no amount.
+    wchar_t* end = nullptr;
+    const double amount = std::wcstod(cell->text.GetText(), &end);
+    if (end == cell->text.GetText() || *end != 0) {
+        Layout(true);
         return;
     }
     if (isNew) {

@@ -1,6 +1,8 @@
 #include "screens/lists/CategoryEditForm.h"
 
+#include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CategoryTexts.h"
+#include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
 #include <data/IconBuffer.h>
@@ -30,17 +32,6 @@ constexpr int kTypeField = 3;
 constexpr int kIconPicture = 5;
 constexpr int kDropArrow = 7;
 constexpr int kMaxLeafName = 64;
-
-HWND BackgroundWindow() { return g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr; }
-
-// Decodes the bytes into the picture with a device context of the background window.
-bool DecodeInto(CeBitmap& picture, DWORD size, const BYTE* bytes) {
-    HWND background = BackgroundWindow();
-    HDC dc = GetDC(background);
-    const bool decoded = picture.LoadFromMemory(dc, size, bytes);
-    ReleaseDC(background, dc);
-    return decoded;
-}
 
 // Whether `candidate` is the category of that full name or one below it.
 bool IsInSubTree(const CeString& candidate, const CeString& root) {
@@ -130,8 +121,7 @@ void CategoryEditForm::SetTypeMode(int mode) {
 
 void CategoryEditForm::ShowIcon() {
     CeElement* icon = GetChild(kIconPicture);
-    icon->bitmap.Clear();
-    DecodeInto(icon->bitmap, record_.iconSize, record_.iconData);
+    LoadIconPicture(icon->bitmap, record_.iconData, record_.iconSize);
     icon->Invalidate(false);
 }
 
@@ -139,7 +129,8 @@ bool CategoryEditForm::LoadIconFile(const wchar_t* path) {
     BYTE* bytes = nullptr;
     DWORD size = 0;
     CeBitmap picture;
-    if (!ReadIconFile(path, bytes, size) || !DecodeInto(picture, size, bytes)) {
+    if (ReadIconFile(path, bytes, size)) LoadIconPicture(picture, bytes, size);
+    if (picture.IsEmpty()) {
         ReleaseIcon(bytes, size);
         ShowLocalizedMessage(kTextIconNotRead, 32884, MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -164,7 +155,7 @@ void CategoryEditForm::RemoveIcon() {
 
 bool CategoryEditForm::Save(DWORD parentId) {
     const CategoryRecord* parent = parentId ? g_DataManager.categories.FindById(parentId) : nullptr;
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    EndSharedEdit();
     const CeString typed = GetChild(kNameField)->text;
     const CeString leaf = typed.Left(std::min(typed.GetLength(), kMaxLeafName));
     const bool sub = typeMode_ == kIncomeSub || typeMode_ == kExpenseSub;

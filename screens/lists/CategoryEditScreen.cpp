@@ -18,7 +18,6 @@
 
 #include <platform/dialog.h>
 #include <platform/menu.h>
-#include <platform/shell.h>
 #include <platform/window.h>
 
 namespace {
@@ -31,12 +30,8 @@ constexpr COLORREF kGreyText = RGB(128, 128, 128);
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
-void EndEdit() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
-}
-
 void BeginEdit(CeElement* field) {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
+    if (CeInPlaceEdit* editor = SharedEditor()) {
         editor->SetNumeric(false);
         editor->BeginEdit(field);
     }
@@ -80,7 +75,7 @@ void CategoryEditScreen::OnShow(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(9);
     panels[2] = Screens().GetElementPanel(10);
-    EndEdit();
+    EndSharedEdit();
     CeScreen::OnShow(flag);
     title_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 18 * s);
     title_->GetChild(0)->bounds = title_->bounds;
@@ -146,26 +141,18 @@ void CategoryEditScreen::Activate(bool active, int code) {
         SetTitle();
         form_->Layout(false);
         if (fullLoad_) BeginEdit(form_->GetChild(kNameField));
-        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->SetNumeric(false);
+        if (CeInPlaceEdit* editor = SharedEditor()) editor->SetNumeric(false);
     } else {
         for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
         g_DisplayState.SetCurrentCategoryId(form_->Record().objectId);
-        EndEdit();
+        EndSharedEdit();
         HideListScrollBar(*grid_);
         if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
     }
     fullLoad_ = 1;
-    if (g_MainFrame) {
-        MainFrame& frame = *g_MainFrame;
-        frame.ShowNewItemButton(active);
-        frame.ShowSaveButton(active);
-        frame.ShowCancelButton(active);
-        frame.ShowEditMenu(active);
-        frame.ShowSpacerButton(active);
-        frame.ShowSecondSpacerButton(active);
-        frame.ShowHelpButton(active);
-        SHDoneButton(frame.GetHandle(), 1);
-    }
+    ShowEditScreenButtons(active);
+    // Nothing here deletes: the list screen does.
+    if (g_MainFrame) g_MainFrame->ShowDeleteButton(false);
 }
 
 void CategoryEditScreen::OnCancel() {
@@ -209,7 +196,7 @@ void CategoryEditScreen::OnFrameButton() {
 
 bool CategoryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element != form_) return false;
-    EndEdit();
+    EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }

@@ -50,10 +50,6 @@ CategoryRecord* CategoryListGrid::RowRecord(int index) const {
     return g_DataManager.categories.GetAtOfKind(index, kind);
 }
 
-int CategoryListGrid::VisibleRecords() const {
-    return rowsPerRecord > 0 ? (firstFooterRow - headerRows) / rowsPerRecord : 0;
-}
-
 void CategoryListGrid::ScrollToSelected(DWORD id) {
     topRecord = 0;
     selectedRecord = -1;
@@ -64,14 +60,14 @@ void CategoryListGrid::ScrollToSelected(DWORD id) {
         selectedCategoryId_ = id;
         selectedRecord = position;
         g_DisplayState.SetCurrentCategoryId(id);
-        topRecord = std::max(0, position - VisibleRecords() + 1);
+        topRecord = std::max(0, position - VisibleRecords(*this) + 1);
         return;
     }
 }
 
 void CategoryListGrid::Layout(bool repaint) {
     ScrollToSelected(selectedCategoryId_);
-    const int visible = VisibleRecords();
+    const int visible = VisibleRecords(*this);
     const int listed = g_DataManager.categories.GetCountOfKind(kindLetter_);
     PlaceListScrollBar(*this, vScrollBar, listed, visible, listed - 1, topRecord);
     FillRows();
@@ -95,13 +91,7 @@ void CategoryListGrid::ResetCellRects() {
 void CategoryListGrid::FillCell(int row, int column, const CategoryRecord& record) {
     CeElement* cell = GetCell(row, column);
     if (column == 0) {
-        cell->bitmap.Clear();
-        if (record.iconSize > 0 && record.iconData) {
-            HWND background = g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr;
-            HDC dc = GetDC(background);
-            cell->bitmap.LoadFromMemory(dc, record.iconSize, record.iconData);
-            ReleaseDC(background, dc);
-        }
+        LoadIconPicture(cell->bitmap, record.iconData, record.iconSize);
         cell->frameRect = cell->bounds;
     } else if (column == 1) {
         // The indent is the table's pixel count: it does not grow with the display scale.
@@ -179,15 +169,18 @@ bool CategoryListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
     HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(24);
     const UINT chosen = onCategory ? TrackListHoldMenu(*this, menu, x, y, {1, 2, 3}, {})
                                    : TrackListHoldMenu(*this, menu, x, y, {1}, {2, 3});
-    if (chosen == 1) {
-        CategoryListScreen::NewCategory();
-    } else if (chosen == 2) {
-        CategoryListScreen::EditCategory(kindLetter_, selectedCategoryId_);
-    } else if (chosen == 3) {
-        if (CategoryListScreen::DeleteCategory(selectedCategoryId_)) {
+    const DWORD id = selectedCategoryId_;
+    const WORD kind = kindLetter_;
+    // In the picker the editor opens once the pop-up has ended, so that it keeps the focus.
+    RunWhenPopupEnded(*this, [this, chosen, id, kind] {
+        if (chosen == 1) {
+            CategoryListScreen::NewCategory();
+        } else if (chosen == 2) {
+            CategoryListScreen::EditCategory(kind, id);
+        } else if (chosen == 3 && CategoryListScreen::DeleteCategory(id)) {
             selectedCategoryId_ = 0;
             Layout(true);
         }
-    }
+    });
     return true;
 }

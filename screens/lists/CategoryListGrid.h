@@ -58,7 +58,6 @@ public:
 private:
     void FillCell(int row, int column, const CategoryRecord& record);
     CategoryRecord* RowRecord(int index) const;
-    int VisibleRecords() const;
 
     DWORD typeFilter_ = 0;
     WORD kindLetter_ = 'A';

@@ -5,6 +5,8 @@
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"
+#include "screens/reports/ChartScreenIds.h"
+#include "screens/reports/PieChartScreen.h"
 
 #include <data/DataManager.h>
 
@@ -27,7 +29,6 @@ namespace {
 
 constexpr int kHomeScreen = 0;
 constexpr int kTransactionListScreen = 10;
-constexpr int kPieChartScreen = 21;
 constexpr UINT kListedKinds[] = {'A', 'I', 'E'};
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
@@ -280,7 +281,11 @@ void CategoryListScreen::OnButton(int button) {
         break;
     case 5: grid_->ShowBalances(); break;
     case 6: Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true); break;
-    case 9: Screens().ShowScreen(kPieChartScreen, ScreenManager::kPush, 0, true); break;
+    case 9:
+        // The pie of the categories: grouped by category, whatever the pie showed last.
+        if (auto* pie = dynamic_cast<PieChartScreen*>(Screens().GetScreen(kPieChartScreen))) pie->grouping = kByCategory;
+        Screens().ShowScreen(kPieChartScreen, ScreenManager::kPush, 0, true);
+        break;
     default: break;
     }
 }

@@ -45,6 +45,8 @@ public:
     void OnScrolled(CeElement*, bool) override {}
 
     CategoryListGrid* Grid() const { return grid_; }
+    HeaderButtonBar* Buttons() const { return buttons_; }
+    CeCompositeElement* TitleBar() const { return title_; }
     WORD GetListedKind() const { return listedKind_; }
 
 private:

@@ -9,6 +9,7 @@ inline constexpr UINT kTextCategoryNotDeleted = 33791;
 inline constexpr UINT kTextCategoryNotReplaced = 33792;
 inline constexpr UINT kTextCategoryNameTaken = 33793;
 inline constexpr UINT kTextCategoryOwnParent = 33794;
-inline constexpr UINT kTextIconNotRead = 33795;
+// The account editor's text: both editors read icon files through one routine.
+inline constexpr UINT kTextIconNotRead = 33460;
 inline constexpr UINT kTextBudgetNotSaved = 33796;
 inline constexpr UINT kTextBudgetNotDeleted = 33797;

@@ -76,6 +76,35 @@ TEST_F(TransactionTest, TheListSortsByItsFieldAndDirectionWithEmptyEntriesLast) 
     }
 }
 
+TEST_F(TransactionTest, ALoadedListInNoOrderSortsByDateAndStoredIdWithEmptyEntriesLast) {
+    // As a load hands them over: many entries in the order of the file, dates shared, a few empty.
+    std::vector<Entry> entries;
+    for (DWORD n = 0; n < 60; ++n) entries.push_back({(n * 37) % 60 + 1, 100 + (n * 7) % 5, 'P', 1.0, L"p", n % 13 == 4});
+    for (LONG direction : {kSortDescending, kSortAscending}) {
+        SCOPED_TRACE(direction);
+        TransactionList list;
+        list.sortField = kSortByDate;
+        list.sortDirection = direction;
+        Fill(list, entries);
+        std::vector<Entry> expected = entries;
+        std::stable_sort(expected.begin(), expected.end(), [&](const Entry& a, const Entry& b) {
+            if (a.empty != b.empty) return b.empty;
+            if (a.empty) return false;
+            bool below = a.date != b.date ? a.date < b.date : a.storedId < b.storedId;
+            bool above = a.date != b.date ? a.date > b.date : a.storedId > b.storedId;
+            return direction == kSortAscending ? below : above;
+        });
+        std::vector<DWORD> ids = SortedIds(list);
+        std::vector<DWORD> expectedIds;
+        for (const Entry& e : expected) expectedIds.push_back(e.storedId);
+        // The empty entries are last; among themselves they have no order.
+        size_t live = static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.empty; }));
+        EXPECT_EQ(std::vector<DWORD>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(live)),
+                  std::vector<DWORD>(expectedIds.begin(), expectedIds.begin() + static_cast<std::ptrdiff_t>(live)));
+        for (size_t i = live; i < ids.size(); ++i) EXPECT_EQ(list.GetAt(static_cast<int>(i))->objectId, 0u);
+    }
+}
+
 TEST_F(TransactionTest, SortingByCategoryUsesTheFullNames) {
     AccountRecord account = AddAccount(L"Checking");
     CategoryRecord food = AddCategory(L"Food");

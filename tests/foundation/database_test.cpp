@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -185,6 +186,51 @@ TEST_F(CeDatabaseTest, CreateOpenWriteSeekRead) {
     ASSERT_TRUE(db.ReadRecord(read, 2, wanted));
     SHORT missing = 0;
     EXPECT_FALSE(read.GetInt16(42, &missing));
+}
+
+TEST_F(CeDatabaseTest, WalksShowEachRecordInTheOpenOrderOrAsAdded) {
+    CeDatabase db;
+    CEGUID store{};
+    SORTORDERSPEC sort = ById();
+    ASSERT_TRUE(db.CreateOnVolume(store, L"OrvikPursa21_Walk", 0, 1, &sort));
+    ASSERT_TRUE(db.OpenOnVolume(store, L"OrvikPursa21_Walk", sort.propid, 0));
+    CeRecord tmpl;
+    tmpl.DefineProperties(kProps, kPropCount);
+    for (DWORD id : {3u, 1u, 2u}) {
+        tmpl.SetInt32(kId, id);
+        tmpl.SetString(kName, (L"r" + std::to_wstring(id)).c_str());
+        ASSERT_TRUE(db.WriteNewRecord(tmpl));
+    }
+    CEOID first = db.SeekFirst();
+
+    CeRecord read;
+    std::vector<std::wstring> names;
+    auto collect = [&](CeRecord& r) {
+        EXPECT_NE(r.GetOid(), 0u);
+        names.push_back(StringOf(r, kName));
+        // A text longer than the shown one makes the record a copy of its own.
+        EXPECT_TRUE(r.SetString(kName, L"a text longer than any stored name"));
+        return true;
+    };
+    ASSERT_TRUE(db.Walk(read, collect));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"r1", L"r2", L"r3"}));
+    EXPECT_EQ(read.GetPropertyCount(), 0);
+    EXPECT_EQ(db.Seek(CEDB_SEEK_CURRENT, 0, nullptr), first);
+
+    names.clear();
+    ASSERT_TRUE(db.WalkAsAdded(read, collect));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"r3", L"r1", L"r2"}));
+
+    names.clear();
+    ASSERT_TRUE(db.Walk(read, [&](CeRecord& r) {
+        names.push_back(StringOf(r, kName));
+        return false;
+    }));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"r1"}));
+
+    db.Close();
+    EXPECT_FALSE(db.Walk(read, collect));
+    EXPECT_FALSE(db.WalkAsAdded(read, collect));
 }
 
 TEST_F(CeDatabaseTest, OpensByIdStepsBackwardsAndReadsIntoTheCallersBlock) {

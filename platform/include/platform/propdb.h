@@ -264,3 +264,23 @@ CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEP
 // Deletes a record of this database (ERROR_INVALID_PARAMETER when it is not one). When it was
 // the handle's current record, the position stays where it was: see CeSeekDatabase.
 BOOL CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord);
+
+// ---- Walking ---------------------------------------------------------------------------
+
+// Called by CeWalkDatabase for each record: its object id and every property it holds, laid
+// out as CeReadRecordProps gives them without a list. The entries and the texts and blob bytes
+// they point to belong to the layer and are valid only until the callback returns. Returning
+// FALSE ends the walk.
+using CEDB_WALKPROC = BOOL (*)(CEOID oid, const CEPROPVAL* props, WORD count, void* context);
+
+// Calls `proc` once for every record of the handle's database, in the handle's order, in one
+// pass over the stored records: nothing is copied into the layer's cached view of the
+// database, and the handle's position does not move. The walk sees the database as it stood
+// when the walk began, changes committed by other processes until then included. Records the
+// callback adds, changes or deletes through this process are stored at once, but the walk
+// under way may or may not see them; every record that stays as it was is seen once. Returns
+// TRUE when every record was seen or the callback ended the walk; FALSE with
+// ERROR_INVALID_PARAMETER for a null proc, ERROR_INVALID_HANDLE for a handle that is no open
+// database (or a database deleted since), the error of reading the file, or ERROR_FILE_CORRUPT
+// when a damaged record was met: it is passed over (as a read of it fails) and the walk goes on.
+BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context);

@@ -34,6 +34,24 @@ void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
 
 std::uint64_t GetLE(const char* p, std::size_t width) {
     std::uint64_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Every field of every record read comes through here: copies of a fixed width.
+        switch (width) {
+        case 2: {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 4: {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        case 8:
+            std::memcpy(&value, p, 8);
+            return value;
+        }
+    }
     for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     return value;
 }
@@ -84,9 +102,9 @@ bool EncodeValue(const CEPROPVAL& value, std::string& bytes) {
     }
 }
 
-CEVALUNION DecodeFixed(WORD type, std::string_view bytes) {
-    CEVALUNION v;
-    std::memset(&v, 0, sizeof v);
+// Sets the field of a zeroed value straight where it lies (a copy of a whole union built
+// aside is a stall per property).
+void DecodeFixed(WORD type, std::string_view bytes, CEVALUNION& v) {
     std::uint64_t raw = GetLE(bytes.data(), bytes.size());
     switch (type) {
     case CEVT_I2:
@@ -112,7 +130,6 @@ CEVALUNION DecodeFixed(WORD type, std::string_view bytes) {
         v.filetime.dwHighDateTime = static_cast<DWORD>(raw >> 32);
         break;
     }
-    return v;
 }
 
 // Appends UTF-8 text as wide characters; plain ASCII, the common case, without a detour.
@@ -229,7 +246,7 @@ void ReadLayout::Add(CEPROPID id, const StoredProperty* property) {
     } else if (type == CEVT_BLOB) {
         blobs_.back() = property->bytes;
     } else {
-        entry.val = DecodeFixed(type, property->bytes);
+        DecodeFixed(type, property->bytes, entry.val);
     }
 }
 

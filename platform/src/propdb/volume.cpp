@@ -1,5 +1,7 @@
 #include "propdb/volume.h"
 
+#include "core/store_file.h"
+
 #include <platform/errors.h>
 
 namespace platform::propdb {

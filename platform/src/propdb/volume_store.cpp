@@ -426,6 +426,23 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
     return error;
 }
 
+DWORD VolumeStore::WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSql[kLoadRecords], -1, &st, nullptr);
+    if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
+    sqlite3_bind_int64(st, 1, db);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, 1));
+        auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, 1));
+        if (!visit(static_cast<CEOID>(sqlite3_column_int64(st, 0)), std::string_view(bytes ? bytes : "", size))) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    return ErrorFromSqlite(rc);
+}
+
 DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {
     if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
     return NewObject(db, &data, oid);

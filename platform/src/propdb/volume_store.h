@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,6 +85,10 @@ public:
     DWORD RecordParent(CEOID oid, CEOID& parent);
     // Every record of a database, by object id.
     DWORD LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>& records);
+    // Hands every record of a database to `visit` in the order of object ids, straight from
+    // SQLite's row (the bytes are valid during the call only), until `visit` returns false. A
+    // statement of its own per walk, so that `visit` may use the store meanwhile.
+    DWORD WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit);
 
     // Adds a record; ERROR_INVALID_HANDLE when the database is gone.
     DWORD AddRecord(CEOID db, const std::string& data, CEOID& oid);

@@ -168,3 +168,4 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     }
     return TRUE;
 }
+

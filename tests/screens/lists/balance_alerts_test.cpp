@@ -16,6 +16,7 @@
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>
+#include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
 namespace lists_test {
@@ -57,6 +58,26 @@ TEST_F(BalanceAlertsTest, AChangedLimitIsSavedAndItsNotificationFollows) {
     EXPECT_TRUE(Standing(kBalanceAlertClass, kAllAccountsId + kAlertIdOffset).has_value());
     ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+}
+
+TEST_F(BalanceAlertsTest, TheAccountPickerFillsTheAccountColumnOneRowPerAccount) {
+    const AccountRecord savings = AddAccount(L"Savings", L"Bank", Usd());
+    Command(kShowAlerts);
+    // The new-alert row takes the account chosen.
+    platform::test::ClearDrawnTexts();
+    QueueTap(*Cell(2, 1));
+    TapTextWhenShown(L"Savings", 2);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(Grid()->Alerts().GetCount(), 3);
+    EXPECT_EQ(Grid()->Alerts().GetAt(2)->accountId, savings.storedId);
+    // A second row for the same account is refused, without a message.
+    platform::test::ClearDrawnTexts();
+    platform::test::ClearMessageBoxes();
+    QueueTap(*Cell(3, 1));
+    TapTextWhenShown(L"Savings", 2);
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(Grid()->Alerts().GetCount(), 3);
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
 }
 
 TEST_F(BalanceAlertsTest, DeleteAllAndSaveTakesEveryNotificationDown) {

@@ -1,0 +1,137 @@
+#include "propdb_fixture.h"
+
+#include "propdb/volumes.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace propdb_test;
+
+namespace {
+
+// What a walk saw: each record's object id and its UI4 property 1, with its text property 2
+// copied while the bytes were valid.
+struct Seen {
+    std::vector<CEOID> oids;
+    std::vector<DWORD> values;
+    std::vector<std::wstring> texts;
+    std::function<BOOL(CEOID)> then = [](CEOID) { return TRUE; };
+};
+
+BOOL Collect(CEOID oid, const CEPROPVAL* props, WORD count, void* context) {
+    auto& seen = *static_cast<Seen*>(context);
+    seen.oids.push_back(oid);
+    DWORD value = 0;
+    std::wstring text;
+    for (WORD i = 0; i < count; ++i) {
+        if (props[i].propid == Id(1, CEVT_UI4)) value = props[i].val.ulVal;
+        if (props[i].propid == Id(2, CEVT_LPWSTR)) text = props[i].val.lpwstr;
+    }
+    seen.values.push_back(value);
+    seen.texts.push_back(text);
+    return seen.then(oid);
+}
+
+class WalkTest : public VolumeTest {
+protected:
+    void SetUp() override {
+        VolumeTest::SetUp();
+        ASSERT_NE(Create(L"Walked", {{Id(1, CEVT_UI4), 0}}), 0u);
+        h = Open(L"Walked");
+        // Added in the order 30, 10, 20, 40: the sort order differs from the order of addition.
+        for (DWORD v : {30u, 10u, 20u, 40u}) {
+            std::wstring text = L"record " + std::to_wstring(v);
+            oids.push_back(Write(h, {Ui4(1, v), Text(2, text.c_str())}));
+        }
+    }
+    void TearDown() override {
+        h = Db();
+        VolumeTest::TearDown();
+    }
+
+    Db h;
+    std::vector<CEOID> oids;
+};
+
+TEST_F(WalkTest, SeesEveryRecordOnceInTheHandlesOrderWithoutMovingIt) {
+    struct Case {
+        CEPROPID sortProp;
+        std::vector<DWORD> values;
+    };
+    for (const Case& c : {Case{0, {30, 10, 20, 40}}, Case{Id(1, CEVT_UI4), {10, 20, 30, 40}}})
+        for (bool cached : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.sortProp << (cached ? " cached" : " read from the file"));
+            Remount();
+            Db walked = Open(L"Walked", c.sortProp);
+            // A seek reads the database into the layer's cache; the walk then goes over that.
+            CEOID second = cached ? CeSeekDatabase(walked, CEDB_SEEK_BEGINNING, 1, nullptr) : 0;
+            Seen seen;
+            ASSERT_TRUE(CeWalkDatabase(walked, Collect, &seen)) << GetLastError();
+            if (cached) {
+                EXPECT_EQ(CeSeekDatabase(walked, CEDB_SEEK_CURRENT, 0, nullptr), second);
+            }
+            EXPECT_EQ(seen.values, c.values);
+            EXPECT_EQ(seen.oids, Walk(walked));
+            EXPECT_EQ(seen.texts[0], L"record " + std::to_wstring(c.values[0]));
+        }
+}
+
+TEST_F(WalkTest, CallbackEndsTheWalk) {
+    Seen seen;
+    seen.then = [](CEOID) { return FALSE; };
+    ASSERT_TRUE(CeWalkDatabase(h, Collect, &seen));
+    EXPECT_EQ(seen.oids, std::vector<CEOID>{oids[0]});
+}
+
+TEST_F(WalkTest, ChangesMadeDuringTheWalkAreStoredAndNoRecordIsSeenTwice) {
+    for (CEPROPID sortProp : {CEPROPID{0}, Id(1, CEVT_UI4)}) {
+        SCOPED_TRACE(sortProp);
+        Db walked = Open(L"Walked", sortProp);
+        Seen seen;
+        CEOID added = 0;
+        seen.then = [&](CEOID oid) {
+            // At the first record: rewrite it, delete another and add one.
+            if (seen.oids.size() == 1) {
+                EXPECT_EQ(Write(h, {Ui4(1, 15)}, oid), oid);
+                EXPECT_TRUE(CeDeleteRecord(h, oids[3]));
+                added = Write(h, {Ui4(1, 50)});
+                EXPECT_NE(added, 0u);
+            }
+            return TRUE;
+        };
+        ASSERT_TRUE(CeWalkDatabase(walked, Collect, &seen)) << GetLastError();
+        std::vector<CEOID> sorted = seen.oids;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        // The two records left as they were are seen.
+        for (CEOID kept : {oids[1], oids[2]}) EXPECT_NE(std::find(sorted.begin(), sorted.end(), kept), sorted.end());
+
+        Seen after;
+        ASSERT_TRUE(CeWalkDatabase(walked, Collect, &after));
+        EXPECT_EQ(after.oids.size(), 4u);
+        EXPECT_EQ(std::find(after.oids.begin(), after.oids.end(), oids[3]), after.oids.end());
+        EXPECT_NE(std::find(after.oids.begin(), after.oids.end(), added), after.oids.end());
+        // Put the fixture's records back for the next order.
+        EXPECT_TRUE(CeDeleteRecord(h, added));
+        oids[3] = Write(h, {Ui4(1, 40)});
+        EXPECT_EQ(Write(h, {Ui4(1, seen.values[0])}, seen.oids[0]), seen.oids[0]);
+    }
+}
+
+TEST_F(WalkTest, Errors) {
+    Seen seen;
+    EXPECT_FALSE(CeWalkDatabase(h, nullptr, &seen));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(CeWalkDatabase(INVALID_HANDLE_VALUE, Collect, &seen));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    // A damaged record is passed over, and the walk says so at its end.
+    sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
+    std::string sql = "UPDATE pdb_objects SET data = x'0300' WHERE oid = " + std::to_string(oids[2]);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(CeWalkDatabase(h, Collect, &seen));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_CORRUPT));
+    EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[1], oids[3]}));
+}
+
+}  // namespace
