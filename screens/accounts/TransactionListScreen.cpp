@@ -369,6 +369,11 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
     const TransactionRecord source = record;
     const int code = asTemplate ? 2 : 0;
     const DWORD now = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
+    // The copy repeats as its source did, as a series of its own, and is stored as a new entry.
+    auto detach = [] {
+        DetachEntryRecurrence();
+        g_DisplayState.currentTransactionId = 0;
+    };
     if (source.IsTransfer()) {
         auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen));
         Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, code, true);
@@ -378,26 +383,22 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
         form.record.objectId = 0;
         form.record.storedId = 0;
         form.SetDate(now, true);
-    } else {
-        auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen));
-        Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, code, true);
-        if (!screen) return;
-        TransactionForm& form = screen->GetForm();
-        CopyTransactionRecord(form.entry, source);
-        form.entry.objectId = 0;
-        form.entry.storedId = 0;
-        g_DataManager.editSplits.SetTransactionId(0);
-        form.SetDate(now, true);
-        screen->MarkModified();
+        detach();
+        screen->SetTitle();
+        return;
     }
-    // The copy repeats as its source did, as a series of its own.
-    DetachEntryRecurrence();
-    g_DisplayState.currentTransactionId = 0;
-    if (source.IsTransfer()) {
-        if (auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen))) screen->SetTitle();
-    } else if (auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen))) {
-        screen->SetTitle(asTemplate ? kEntryKindTemplate : (source.amount * source.rate >= 0 ? kEntryKindIncome : kEntryKindExpense));
-    }
+    auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen));
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, code, true);
+    if (!screen) return;
+    TransactionForm& form = screen->GetForm();
+    CopyTransactionRecord(form.entry, source);
+    form.entry.objectId = 0;
+    form.entry.storedId = 0;
+    g_DataManager.editSplits.SetTransactionId(0);
+    form.SetDate(now, true);
+    screen->MarkModified();
+    detach();
+    screen->SetTitle(asTemplate ? kEntryKindTemplate : source.amount * source.rate > 0 ? kEntryKindIncome : kEntryKindExpense);
 }
 
 void TransactionListScreen::DeleteSelected() {
