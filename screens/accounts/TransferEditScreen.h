@@ -46,7 +46,11 @@ public:
     // A new transfer template from the account (none for 0 or all accounts).
     void PrepareTemplate(CEOID account);
     void SetTitle();
-    void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
+    // While a template is edited, a template tapped in the list starts a new transfer from it.
+    void SetTemplateMode(LONG flag) {
+        templateFlag_ = flag;
+        similar_.list.SetTemplatePickMode(flag != 0);
+    }
     const CeString& GetTitle() const { return title_; }
     TransferForm& GetForm() { return form_; }
     TransactionListGrid& GetSimilarList() { return similar_.list; }

@@ -196,4 +196,28 @@ TEST_F(SimilarTransactionsTest, WhileATemplateIsEditedOnlyATapOnAnotherStartsANe
     EXPECT_EQ(StoredWithPayee(payee.c_str(), 1).size(), 1u) << "the template stays";
 }
 
+TEST_F(SimilarTransactionsTest, ATransferTemplatePickedFromTheListStartsANewTransfer) {
+    std::vector<TransactionRecord> transferTemplates;
+    for (double amount : {-7.0, -9.0}) {
+        TransactionRecord t = Transfer(checking, savings, amount, Hours(2026, 11, amount < -8 ? 2 : 1));
+        t.templateKind = 1;
+        transferTemplates.push_back(Add(t, true));
+    }
+    g_DataManager.Reload(true, false);
+    Enter(kTransferEditScreen, kEntryKindTemplate, transferTemplates[0].objectId);
+    auto* screen = ScreenOf<TransferEditScreen>(kTransferEditScreen);
+    EXPECT_EQ(screen->GetForm().record.objectId, transferTemplates[0].objectId);
+    Texts listed = ListedAmounts(screen->GetSimilarList());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (Texts{L"-7.00 USD", L"-9.00 USD"}));
+
+    const bool firstSelected = screen->GetSimilarList().GetSelectedId() == transferTemplates[0].objectId;
+    TapText(firstSelected ? L"-9.00 USD" : L"-7.00 USD");
+    platform::test::PumpUntilIdle();
+    EXPECT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(screen->GetForm().record.objectId, 0u);
+    EXPECT_EQ(screen->GetTitle().GetText(), std::wstring(L"New Account Transfer"));
+    Command(kCancel);
+}
+
 }  // namespace
