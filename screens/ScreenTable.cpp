@@ -41,6 +41,7 @@
 #include <screens/reports/OptionsScreen.h>
 #include <screens/reports/PieChartScreen.h>
 #include <screens/reports/QifExportScreen.h>
+#include <screens/reports/QifImportScreen.h>
 
 #include <app/ScreenManager.h>
 
@@ -93,6 +94,7 @@ void RegisterScreens(ScreenManager& screens) {
     screens.RegisterScreen(kOptionsScreen, [] { return new OptionsScreen; });
     screens.RegisterScreen(kOldDataImportScreen, [] { return new OldDataImportScreen; });
     screens.RegisterScreen(kQifExportScreen, [] { return new QifExportScreen; });
+    screens.RegisterScreen(kQifImportScreen, [] { return new QifImportScreen; });
     screens.RegisterOperation(ScreenOperation::MarkDatabaseNotOpened, [&screens](DWORD) {
         if (auto* options = dynamic_cast<OptionsScreen*>(screens.GetScreen(kOptionsScreen))) options->notFoundMode = 1;
     });

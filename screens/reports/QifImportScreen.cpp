@@ -1,0 +1,436 @@
+#include "screens/reports/QifImportScreen.h"
+
+#include "screens/reports/ChartScreenParts.h"
+
+#include "screens/accounts/AccountPickerPopup.h"
+#include "screens/lists/ListScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+#include "screens/lists/PickerPopups.h"
+
+#include <app/AppContext.h>
+#include <app/FileDialogs.h>
+#include <app/MainFrame.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <data/DataManager.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeFontSet.h>
+#include <framework/CeScrollBar.h>
+
+#include <platform/commdlg.h>
+#include <platform/dialog.h>
+#include <platform/input.h>
+#include <platform/menu.h>
+#include <platform/window.h>
+
+namespace {
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
+constexpr UINT kProductName = 32884;
+constexpr DWORD kAllAccounts = 0xFFFFFFFFu;
+
+int Message(UINT textId, UINT style) { return ShowLocalizedMessage(textId, kProductName, style); }
+
+}  // namespace
+
+QifImportScreen::~QifImportScreen() {
+    delete register_;
+    delete lines_;
+    delete hint_;
+    delete bar_;
+    delete title_;
+    delete form_;
+}
+
+void QifImportScreen::CreateControls() {
+    panelCount = 5;
+    panels = new CeElementPanel*[5]{};
+    elementCount = 6;
+    elements = new CeElement*[6]{};
+    barStyle_ = MakeTitleTextStyle();
+    actionsStyle_ = barStyle_;
+    actionsStyle_.alignment = kAlignRight;
+    hintStyle_ = barStyle_;
+    hintStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    hintStyle_.textColor = 0xFF0000;
+    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    formStyle_.shape = kShapeOutline;
+    formStyle_.borderColor = 0;
+    formStyle_.opaque = 0;
+    form_ = new QifImportOptionsForm;
+    form_->SetListener(this);
+    register_ = new AccountRegisterGrid;
+    lines_ = new TransactionListGrid;
+    for (TransactionGrid* list : {static_cast<TransactionGrid*>(register_), static_cast<TransactionGrid*>(lines_)}) {
+        list->SetTransactionList(&g_DataManager.importRows);
+        list->ownerScreen = this;
+    }
+    current_ = register_;
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, barStyle_, barStyle_, L"topinfobar.gif", 33336, nullptr);
+    hint_ = new CeCompositeElement;
+    hint_->style = &hintStyle_;
+    hint_->SetChildCount(1);
+    hint_->GetChild(0)->style = &hintStyle_;
+    hint_->GetChild(0)->text = LoadLocalizedString(33426);
+    hint_->SetListener(this);
+    bar_ = new CeCompositeElement;
+    BuildChartHeader(*bar_, barStyle_, actionsStyle_, 33043, this);
+    elements[0] = register_;
+    elements[1] = lines_;
+    elements[2] = hint_;
+    elements[3] = bar_;
+    elements[4] = title_;
+    elements[5] = form_;
+    OnShow(true);
+}
+
+void QifImportScreen::OnShow(bool flag) {
+    const LONG s = g_DisplayState.displayScale;
+    const int W = g_WorkAreaWidth;
+    const int H = g_WorkAreaHeight;
+    panels[0] = Screens().GetElementPanel(9);
+    panels[1] = Screens().GetElementPanel(8);
+    panels[2] = Screens().GetElementPanel(5);
+    panels[3] = Screens().GetElementPanel(6);
+    panels[4] = Screens().GetElementPanel(7);
+    CeScreen::OnShow(flag);
+    title_->bounds.Set(0, 0, 232 * s, 16 * s);
+    title_->frameRect = title_->bounds;
+    form_->bounds.Set(0, 0, W - 8 * s, (W > H ? 59 : 77) * s);
+    form_->style = &formStyle_;
+    form_->frameRect = form_->bounds;
+    form_->textRect = form_->bounds;
+    form_->textRect.InflateRect(-s, -s, -s, -s);
+    form_->BuildChildren(0, flag);
+    form_->SetListener(this);
+
+    const int rows = (H - (H > W ? 174 : 150) * s) / (12 * s);
+    register_->bounds.Set(0, 0, W - 8 * s, (rows * 12 + 5) * s);
+    lines_->bounds.Set(0, 0, W - 8 * s, (rows * 12 + 2) * s);
+    for (TransactionGrid* list : {static_cast<TransactionGrid*>(register_), static_cast<TransactionGrid*>(lines_)}) {
+        list->frameRect = list->bounds;
+        list->textRect = list->bounds;
+        list->textRect.InflateRect(-s, -s, -s, -s);
+    }
+    register_->SetUpRows(rows, W);
+    lines_->SetUpRows(rows, W);
+
+    // The hint stands where the list is while nothing is staged.
+    if (g_DataManager.importRows.CountLive() > 0) {
+        EmptyPanel(panels[1]);
+        hint_->bounds.Set(0, 0, 0, 0);
+    } else {
+        hint_->bounds.Set(0, 0, W - 16 * s, 18 * s);
+        hint_->frameRect = hint_->bounds;
+        hint_->textRect = hint_->bounds;
+        CeElement* text = hint_->GetChild(0);
+        text->bounds = hint_->bounds;
+        text->textRect.Set(8 * s, s, W - 20 * s, 17 * s);
+    }
+    if (!flag && refreshPending_) {
+        refreshPending_ = false;
+        register_->topRecord = 0;
+        lines_->topRecord = 0;
+        Screens().RefreshCurrentScreen(1, false);
+    }
+}
+
+void QifImportScreen::SelectViewList() {
+    current_ = view == 2 || view == 3 ? static_cast<TransactionGrid*>(lines_) : register_;
+    if (view == 2 || view == 3) lines_->SetSecondColumn(view == 2 ? 0 : 1);
+    TransactionFilter& filter = current_->filter;
+    filter.Reset();
+    filter.tests = FilterFlags;
+    filter.flagMask = kQifStaged;
+    if (account != kAllAccounts) {
+        filter.tests |= FilterAccount | FilterAccountOrNone;
+        filter.accountObjectId = account;
+    }
+}
+
+void QifImportScreen::Activate(bool active, int) {
+    const LONG s = g_DisplayState.displayScale;
+    g_AppContext.SetBackgroundColor(0xE0E0E0);
+    if (g_MainFrame) g_MainFrame->ShowEditMenu(false);
+    if (active) {
+        account = g_DisplayState.GetQifAccountId();
+        if (account == 0) account = kAllAccounts;
+        g_DisplayState.SetQifAccountId(account);
+        SelectViewList();
+        const AccountRecord* record = g_DataManager.accounts.FindById(account);
+        bar_->GetChild(0)->text = record ? CeString(record->name) : CeString();
+        const int x = popupX + 4 * s;
+        if (g_DataManager.importRows.CountLive() == 0) PlaceInPanel(panels[1], *hint_, popupX + 8 * s, popupY + 50 * s);
+        PlaceInPanel(panels[2], *bar_, x, popupY + 3 * s);
+        RECT anchor = bar_->bounds;
+        bar_->MapFromPanel(anchor, true);
+        actionsPoint_.Set(anchor.left + 136 * s, anchor.top, anchor.right, anchor.bottom);
+        PlaceInPanel(panels[0], *current_, x, popupY + 21 * s);
+        const int titleTop = popupY + 8 * s + bar_->bounds.Height() + lines_->bounds.Height();
+        PlaceInPanel(panels[3], *title_, x, titleTop);
+        PlaceInPanel(panels[4], *form_, x, titleTop + title_->bounds.Height());
+        form_->LoadSettings();
+        current_->Layout(false);
+        if (auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen))) {
+            picker->SetIncludeAllAccounts(true);
+            picker->SetSelectedAccount(account);
+        }
+        if (g_FocusWindow) SetFocus(g_FocusWindow);
+    } else {
+        SelectViewList();
+        if (current_->vScrollBar) ShowWindow(current_->vScrollBar->GetHandle(), SW_HIDE);
+        for (int i : {4, 3, 2, 1, 0}) EmptyPanel(panels[i]);
+    }
+    refreshPending_ = true;
+    if (MainFrame* frame = g_MainFrame) {
+        frame->ShowCancelButton(active);
+        frame->ShowDeleteButton(active);
+        frame->ShowSelectAllButton(active);
+        frame->ShowOpenButton(active);
+        frame->ShowInfoButton(active);
+        frame->ShowHelpButton(active);
+        frame->ShowSpacerButton(active);
+        frame->ShowMainMenuButton(true);
+        frame->ShowEditMenu(false);
+    }
+}
+
+int QifImportScreen::StagedShown() const {
+    current_->Layout(false);
+    return current_->GetCount();
+}
+
+void QifImportScreen::ClearImportList() {
+    g_QifEngine.ClearStaging();
+    g_DisplayState.currentTransactionId = 0;
+}
+
+void QifImportScreen::OnClose() {
+    if (StagedShown() > 0) {
+        MessageBeep(0);
+        // Only Yes leaves: No, or a message the program ended, stays with the rows.
+        if (Message(33058, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+        ClearImportList();
+    }
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+}
+
+void QifImportScreen::ImportFile() {
+    wchar_t path[256] = L"UQIF";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = 76;
+    dialog.hwndOwner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
+    dialog.lpstrFilter = L"QIF File (*.QIF)\0*.QIF\0QIF Format Text File (*.TXT)\0*.TXT\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = 256;
+    dialog.lpstrInitialDir = L"\\My Documents\\";
+    dialog.Flags = 0x1006;
+    dialog.lpstrDefExt = L"UQIF";
+    if (!OpenFileDialog(&dialog)) return;
+    const QifReadResult read = g_QifEngine.ReadFile(path, kQifStaged, true);
+    // The summary tells what was read, created and left out, or which line refused the file.
+    HWND owner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
+    MessageBoxW(owner, read.Describe().GetText(), LoadLocalizedString(kProductName).GetText(),
+                MB_OK | (read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    if (!read.Ok()) return;
+    g_DataManager.Reload(true, false);
+    current_->Layout(false);
+    OnShow(false);
+}
+
+void QifImportScreen::DeleteSelectedRow() {
+    const DWORD row = g_DisplayState.currentTransactionId;
+    if (row == 0) return;
+    MessageBeep(0);
+    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
+    g_QifEngine.DeleteStagedRow(row);
+    g_DisplayState.currentTransactionId = 0;
+    Screens().RefreshCurrentScreen(0, false);
+}
+
+void QifImportScreen::ShowSelectedDetails() {
+    if (current_ == lines_) lines_->SetSecondColumn(view == 2 ? 0 : 1);
+    current_->ShowSelectedDetails();
+}
+
+void QifImportScreen::AcceptAll() {
+    if (!ImportAll(account)) return;
+    if (g_DataManager.importRows.CountLive() == 0) {
+        Message(33189, MB_ICONINFORMATION);
+        ClearImportList();
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+        return;
+    }
+    current_->Layout(true);
+}
+
+UINT QifImportScreen::CheckImportAccounts(DWORD target) const {
+    const QifImportChoice choice{form_->walletStoredId, form_->walletObjectId, form_->currencyStoredId,
+                                 form_->currencyObjectId};
+    switch (g_QifEngine.CheckAccept(target, choice)) {
+    case QifAcceptCheck::NoAccount: return 33057;
+    case QifAcceptCheck::NoWallet: return 33393;
+    case QifAcceptCheck::NoCurrency: return 33392;
+    case QifAcceptCheck::NothingToImport: return 33394;
+    case QifAcceptCheck::Ready: break;
+    }
+    return 0;
+}
+
+bool QifImportScreen::ClearRegisterFirst(DWORD target, QifClearMode& mode) {
+    const int clear = Message(33056, MB_YESNO | MB_ICONEXCLAMATION);
+    if (clear == IDNO) {
+        mode = QifClearMode::None;
+        return true;
+    }
+    if (clear != IDYES) return false;
+    g_QifEngine.ComputeImportRange(target, importFirst, importLast);
+    mode = QifClearMode::All;
+    if (!g_QifEngine.HasChangedInRange(target)) return true;
+    const int keep = Message(33054, MB_YESNO);
+    if (keep != IDYES && keep != IDNO) return false;
+    if (keep == IDYES) mode = QifClearMode::KeepChanged;
+    return true;
+}
+
+bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
+    const QifImportChoice choice{form_->walletStoredId, form_->walletObjectId, form_->currencyStoredId,
+                                 form_->currencyObjectId};
+    if (!g_QifEngine.AcceptRows(target, choice, mode).ok) {
+        Message(33431, MB_ICONEXCLAMATION);
+        return false;
+    }
+    g_DataManager.Reload(false, false);
+    return true;
+}
+
+bool QifImportScreen::ImportAll(DWORD target) {
+    if (const UINT stop = CheckImportAccounts(target)) {
+        Message(stop, stop == 33057 ? MB_OK : MB_ICONINFORMATION);
+        return false;
+    }
+    QifClearMode mode = QifClearMode::None;
+    if (!ClearRegisterFirst(target, mode)) return false;
+    return ImportInto(target, mode);
+}
+
+void QifImportScreen::PickAccount() {
+    DWORD chosen = account;
+    if (!PickChartAccount(bar_->GetChild(0), chosen)) return;
+    g_DisplayState.SetQifAccountId(chosen);
+    Screens().RefreshCurrentScreen(1, false);
+}
+
+void QifImportScreen::OnActionsMenu() {
+    HMENU menu = Screens().GetPopupMenu(8);
+    if (!menu) return;
+    HWND owner = g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr;
+    const BOOL result = TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, actionsPoint_.left,
+                                         actionsPoint_.top, owner, nullptr);
+    const int chosen = result > 0 ? static_cast<int>(result) : 0;
+    if (chosen >= 1 && chosen <= 3 && chosen != view) {
+        CheckMenuItem(menu, static_cast<UINT>(view), MF_BYCOMMAND | MF_UNCHECKED);
+        CheckMenuItem(menu, static_cast<UINT>(chosen), MF_BYCOMMAND | MF_CHECKED);
+        view = chosen;
+        EmptyPanel(panels[0]);
+        SelectViewList();
+        const LONG s = g_DisplayState.displayScale;
+        PlaceInPanel(panels[0], *current_, popupX + 4 * s, popupY + 21 * s);
+        current_->Layout(true);
+        Screens().RefreshCurrentScreen(0, false);
+    } else if (chosen == 5) {
+        MessageBeep(0);
+        ImportAll(account);
+        Screens().RefreshCurrentScreen(0, false);
+    } else if (chosen == 7) {
+        ClearImportList();
+        if (current_->vScrollBar) ShowWindow(current_->vScrollBar->GetHandle(), SW_HIDE);
+        Screens().RefreshCurrentScreen(0, false);
+    }
+}
+
+bool QifImportScreen::MayChangeFormat(int chosen, int current) {
+    if (chosen == current || StagedShown() == 0) return true;
+    if (Message(33337, MB_YESNO) != IDYES) return false;
+    ClearImportList();
+    SelectViewList();
+    current_->Layout(true);
+    return true;
+}
+
+void QifImportScreen::ChooseFormat(bool number) {
+    const int arrow = number ? QifImportOptionsForm::kNumberArrow : QifImportOptionsForm::kDateArrow;
+    const int chosen = static_cast<int>(TrackChartMenu(number ? 19 : 18, *form_->GetChild(arrow), TPM_RIGHTALIGN));
+    if (chosen == 0) return;
+    if (!MayChangeFormat(chosen, number ? form_->numberFormat : form_->dateFormat)) return;
+    if (number)
+        form_->SetNumberFormat(chosen);
+    else
+        form_->SetDateFormat(chosen);
+    form_->StoreFormats();
+}
+
+void QifImportScreen::RunFormPicker(bool currency) {
+    CeScreen* picker = Screens().GetScreen(currency ? kCurrencyPickerScreen : kWalletPickerScreen);
+    if (!picker) return;
+    if (auto* currencies = dynamic_cast<CurrencyPickerPopup*>(picker))
+        currencies->SetSelectedCurrency(form_->currencyObjectId);
+    if (auto* wallets = dynamic_cast<WalletPickerPopup*>(picker)) wallets->includeAll = 0;
+    LowerInputPanel();
+    picker->OnShow(true);
+    picker->PlacePopupNearOr(
+        form_->GetChild(currency ? QifImportOptionsForm::kCurrencyArrow : QifImportOptionsForm::kWalletArrow),
+        form_->GetChild(currency ? QifImportOptionsForm::kCurrencyValue : QifImportOptionsForm::kWalletValue));
+    picker->Activate(true, 0);
+    // Only a row chosen (0 or more) counts; a pop-up the program ended is no choice.
+    const int chosen = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+    if (chosen < 0) return;
+    if (currency)
+        form_->SetCurrencyByIndex(chosen);
+    else
+        form_->SetWalletByIndex(chosen);
+}
+
+bool QifImportScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element == bar_) {
+        pressedElement_ = bar_;
+        pressedChild_ = bar_->HitTest(x, y);
+        return true;
+    }
+    if (element != form_) return false;
+    EndSharedEdit();
+    pressedElement_ = form_;
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
+
+bool QifImportScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    const int pressed = pressedChild_;
+    const CeElement* pressedElement = pressedElement_;
+    pressedChild_ = -1;
+    pressedElement_ = nullptr;
+    if (pressed < 0 || element != pressedElement) return false;
+    if (element == form_ && form_->HitTest(x, y) == pressed) {
+        switch (pressed) {
+        case QifImportOptionsForm::kCurrencyValue:
+        case QifImportOptionsForm::kCurrencyArrow: RunFormPicker(true); break;
+        case QifImportOptionsForm::kWalletValue:
+        case QifImportOptionsForm::kWalletArrow: RunFormPicker(false); break;
+        case QifImportOptionsForm::kDateValue:
+        case QifImportOptionsForm::kDateArrow: ChooseFormat(false); break;
+        case QifImportOptionsForm::kNumberValue:
+        case QifImportOptionsForm::kNumberArrow: ChooseFormat(true); break;
+        default: break;
+        }
+    } else if (element == bar_ && bar_->HitTest(x, y) == pressed) {
+        if (pressed == 0) PickAccount();
+        if (pressed == 1) OnActionsMenu();
+    }
+    return false;
+}

@@ -1,0 +1,293 @@
+// The QIF import screen driven as a user drives it: opened from the program menu, a file chosen
+// with the Open button, the views, account, wallet and currency chosen by taps, the rows
+// accepted with Select All and the questions answered; checked in the stored data, the import
+// list and what the screen shows.
+#include "lists_fixture.h"
+#include "picker_taps.h"
+#include "qif_fixtures.h"
+
+#include <screens/reports/ChartScreenIds.h>
+#include <screens/reports/QifImportScreen.h>
+
+#include <screens/lists/ListScreenIds.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+
+#include <platform/commdlg.h>
+#include <platform/dialog.h>
+#include <platform/host.h>
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
+#include <platform/test/screen.h>
+
+#include <fstream>
+
+namespace {
+
+using lists_test::ListsTest;
+
+constexpr UINT kOpen = 32852, kSelectAll = 32854, kDelete = 32850, kCancel = 32838;
+
+class QifImportScreenTest : public ListsTest {
+protected:
+    void SetUp() override {
+        ListsTest::SetUp();
+        checking_ = AddAccount(L"Checking");
+        // Nothing chosen on a QIF screen yet in this run (the display state outlives a test).
+        g_DisplayState.SetQifAccountId(0);
+        g_DisplayState.SetQifImportWalletId(0);
+        g_DisplayState.SetQifImportCurrencyId(0);
+        SetSetting(L"QIFDate", 2);
+        Command(32774);
+        ASSERT_EQ(CurrentScreen(), kQifImportScreen);
+    }
+
+    static QifImportScreen& Screen() { return *ScreenOf<QifImportScreen>(kQifImportScreen); }
+    static int Shown() {
+        Screen().CurrentList()->Layout(false);
+        return Screen().CurrentList()->GetCount();
+    }
+    static int Staged() { return g_DataManager.importRows.CountLive(); }
+
+    // Open with the file laid into "\My Documents" first; the summary is acknowledged.
+    static void Open(const char* name, const std::string& bytes) {
+        std::ofstream(platform::DeviceFolder() / "My Documents" / name, std::ios::binary) << bytes;
+        platform::test::AnswerDialog({{{platform::kFileNameField, std::wstring(name, name + strlen(name))}}, IDOK});
+        Answer(IDOK);
+        Command(kOpen);
+    }
+
+    // A tap on the child, then on the picker's row showing `text`.
+    static void PickWith(const CeElement& child, int picker, const std::wstring& text) {
+        QueueTap(child);
+        TapPickerRowWhenShown(picker, text);
+        platform::test::PumpUntilIdle();
+    }
+    static void ChooseAccount(const std::wstring& name) {
+        PickWith(*Screen().AccountBar()->GetChild(0), kAccountPickerScreen, name);
+    }
+    static void ChooseWallet() {
+        PickWith(*Screen().Form()->GetChild(QifImportOptionsForm::kWalletArrow), kWalletPickerScreen, L"Default");
+    }
+    static void ChooseCurrency(const wchar_t* code) {
+        PickWith(*Screen().Form()->GetChild(QifImportOptionsForm::kCurrencyValue), kCurrencyPickerScreen, code);
+    }
+    // The staged single-account file, the account, the wallet and USD chosen.
+    static void ReadyToAccept(const std::wstring& account = L"Checking") {
+        Open("Single.QIF", qif_fixtures::kSingleAccount);
+        ChooseAccount(account);
+        ChooseWallet();
+        ChooseCurrency(L"USD");
+    }
+
+    static double Balance(const AccountRecord& account) {
+        double sum = 0;
+        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
+            const TransactionRecord& t = *g_DataManager.transactions.GetAt(i);
+            if (t.objectId != 0 && t.accountObjectId == account.objectId) sum += t.amount;
+        }
+        return sum;
+    }
+    static std::wstring LastMessage() { return MessageTexts().empty() ? L"" : MessageTexts().back(); }
+
+    AccountRecord checking_;
+};
+
+TEST_F(QifImportScreenTest, AFileIsShownInEachViewAndAcceptedIntoTheChosenAccount) {
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Tap on folder icon to select QIF file").has_value());
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    EXPECT_NE(LastMessage().find(L"4 transactions read"), std::wstring::npos) << LastMessage();
+    EXPECT_EQ(Staged(), 4);
+    EXPECT_EQ(Screen().CurrentList(), Screen().RegisterList());
+    EXPECT_EQ(Shown(), 4);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Corner Grocer").has_value());
+    for (UINT item : {2u, 3u, 1u}) {
+        platform::test::AnswerPopupMenu(item);
+        TapText(L"Actions");
+        EXPECT_EQ(Screen().view, static_cast<int>(item));
+        EXPECT_EQ(Screen().CurrentList(), item == 1 ? static_cast<TransactionGrid*>(Screen().RegisterList())
+                                                    : Screen().TransactionList());
+        EXPECT_EQ(Shown(), 4) << item;
+    }
+
+    ChooseAccount(L"Checking");
+    EXPECT_EQ(Screen().account, checking_.objectId);
+    ChooseWallet();
+    ChooseCurrency(L"EUR");
+    EXPECT_EQ(Screen().Form()->GetChild(QifImportOptionsForm::kCurrencyValue)->text.GetText(), std::wstring(L"EUR"));
+    Answer(IDNO);   // no clearing
+    Answer(IDOK);   // all accepted
+    Command(kSelectAll);
+    EXPECT_EQ(LastMessage(), L"All imported transactions has been accepted.");
+    EXPECT_NE(CurrentScreen(), kQifImportScreen);
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_NEAR(Balance(checking_), 1084.33, 0.001);  // worked out in the fixture
+    const DWORD eur = CurrencyId(L"EUR");
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
+        const TransactionRecord& t = *g_DataManager.transactions.GetAt(i);
+        if (t.objectId == 0 || t.accountObjectId != checking_.objectId) continue;
+        EXPECT_EQ(t.flags, 4u);
+        EXPECT_EQ(t.currencyId, eur);
+        EXPECT_EQ(t.walletId, DefaultWallet());
+    }
+}
+
+TEST_F(QifImportScreenTest, EachMissingChoiceStopsTheAcceptWithItsMessage) {
+    Answer(IDOK);
+    Command(kSelectAll);
+    EXPECT_EQ(LastMessage(), L"Please specify wallet for imported transactions.") << "nothing staged";
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    Answer(IDOK);
+    Command(kSelectAll);
+    EXPECT_EQ(LastMessage(), L"Please select an account to import into.") << "rows of no account, all accounts";
+    ChooseAccount(L"Checking");
+    Answer(IDOK);
+    Command(kSelectAll);
+    EXPECT_EQ(LastMessage(), L"Please specify wallet for imported transactions.");
+    ChooseWallet();
+    Answer(IDOK);
+    Command(kSelectAll);
+    EXPECT_EQ(LastMessage(), L"Please specify currency for imported transactions.");
+    EXPECT_EQ(Staged(), 4);
+    EXPECT_NEAR(Balance(checking_), 0.0, 0.001);
+
+    // The choices outlive the visit.
+    Answer(IDYES);
+    Command(kCancel);
+    Command(32774);
+    EXPECT_EQ(Screen().account, checking_.objectId);
+    EXPECT_EQ(Screen().Form()->walletObjectId, g_DataManager.wallets.GetAt(0, false)->objectId);
+    EXPECT_TRUE(Screen().Form()->GetChild(QifImportOptionsForm::kCurrencyValue)->text.IsEmpty());
+}
+
+// Yes to clearing the register first: the account's transactions of the imported dates go,
+// those changed on the handheld and not exported stay only when the user keeps them.
+TEST_F(QifImportScreenTest, ClearingFirstKeepsTheChangedOnesOnlyWhenAsked) {
+    struct Case {
+        int keep;
+        double balance;
+    };
+    // Fixture rows: 1084.33. In range: -7 created here (flag 32), -3 imported (flag 4); out of
+    // range -100 stays either way.
+    for (const Case& c : {Case{IDYES, 1084.33 - 7 - 100}, Case{IDNO, 1084.33 - 100}}) {
+        const AccountRecord account = AddAccount(c.keep == IDYES ? L"Kept" : L"Cleared");
+        TransactionRecord created = Transaction(account, -7.0, Hours(2003, 1, 10));
+        created.flags = 32;
+        Add(created);
+        TransactionRecord imported = Transaction(account, -3.0, Hours(2003, 1, 12));
+        imported.flags = 4;
+        Add(imported);
+        TransactionRecord before = Transaction(account, -100.0, Hours(2002, 12, 31));
+        before.flags = 4;
+        Add(before);
+        Command(32774);
+        ReadyToAccept(account.name);
+        // A question the program ended is no answer: nothing is cleared or stored.
+        Answer(0);
+        Command(kSelectAll);
+        EXPECT_EQ(Staged(), 4);
+        EXPECT_NEAR(Balance(account), -110.0, 0.001);
+
+        Answer(IDYES);   // clear first
+        Answer(c.keep);  // keep the changed ones?
+        Answer(IDOK);
+        Command(kSelectAll);
+        EXPECT_NEAR(Balance(account), c.balance, 0.001) << c.keep;
+        EXPECT_EQ(Staged(), 0);
+    }
+}
+
+TEST_F(QifImportScreenTest, ADeletedRowIsNotStored) {
+    ReadyToAccept();
+    TapText(L"City Power");
+    Answer(IDYES);
+    Command(kDelete);
+    EXPECT_EQ(LastMessage(), L"Are you sure you want to delete this transaction?");
+    EXPECT_EQ(Staged(), 3);
+    Answer(IDNO);
+    Answer(IDOK);
+    Command(kSelectAll);
+    EXPECT_NEAR(Balance(checking_), 1084.33 + 250.0, 0.001);
+}
+
+TEST_F(QifImportScreenTest, LeavingWithRowsStagedAsksAndOnlyYesEmptiesTheList) {
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    // No, and a question the program ended, both stay.
+    for (int answer : {IDNO, 0}) {
+        Answer(answer);
+        Command(kCancel);
+        EXPECT_EQ(LastMessage(), L"There are transactions to be imported. Do you want to leave this screen?");
+        EXPECT_EQ(CurrentScreen(), kQifImportScreen) << answer;
+        EXPECT_EQ(Staged(), 4);
+    }
+    Answer(IDYES);
+    Command(kCancel);
+    EXPECT_NE(CurrentScreen(), kQifImportScreen);
+    EXPECT_EQ(Staged(), 0);
+}
+
+TEST_F(QifImportScreenTest, AnotherDateOrderWithRowsStagedAsksFirst) {
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    const size_t asked = MessageTexts().size();
+    platform::test::AnswerPopupMenu(2);
+    TapElement(*Screen().Form()->GetChild(QifImportOptionsForm::kDateArrow));
+    EXPECT_EQ(MessageTexts().size(), asked) << "the same order asks nothing";
+    Answer(IDNO);
+    platform::test::AnswerPopupMenu(3);
+    TapElement(*Screen().Form()->GetChild(QifImportOptionsForm::kDateValue));
+    EXPECT_EQ(LastMessage(), L"List of imported transactions will be cleared. Are you sure you want to do this?");
+    EXPECT_EQ(Setting(L"QIFDate"), 2u);
+    EXPECT_EQ(Staged(), 4);
+    Answer(IDYES);
+    platform::test::AnswerPopupMenu(3);
+    TapElement(*Screen().Form()->GetChild(QifImportOptionsForm::kDateValue));
+    EXPECT_EQ(Setting(L"QIFDate"), 3u);
+    EXPECT_EQ(Staged(), 0);
+}
+
+TEST_F(QifImportScreenTest, AWriteFailureWhileAcceptingChangesNothing) {
+    TransactionRecord kept = Transaction(checking_, -7.0, Hours(2003, 1, 10));
+    Add(kept);
+    ReadyToAccept();
+    RefuseWrites(true);
+    Answer(IDYES);  // clear first
+    Answer(IDNO);   // the one created here goes too
+    Answer(IDOK);
+    Command(kSelectAll);
+    RefuseWrites(false);
+    EXPECT_EQ(LastMessage(), L"The imported transactions could not be stored. Nothing was changed.");
+    EXPECT_EQ(CurrentScreen(), kQifImportScreen);
+    EXPECT_EQ(Staged(), 4);
+    g_DataManager.Reload(true, false);
+    EXPECT_NEAR(Balance(checking_), -7.0, 0.001);
+}
+
+TEST_F(QifImportScreenTest, TheActionsMenuClearsWithoutQuestionAndAutoImportsStaying) {
+    ReadyToAccept();
+    const size_t asked = MessageTexts().size();
+    platform::test::AnswerPopupMenu(7);
+    TapText(L"Actions");
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_EQ(MessageTexts().size(), asked);
+
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    Answer(IDNO);
+    platform::test::AnswerPopupMenu(5);
+    TapText(L"Actions");
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_NEAR(Balance(checking_), 1084.33, 0.001);
+    EXPECT_EQ(CurrentScreen(), kQifImportScreen);
+}
+
+TEST_F(QifImportScreenTest, ARefusedFileIsReportedWithItsLineAndStagesNothing) {
+
+    Open("Cut.QIF", "!Account\nNNew One\nTBank\n^\n!Type:Bank\nD1/5'03\nT-1.00\n");
+    EXPECT_NE(LastMessage().find(L"Line"), std::wstring::npos) << LastMessage();
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"New One"), nullptr) << "the account the file names is not made";
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Tap on folder icon to select QIF file").has_value());
+}
+
+}  // namespace
