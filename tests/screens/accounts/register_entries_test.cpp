@@ -18,6 +18,7 @@
 #include <platform/test/screen.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -108,6 +109,40 @@ TEST_F(RegisterEntriesTest, DuplicateSavesANewEntryDatedTodayAndLeavesItsSourceA
         Command(32838);
     }
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -160.0);
+}
+
+TEST_F(RegisterEntriesTest, ADuplicatedSplitEntryCarriesItsRows) {
+    const CategoryRecord home = AddCategory(L"Home");
+    TransactionRecord shop = Transaction(checking, -100.0, Hours(2026, 12, 7), &food);
+    shop.payee = L"Shop";
+    const TransactionRecord stored = Add(shop);
+    SplitTable rows;
+    for (const auto& [order, category, amount] : {std::tuple{1u, food.storedId, -60.0}, {2u, home.storedId, -40.0}}) {
+        SplitRecord row;
+        row.order = order;
+        row.categoryId = category;
+        row.amount = amount;
+        rows.Add(row, true);
+    }
+    rows.SetTransactionId(stored.storedId);
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+
+    OpenList();
+    TapText(L"Shop");
+    TapButton(kDuplicateButton);
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    Command(kSave);
+    const std::vector<TransactionRecord> shops = Stored(L"Shop");
+    ASSERT_EQ(shops.size(), 2u);
+    const TransactionRecord& copy = shops[0].storedId == stored.storedId ? shops[1] : shops[0];
+    EXPECT_EQ(copy.hasSplits, 2u);
+    SplitTable copied;
+    g_DataManager.allSplits.CollectForTransaction(copy.storedId, copied);
+    ASSERT_EQ(copied.GetCount(), 2);
+    EXPECT_EQ(copied.GetAt(0)->categoryId, food.storedId);
+    EXPECT_DOUBLE_EQ(copied.GetAt(0)->amount, -60.0);
+    EXPECT_EQ(copied.GetAt(1)->categoryId, home.storedId);
+    EXPECT_DOUBLE_EQ(copied.GetAt(1)->amount, -40.0);
 }
 
 TEST_F(RegisterEntriesTest, EditOpensTheSelectedEntryOnTheScreenOfItsKind) {
