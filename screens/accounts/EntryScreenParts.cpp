@@ -74,16 +74,16 @@ void EndEntryPopups() {
             if (CeElementPanel* panel = popup->GetPanel(0)) panel->EndPopupByProgram();
 }
 
-void ShowEntryButtons(bool active, bool stored) {
+void ShowEntryButtons(bool active, bool listed) {
     if (!g_MainFrame) return;
     g_MainFrame->ShowEditMenu(true);
     for (auto show : {&MainFrame::ShowSaveButton, &MainFrame::ShowCancelButton, &MainFrame::ShowNewItemButton,
                       &MainFrame::ShowSpacerButton, &MainFrame::ShowSecondSpacerButton, &MainFrame::ShowHelpButton,
                       &MainFrame::ShowMainMenuButton})
         (g_MainFrame->*show)(active);
-    // A stored entry can be deleted and copied over; a new one has nothing to delete.
-    g_MainFrame->ShowDeleteButton(active && stored);
-    g_MainFrame->ShowDuplicateButton(active && stored);
-    g_MainFrame->ShowInfoButton(false);
+    // Duplicate and Info act on the entry selected in the similar-transactions list.
+    g_MainFrame->ShowDeleteButton(active && listed);
+    g_MainFrame->ShowDuplicateButton(active && listed);
+    g_MainFrame->ShowInfoButton(active && listed);
     g_MainFrame->ShowDoneButton(1);
 }

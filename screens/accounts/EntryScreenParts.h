@@ -28,5 +28,6 @@ void OpenEntryPage(int page, int entry, const CeString& title);
 // as the program does.
 void EndEntryPopups();
 // The menu-bar buttons of an entry screen: Save, Cancel, New Item, the spacers, Help and the
-// program menu while active; Delete and Duplicate for a stored entry; the title bar's OK.
-void ShowEntryButtons(bool active, bool stored);
+// program menu while active; Delete, Duplicate and Info while the similar-transactions list
+// holds an entry; the title bar's OK.
+void ShowEntryButtons(bool active, bool listed);

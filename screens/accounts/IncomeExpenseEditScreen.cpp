@@ -52,10 +52,11 @@ IncomeExpenseEditScreen::IncomeExpenseEditScreen() {
 IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
 
 void IncomeExpenseEditScreen::CreateControls() {
-    panels = new CeElementPanel*[2]{Screens().GetElementPanel(5), Screens().GetElementPanel(9)};
-    panelCount = 2;
-    elements = new CeElement*[2]{&tabs_, &form_};
-    elementCount = 2;
+    panels = new CeElementPanel*[4]{Screens().GetElementPanel(5), Screens().GetElementPanel(9),
+                                    Screens().GetElementPanel(6), Screens().GetElementPanel(10)};
+    panelCount = 4;
+    elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
+    elementCount = 4;
     form_.SetListener(this);
     form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
     BuildEntryPageTabs(tabs_, 0, CeString(), this);
@@ -66,10 +67,13 @@ void IncomeExpenseEditScreen::CreateControls() {
 void IncomeExpenseEditScreen::OnShow(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(9);
+    panels[2] = Screens().GetElementPanel(6);
+    panels[3] = Screens().GetElementPanel(10);
     EndSharedEdit();
     CeScreen::OnShow(flag);
     const int s = Scale();
     const int height = g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145;
+    similar_.Layout(33035, 244);
     form_.style = &frameStyle_;
     form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, height * s);
     form_.frameRect = form_.bounds;
@@ -123,6 +127,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
             GetWindowRect(panels[1]->GetHandle(), &window);
             form_.sourceRect = window;
         }
+        similar_.Place(panels[2], panels[3], popupX + 4 * s, popupY + 5 * s + tabs_.bounds.Height() + form_.bounds.Height());
 
         LONG kind = code;
         if (code == 0 && g_DisplayState.currentTransactionId != 0)
@@ -157,15 +162,24 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
+        RefillSimilar(FilterTransferAccount | FilterKind);
+        // The first earlier entry becomes the current transaction (Duplicate's source); a
+        // selection made here never starts a new entry from a template.
+        similar_.list.SelectRow(similar_.list.headerRows);
         if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
     } else {
         g_DisplayState.currentTransactionId = form_.entry.objectId;
         EndSharedEdit();
-        EmptyPanel(panels[0]);
-        EmptyPanel(panels[1]);
+        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
     shown_ = 1;
-    ShowEntryButtons(active, form_.entry.objectId != 0);
+    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+}
+
+void IncomeExpenseEditScreen::RefillSimilar(DWORD tests) {
+    const CEOID account = form_.entry.accountObjectId ? form_.entry.accountObjectId : g_DisplayState.GetCurrentAccountId();
+    similar_.Refill(this, account, tests, templateFlag_);
+    ShowEntryButtons(true, similar_.GetCount() > 0);
 }
 
 void IncomeExpenseEditScreen::ActOnField(int child) {
@@ -251,7 +265,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                     form_.SetAccount(picker->GetSelectedAccount(), true, true);
                     form_.UpdateRate(true);
                     modified_ = 1;
-                    ShowEntryButtons(true, form_.entry.objectId != 0);
+                    RefillSimilar(FilterTransferAccount | FilterKind);
                 }
             }
             break;
@@ -278,6 +292,8 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                 if (RunEntryPicker(kPayeePickerScreen, form_, kFormPayeeButton, kFormPayee) >= 0) {
                     form_.SetPayee(picker->Grid()->GetSelectedPayee(), true);
                     modified_ = 1;
+                    // Templates and entries alike.
+                    RefillSimilar(FilterTransferAccount);
                 }
             }
             break;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "screens/accounts/PageTabStrip.h"
+#include "screens/accounts/SimilarTransactions.h"
 #include "screens/accounts/TransactionForm.h"
 
 #include <framework/CeInputTarget.h>
@@ -41,6 +42,8 @@ public:
     // Duplicate: the display state's current transaction copied into the entry being edited,
     // which keeps its own identity and starts a recurrence of its own.
     void OnCopyFromPast() override;
+    // Info: the details of the entry selected in the similar-transactions list.
+    void OnCommand32853() override { similar_.list.ShowSelectedDetails(); }
 
     bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
@@ -52,16 +55,26 @@ public:
     void PrepareTemplate(CEOID account);
     // The title for a kind: an income, expense or template, new or edited.
     void SetTitle(LONG kind);
-    void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
+    // While a template is edited, a template tapped in the list starts a new entry from it.
+    void SetTemplateMode(LONG flag) {
+        templateFlag_ = flag;
+        similar_.list.SetTemplatePickMode(flag != 0);
+    }
+    // The entry differs from what is stored (a copy filled in by another screen).
+    void MarkModified() { modified_ = 1; }
     LONG GetTemplateMode() const { return templateFlag_; }
 
     TransactionForm& GetForm() { return form_; }
     PageTabStrip& GetTabs() { return tabs_; }
+    TransactionListGrid& GetSimilarList() { return similar_.list; }
     const CeString& GetTitle() const { return title_; }
 
 private:
     // What a tap on a form child does (the pen went down and up on it).
     void ActOnField(int child);
+    // The list of the entry's account (the current account for none) and template kind;
+    // Delete, Duplicate and Info follow what it holds.
+    void RefillSimilar(DWORD tests);
 
     BYTE shown_ = 0;
     BYTE modified_ = 0;
@@ -71,4 +84,5 @@ private:
     CeTextStyle frameStyle_;
     PageTabStrip tabs_;
     TransactionForm form_;
+    SimilarTransactions similar_;
 };

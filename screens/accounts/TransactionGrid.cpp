@@ -127,19 +127,29 @@ bool TransactionGrid::ShowActionMenu(int x, int y, CeElement* element) {
     HMENU menu = screens.GetPopupMenu(templates ? kTemplateActionMenu : kActionMenu);
     if (!menu) return true;
     const bool onEntry = element && element->hitRecord >= 0;
-    for (UINT position = 1; position <= 3; ++position)
-        EnableMenuItem(menu, position, MF_BYPOSITION | (onEntry ? MF_ENABLED : MF_GRAYED));
     const bool qifImport = ownerScreen && ownerScreen == screens.GetScreen(kQifImportScreen);
+    // The list of an entry screen: its Duplicate copies the held entry into the entry being
+    // edited; the actions of the transaction list screen would work on that screen's panels.
+    const bool entryScreen = ownerScreen && ownerScreen != list && !qifImport;
+    constexpr UINT kDuplicatePosition = 2;
+    for (UINT position = 1; position <= 3; ++position) {
+        const bool enabled = onEntry && (!entryScreen || position == kDuplicatePosition);
+        EnableMenuItem(menu, position, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
     if (!templates) {
         for (UINT position = 0; position <= 2; ++position)
             if (qifImport || position == 0)
-                EnableMenuItem(menu, position, MF_BYPOSITION | (qifImport ? MF_GRAYED : MF_ENABLED));
-        if (!qifImport && g_MainFrame) g_MainFrame->UpdateTemplateMenuItems();
+                EnableMenuItem(menu, position, MF_BYPOSITION | (qifImport || entryScreen ? MF_GRAYED : MF_ENABLED));
+        if (!qifImport && !entryScreen && g_MainFrame) g_MainFrame->UpdateTemplateMenuItems();
     }
     CeElementPanel* panel = GetOwner();
     const int chosen = static_cast<int>(TrackPopupMenuEx(menu, TPM_CENTERALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, x, y,
                                                          panel ? panel->GetHandle() : nullptr, nullptr));
     if (chosen <= 0) return true;
+    if (entryScreen) {
+        if (chosen == 8) ownerScreen->OnCopyFromPast();
+        return true;
+    }
     if (chosen == 9) {
         if (qifImport)
             ownerScreen->OnDelete();

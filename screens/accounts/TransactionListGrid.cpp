@@ -150,10 +150,20 @@ void TransactionListGrid::StyleRow(int r) {
 
 void TransactionListGrid::OnSelectionChanged() {
     TransactionGrid::OnSelectionChanged();
+    if (tapping_ && templatePick_ && RecordAt(selectedRecord)) pickPending_ = true;
+}
+
+bool TransactionListGrid::OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) {
+    tapping_ = true;
+    pickPending_ = held_ = false;
+    const bool handled = TransactionGrid::OnPenDown(keyFlags, x, y, element);
+    tapping_ = false;
+    if (!pickPending_ || held_) return handled;
+    pickPending_ = false;
     const TransactionRecord* entry = RecordAt(selectedRecord);
-    if (!entry || !templatePick_) return;
     auto* list = dynamic_cast<TransactionListScreen*>(g_AppContext.GetScreenManager().GetScreen(10));
-    if (list) list->NewFromTemplate(*entry);
+    if (entry && list) list->NewFromRecord(*entry, false);
+    return handled;
 }
 
 bool TransactionListGrid::OnActivate(WPARAM, int, int, CeElement* element) {
@@ -175,5 +185,6 @@ int TransactionListGrid::ColumnToSortField(int column) const {
 }
 
 bool TransactionListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
+    held_ = true;
     return ShowActionMenu(x, y, element);
 }

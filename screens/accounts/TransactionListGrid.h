@@ -25,9 +25,10 @@ public:
     void ResetCellRects() override;
     void FillRows() override;
     void StyleRow(int row) override;
-    // The selected entry becomes the current transaction; in template pick mode a new entry
-    // is made from it.
+    // The selected entry becomes the current transaction; in template pick mode a tap that
+    // selects it makes a new entry from it (a selection by the program or a hold never does).
     void OnSelectionChanged() override;
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnActivate(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
 
@@ -43,5 +44,10 @@ private:
 
     int secondColumn_ = 0;
     bool templatePick_ = false;
+    // Set during a pen down: a template selected then is picked once the pen down ends, unless
+    // it turned into a hold.
+    bool tapping_ = false;
+    bool pickPending_ = false;
+    bool held_ = false;
     CeTextStyle styles_[kStyleCount];
 };

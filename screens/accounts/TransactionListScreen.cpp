@@ -1,6 +1,11 @@
 #include "screens/accounts/TransactionListScreen.h"
 
+#include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/AmountText.h"
+#include "screens/accounts/EntryScreenIds.h"
+#include "screens/accounts/EntryState.h"
+#include "screens/accounts/IncomeExpenseEditScreen.h"
+#include "screens/accounts/TransferEditScreen.h"
 #include "screens/accounts/ListHelpers.h"
 
 #include <app/AppContext.h>
@@ -258,14 +263,18 @@ bool TransactionListScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* el
 }
 
 void TransactionListScreen::PickAccount() {
-    // The account picker belongs to the reference lists; until it is there nothing changes.
-    CeScreen* picker = Screens().GetScreen(kAccountPickerScreen);
+    auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen));
     if (!picker) return;
+    picker->SetSelectedAccount(g_DisplayState.GetCurrentAccountId());
     picker->OnShow(true);
     picker->PlacePopupNear(topStrip_->GetChild(0));
     picker->Activate(true, 0);
     const int result = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+    // Only a real choice of another account changes the list; the program's own end is none.
     if (result < 0) return;
+    const DWORD picked = picker->GetSelectedAccount();
+    if (picked == g_DisplayState.GetCurrentAccountId()) return;
+    g_DisplayState.SetCurrentAccountId(picked);
     ShowGrid(ApplyView());
     UpdateAccountTab(true);
 }
@@ -308,28 +317,28 @@ void TransactionListScreen::ShowNewMenu(int x, int y) {
     if (chosen == 2 || chosen == 4 || chosen == 6) Screens().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 2, true);
 }
 
-void TransactionListScreen::NewIncome() {
-    if (!HasAccount()) return;
-    g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 4, true);
-}
+void TransactionListScreen::NewIncome() { NewIncomeOrExpense(kEntryKindIncome); }
 
-void TransactionListScreen::NewExpense() {
-    if (!HasAccount()) return;
-    g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 8, true);
-}
+void TransactionListScreen::NewExpense() { NewIncomeOrExpense(kEntryKindExpense); }
 
-void TransactionListScreen::NewTransaction() {
+void TransactionListScreen::NewTransaction() { NewIncomeOrExpense(0); }
+
+void TransactionListScreen::NewIncomeOrExpense(int code) {
     if (!HasAccount()) return;
+    const DWORD account = g_DisplayState.GetCurrentAccountId();
     g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, 0, true);
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, code, true);
+    if (auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen)))
+        screen->GetForm().SetAccount(account, true, false);
 }
 
 void TransactionListScreen::NewTransfer() {
     if (!HasAccount()) return;
+    const DWORD account = g_DisplayState.GetCurrentAccountId();
     g_DisplayState.currentTransactionId = 0;
     Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, 0, true);
+    if (auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen)))
+        screen->GetForm().SetFromAccount(account, true, false);
 }
 
 void TransactionListScreen::EditSelected(int view) {
@@ -352,12 +361,44 @@ void TransactionListScreen::CopyAndEditSelected() {
     MessageBeep(0xFFFFFFFF);
     const TransactionRecord* entry = g_DataManager.transactions.FindById(current);
     if (!entry) return;
-    NewFromTemplate(*entry);
+    NewFromRecord(*entry, entry->templateKind != 0);
 }
 
-void TransactionListScreen::NewFromTemplate(const TransactionRecord& entry) {
-    const int screen = entry.IsTransfer() ? kTransferScreen : kIncomeExpenseScreen;
-    Screens().ShowScreen(screen, ScreenManager::kPush, entry.templateKind != 0 ? 2 : 0, true);
+void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool asTemplate) {
+    // The screen's activation reloads the collection's records: work on a copy of the source.
+    const TransactionRecord source = record;
+    const int code = asTemplate ? 2 : 0;
+    const DWORD now = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
+    // The copy repeats as its source did, as a series of its own, and is stored as a new entry.
+    auto detach = [] {
+        DetachEntryRecurrence();
+        g_DisplayState.currentTransactionId = 0;
+    };
+    if (source.IsTransfer()) {
+        auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen));
+        Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, code, true);
+        if (!screen) return;
+        TransferForm& form = screen->GetForm();
+        CopyTransactionRecord(form.record, source);
+        form.record.objectId = 0;
+        form.record.storedId = 0;
+        form.SetDate(now, true);
+        detach();
+        screen->SetTitle();
+        return;
+    }
+    auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen));
+    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, code, true);
+    if (!screen) return;
+    TransactionForm& form = screen->GetForm();
+    CopyTransactionRecord(form.entry, source);
+    form.entry.objectId = 0;
+    form.entry.storedId = 0;
+    g_DataManager.editSplits.SetTransactionId(0);
+    form.SetDate(now, true);
+    screen->MarkModified();
+    detach();
+    screen->SetTitle(asTemplate ? kEntryKindTemplate : source.amount * source.rate > 0 ? kEntryKindIncome : kEntryKindExpense);
 }
 
 void TransactionListScreen::DeleteSelected() {

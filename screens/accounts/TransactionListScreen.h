@@ -44,8 +44,10 @@ public:
     void DeleteSelected();
     // The New menu at (x, y) of the screen.
     void ShowNewMenu(int x, int y);
-    // A new entry made from the template (template pick mode).
-    void NewFromTemplate(const TransactionRecord& entry);
+    // A new entry on the entry screen of its kind, filled from a copy of the record and dated
+    // today; kept as a template when `asTemplate` (a template's Duplicate), else a transaction
+    // (Duplicate, or a template picked to make one).
+    void NewFromRecord(const TransactionRecord& record, bool asTemplate);
 
     AccountRegisterGrid* GetRegister() const { return register_; }
     TransactionListGrid* GetList() const { return list_; }
@@ -57,6 +59,8 @@ private:
     void PickAccount();
     void TrackViewsMenu();
     bool HasAccount() const;
+    // Screen 11 on a new, empty entry (code 4 income, 8 expense, 0 undecided) on the current account.
+    void NewIncomeOrExpense(int code);
 
     int view_ = kDetailView;
     int savedView_ = kDetailView;

@@ -48,10 +48,11 @@ TransferEditScreen::TransferEditScreen() {
 TransferEditScreen::~TransferEditScreen() = default;
 
 void TransferEditScreen::CreateControls() {
-    panels = new CeElementPanel*[2]{Screens().GetElementPanel(5), Screens().GetElementPanel(9)};
-    panelCount = 2;
-    elements = new CeElement*[2]{&tabs_, &form_};
-    elementCount = 2;
+    panels = new CeElementPanel*[4]{Screens().GetElementPanel(5), Screens().GetElementPanel(9),
+                                    Screens().GetElementPanel(6), Screens().GetElementPanel(10)};
+    panelCount = 4;
+    elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
+    elementCount = 4;
     form_.SetListener(this);
     form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
     BuildTransferPageTabs(tabs_, 0, CeString(), this);
@@ -61,9 +62,12 @@ void TransferEditScreen::CreateControls() {
 void TransferEditScreen::OnShow(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(9);
+    panels[2] = Screens().GetElementPanel(6);
+    panels[3] = Screens().GetElementPanel(10);
     EndSharedEdit();
     CeScreen::OnShow(flag);
     const int s = Scale();
+    similar_.Layout(33028, 260);
     form_.style = &frameStyle_;
     form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108) * s);
     form_.frameRect = form_.bounds;
@@ -103,6 +107,7 @@ void TransferEditScreen::Activate(bool active, int code) {
             GetWindowRect(panels[1]->GetHandle(), &window);
             form_.sourceRect = window;
         }
+        similar_.Place(panels[2], panels[3], popupX + 4 * s, popupY + 5 * s + tabs_.bounds.Height() + form_.bounds.Height());
         if (!(code & 1) && code != 0x8000 && shown_) {
             // Only the activations that load the form say whether it edits a template.
             form_.Load(g_DisplayState.currentTransactionId);
@@ -115,15 +120,21 @@ void TransferEditScreen::Activate(bool active, int code) {
         }
         SetTitle();
         BuildTransferPageTabs(tabs_, 0, title_, this);
+        RefillSimilar();
         if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
     } else {
         g_DisplayState.currentTransactionId = form_.record.objectId;
         EndSharedEdit();
-        EmptyPanel(panels[0]);
-        EmptyPanel(panels[1]);
+        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
     shown_ = 1;
-    ShowEntryButtons(active, form_.record.objectId != 0);
+    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+}
+
+void TransferEditScreen::RefillSimilar() {
+    const CEOID account = form_.GetFromAccount() ? form_.GetFromAccount() : g_DisplayState.GetCurrentAccountId();
+    similar_.Refill(this, account, FilterIsTransfer | FilterKind, templateFlag_);
+    ShowEntryButtons(true, similar_.GetCount() > 0);
 }
 
 bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSide) {
@@ -136,6 +147,7 @@ bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSi
     else
         form_.SetToAccount(picker->GetSelectedAccount(), true, true);
     form_.UpdateRate();
+    if (fromSide) RefillSimilar();
     return true;
 }
 
