@@ -25,6 +25,7 @@ public:
     void SetReturnScreen(int id) { returnScreen_ = id; }
     void SetReloadMark(bool mark) { reloadMark_ = mark; }
     int GetReturnScreen() const { return returnScreen_; }
+    const PageTabStrip& GetTabStrip() const { return tabs_; }
 
 protected:
     // `pageId` is the page's own screen id; `panelIndex` the element panel of its element.

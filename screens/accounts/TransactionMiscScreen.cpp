@@ -202,3 +202,7 @@ bool TransactionMiscScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, in
     pressedChild_ = -1;
     return handled;
 }
+
+void TransactionMiscScreen::SetTabTitleFromCurrent() {
+    tabs_.text = LoadLocalizedString(g_DisplayState.currentTransactionId ? 33036 : 33037);
+}

@@ -58,6 +58,12 @@ public:
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
 
     RecurrencePanel& GetPanel() { return panel_; }
+    // The tab strip's own text: "Transaction Edit" while the display state names a current
+    // transaction, else "New Transaction". Nothing in the program calls it yet.
+    void SetTabTitleFromCurrent();
+    // Keeps a recurrence id with the page; nothing in the program reads it yet.
+    void SetRecurrenceId(DWORD id) { recurrenceId_ = id; }
+    DWORD GetRecurrenceId() const { return recurrenceId_; }
 
 protected:
     CeElement& Body() override { return panel_; }
@@ -72,4 +78,5 @@ private:
     CeTextStyle panelStyle_;
     RecurrencePanel panel_;
     int pressedChild_ = -1;
+    DWORD recurrenceId_ = 0;
 };

@@ -138,4 +138,20 @@ TEST_F(EntryPagesTest, TheMiscPageCommitsAPeriodOnSaveOrATabAndDropsItOnCancel) 
     }
 }
 
+TEST_F(EntryPagesTest, TheMiscPageStripNamesAnEditedOrANewTransaction) {
+    auto* misc = ScreenOf<TransactionMiscScreen>(kMiscPageScreen);
+    ASSERT_NE(misc, nullptr);
+    const struct {
+        CEOID current;
+        const wchar_t* text;
+    } cases[] = {{0, L"New Transaction"}, {42, L"Transaction Edit"}};
+    for (const auto& c : cases) {
+        g_DisplayState.currentTransactionId = c.current;
+        misc->SetTabTitleFromCurrent();
+        EXPECT_EQ(std::wstring(misc->GetTabStrip().text.GetText()), c.text);
+    }
+    misc->SetRecurrenceId(7);
+    EXPECT_EQ(misc->GetRecurrenceId(), 7u);
+}
+
 }  // namespace
