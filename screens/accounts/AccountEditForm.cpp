@@ -233,9 +233,7 @@ void AccountEditForm::Load(CEOID accountId) {
     CeElement* date = GetChild(kBalanceDate);
     date->text = g_AppContext.FormatShortDate(account_.balanceDate);
     date->value = account_.balanceDate;
-    CeString plain;
-    plain.Format(L"%.2f", account_.balance);
-    GetChild(kBalance)->text = AppContext::FormatNumber(plain);
+    GetChild(kBalance)->text = AmountText(account_.balance, CeString());
 
     checkedType_ = -1;
     if (HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(kTypeMenu)) {

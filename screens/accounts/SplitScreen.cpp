@@ -1,5 +1,6 @@
 #include "screens/accounts/SplitScreen.h"
 
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/CategoryPickerPopup.h"
 #include "screens/accounts/EntryFormParts.h"
@@ -112,7 +113,7 @@ void SplitRowsGrid::FillRows() {
         if (row) {
             const CategoryRecord* named = g_DataManager.categories.FindByStoredId(row->categoryId);
             category->text = named ? named->fullName : CeString();
-            amount->text = AppContext::FormatNumber(CeString().Format(L"%.2f", row->amount));
+            amount->text = AmountText(row->amount, CeString());
             category->enabled = amount->enabled = enabled;
         } else {
             category->text.Empty();

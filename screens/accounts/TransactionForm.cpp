@@ -1,5 +1,6 @@
 #include "screens/accounts/TransactionForm.h"
 
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/EntryFormParts.h"
 #include "screens/accounts/EntryState.h"
 
@@ -283,7 +284,7 @@ void TransactionForm::SetDate(DWORD hours, bool redraw) {
 void TransactionForm::SetAmount(double value, bool redraw) {
     entry.amount = value;
     // Two decimals in the locale's number form, which NormalizeAmountText reads back.
-    SetChildText(kFormAmount, AppContext::FormatNumber(CeString().Format(L"%.2f", value)));
+    SetChildText(kFormAmount, AmountText(value, CeString()));
     if (CeElement* child = GetChild(kFormAmount)) child->style = styles_.BySign(value);
     Redraw(kFormAmount, redraw);
 }

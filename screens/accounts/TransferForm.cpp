@@ -1,5 +1,6 @@
 #include "screens/accounts/TransferForm.h"
 
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/EntryState.h"
 
 #include <app/AppContext.h>
@@ -218,7 +219,7 @@ void TransferForm::SetDate(DWORD hours, bool redraw) {
 
 void TransferForm::SetAmount(double value, bool redraw) {
     const double shown = fromAccount_ != toAccount_ ? std::fabs(value) : value;
-    SetChildText(kTransferAmount, AppContext::FormatNumber(CeString().Format(L"%.2f", shown)));
+    SetChildText(kTransferAmount, AmountText(shown, CeString()));
     GetChild(kTransferAmount)->style = styles_.BySign(shown);
     Redraw(kTransferAmount, redraw);
 }
