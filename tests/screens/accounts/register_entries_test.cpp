@@ -13,6 +13,7 @@
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
 
+#include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
@@ -26,6 +27,7 @@ namespace {
 constexpr UINT kSave = 32837;
 constexpr int kNewButton = 1;
 constexpr int kEditButton = 2;
+constexpr int kDeleteButton = 3;
 constexpr int kDuplicateButton = 4;
 
 class RegisterEntriesTest : public lists_test::ListsTest {
@@ -143,6 +145,17 @@ TEST_F(RegisterEntriesTest, ADuplicatedSplitEntryCarriesItsRows) {
     EXPECT_DOUBLE_EQ(copied.GetAt(0)->amount, -60.0);
     EXPECT_EQ(copied.GetAt(1)->categoryId, home.storedId);
     EXPECT_DOUBLE_EQ(copied.GetAt(1)->amount, -40.0);
+}
+
+TEST_F(RegisterEntriesTest, DeleteTakesTheSelectedEntryAndItsAmountOutOfTheBalance) {
+    const double before = g_DataManager.accounts.FindById(checking.objectId)->sumAll;
+    OpenList();
+    TapText(L"Grocer");
+    platform::test::AnswerMessageBox(IDYES);
+    TapButton(kDeleteButton);
+    EXPECT_TRUE(Stored(L"Grocer").empty());
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, before + 30.0);
+    EXPECT_EQ(g_DisplayState.currentTransactionId, 0u);
 }
 
 TEST_F(RegisterEntriesTest, EditOpensTheSelectedEntryOnTheScreenOfItsKind) {
