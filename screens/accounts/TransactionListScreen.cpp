@@ -406,8 +406,8 @@ void TransactionListScreen::DeleteSelected() {
     if (current == 0) return;
     MessageBeep(0xFFFFFFFF);
     if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
+    // The delete sorts the list and recomputes the totals itself: nothing is read again.
     g_DataManager.DeleteTransaction(current, true, true);
-    g_DataManager.Reload(true, true);
     g_DisplayState.currentTransactionId = 0;
     ShowGrid(ApplyView());
 }
