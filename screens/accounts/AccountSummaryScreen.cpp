@@ -95,7 +95,7 @@ void AccountSummaryScreen::Activate(bool active, int) {
     if (panels[1]) panels[1]->RemoveAllElements();
     if (active) {
         PlaceFrame(panels[0], panels[3], panels[2], grid_->bounds.Height());
-        PutIntoPanel(panels[1], grid_, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+        PlaceInPanel(panels[1], *grid_, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {

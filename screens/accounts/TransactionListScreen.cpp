@@ -168,7 +168,7 @@ void TransactionListScreen::ShowGrid(TransactionGrid* grid) {
     const LONG s = LayoutScale();
     if (register_->vScrollBar && register_->vScrollBar->GetHandle())
         ShowWindow(register_->vScrollBar->GetHandle(), SW_HIDE);
-    PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+    PlaceInPanel(panels[0], *grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
     ShowWindow(panels[0]->GetHandle(), SW_SHOW);
     grid->Layout(true);
 }
@@ -207,7 +207,7 @@ void TransactionListScreen::Activate(bool active, int code) {
     if (active) {
         PlaceFrame(panels[1], panels[3], panels[2], register_->bounds.Height());
         UpdateAccountTab(false);
-        PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+        PlaceInPanel(panels[0], *grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
