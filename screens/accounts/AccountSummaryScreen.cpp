@@ -99,7 +99,7 @@ void AccountSummaryScreen::Activate(bool active, int) {
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
-        if (grid_->vScrollBar && grid_->vScrollBar->GetHandle()) ShowWindow(grid_->vScrollBar->GetHandle(), SW_HIDE);
+        HideListScrollBar(*grid_);
         for (int i : {1, 0, 3, 2})
             if (panels[i]) panels[i]->RemoveAllElements();
     }

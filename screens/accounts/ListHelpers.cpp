@@ -39,6 +39,10 @@ void PlaceListScrollBar(CeGridView& grid, CeScrollBar* bar, int count, int page,
     ShowWindow(bar->GetHandle(), SW_SHOW);
 }
 
+void HideListScrollBar(CeGridView& grid) {
+    if (grid.vScrollBar && grid.vScrollBar->GetHandle()) ShowWindow(grid.vScrollBar->GetHandle(), SW_HIDE);
+}
+
 void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size) {
     if (!data || size == 0) {
         // The cells' pictures are their own decodings, shared with nothing.

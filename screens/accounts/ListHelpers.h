@@ -24,6 +24,9 @@ CeScrollBar* BorrowedScrollBar(int frameIndex);
 // range 0 to `range`, the page and the position, and is shown; otherwise it is hidden.
 void PlaceListScrollBar(CeGridView& grid, CeScrollBar* bar, int count, int page, int range, int position);
 
+// Hides the grid's scroll bar when it has one.
+void HideListScrollBar(CeGridView& grid);
+
 // `picture` := the icon decoded from its stored bytes through a device context of the
 // background window; emptied when there are no bytes or they are no picture.
 void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size);

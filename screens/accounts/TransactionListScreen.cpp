@@ -166,8 +166,7 @@ TransactionGrid* TransactionListScreen::ApplyView() {
 
 void TransactionListScreen::ShowGrid(TransactionGrid* grid) {
     const LONG s = LayoutScale();
-    if (register_->vScrollBar && register_->vScrollBar->GetHandle())
-        ShowWindow(register_->vScrollBar->GetHandle(), SW_HIDE);
+    HideListScrollBar(*register_);
     PlaceInPanel(panels[0], *grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
     ShowWindow(panels[0]->GetHandle(), SW_SHOW);
     grid->Layout(true);
@@ -211,7 +210,7 @@ void TransactionListScreen::Activate(bool active, int code) {
         grid->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
-        if (grid->vScrollBar && grid->vScrollBar->GetHandle()) ShowWindow(grid->vScrollBar->GetHandle(), SW_HIDE);
+        HideListScrollBar(*grid);
         for (int i : {1, 0, 2, 3})
             if (panels[i]) panels[i]->RemoveAllElements();
     }
