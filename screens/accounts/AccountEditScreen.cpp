@@ -178,17 +178,17 @@ void AccountEditScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (active) {
         const bool landscape = g_WorkAreaHeight < g_WorkAreaWidth;
-        PutIntoPanel(panels[0], strip_, popupX + 4 * s, popupY + 3 * s, MainWindow());
-        PutIntoPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + strip_->bounds.Height(), MainWindow());
+        PlaceInPanel(panels[0], *strip_, popupX + 4 * s, popupY + 3 * s, MainWindow());
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 3 * s + strip_->bounds.Height(), MainWindow());
         if (panels[1]) {
             RECT window{};
             GetWindowRect(panels[1]->GetHandle(), &window);
             form_->sourceRect = window;
         }
         if (g_WorkAreaHeight == g_WorkAreaWidth)
-            PutIntoPanel(panels[2], balances_, 0, 0, MainWindow());
+            PlaceInPanel(panels[2], *balances_, 0, 0, MainWindow());
         else
-            PutIntoPanel(panels[2], balances_, popupX + 4 * s, popupY + (landscape ? 107 : 166) * s, MainWindow());
+            PlaceInPanel(panels[2], *balances_, popupX + 4 * s, popupY + (landscape ? 107 : 166) * s, MainWindow());
         accountId_ = g_DisplayState.GetCurrentAccountId();
         if (accountId_ == kAllAccountsId) accountId_ = 0;
         if (showFlag_ && code != kReturnFromPage) {

@@ -181,8 +181,8 @@ void AccountInfoScreen::Activate(bool active, int) {
     if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
     if (active) {
         HWND after = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-        PutIntoPanel(panels[0], strip_, popupX + 4 * s, popupY + 3 * s, after);
-        PutIntoPanel(panels[1], form_, popupX + 4 * s, popupY + 21 * s, after);
+        PlaceInPanel(panels[0], *strip_, popupX + 4 * s, popupY + 3 * s, after);
+        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 21 * s, after);
         form_->sourceRect = form_->bounds;
         form_->sourceRect.OffsetRect(4 * s, 21 * s);
         if (showFlag) form_->Load(accountId);

@@ -2,6 +2,7 @@
 
 #include "screens/accounts/AmountText.h"
 #include "screens/accounts/ListHelpers.h"
+#include "screens/accounts/TransactionCells.h"
 
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
@@ -40,22 +41,13 @@ bool AllAccounts() {
 }  // namespace
 
 AccountRegisterGrid::AccountRegisterGrid() {
-    const HFONT font = g_AppContext.GetFontSet().GetFont(9);
-    const COLORREF defaultText = CeTextStyle().textColor;
-    for (CeTextStyle& s : styles_) {
-        s.font = font;
-        s.borderColor = 0x000000;
-        s.textColor = 0x000000;
-    }
+    SetUpTransactionStyles(styles_, kStyleCount, kFrame, kHeaderLeft, kHeaderRight);
     auto make = [this](Style id, Style from, COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
         DeriveStyle(styles_, kStyleCount, id, from, fill, text, alignment, shape);
     };
     const LONG line = kSideRight;
     const LONG lines = kSideRight | kSideBottom;
-    make(kFrame, kStyleCount, 0xFFFFFF, defaultText, kAlignCenter, kShapeOutlineWide);
-    make(kHeaderLeft, kStyleCount, 0xD0D0D0, 0x000000, kAlignLeft, lines);
     make(kHeaderCentred, kHeaderLeft, 0xD0D0D0, 0x000000, kAlignCenter, lines);
-    make(kHeaderRight, kStyleCount, 0xD0D0D0, 0x000000, kAlignRight, lines);
     make(kAmount1, kStyleCount, 0xC0FFC0, 0x000000, kAlignRight, line);
     make(kAmount2, kAmount1, 0xFFFFFF, 0x000000, kAlignRight, lines);
     make(kAmountLast, kAmount2, 0xFFFFFF, 0x000000, kAlignRight, line);
@@ -154,23 +146,13 @@ void AccountRegisterGrid::FillRows() {
         const TransactionRecord* entry = RecordAt(record);
         const bool secondLine = r + 1 < rows;
         if (!entry) {
-            for (int line = r; line <= r + 1 && line < rows; ++line) {
-                for (int column = 0; column < columns; ++column) {
-                    CeElement* cell = GetCell(line, column);
-                    cell->text.Empty();
-                    cell->enabled = 0;
-                    if (column == 0) LoadIconPicture(cell->bitmap, nullptr, 0);
-                }
-            }
+            for (int line = r; line <= r + 1 && line < rows; ++line) ClearTransactionRow(*this, line);
             StyleRow(r);
             continue;
         }
         for (int line = r; line <= r + 1 && line < rows; ++line)
             for (int column = 0; column < columns; ++column) GetCell(line, column)->enabled = 1;
-        const CategoryRecord* category = g_DataManager.categories.FindById(entry->categoryObjectId);
-        CeElement* icon = GetCell(r, 0);
-        LoadIconPicture(icon->bitmap, category ? category->iconData : nullptr, category ? category->iconSize : 0);
-        GetCell(r, 1)->text = g_AppContext.FormatShortDate(entry->date);
+        const CategoryRecord* category = ShowIconAndDate(*this, r, *entry);
         GetCell(r, 2)->text = entry->payee;
         CeElement* mark = GetCell(r, 3);
         if (entry->state == kStateCleared)
@@ -192,10 +174,7 @@ void AccountRegisterGrid::FillRows() {
                 number->text.Empty();
             CeElement* categoryCell = GetCell(r + 1, 2);
             if (entry->IsTransfer()) {
-                wchar_t bracketed[kBracketedNameLength] = {};
-                if (const AccountRecord* other = g_DataManager.accounts.FindById(entry->transferAccountObjectId))
-                    other->FormatBracketedName(bracketed);
-                categoryCell->text = bracketed;
+                categoryCell->text = TransferAccountText(*entry);
             } else if (entry->hasSplits == 0) {
                 const CategoryRecord* named =
                     category ? category

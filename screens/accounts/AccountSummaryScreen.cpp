@@ -95,11 +95,11 @@ void AccountSummaryScreen::Activate(bool active, int) {
     if (panels[1]) panels[1]->RemoveAllElements();
     if (active) {
         PlaceFrame(panels[0], panels[3], panels[2], grid_->bounds.Height());
-        PutIntoPanel(panels[1], grid_, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+        PlaceInPanel(panels[1], *grid_, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
-        if (grid_->vScrollBar && grid_->vScrollBar->GetHandle()) ShowWindow(grid_->vScrollBar->GetHandle(), SW_HIDE);
+        HideListScrollBar(*grid_);
         for (int i : {1, 0, 3, 2})
             if (panels[i]) panels[i]->RemoveAllElements();
     }

@@ -39,6 +39,10 @@ void PlaceListScrollBar(CeGridView& grid, CeScrollBar* bar, int count, int page,
     ShowWindow(bar->GetHandle(), SW_SHOW);
 }
 
+void HideListScrollBar(CeGridView& grid) {
+    if (grid.vScrollBar && grid.vScrollBar->GetHandle()) ShowWindow(grid.vScrollBar->GetHandle(), SW_HIDE);
+}
+
 void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size) {
     if (!data || size == 0) {
         // The cells' pictures are their own decodings, shared with nothing.
@@ -54,7 +58,7 @@ void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size) {
 LONG LayoutScale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 void SetUpListGrid(CeGridView& grid, int visibleRows, int columns, int recordRows, int footerRows,
-                   std::initializer_list<LONG> widths) {
+                   const std::vector<LONG>& widths) {
     const LONG s = LayoutScale();
     grid.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, visibleRows * 12 * s + 5 * s);
     grid.frameRect = grid.bounds;
@@ -80,10 +84,10 @@ void DeriveStyle(CeTextStyle* styles, int count, int id, int from, COLORREF fill
     style.shape = shape;
 }
 
-void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y, HWND after) {
+void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y, HWND after) {
     if (!panel) return;
     panel->RemoveAllElements();
-    panel->AddElement(element);
-    SetWindowPos(panel->GetHandle(), after ? after : g_BackgroundWindow, x, y, element->bounds.Width(),
-                 element->bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    panel->AddElement(&element);
+    SetWindowPos(panel->GetHandle(), after ? after : g_BackgroundWindow, x, y, element.bounds.Width(),
+                 element.bounds.Height(), SWP_NOACTIVATE | SWP_HIDEWINDOW);
 }

@@ -1,12 +1,13 @@
-// What the account screens' lists share: their scroll bar, borrowed from the screen manager and
-// placed over the list's right edge, and the icon pictures of accounts and categories decoded
-// from their stored bytes.
+// What the lists of the account and list screens share: their scroll bar, borrowed from the
+// screen manager and placed over the list's right edge, the set-up of a list grid, placing an
+// element into a borrowed panel, and the icon pictures of accounts and categories decoded from
+// their stored bytes.
 #pragma once
 
 #include <framework/CeBitmap.h>
 #include <framework/CeTextStyle.h>
 
-#include <initializer_list>
+#include <vector>
 
 #include <platform/types.h>
 
@@ -23,6 +24,9 @@ CeScrollBar* BorrowedScrollBar(int frameIndex);
 // range 0 to `range`, the page and the position, and is shown; otherwise it is hidden.
 void PlaceListScrollBar(CeGridView& grid, CeScrollBar* bar, int count, int page, int range, int position);
 
+// Hides the grid's scroll bar when it has one.
+void HideListScrollBar(CeGridView& grid);
+
 // `picture` := the icon decoded from its stored bytes through a device context of the
 // background window; emptied when there are no bytes or they are no picture.
 void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size);
@@ -32,16 +36,16 @@ void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size);
 // columns of those widths (pixels), `recordRows` rows per record, one header row and
 // `footerRows` footer rows.
 void SetUpListGrid(CeGridView& grid, int visibleRows, int columns, int recordRows, int footerRows,
-                   std::initializer_list<LONG> widths);
+                   const std::vector<LONG>& widths);
 
 // Derives styles[id] from styles[from] (or keeps it, for `from` outside the array) with the
 // fill and background colour, text colour, alignment and shape given.
 void DeriveStyle(CeTextStyle* styles, int count, int id, int from, COLORREF fill, COLORREF text, LONG alignment,
                  LONG shape);
 
-// Places the panel, hidden, at (x, y) with the element's size after `after` in z-order (the
-// background window when none), emptied and given the element; nothing without a panel.
-void PutIntoPanel(CeElementPanel* panel, CeElement* element, LONG x, LONG y, HWND after = nullptr);
+// Empties the panel and puts the element into it at (x, y) with the element's size, hidden,
+// after `after` in z-order (the background window when none); nothing without a panel.
+void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y, HWND after = nullptr);
 
 // The display scale (1, or 2 on the doubled layout).
 LONG LayoutScale();

@@ -85,9 +85,9 @@ void TabbedScreen::PlaceFrame(CeElementPanel* top, CeElementPanel* bottom, CeEle
     const LONG topHeight = topStrip_->bounds.Height();
     // Below the bottom strip: 3 units on a landscape work area, 1 on a portrait one.
     const LONG gap = g_WorkAreaHeight <= g_WorkAreaWidth ? 3 : 1;
-    PutIntoPanel(top, topStrip_, popupX + 4 * s, popupY + 3 * s);
-    PutIntoPanel(bottom, bottomStrip_, popupX + 4 * s, popupY + 3 * s + topHeight + listHeight);
-    PutIntoPanel(bar, headerBar_, popupX + 4 * s,
+    PlaceInPanel(top, *topStrip_, popupX + 4 * s, popupY + 3 * s);
+    PlaceInPanel(bottom, *bottomStrip_, popupX + 4 * s, popupY + 3 * s + topHeight + listHeight);
+    PlaceInPanel(bar, *headerBar_, popupX + 4 * s,
                  popupY + (gap + 3) * s + topHeight + bottomStrip_->bounds.Height() + listHeight);
     // The bar shows the part of the background picture behind it.
     headerBar_->sourceRect = headerBar_->bounds;

@@ -2,6 +2,7 @@
 
 #include "screens/accounts/AmountText.h"
 #include "screens/accounts/ListHelpers.h"
+#include "screens/accounts/TransactionCells.h"
 #include "screens/accounts/TransactionListScreen.h"
 
 #include <app/AppContext.h>
@@ -22,22 +23,13 @@ constexpr UINT kAmountText = 32947;
 }  // namespace
 
 TransactionListGrid::TransactionListGrid() {
-    const HFONT font = g_AppContext.GetFontSet().GetFont(9);
-    const COLORREF defaultText = CeTextStyle().textColor;
-    for (CeTextStyle& s : styles_) {
-        s.font = font;
-        s.borderColor = 0x000000;
-        s.textColor = 0x000000;
-    }
+    SetUpTransactionStyles(styles_, kStyleCount, kFrame, kHeaderLeft, kHeaderRight);
     auto make = [this](Style id, Style from, COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
         DeriveStyle(styles_, kStyleCount, id, from, fill, text, alignment, shape);
     };
     const LONG line = kSideRight;
     const LONG lines = kSideRight | kSideBottom;
-    make(kFrame, kStyleCount, 0xFFFFFF, defaultText, kAlignCenter, kShapeOutlineWide);
-    make(kHeaderLeft, kStyleCount, 0xD0D0D0, 0x000000, kAlignLeft, lines);
     make(kSecondHeader, kHeaderLeft, 0xD0D0D0, 0x000000, kAlignLeft, lines);
-    make(kHeaderRight, kStyleCount, 0xD0D0D0, 0x000000, kAlignRight, lines);
     make(kAmountEven, kStyleCount, 0xC0FFC0, 0x000000, kAlignRight, line);
     make(kAmountOdd, kAmountEven, 0xFFFFFF, 0x000000, kAlignRight, line);
     make(kNegativeEven, kAmountEven, 0xC0FFC0, 0x0000FF, kAlignRight, line);
@@ -94,28 +86,18 @@ void TransactionListGrid::FillRows() {
     for (int r = headerRows; r < firstFooterRow; ++r, ++record) {
         const TransactionRecord* entry = RecordAt(record);
         if (!entry) {
-            for (int column = 0; column < columns; ++column) {
-                CeElement* cell = GetCell(r, column);
-                cell->text.Empty();
-                cell->enabled = 0;
-                if (column == 0) LoadIconPicture(cell->bitmap, nullptr, 0);
-            }
+            ClearTransactionRow(*this, r);
             StyleRow(r);
             continue;
         }
         for (int column = 0; column < columns; ++column) GetCell(r, column)->enabled = 1;
-        const CategoryRecord* category = g_DataManager.categories.FindById(entry->categoryObjectId);
-        LoadIconPicture(GetCell(r, 0)->bitmap, category ? category->iconData : nullptr, category ? category->iconSize : 0);
-        GetCell(r, 1)->text = g_AppContext.FormatShortDate(entry->date);
+        const CategoryRecord* category = ShowIconAndDate(*this, r, *entry);
         CeElement* second = GetCell(r, 2);
         if (secondColumn_ == 0) {
             second->text = entry->payee;
         } else if (secondColumn_ == 1) {
             if (entry->IsTransfer()) {
-                wchar_t bracketed[kBracketedNameLength] = {};
-                if (const AccountRecord* other = g_DataManager.accounts.FindById(entry->transferAccountObjectId))
-                    other->FormatBracketedName(bracketed);
-                second->text = bracketed;
+                second->text = TransferAccountText(*entry);
             } else if (entry->hasSplits == 0 && category) {
                 second->text = category->fullName;
             } else {

@@ -166,9 +166,8 @@ TransactionGrid* TransactionListScreen::ApplyView() {
 
 void TransactionListScreen::ShowGrid(TransactionGrid* grid) {
     const LONG s = LayoutScale();
-    if (register_->vScrollBar && register_->vScrollBar->GetHandle())
-        ShowWindow(register_->vScrollBar->GetHandle(), SW_HIDE);
-    PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+    HideListScrollBar(*register_);
+    PlaceInPanel(panels[0], *grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
     ShowWindow(panels[0]->GetHandle(), SW_SHOW);
     grid->Layout(true);
 }
@@ -207,11 +206,11 @@ void TransactionListScreen::Activate(bool active, int code) {
     if (active) {
         PlaceFrame(panels[1], panels[3], panels[2], register_->bounds.Height());
         UpdateAccountTab(false);
-        PutIntoPanel(panels[0], grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
+        PlaceInPanel(panels[0], *grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
-        if (grid->vScrollBar && grid->vScrollBar->GetHandle()) ShowWindow(grid->vScrollBar->GetHandle(), SW_HIDE);
+        HideListScrollBar(*grid);
         for (int i : {1, 0, 2, 3})
             if (panels[i]) panels[i]->RemoveAllElements();
     }

@@ -7,7 +7,6 @@
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeScreen.h>
-#include <framework/CeScrollBar.h>
 
 #include <platform/menu.h>
 #include <platform/window.h>
@@ -32,10 +31,6 @@ void ListRowStyles::Build(COLORREF textColor, LONG alignment, LONG shape, COLORR
 
 int VisibleRecords(const CeGridView& grid) {
     return grid.rowsPerRecord > 0 ? (grid.firstFooterRow - grid.headerRows) / grid.rowsPerRecord : 0;
-}
-
-void HideListScrollBar(CeGridView& grid) {
-    if (grid.vScrollBar && grid.vScrollBar->GetHandle()) ShowWindow(grid.vScrollBar->GetHandle(), SW_HIDE);
 }
 
 UINT TrackListHoldMenu(CeGridView& grid, HMENU menu, int x, int y, std::initializer_list<UINT> enabled,

@@ -1,10 +1,11 @@
 // What the lists of this folder share: their row styles (a light green and a white variant,
-// each plain and selected, chosen by the parity of the row), hiding a list's shared scroll bar,
-// the tap-and-hold menu tracked at the pen, and the ending of a picker pop-up by the program.
+// each plain and selected, chosen by the parity of the row), the tap-and-hold menu tracked at the pen, and the ending of a picker pop-up by the program.
 #pragma once
 
 #include <framework/CeGridView.h>
 #include <framework/CeTextStyle.h>
+
+#include "screens/accounts/ListHelpers.h"
 
 #include <platform/types.h>
 
@@ -36,8 +37,6 @@ CeTextStyle MakeListStyle(COLORREF fill, COLORREF textColor, LONG alignment, LON
 
 // The records a page of the grid shows: its body rows over its rows per record.
 int VisibleRecords(const CeGridView& grid);
-// Hides the grid's scroll bar when it has one.
-void HideListScrollBar(CeGridView& grid);
 
 // Tracks the hold menu of a list owned by the grid's panel window at the point a grid hands
 // to OnContextMenu (moved right by the panel's left edge), centred and bottom-aligned, with

@@ -45,27 +45,8 @@ void BuildStrip(CeCompositeElement& strip, CeTextStyle& stripStyle, CeTextStyle&
 
 void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths, int reserved) {
     const LONG s = g_DisplayState.displayScale;
-    const int n = (g_WorkAreaHeight - reserved * s) / (12 * s);
-    grid.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, (n * 12 + 5) * s);
-    grid.frameRect = grid.bounds;
-    grid.textRect = grid.bounds;
-    grid.textRect.InflateRect(-s, -s, -s, -s);
-    grid.SetGridSize(n, static_cast<int>(columnWidths.size()), 1);
-    grid.SetFixedRows(1, 0);
-    grid.SetFixedColumns(0, 0);
-    grid.SetRowHeight(0, 15 * s);
-    for (int row = 1; row < n; ++row) grid.SetRowHeight(row, 12 * s);
-    int column = 0;
-    for (int width : columnWidths) grid.SetColumnWidth(column++, width);
-    grid.ResetCellRects();
-}
-
-void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y) {
-    if (!panel) return;
-    panel->RemoveAllElements();
-    panel->AddElement(&element);
-    SetWindowPos(panel->GetHandle(), g_BackgroundWindow, x, y, element.bounds.Width(), element.bounds.Height(),
-                 SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    SetUpListGrid(grid, (g_WorkAreaHeight - reserved * s) / (12 * s), static_cast<int>(columnWidths.size()), 1, 0,
+                  columnWidths);
 }
 
 void EmptyPanel(CeElementPanel* panel) {

@@ -1,6 +1,6 @@
 // What the full screens of this folder share: the title and bottom strips, the sizing of a
-// list that fills the screen, placing an element into a borrowed panel, the menu-bar buttons
-// of a list screen and of an editing screen, lowering the input panel, and the way back from a
+// list that fills the screen, emptying a borrowed panel, the menu-bar buttons of a list screen
+// and of an editing screen, lowering the input panel, and the way back from a
 // screen that edited or replaced something (with code 0x8000 to an editing screen, so that it
 // keeps what the user typed there).
 #pragma once
@@ -8,6 +8,8 @@
 #include <framework/CeCompositeElement.h>
 #include <framework/CeGridView.h>
 #include <framework/CeTextStyle.h>
+
+#include "screens/accounts/ListHelpers.h"
 
 #include <platform/types.h>
 
@@ -29,8 +31,6 @@ void BuildStrip(CeCompositeElement& strip, CeTextStyle& stripStyle, CeTextStyle&
 // default) under a header row 15 high, the given column widths (pixels), W - 8 wide; the cell
 // rectangles reset.
 void SizeScreenGrid(CeGridView& grid, const std::vector<int>& columnWidths, int reserved = 100);
-// Empties the panel and puts the element into it at (x, y) with the element's size, hidden.
-void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y);
 // Empties the panel (nothing for none).
 void EmptyPanel(CeElementPanel* panel);
 
