@@ -6,6 +6,7 @@
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/SplitScreen.h"
 #include "screens/accounts/EntryScreenIds.h"
+#include "screens/accounts/EntryScreenLayout.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/ListScreenIds.h"
@@ -35,25 +36,16 @@ constexpr int kStatusMenu = 7;
 constexpr int kRefMenu = 14;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 }  // namespace
 
-IncomeExpenseEditScreen::IncomeExpenseEditScreen() {
-    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    frameStyle_.alignment = kAlignCenter;
-    frameStyle_.opaque = 0;
-    frameStyle_.fillBounds = 0;
-    frameStyle_.fillColor = 0xFFFFFF;
-    frameStyle_.borderColor = 0x000000;
-    frameStyle_.shape = kShapeOutline;
-}
+IncomeExpenseEditScreen::IncomeExpenseEditScreen() { InitEntryFrameStyle(frameStyle_); }
 
 IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
 
 void IncomeExpenseEditScreen::CreateControls() {
-    panels = new CeElementPanel*[4]{Screens().GetElementPanel(5), Screens().GetElementPanel(9),
-                                    Screens().GetElementPanel(6), Screens().GetElementPanel(10)};
+    panels = new CeElementPanel*[4];
+    TakeEntryPanels(panels);
     panelCount = 4;
     elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
     elementCount = 4;
@@ -65,21 +57,11 @@ void IncomeExpenseEditScreen::CreateControls() {
 }
 
 void IncomeExpenseEditScreen::OnShow(bool flag) {
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(6);
-    panels[3] = Screens().GetElementPanel(10);
+    TakeEntryPanels(panels);
     EndSharedEdit();
     CeScreen::OnShow(flag);
-    const int s = Scale();
-    const int height = g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145;
     similar_.Layout(33035, 244);
-    form_.style = &frameStyle_;
-    form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, height * s);
-    form_.frameRect = form_.bounds;
-    form_.textRect = form_.bounds;
-    form_.textRect.InflateRect(-s, -s, -s, -s);
-    form_.SetChildCount(0, flag);
+    SizeEntryForm(form_, frameStyle_, g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145, flag);
     if (!flag && shown_) {
         shown_ = 0;
         EndEntryPopups();
@@ -118,16 +100,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
     if (active) {
         if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
             accounts->SetIncludeAllAccounts(false);
-        const int s = Scale();
-        PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
-        // The form shows the part of the background picture it lies over.
-        if (panels[1]) {
-            RECT window{};
-            GetWindowRect(panels[1]->GetHandle(), &window);
-            form_.sourceRect = window;
-        }
-        similar_.Place(panels[2], panels[3], popupX + 4 * s, popupY + 5 * s + tabs_.bounds.Height() + form_.bounds.Height());
+        PlaceEntryElements(panels, tabs_, form_, similar_, popupX, popupY);
 
         LONG kind = code;
         if (code == 0 && g_DisplayState.currentTransactionId != 0)

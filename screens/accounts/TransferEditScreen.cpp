@@ -3,6 +3,7 @@
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/EntryScreenIds.h"
+#include "screens/accounts/EntryScreenLayout.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/CategoryScreenIds.h"
@@ -32,24 +33,16 @@ constexpr int kStatusMenu = 7;
 constexpr int kRefMenu = 14;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 }  // namespace
 
-TransferEditScreen::TransferEditScreen() {
-    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    frameStyle_.alignment = kAlignCenter;
-    frameStyle_.opaque = 0;
-    frameStyle_.fillColor = 0xFFFFFF;
-    frameStyle_.borderColor = 0x000000;
-    frameStyle_.shape = kShapeOutline;
-}
+TransferEditScreen::TransferEditScreen() { InitEntryFrameStyle(frameStyle_); }
 
 TransferEditScreen::~TransferEditScreen() = default;
 
 void TransferEditScreen::CreateControls() {
-    panels = new CeElementPanel*[4]{Screens().GetElementPanel(5), Screens().GetElementPanel(9),
-                                    Screens().GetElementPanel(6), Screens().GetElementPanel(10)};
+    panels = new CeElementPanel*[4];
+    TakeEntryPanels(panels);
     panelCount = 4;
     elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
     elementCount = 4;
@@ -60,20 +53,11 @@ void TransferEditScreen::CreateControls() {
 }
 
 void TransferEditScreen::OnShow(bool flag) {
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(6);
-    panels[3] = Screens().GetElementPanel(10);
+    TakeEntryPanels(panels);
     EndSharedEdit();
     CeScreen::OnShow(flag);
-    const int s = Scale();
     similar_.Layout(33028, 260);
-    form_.style = &frameStyle_;
-    form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108) * s);
-    form_.frameRect = form_.bounds;
-    form_.textRect = form_.bounds;
-    form_.textRect.InflateRect(-s, -s, -s, -s);
-    form_.SetChildCount(0, flag);
+    SizeEntryForm(form_, frameStyle_, g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108, flag);
     if (!flag && shown_) {
         shown_ = 0;
         EndEntryPopups();
@@ -99,15 +83,7 @@ void TransferEditScreen::Activate(bool active, int code) {
     if (active) {
         if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
             accounts->SetIncludeAllAccounts(false);
-        const int s = Scale();
-        PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
-        if (panels[1]) {
-            RECT window{};
-            GetWindowRect(panels[1]->GetHandle(), &window);
-            form_.sourceRect = window;
-        }
-        similar_.Place(panels[2], panels[3], popupX + 4 * s, popupY + 5 * s + tabs_.bounds.Height() + form_.bounds.Height());
+        PlaceEntryElements(panels, tabs_, form_, similar_, popupX, popupY);
         if (!(code & 1) && code != 0x8000 && shown_) {
             // Only the activations that load the form say whether it edits a template.
             form_.Load(g_DisplayState.currentTransactionId);
