@@ -39,16 +39,12 @@ ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
 
-IncomeExpenseEditScreen::IncomeExpenseEditScreen() { InitEntryFrameStyle(frameStyle_); }
+IncomeExpenseEditScreen::IncomeExpenseEditScreen() : EntryEditScreen(form_) {}
 
 IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
 
 void IncomeExpenseEditScreen::CreateControls() {
-    panels = new CeElementPanel*[4];
-    TakeEntryPanels(panels);
-    panelCount = 4;
-    elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
-    elementCount = 4;
+    CreateEntryElements();
     form_.SetListener(this);
     form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
     BuildEntryPageTabs(tabs_, 0, CeString(), this);
@@ -276,16 +272,6 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
     }
 }
 
-bool IncomeExpenseEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element == &tabs_) return true;
-    if (element == &form_) {
-        EndSharedEdit();
-        penDownField_ = form_.HitTest(x, y);
-        return true;
-    }
-    return false;
-}
-
 bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     bool handled = true;
     if (element == &tabs_) {
@@ -299,8 +285,7 @@ bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, 
             default: break;
         }
     } else if (element == &form_) {
-        const int child = form_.HitTest(x, y);
-        if (child >= 0 && child == penDownField_) ActOnField(child);
+        OnFormPenUp(x, y);
     } else {
         handled = false;
     }
@@ -325,11 +310,6 @@ void IncomeExpenseEditScreen::OnCancel() {
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false);
 }
 
-void IncomeExpenseEditScreen::OnClose() {
-    LowerInputPanel();
-    OnCancel();
-}
-
 void IncomeExpenseEditScreen::OnNew() {
     modified_ = 0;
     g_DisplayState.currentTransactionId = 0;
@@ -337,25 +317,11 @@ void IncomeExpenseEditScreen::OnNew() {
 }
 
 void IncomeExpenseEditScreen::OnDelete() {
-    const CEOID stored = form_.entry.objectId;
-    if (stored == 0) return;
-    MessageBeep(static_cast<UINT>(-1));
-    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
-    modified_ = 0;
-    g_DataManager.DeleteTransaction(stored, true, true);
-    g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    if (DeleteStoredEntry(form_.entry.objectId)) modified_ = 0;
 }
 
 void IncomeExpenseEditScreen::OnCopyFromPast() {
-    const CEOID source = g_DisplayState.currentTransactionId;
-    if (source == 0 || source == form_.entry.objectId) {
-        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
-        return;
-    }
-    MessageBeep(static_cast<UINT>(-1));
-    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return;
-    if (!g_DataManager.transactions.FindById(source)) return;
+    if (!ConfirmCopyFromPast(form_.entry.objectId)) return;
     const CEOID keptObjectId = form_.entry.objectId;
     const DWORD keptStoredId = form_.entry.storedId;
     Screens().RefreshCurrentScreen(0, false);

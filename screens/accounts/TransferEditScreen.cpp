@@ -36,16 +36,12 @@ ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
 
-TransferEditScreen::TransferEditScreen() { InitEntryFrameStyle(frameStyle_); }
+TransferEditScreen::TransferEditScreen() : EntryEditScreen(form_) {}
 
 TransferEditScreen::~TransferEditScreen() = default;
 
 void TransferEditScreen::CreateControls() {
-    panels = new CeElementPanel*[4];
-    TakeEntryPanels(panels);
-    panelCount = 4;
-    elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
-    elementCount = 4;
+    CreateEntryElements();
     form_.SetListener(this);
     form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
     BuildTransferPageTabs(tabs_, 0, CeString(), this);
@@ -216,16 +212,6 @@ void TransferEditScreen::ActOnField(int child) {
     }
 }
 
-bool TransferEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element == &tabs_) return true;
-    if (element == &form_) {
-        EndSharedEdit();
-        penDownField_ = form_.HitTest(x, y);
-        return true;
-    }
-    return false;
-}
-
 bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     bool handled = true;
     if (element == &tabs_) {
@@ -233,8 +219,7 @@ bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) 
         if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
         if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
     } else if (element == &form_) {
-        const int child = form_.HitTest(x, y);
-        if (child >= 0 && child == penDownField_) ActOnField(child);
+        OnFormPenUp(x, y);
     } else {
         handled = false;
     }
@@ -252,11 +237,6 @@ void TransferEditScreen::OnSave() {
 
 void TransferEditScreen::OnCancel() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false); }
 
-void TransferEditScreen::OnClose() {
-    LowerInputPanel();
-    OnCancel();
-}
-
 void TransferEditScreen::OnNew() {
     g_DisplayState.currentTransactionId = 0;
     SetTitle();
@@ -265,27 +245,14 @@ void TransferEditScreen::OnNew() {
 }
 
 void TransferEditScreen::OnDelete() {
-    const CEOID stored = form_.record.objectId;
-    if (stored == 0) return;
-    MessageBeep(static_cast<UINT>(-1));
-    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
-    g_DataManager.DeleteTransaction(stored, true, true);
-    g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    DeleteStoredEntry(form_.record.objectId);
 }
 
 void TransferEditScreen::OnCopyFromPast() {
-    const CEOID source = g_DisplayState.currentTransactionId;
-    if (source == 0 || source == form_.record.objectId) {
-        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
-        return;
-    }
-    MessageBeep(static_cast<UINT>(-1));
-    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return;
-    if (!g_DataManager.transactions.FindById(source)) return;
+    if (!ConfirmCopyFromPast(form_.record.objectId)) return;
     const CEOID keptObjectId = form_.record.objectId;
     const DWORD keptStoredId = form_.record.storedId;
-    form_.Load(source);
+    form_.Load(g_DisplayState.currentTransactionId);
     form_.record.objectId = keptObjectId;
     form_.record.storedId = keptStoredId;
     // The copy repeats as its source did, as a series of its own.
