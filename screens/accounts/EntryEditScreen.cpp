@@ -1,6 +1,9 @@
 #include "screens/accounts/EntryEditScreen.h"
 
+#include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/EntryScreenLayout.h"
+#include "screens/accounts/EntryScreenParts.h"
+#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -30,6 +33,37 @@ void EntryEditScreen::CreateEntryElements() {
     panelCount = 4;
     elements = new CeElement*[4]{&tabs_, &entryForm_, &similar_.caption, &similar_.list};
     elementCount = 4;
+}
+
+void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int formRows) {
+    TakeEntryPanels(panels);
+    EndSharedEdit();
+    CeScreen::OnShow(flag);
+    similar_.Layout(listCaption, listRows);
+    SizeEntryForm(entryForm_, frameStyle_, formRows, flag);
+    if (!flag && shown_) {
+        shown_ = 0;
+        EndEntryPopups();
+        Screens().RefreshCurrentScreen(1, false);
+        return;
+    }
+    shown_ = flag ? 1 : 0;
+}
+
+void EntryEditScreen::PlaceEntry() {
+    if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
+        accounts->SetIncludeAllAccounts(false);
+    PlaceEntryElements(panels, tabs_, entryForm_, similar_, popupX, popupY);
+}
+
+void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {
+    if (!active) {
+        g_DisplayState.currentTransactionId = edited;
+        EndSharedEdit();
+        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
+    }
+    shown_ = 1;
+    ShowEntryButtons(active, active && similar_.GetCount() > 0);
 }
 
 void EntryEditScreen::OnClose() {

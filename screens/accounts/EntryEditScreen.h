@@ -39,6 +39,15 @@ protected:
 
     // The four panels and the strip, form, list caption and list as the screen's elements.
     void CreateEntryElements();
+    // Lays the list (its caption, its rows) and the form (`formRows` high) out for the work area
+    // (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups
+    // and shows the screen again with code 1.
+    void ShowEntry(bool flag, UINT listCaption, int listRows, int formRows);
+    // An activation's start: the account picker without "all accounts", the elements placed.
+    void PlaceEntry();
+    // An activation's end; leaving, the entry `edited` becomes the current transaction and the
+    // panels are emptied.
+    void EndEntryActivation(bool active, CEOID edited);
     // The pen went up on the form: the field it went down on, if it is the same, is acted on.
     void OnFormPenUp(int x, int y);
     // What a tap on a form child does (the pen went down and up on it).

@@ -53,18 +53,7 @@ void IncomeExpenseEditScreen::CreateControls() {
 }
 
 void IncomeExpenseEditScreen::OnShow(bool flag) {
-    TakeEntryPanels(panels);
-    EndSharedEdit();
-    CeScreen::OnShow(flag);
-    similar_.Layout(33035, 244);
-    SizeEntryForm(form_, frameStyle_, g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145, flag);
-    if (!flag && shown_) {
-        shown_ = 0;
-        EndEntryPopups();
-        Screens().RefreshCurrentScreen(1, false);
-        return;
-    }
-    shown_ = flag ? 1 : 0;
+    ShowEntry(flag, 33035, 244, g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145);
 }
 
 void IncomeExpenseEditScreen::SetTitle(LONG kind) {
@@ -94,9 +83,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
     form_.SetEntryKind(code);
 
     if (active) {
-        if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
-            accounts->SetIncludeAllAccounts(false);
-        PlaceEntryElements(panels, tabs_, form_, similar_, popupX, popupY);
+        PlaceEntry();
 
         LONG kind = code;
         if (code == 0 && g_DisplayState.currentTransactionId != 0)
@@ -136,13 +123,8 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         // selection made here never starts a new entry from a template.
         similar_.list.SelectRow(similar_.list.headerRows);
         if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
-    } else {
-        g_DisplayState.currentTransactionId = form_.entry.objectId;
-        EndSharedEdit();
-        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
-    shown_ = 1;
-    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+    EndEntryActivation(active, form_.entry.objectId);
 }
 
 void IncomeExpenseEditScreen::RefillSimilar(DWORD tests) {

@@ -49,18 +49,7 @@ void TransferEditScreen::CreateControls() {
 }
 
 void TransferEditScreen::OnShow(bool flag) {
-    TakeEntryPanels(panels);
-    EndSharedEdit();
-    CeScreen::OnShow(flag);
-    similar_.Layout(33028, 260);
-    SizeEntryForm(form_, frameStyle_, g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108, flag);
-    if (!flag && shown_) {
-        shown_ = 0;
-        EndEntryPopups();
-        Screens().RefreshCurrentScreen(1, false);
-        return;
-    }
-    shown_ = flag ? 1 : 0;
+    ShowEntry(flag, 33028, 260, g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108);
 }
 
 void TransferEditScreen::SetTitle() {
@@ -77,9 +66,7 @@ void TransferEditScreen::PrepareTemplate(CEOID account) {
 void TransferEditScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (active) {
-        if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
-            accounts->SetIncludeAllAccounts(false);
-        PlaceEntryElements(panels, tabs_, form_, similar_, popupX, popupY);
+        PlaceEntry();
         if (!(code & 1) && code != 0x8000 && shown_) {
             // Only the activations that load the form say whether it edits a template.
             form_.Load(g_DisplayState.currentTransactionId);
@@ -94,13 +81,8 @@ void TransferEditScreen::Activate(bool active, int code) {
         BuildTransferPageTabs(tabs_, 0, title_, this);
         RefillSimilar();
         if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
-    } else {
-        g_DisplayState.currentTransactionId = form_.record.objectId;
-        EndSharedEdit();
-        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
-    shown_ = 1;
-    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+    EndEntryActivation(active, form_.record.objectId);
 }
 
 void TransferEditScreen::RefillSimilar() {
