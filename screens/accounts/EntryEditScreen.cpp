@@ -1,7 +1,6 @@
 #include "screens/accounts/EntryEditScreen.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
-#include "screens/accounts/EntryScreenLayout.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
@@ -14,16 +13,36 @@
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
+#include <framework/CeElementPanel.h>
+#include <framework/CeTextStyle.h>
+
 #include <platform/dialog.h>
 #include <platform/input.h>
 
 namespace {
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
+
+// The strip, form, list caption and list panels, taken afresh: a relayout makes them anew.
+void TakeEntryPanels(CeElementPanel** panels) {
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(9);
+    panels[2] = Screens().GetElementPanel(6);
+    panels[3] = Screens().GetElementPanel(10);
+}
 
 }  // namespace
 
-EntryEditScreen::EntryEditScreen(CeCompositeElement& form) : entryForm_(form) { InitEntryFrameStyle(frameStyle_); }
+EntryEditScreen::EntryEditScreen(CeCompositeElement& form) : entryForm_(form) {
+    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    frameStyle_.alignment = kAlignCenter;
+    frameStyle_.opaque = 0;
+    frameStyle_.fillBounds = 0;
+    frameStyle_.fillColor = 0xFFFFFF;
+    frameStyle_.borderColor = 0x000000;
+    frameStyle_.shape = kShapeOutline;
+}
 
 EntryEditScreen::~EntryEditScreen() = default;
 
@@ -40,7 +59,13 @@ void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int f
     EndSharedEdit();
     CeScreen::OnShow(flag);
     similar_.Layout(listCaption, listRows);
-    SizeEntryForm(entryForm_, frameStyle_, formRows, flag);
+    const int s = Scale();
+    entryForm_.style = &frameStyle_;
+    entryForm_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, formRows * s);
+    entryForm_.frameRect = entryForm_.bounds;
+    entryForm_.textRect = entryForm_.bounds;
+    entryForm_.textRect.InflateRect(-s, -s, -s, -s);
+    entryForm_.SetChildCount(0, flag);
     if (!flag && shown_) {
         shown_ = 0;
         EndEntryPopups();
@@ -53,7 +78,17 @@ void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int f
 void EntryEditScreen::PlaceEntry() {
     if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
         accounts->SetIncludeAllAccounts(false);
-    PlaceEntryElements(panels, tabs_, entryForm_, similar_, popupX, popupY);
+    const int s = Scale();
+    PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
+    PlaceInPanel(panels[1], entryForm_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
+    // The form shows the part of the background picture it lies over.
+    if (panels[1]) {
+        RECT window{};
+        GetWindowRect(panels[1]->GetHandle(), &window);
+        entryForm_.sourceRect = window;
+    }
+    similar_.Place(panels[2], panels[3], popupX + 4 * s,
+                   popupY + 5 * s + tabs_.bounds.Height() + entryForm_.bounds.Height());
 }
 
 void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {

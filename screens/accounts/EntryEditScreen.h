@@ -39,11 +39,12 @@ protected:
 
     // The four panels and the strip, form, list caption and list as the screen's elements.
     void CreateEntryElements();
-    // Lays the list (its caption, its rows) and the form (`formRows` high) out for the work area
-    // (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups
+    // Lays the list (its caption, its rows) and the framed form (`formRows` unscaled pixels high,
+    // across the work area) out (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups
     // and shows the screen again with code 1.
     void ShowEntry(bool flag, UINT listCaption, int listRows, int formRows);
-    // An activation's start: the account picker without "all accounts", the elements placed.
+    // An activation's start: the account picker without "all accounts"; strip, form and list
+    // placed from the screen's corner.
     void PlaceEntry();
     // An activation's end; leaving, the entry `edited` becomes the current transaction and the
     // panels are emptied.

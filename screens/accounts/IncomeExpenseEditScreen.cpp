@@ -6,7 +6,6 @@
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/SplitScreen.h"
 #include "screens/accounts/EntryScreenIds.h"
-#include "screens/accounts/EntryScreenLayout.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/ListScreenIds.h"

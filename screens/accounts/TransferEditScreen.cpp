@@ -3,7 +3,6 @@
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/EntryScreenIds.h"
-#include "screens/accounts/EntryScreenLayout.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/CategoryScreenIds.h"
