@@ -35,28 +35,15 @@ constexpr int kStatusMenu = 7;
 constexpr int kRefMenu = 14;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 }  // namespace
 
-IncomeExpenseEditScreen::IncomeExpenseEditScreen() {
-    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    frameStyle_.alignment = kAlignCenter;
-    frameStyle_.opaque = 0;
-    frameStyle_.fillBounds = 0;
-    frameStyle_.fillColor = 0xFFFFFF;
-    frameStyle_.borderColor = 0x000000;
-    frameStyle_.shape = kShapeOutline;
-}
+IncomeExpenseEditScreen::IncomeExpenseEditScreen() : EntryEditScreen(form_) {}
 
 IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
 
 void IncomeExpenseEditScreen::CreateControls() {
-    panels = new CeElementPanel*[4]{Screens().GetElementPanel(5), Screens().GetElementPanel(9),
-                                    Screens().GetElementPanel(6), Screens().GetElementPanel(10)};
-    panelCount = 4;
-    elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
-    elementCount = 4;
+    CreateEntryElements();
     form_.SetListener(this);
     form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
     BuildEntryPageTabs(tabs_, 0, CeString(), this);
@@ -65,28 +52,7 @@ void IncomeExpenseEditScreen::CreateControls() {
 }
 
 void IncomeExpenseEditScreen::OnShow(bool flag) {
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(6);
-    panels[3] = Screens().GetElementPanel(10);
-    EndSharedEdit();
-    CeScreen::OnShow(flag);
-    const int s = Scale();
-    const int height = g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145;
-    similar_.Layout(33035, 244);
-    form_.style = &frameStyle_;
-    form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, height * s);
-    form_.frameRect = form_.bounds;
-    form_.textRect = form_.bounds;
-    form_.textRect.InflateRect(-s, -s, -s, -s);
-    form_.SetChildCount(0, flag);
-    if (!flag && shown_) {
-        shown_ = 0;
-        EndEntryPopups();
-        Screens().RefreshCurrentScreen(1, false);
-        return;
-    }
-    shown_ = flag ? 1 : 0;
+    ShowEntry(flag, 33035, 244, g_WorkAreaHeight < g_WorkAreaWidth ? 108 : 145);
 }
 
 void IncomeExpenseEditScreen::SetTitle(LONG kind) {
@@ -116,18 +82,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
     form_.SetEntryKind(code);
 
     if (active) {
-        if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
-            accounts->SetIncludeAllAccounts(false);
-        const int s = Scale();
-        PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
-        // The form shows the part of the background picture it lies over.
-        if (panels[1]) {
-            RECT window{};
-            GetWindowRect(panels[1]->GetHandle(), &window);
-            form_.sourceRect = window;
-        }
-        similar_.Place(panels[2], panels[3], popupX + 4 * s, popupY + 5 * s + tabs_.bounds.Height() + form_.bounds.Height());
+        PlaceEntry();
 
         LONG kind = code;
         if (code == 0 && g_DisplayState.currentTransactionId != 0)
@@ -167,13 +122,8 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         // selection made here never starts a new entry from a template.
         similar_.list.SelectRow(similar_.list.headerRows);
         if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
-    } else {
-        g_DisplayState.currentTransactionId = form_.entry.objectId;
-        EndSharedEdit();
-        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
-    shown_ = 1;
-    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+    EndEntryActivation(active, form_.entry.objectId);
 }
 
 void IncomeExpenseEditScreen::RefillSimilar(DWORD tests) {
@@ -303,16 +253,6 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
     }
 }
 
-bool IncomeExpenseEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element == &tabs_) return true;
-    if (element == &form_) {
-        EndSharedEdit();
-        penDownField_ = form_.HitTest(x, y);
-        return true;
-    }
-    return false;
-}
-
 bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     bool handled = true;
     if (element == &tabs_) {
@@ -326,8 +266,7 @@ bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, 
             default: break;
         }
     } else if (element == &form_) {
-        const int child = form_.HitTest(x, y);
-        if (child >= 0 && child == penDownField_) ActOnField(child);
+        OnFormPenUp(x, y);
     } else {
         handled = false;
     }
@@ -352,11 +291,6 @@ void IncomeExpenseEditScreen::OnCancel() {
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false);
 }
 
-void IncomeExpenseEditScreen::OnClose() {
-    LowerInputPanel();
-    OnCancel();
-}
-
 void IncomeExpenseEditScreen::OnNew() {
     modified_ = 0;
     g_DisplayState.currentTransactionId = 0;
@@ -364,25 +298,11 @@ void IncomeExpenseEditScreen::OnNew() {
 }
 
 void IncomeExpenseEditScreen::OnDelete() {
-    const CEOID stored = form_.entry.objectId;
-    if (stored == 0) return;
-    MessageBeep(static_cast<UINT>(-1));
-    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
-    modified_ = 0;
-    g_DataManager.DeleteTransaction(stored, true, true);
-    g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    if (DeleteStoredEntry(form_.entry.objectId)) modified_ = 0;
 }
 
 void IncomeExpenseEditScreen::OnCopyFromPast() {
-    const CEOID source = g_DisplayState.currentTransactionId;
-    if (source == 0 || source == form_.entry.objectId) {
-        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
-        return;
-    }
-    MessageBeep(static_cast<UINT>(-1));
-    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return;
-    if (!g_DataManager.transactions.FindById(source)) return;
+    if (!ConfirmCopyFromPast(form_.entry.objectId)) return;
     const CEOID keptObjectId = form_.entry.objectId;
     const DWORD keptStoredId = form_.entry.storedId;
     Screens().RefreshCurrentScreen(0, false);

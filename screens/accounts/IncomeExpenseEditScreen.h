@@ -10,29 +10,21 @@
 // 0x8000 the return from the category screens (the form kept, the Category field emptied).
 #pragma once
 
-#include "screens/accounts/PageTabStrip.h"
-#include "screens/accounts/SimilarTransactions.h"
+#include "screens/accounts/EntryEditScreen.h"
 #include "screens/accounts/TransactionForm.h"
 
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
-
-class IncomeExpenseEditScreen : public CeScreen, public CeInputTarget {
+class IncomeExpenseEditScreen : public EntryEditScreen {
 public:
     IncomeExpenseEditScreen();
     ~IncomeExpenseEditScreen() override;
 
     // Panels 5 (the strip) and 9 (the form); then OnShow(true).
     void CreateControls() override;
-    void Layout() override {}
     // Lays the form out for the work area (made anew with `flag`). A relayout (flag false after
     // an activation) closes the pop-ups and shows the screen again with code 1.
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    void OnOk() override { OnSave(); }
     void OnCancel() override;
-    void OnClose() override;
     // A new, empty entry in place of the one shown; the title stays.
     void OnNew() override;
     // Checks and stores the entry; stored, the screen goes back.
@@ -42,47 +34,27 @@ public:
     // Duplicate: the display state's current transaction copied into the entry being edited,
     // which keeps its own identity and starts a recurrence of its own.
     void OnCopyFromPast() override;
-    // Info: the details of the entry selected in the similar-transactions list.
-    void OnCommand32853() override { similar_.list.ShowSelectedDetails(); }
 
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // A new template on the account (none for 0 or all accounts), with its currency and wallet
     // and the Ref "DEP".
     void PrepareTemplate(CEOID account);
     // The title for a kind: an income, expense or template, new or edited.
     void SetTitle(LONG kind);
-    // While a template is edited, a template tapped in the list starts a new entry from it.
-    void SetTemplateMode(LONG flag) {
-        templateFlag_ = flag;
-        similar_.list.SetTemplatePickMode(flag != 0);
-    }
     // The entry differs from what is stored (a copy filled in by another screen).
     void MarkModified() { modified_ = 1; }
     LONG GetTemplateMode() const { return templateFlag_; }
 
     TransactionForm& GetForm() { return form_; }
     PageTabStrip& GetTabs() { return tabs_; }
-    TransactionListGrid& GetSimilarList() { return similar_.list; }
-    const CeString& GetTitle() const { return title_; }
 
 private:
-    // What a tap on a form child does (the pen went down and up on it).
-    void ActOnField(int child);
+    void ActOnField(int child) override;
     // The list of the entry's account (the current account for none) and template kind;
     // Delete, Duplicate and Info follow what it holds.
     void RefillSimilar(DWORD tests);
 
-    BYTE shown_ = 0;
     BYTE modified_ = 0;
-    LONG templateFlag_ = 0;
-    int penDownField_ = -1;
-    CeString title_;
-    CeTextStyle frameStyle_;
-    PageTabStrip tabs_;
     TransactionForm form_;
-    SimilarTransactions similar_;
 };

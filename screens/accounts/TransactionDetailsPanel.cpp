@@ -1,10 +1,6 @@
 #include "screens/accounts/TransactionDetailsPanel.h"
 
-#include <app/AppContext.h>
-
 #include <data/DataManager.h>
-
-#include <foundation/CeDateTime.h>
 
 #include <iterator>
 
@@ -23,23 +19,18 @@ constexpr DetailsCell kCells[] = {
 
 }  // namespace
 
-TransactionDetailsPanel::TransactionDetailsPanel() { style = &styles_.own; }
+TransactionDetailsPanel::TransactionDetailsPanel() = default;
 
 TransactionDetailsPanel::~TransactionDetailsPanel() = default;
 
 void TransactionDetailsPanel::CreateChildren() {
-    SetChildCount(kDetailsChildCount, true);
-    PlaceDetailsCells(*this, kCells, static_cast<int>(std::size(kCells)), kDetailsOutline, styles_);
+    CreateCells(kCells, static_cast<int>(std::size(kCells)), kDetailsChildCount, kDetailsOutline);
 }
 
 void TransactionDetailsPanel::ShowTransaction(const TransactionList& list, CEOID objectId) {
     if (GetChildCount() < kDetailsChildCount) return;
-    record_.Reset();
     for (int child : {kDetailsDate, kDetailsAmount, kDetailsRef, kDetailsStatus}) GetChild(child)->text.Empty();
-    if (const TransactionRecord* t = list.FindById(objectId))
-        CopyTransactionRecord(record_, *t);
-    else
-        record_.date = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
+    LoadRecord(list, objectId);
 
     const AccountRecord* account = g_DataManager.accounts.FindById(record_.accountObjectId);
     GetChild(kDetailsAccount)->text = account ? CeString(account->name) : CeString();
@@ -52,13 +43,6 @@ void TransactionDetailsPanel::ShowTransaction(const TransactionList& list, CEOID
         record_.walletId = wallet->storedId;
         record_.walletObjectId = wallet->objectId;
     }
-    const PayeeRecord* payee = g_DataManager.payees.FindById(record_.payeeObjectId);
-    GetChild(kDetailsPayee)->text = payee ? CeString(payee->name) : record_.payee;
 
-    GetChild(kDetailsDate)->text = CeString(g_AppContext.FormatShortDate(record_.date));
-    CeElement* amount = GetChild(kDetailsAmount);
-    amount->text = DetailsAmountText(record_);
-    amount->style = record_.amount >= 0 ? &styles_.positive : &styles_.negative;
-    GetChild(kDetailsRef)->text = record_.number;
-    GetChild(kDetailsStatus)->text = DetailsStatusText(record_.state);
+    ShowCommonRows(kDetailsPayee, kDetailsDate, kDetailsAmount, kDetailsRef, kDetailsStatus);
 }

@@ -3,11 +3,7 @@
 // details pop-up shows it for the selected row of a register or transaction list.
 #pragma once
 
-#include "screens/accounts/DetailsPanelParts.h"
-
-#include <data/TransactionList.h>
-
-#include <framework/CeCompositeElement.h>
+#include "screens/accounts/DetailsPanel.h"
 
 // The value children of the panel, by index (each label is the child before it, but for the
 // payee's, 6, and the outline, 16).
@@ -24,9 +20,8 @@ enum TransactionDetailsChild : int {
     kDetailsChildCount = 17
 };
 
-class TransactionDetailsPanel : public CeCompositeElement {
+class TransactionDetailsPanel : public DetailsPanel {
 public:
-    // The six styles; no children until CreateChildren.
     TransactionDetailsPanel();
     ~TransactionDetailsPanel() override;
 
@@ -36,10 +31,4 @@ public:
     // Fills the value texts from the transaction with that object id in `list`; an id the list
     // does not hold shows empty fields with today's date and the status Pending.
     void ShowTransaction(const TransactionList& list, CEOID objectId);
-
-    const TransactionRecord& GetRecord() const { return record_; }
-
-private:
-    TransactionRecord record_;
-    DetailsPanelStyles styles_;
 };

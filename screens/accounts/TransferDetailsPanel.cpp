@@ -1,12 +1,8 @@
 #include "screens/accounts/TransferDetailsPanel.h"
 
-#include <app/AppContext.h>
-
 #include <data/DataManager.h>
 
 #include <context/LanguageTable.h>
-
-#include <foundation/CeDateTime.h>
 
 #include <iterator>
 
@@ -36,22 +32,17 @@ CeString WalletName(DWORD storedId) {
 
 }  // namespace
 
-TransferDetailsPanel::TransferDetailsPanel() { style = &styles_.own; }
+TransferDetailsPanel::TransferDetailsPanel() = default;
 
 TransferDetailsPanel::~TransferDetailsPanel() = default;
 
 void TransferDetailsPanel::CreateChildren() {
-    SetChildCount(kTransferDetailsChildCount, true);
-    PlaceDetailsCells(*this, kCells, static_cast<int>(std::size(kCells)), kTransferDetailsOutline, styles_);
+    CreateCells(kCells, static_cast<int>(std::size(kCells)), kTransferDetailsChildCount, kTransferDetailsOutline);
 }
 
 void TransferDetailsPanel::ShowTransaction(const TransactionList& list, CEOID objectId) {
     if (GetChildCount() < kTransferDetailsChildCount) return;
-    record_.Reset();
-    if (const TransactionRecord* t = list.FindById(objectId))
-        CopyTransactionRecord(record_, *t);
-    else
-        record_.date = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
+    LoadRecord(list, objectId);
 
     // The side of the giving account holds the negative amount; the other side names the
     // giving account as its transfer account.
@@ -64,12 +55,6 @@ void TransferDetailsPanel::ShowTransaction(const TransactionList& list, CEOID ob
     GetChild(kTransferDetailsFromWallet)->text = WalletName(giving ? record_.walletId : record_.transferWalletId);
     GetChild(kTransferDetailsToWallet)->text = WalletName(giving ? record_.transferWalletId : record_.walletId);
 
-    const PayeeRecord* payee = g_DataManager.payees.FindById(record_.payeeObjectId);
-    GetChild(kTransferDetailsPayee)->text = payee ? CeString(payee->name) : record_.payee;
-    GetChild(kTransferDetailsDate)->text = CeString(g_AppContext.FormatShortDate(record_.date));
-    CeElement* amount = GetChild(kTransferDetailsAmount);
-    amount->text = DetailsAmountText(record_);
-    amount->style = record_.amount >= 0 ? &styles_.positive : &styles_.negative;
-    GetChild(kTransferDetailsRef)->text = record_.number;
-    GetChild(kTransferDetailsStatus)->text = DetailsStatusText(record_.state);
+    ShowCommonRows(kTransferDetailsPayee, kTransferDetailsDate, kTransferDetailsAmount, kTransferDetailsRef,
+                   kTransferDetailsStatus);
 }

@@ -3,11 +3,7 @@
 // transfer details pop-up shows it for the selected transfer of a list.
 #pragma once
 
-#include "screens/accounts/DetailsPanelParts.h"
-
-#include <data/TransactionList.h>
-
-#include <framework/CeCompositeElement.h>
+#include "screens/accounts/DetailsPanel.h"
 
 // The value children of the panel, by index.
 enum TransferDetailsChild : int {
@@ -26,7 +22,7 @@ enum TransferDetailsChild : int {
     kTransferDetailsChildCount = 21
 };
 
-class TransferDetailsPanel : public CeCompositeElement {
+class TransferDetailsPanel : public DetailsPanel {
 public:
     TransferDetailsPanel();
     ~TransferDetailsPanel() override;
@@ -37,10 +33,4 @@ public:
     // giving account and To the receiving one whichever side is shown; the amount is the side's
     // own, with its sign. An id the list does not hold shows empty names, today and Pending.
     void ShowTransaction(const TransactionList& list, CEOID objectId);
-
-    const TransactionRecord& GetRecord() const { return record_; }
-
-private:
-    TransactionRecord record_;
-    DetailsPanelStyles styles_;
 };

@@ -32,27 +32,15 @@ constexpr int kStatusMenu = 7;
 constexpr int kRefMenu = 14;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 }  // namespace
 
-TransferEditScreen::TransferEditScreen() {
-    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    frameStyle_.alignment = kAlignCenter;
-    frameStyle_.opaque = 0;
-    frameStyle_.fillColor = 0xFFFFFF;
-    frameStyle_.borderColor = 0x000000;
-    frameStyle_.shape = kShapeOutline;
-}
+TransferEditScreen::TransferEditScreen() : EntryEditScreen(form_) {}
 
 TransferEditScreen::~TransferEditScreen() = default;
 
 void TransferEditScreen::CreateControls() {
-    panels = new CeElementPanel*[4]{Screens().GetElementPanel(5), Screens().GetElementPanel(9),
-                                    Screens().GetElementPanel(6), Screens().GetElementPanel(10)};
-    panelCount = 4;
-    elements = new CeElement*[4]{&tabs_, &form_, &similar_.caption, &similar_.list};
-    elementCount = 4;
+    CreateEntryElements();
     form_.SetListener(this);
     form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
     BuildTransferPageTabs(tabs_, 0, CeString(), this);
@@ -60,27 +48,7 @@ void TransferEditScreen::CreateControls() {
 }
 
 void TransferEditScreen::OnShow(bool flag) {
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(6);
-    panels[3] = Screens().GetElementPanel(10);
-    EndSharedEdit();
-    CeScreen::OnShow(flag);
-    const int s = Scale();
-    similar_.Layout(33028, 260);
-    form_.style = &frameStyle_;
-    form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108) * s);
-    form_.frameRect = form_.bounds;
-    form_.textRect = form_.bounds;
-    form_.textRect.InflateRect(-s, -s, -s, -s);
-    form_.SetChildCount(0, flag);
-    if (!flag && shown_) {
-        shown_ = 0;
-        EndEntryPopups();
-        Screens().RefreshCurrentScreen(1, false);
-        return;
-    }
-    shown_ = flag ? 1 : 0;
+    ShowEntry(flag, 33028, 260, g_WorkAreaHeight > g_WorkAreaWidth ? 162 : 108);
 }
 
 void TransferEditScreen::SetTitle() {
@@ -97,17 +65,7 @@ void TransferEditScreen::PrepareTemplate(CEOID account) {
 void TransferEditScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (active) {
-        if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
-            accounts->SetIncludeAllAccounts(false);
-        const int s = Scale();
-        PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], form_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
-        if (panels[1]) {
-            RECT window{};
-            GetWindowRect(panels[1]->GetHandle(), &window);
-            form_.sourceRect = window;
-        }
-        similar_.Place(panels[2], panels[3], popupX + 4 * s, popupY + 5 * s + tabs_.bounds.Height() + form_.bounds.Height());
+        PlaceEntry();
         if (!(code & 1) && code != 0x8000 && shown_) {
             // Only the activations that load the form say whether it edits a template.
             form_.Load(g_DisplayState.currentTransactionId);
@@ -122,13 +80,8 @@ void TransferEditScreen::Activate(bool active, int code) {
         BuildTransferPageTabs(tabs_, 0, title_, this);
         RefillSimilar();
         if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
-    } else {
-        g_DisplayState.currentTransactionId = form_.record.objectId;
-        EndSharedEdit();
-        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
-    shown_ = 1;
-    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+    EndEntryActivation(active, form_.record.objectId);
 }
 
 void TransferEditScreen::RefillSimilar() {
@@ -240,16 +193,6 @@ void TransferEditScreen::ActOnField(int child) {
     }
 }
 
-bool TransferEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element == &tabs_) return true;
-    if (element == &form_) {
-        EndSharedEdit();
-        penDownField_ = form_.HitTest(x, y);
-        return true;
-    }
-    return false;
-}
-
 bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     bool handled = true;
     if (element == &tabs_) {
@@ -257,8 +200,7 @@ bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) 
         if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
         if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
     } else if (element == &form_) {
-        const int child = form_.HitTest(x, y);
-        if (child >= 0 && child == penDownField_) ActOnField(child);
+        OnFormPenUp(x, y);
     } else {
         handled = false;
     }
@@ -276,11 +218,6 @@ void TransferEditScreen::OnSave() {
 
 void TransferEditScreen::OnCancel() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false); }
 
-void TransferEditScreen::OnClose() {
-    LowerInputPanel();
-    OnCancel();
-}
-
 void TransferEditScreen::OnNew() {
     g_DisplayState.currentTransactionId = 0;
     SetTitle();
@@ -289,27 +226,14 @@ void TransferEditScreen::OnNew() {
 }
 
 void TransferEditScreen::OnDelete() {
-    const CEOID stored = form_.record.objectId;
-    if (stored == 0) return;
-    MessageBeep(static_cast<UINT>(-1));
-    if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
-    g_DataManager.DeleteTransaction(stored, true, true);
-    g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    DeleteStoredEntry(form_.record.objectId);
 }
 
 void TransferEditScreen::OnCopyFromPast() {
-    const CEOID source = g_DisplayState.currentTransactionId;
-    if (source == 0 || source == form_.record.objectId) {
-        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
-        return;
-    }
-    MessageBeep(static_cast<UINT>(-1));
-    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return;
-    if (!g_DataManager.transactions.FindById(source)) return;
+    if (!ConfirmCopyFromPast(form_.record.objectId)) return;
     const CEOID keptObjectId = form_.record.objectId;
     const DWORD keptStoredId = form_.record.storedId;
-    form_.Load(source);
+    form_.Load(g_DisplayState.currentTransactionId);
     form_.record.objectId = keptObjectId;
     form_.record.storedId = keptStoredId;
     // The copy repeats as its source did, as a series of its own.

@@ -9,66 +9,39 @@
 // editing screen (the form kept).
 #pragma once
 
-#include "screens/accounts/PageTabStrip.h"
-#include "screens/accounts/SimilarTransactions.h"
+#include "screens/accounts/EntryEditScreen.h"
 #include "screens/accounts/TransferForm.h"
 
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
-
-class TransferEditScreen : public CeScreen, public CeInputTarget {
+class TransferEditScreen : public EntryEditScreen {
 public:
     TransferEditScreen();
     ~TransferEditScreen() override;
 
     void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    void OnOk() override { OnSave(); }
     void OnCancel() override;
-    void OnClose() override;
     void OnNew() override;
     void OnSave() override;
     void OnDelete() override;
     // Duplicate: the display state's current transaction copied into the transfer being edited,
     // which keeps its identity, takes today's date and starts a recurrence of its own.
     void OnCopyFromPast() override;
-    // Info: the details of the transfer selected in the similar-transactions list.
-    void OnCommand32853() override { similar_.list.ShowSelectedDetails(); }
 
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // A new transfer template from the account (none for 0 or all accounts).
     void PrepareTemplate(CEOID account);
     void SetTitle();
-    // While a template is edited, a template tapped in the list starts a new transfer from it.
-    void SetTemplateMode(LONG flag) {
-        templateFlag_ = flag;
-        similar_.list.SetTemplatePickMode(flag != 0);
-    }
-    const CeString& GetTitle() const { return title_; }
     TransferForm& GetForm() { return form_; }
-    TransactionListGrid& GetSimilarList() { return similar_.list; }
 
 private:
-    void ActOnField(int child);
+    void ActOnField(int child) override;
     // The transfers of the from account (the current account for none) of the template kind;
     // Delete, Duplicate and Info follow what the list holds.
     void RefillSimilar();
     // The account picker for one side; true when an account was chosen.
     bool PickAccount(int arrowChild, int valueChild, bool fromSide);
 
-    BYTE shown_ = 0;
-    LONG templateFlag_ = 0;
-    int penDownField_ = -1;
-    CeString title_;
-    CeTextStyle frameStyle_;
-    PageTabStrip tabs_;
     TransferForm form_;
-    SimilarTransactions similar_;
 };

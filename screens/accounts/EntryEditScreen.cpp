@@ -1,0 +1,143 @@
+#include "screens/accounts/EntryEditScreen.h"
+
+#include "screens/accounts/AccountPickerPopup.h"
+#include "screens/accounts/EntryScreenParts.h"
+#include "screens/lists/ListScreenIds.h"
+#include "screens/lists/ListScreenParts.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <data/DataManager.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <framework/CeElementPanel.h>
+#include <framework/CeTextStyle.h>
+
+#include <platform/dialog.h>
+#include <platform/input.h>
+
+namespace {
+
+ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
+
+// The strip, form, list caption and list panels, taken afresh: a relayout makes them anew.
+void TakeEntryPanels(CeElementPanel** panels) {
+    panels[0] = Screens().GetElementPanel(5);
+    panels[1] = Screens().GetElementPanel(9);
+    panels[2] = Screens().GetElementPanel(6);
+    panels[3] = Screens().GetElementPanel(10);
+}
+
+}  // namespace
+
+EntryEditScreen::EntryEditScreen(CeCompositeElement& form) : entryForm_(form) {
+    frameStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    frameStyle_.alignment = kAlignCenter;
+    frameStyle_.opaque = 0;
+    frameStyle_.fillBounds = 0;
+    frameStyle_.fillColor = 0xFFFFFF;
+    frameStyle_.borderColor = 0x000000;
+    frameStyle_.shape = kShapeOutline;
+}
+
+EntryEditScreen::~EntryEditScreen() = default;
+
+void EntryEditScreen::CreateEntryElements() {
+    panels = new CeElementPanel*[4];
+    TakeEntryPanels(panels);
+    panelCount = 4;
+    elements = new CeElement*[4]{&tabs_, &entryForm_, &similar_.caption, &similar_.list};
+    elementCount = 4;
+}
+
+void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int formRows) {
+    TakeEntryPanels(panels);
+    EndSharedEdit();
+    CeScreen::OnShow(flag);
+    similar_.Layout(listCaption, listRows);
+    const int s = Scale();
+    entryForm_.style = &frameStyle_;
+    entryForm_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, formRows * s);
+    entryForm_.frameRect = entryForm_.bounds;
+    entryForm_.textRect = entryForm_.bounds;
+    entryForm_.textRect.InflateRect(-s, -s, -s, -s);
+    entryForm_.SetChildCount(0, flag);
+    if (!flag && shown_) {
+        shown_ = 0;
+        EndEntryPopups();
+        Screens().RefreshCurrentScreen(1, false);
+        return;
+    }
+    shown_ = flag ? 1 : 0;
+}
+
+void EntryEditScreen::PlaceEntry() {
+    if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
+        accounts->SetIncludeAllAccounts(false);
+    const int s = Scale();
+    PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
+    PlaceInPanel(panels[1], entryForm_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
+    // The form shows the part of the background picture it lies over.
+    if (panels[1]) {
+        RECT window{};
+        GetWindowRect(panels[1]->GetHandle(), &window);
+        entryForm_.sourceRect = window;
+    }
+    similar_.Place(panels[2], panels[3], popupX + 4 * s,
+                   popupY + 5 * s + tabs_.bounds.Height() + entryForm_.bounds.Height());
+}
+
+void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {
+    if (!active) {
+        g_DisplayState.currentTransactionId = edited;
+        EndSharedEdit();
+        for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
+    }
+    shown_ = 1;
+    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+}
+
+void EntryEditScreen::OnClose() {
+    LowerInputPanel();
+    OnCancel();
+}
+
+bool EntryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element == &tabs_) return true;
+    if (element == &entryForm_) {
+        EndSharedEdit();
+        penDownField_ = entryForm_.HitTest(x, y);
+        return true;
+    }
+    return false;
+}
+
+void EntryEditScreen::OnFormPenUp(int x, int y) {
+    const int child = entryForm_.HitTest(x, y);
+    if (child >= 0 && child == penDownField_) ActOnField(child);
+}
+
+bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {
+    if (stored == 0) return false;
+    MessageBeep(static_cast<UINT>(-1));
+    if (ScreenManager::AskStandardQuestion(0) != IDYES) return false;
+    g_DataManager.DeleteTransaction(stored, true, true);
+    g_DisplayState.currentTransactionId = 0;
+    Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    return true;
+}
+
+bool EntryEditScreen::ConfirmCopyFromPast(CEOID edited) {
+    const CEOID source = g_DisplayState.currentTransactionId;
+    if (source == 0 || source == edited) {
+        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
+        return false;
+    }
+    MessageBeep(static_cast<UINT>(-1));
+    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return false;
+    return g_DataManager.transactions.FindById(source) != nullptr;
+}

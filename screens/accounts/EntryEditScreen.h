@@ -1,0 +1,73 @@
+// EntryEditScreen: what the income or expense and the transfer entry screens share: the tab
+// strip above the framed form, the list of similar transactions below it, the template mode, a
+// tap on a form field, and the common steps of Close, Delete and Duplicate. Each screen keeps
+// its own form and says what a tap on one of its fields does.
+#pragma once
+
+#include "screens/accounts/PageTabStrip.h"
+#include "screens/accounts/SimilarTransactions.h"
+
+#include <framework/CeInputTarget.h>
+#include <framework/CeScreen.h>
+#include <framework/CeTextStyle.h>
+
+class EntryEditScreen : public CeScreen, public CeInputTarget {
+public:
+    ~EntryEditScreen() override;
+
+    void Layout() override {}
+    void OnOk() override { OnSave(); }
+    void OnClose() override;
+    // Info: the details of the entry selected in the similar-transactions list.
+    void OnCommand32853() override { similar_.list.ShowSelectedDetails(); }
+
+    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
+    void OnScrolled(CeElement*, bool) override {}
+
+    // While a template is edited, a template tapped in the list starts a new entry from it.
+    void SetTemplateMode(LONG flag) {
+        templateFlag_ = flag;
+        similar_.list.SetTemplatePickMode(flag != 0);
+    }
+    const CeString& GetTitle() const { return title_; }
+    TransactionListGrid& GetSimilarList() { return similar_.list; }
+
+protected:
+    // `form` is the derived screen's own form; only its address is kept here.
+    explicit EntryEditScreen(CeCompositeElement& form);
+
+    // The four panels and the strip, form, list caption and list as the screen's elements.
+    void CreateEntryElements();
+    // Lays the list (its caption, its rows) and the framed form (`formRows` unscaled pixels high,
+    // across the work area) out (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups
+    // and shows the screen again with code 1.
+    void ShowEntry(bool flag, UINT listCaption, int listRows, int formRows);
+    // An activation's start: the account picker without "all accounts"; strip, form and list
+    // placed from the screen's corner.
+    void PlaceEntry();
+    // An activation's end; leaving, the entry `edited` becomes the current transaction and the
+    // panels are emptied.
+    void EndEntryActivation(bool active, CEOID edited);
+    // The pen went up on the form: the field it went down on, if it is the same, is acted on.
+    void OnFormPenUp(int x, int y);
+    // What a tap on a form child does (the pen went down and up on it).
+    virtual void ActOnField(int child) = 0;
+    // After a beep and a Yes, the stored entry is deleted and the screen goes back; false when
+    // nothing is stored or the user says No.
+    bool DeleteStoredEntry(CEOID stored);
+    // Duplicate's checks: the display state's current transaction is another stored one and
+    // the user agrees to copy it over the entry `edited`.
+    bool ConfirmCopyFromPast(CEOID edited);
+
+    BYTE shown_ = 0;
+    LONG templateFlag_ = 0;
+    int penDownField_ = -1;
+    CeString title_;
+    CeTextStyle frameStyle_;
+    PageTabStrip tabs_;
+    SimilarTransactions similar_;
+
+private:
+    CeCompositeElement& entryForm_;
+};
