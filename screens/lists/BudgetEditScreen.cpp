@@ -2,6 +2,7 @@
 
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/CategoryTexts.h"
+#include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
@@ -79,10 +80,7 @@ void BudgetEditScreen::OnShow(bool flag) {
         grid_->selectedRecord = -1;
     }
     const int W = g_WorkAreaWidth;
-    form_->bounds.Set(0, 0, W - 8 * s, (W > g_WorkAreaHeight ? 66 : 60) * s);
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    SizeEditForm(*form_, W > g_WorkAreaHeight ? 66 : 60);
     form_->SetChildCount(6, flag);
     const int n = (g_WorkAreaHeight - 144 * s) / (16 * s);
     grid_->bounds.Set(0, 0, W - 8 * s, 16 * n * s + s);

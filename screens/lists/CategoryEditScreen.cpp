@@ -1,6 +1,7 @@
 #include "screens/lists/CategoryEditScreen.h"
 
 #include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
@@ -81,10 +82,7 @@ void CategoryEditScreen::OnShow(bool flag) {
     title_->GetChild(0)->bounds = title_->bounds;
     title_->GetChild(0)->textRect = title_->bounds;
     title_->GetChild(0)->textRect.InflateRect(-8 * s, 0, -8 * s, 0);
-    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60) * s);
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    SizeEditForm(*form_, g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60);
     form_->SetChildCount(8, flag);
     SizeScreenGrid(*grid_, {12 * s, g_WorkAreaWidth - 76 * s, 42 * s}, 146);
     if (!flag && fullLoad_) {
