@@ -46,11 +46,7 @@ void BudgetEditScreen::CreateControls() {
     elements = new CeElement*[3]{};
     titleText_ = MakeTitleTextStyle();
     stripStyle_ = titleText_;
-    formStyle_ = titleText_;
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    formStyle_.borderColor = 0;
-    formStyle_.shape = kShapeOutline;
-    formStyle_.alignment = kAlignCenter;
+    formStyle_ = MakeEditFormStyle(titleText_);
     title_ = new CeCompositeElement;
     BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33019, this);
     form_ = new BudgetHeaderForm;

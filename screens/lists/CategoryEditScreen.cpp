@@ -53,13 +53,9 @@ void CategoryEditScreen::CreateControls() {
     elements = new CeElement*[3]{};
     titleText_ = MakeTitleTextStyle();
     stripStyle_ = titleText_;
-    boxStyle_ = titleText_;
-    boxStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    boxStyle_ = MakeEditFormStyle(titleText_);
     boxStyle_.opaque = 1;
     boxStyle_.backgroundColor = boxStyle_.fillColor = RGB(255, 255, 255);
-    boxStyle_.borderColor = 0;
-    boxStyle_.shape = kShapeOutline;
-    boxStyle_.alignment = kAlignCenter;
     title_ = new CeCompositeElement;
     BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33012, this);
     form_ = new CategoryEditForm;
