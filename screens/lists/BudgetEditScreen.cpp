@@ -2,6 +2,7 @@
 
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/CategoryTexts.h"
+#include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
@@ -45,11 +46,7 @@ void BudgetEditScreen::CreateControls() {
     elements = new CeElement*[3]{};
     titleText_ = MakeTitleTextStyle();
     stripStyle_ = titleText_;
-    formStyle_ = titleText_;
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    formStyle_.borderColor = 0;
-    formStyle_.shape = kShapeOutline;
-    formStyle_.alignment = kAlignCenter;
+    formStyle_ = MakeEditFormStyle(titleText_);
     title_ = new CeCompositeElement;
     BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33019, this);
     form_ = new BudgetHeaderForm;
@@ -79,10 +76,7 @@ void BudgetEditScreen::OnShow(bool flag) {
         grid_->selectedRecord = -1;
     }
     const int W = g_WorkAreaWidth;
-    form_->bounds.Set(0, 0, W - 8 * s, (W > g_WorkAreaHeight ? 66 : 60) * s);
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    SizeEditForm(*form_, W > g_WorkAreaHeight ? 66 : 60);
     form_->SetChildCount(6, flag);
     const int n = (g_WorkAreaHeight - 144 * s) / (16 * s);
     grid_->bounds.Set(0, 0, W - 8 * s, 16 * n * s + s);

@@ -2,6 +2,7 @@
 
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/BudgetListScreen.h"
+#include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
@@ -10,8 +11,6 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
-
-#include <algorithm>
 
 BudgetListGrid::BudgetListGrid() {
     gridStyle_ = MakeListStyle(kRowWhite, 0, kAlignCenter, kShapeOutline);
@@ -25,20 +24,14 @@ BudgetListGrid::BudgetListGrid() {
 
 void BudgetListGrid::Layout(bool repaint) {
     vScrollBar = BorrowedScrollBar(3);
-    topRecord = 0;
-    selectedRecord = -1;
     const int visible = VisibleRecords(*this);
     const int count = g_DataManager.budgetHeaders.GetCount();
     // The current budget is the one Edit and Delete act on: it is shown highlighted.
-    currentId_ = 0;
     const DWORD current = g_DisplayState.GetCurrentBudgetId();
-    for (int i = 0; current && i < count; ++i)
-        if (g_DataManager.budgetHeaders.GetAt(i)->objectId == current) {
-            selectedRecord = i;
-            currentId_ = current;
-            topRecord = std::max(0, i - visible + 1);
-            break;
-        }
+    currentId_ = SelectRecordWithId(*this, current ? count : 0, current,
+                                    [](int i) { return g_DataManager.budgetHeaders.GetAt(i); }) >= 0
+                     ? current
+                     : 0;
     if (!currentId_) g_DisplayState.SetCurrentBudgetId(0);
     PlaceListScrollBar(*this, vScrollBar, count, visible, count, topRecord);
     FillRows();

@@ -1,6 +1,7 @@
 #include "screens/lists/CategoryEditScreen.h"
 
 #include "screens/lists/CategoryScreenIds.h"
+#include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
@@ -52,13 +53,9 @@ void CategoryEditScreen::CreateControls() {
     elements = new CeElement*[3]{};
     titleText_ = MakeTitleTextStyle();
     stripStyle_ = titleText_;
-    boxStyle_ = titleText_;
-    boxStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    boxStyle_ = MakeEditFormStyle(titleText_);
     boxStyle_.opaque = 1;
     boxStyle_.backgroundColor = boxStyle_.fillColor = RGB(255, 255, 255);
-    boxStyle_.borderColor = 0;
-    boxStyle_.shape = kShapeOutline;
-    boxStyle_.alignment = kAlignCenter;
     title_ = new CeCompositeElement;
     BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33012, this);
     form_ = new CategoryEditForm;
@@ -81,10 +78,7 @@ void CategoryEditScreen::OnShow(bool flag) {
     title_->GetChild(0)->bounds = title_->bounds;
     title_->GetChild(0)->textRect = title_->bounds;
     title_->GetChild(0)->textRect.InflateRect(-8 * s, 0, -8 * s, 0);
-    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60) * s);
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    SizeEditForm(*form_, g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60);
     form_->SetChildCount(8, flag);
     SizeScreenGrid(*grid_, {12 * s, g_WorkAreaWidth - 76 * s, 42 * s}, 146);
     if (!flag && fullLoad_) {

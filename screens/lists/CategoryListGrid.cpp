@@ -5,6 +5,7 @@
 #include "screens/lists/CategoryListScreen.h"
 #include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/ListScreenIds.h"
+#include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
@@ -19,8 +20,6 @@
 
 #include <platform/dialog.h>
 #include <platform/paint.h>
-
-#include <algorithm>
 
 CategoryListGrid::CategoryListGrid() {
     gridStyle_ = MakeListStyle(kRowWhite, 0, kAlignLeft, kShapeOutlineWide);
@@ -51,18 +50,10 @@ CategoryRecord* CategoryListGrid::RowRecord(int index) const {
 }
 
 void CategoryListGrid::ScrollToSelected(DWORD id) {
-    topRecord = 0;
-    selectedRecord = -1;
     const int count = g_DataManager.categories.GetCountOfKind(kindLetter_);
-    for (int position = 0; position < count; ++position) {
-        const CategoryRecord* record = RecordAt(position);
-        if (!record || record->objectId != id) continue;
-        selectedCategoryId_ = id;
-        selectedRecord = position;
-        g_DisplayState.SetCurrentCategoryId(id);
-        topRecord = std::max(0, position - VisibleRecords(*this) + 1);
-        return;
-    }
+    if (SelectRecordWithId(*this, count, id, [this](int position) { return RecordAt(position); }) < 0) return;
+    selectedCategoryId_ = id;
+    g_DisplayState.SetCurrentCategoryId(id);
 }
 
 void CategoryListGrid::Layout(bool repaint) {

@@ -3,6 +3,7 @@
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CurrencyListScreen.h"
 #include "screens/lists/ListScreenIds.h"
+#include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
@@ -11,8 +12,6 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
-
-#include <algorithm>
 
 CurrencyPickerGrid::CurrencyPickerGrid() {
     gridStyle_ = MakeListStyle(kRowWhite, 0, kAlignLeft, kShapeFill);
@@ -24,17 +23,10 @@ CurrencyPickerGrid::CurrencyPickerGrid() {
 }
 
 void CurrencyPickerGrid::SelectCurrencyById(DWORD id) {
-    topRecord = 0;
-    selectedRecord = -1;
     CurrencyTable& currencies = g_DataManager.currencies;
-    for (int i = 0; i < currencies.GetCount(); ++i) {
-        if (currencies.GetAt(i)->objectId != id) continue;
-        selectedCurrencyId_ = id;
-        selectedRecord = i;
-        g_DisplayState.SetCurrentCurrencyId(id);
-        topRecord = std::max(0, i - VisibleRecords(*this) + 1);
-        return;
-    }
+    if (SelectRecordWithId(*this, currencies.GetCount(), id, [&](int i) { return currencies.GetAt(i); }) < 0) return;
+    selectedCurrencyId_ = id;
+    g_DisplayState.SetCurrentCurrencyId(id);
 }
 
 void CurrencyPickerGrid::Layout(bool repaint) {

@@ -3,6 +3,7 @@
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListTexts.h"
+#include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
@@ -31,16 +32,9 @@ PayeeListGrid::PayeeListGrid() {
 }
 
 void PayeeListGrid::SelectPayeeById(DWORD id) {
-    topRecord = 0;
-    selectedRecord = -1;
     PayeeTable& payees = g_DataManager.payees;
-    for (int i = 0; i < payees.GetCount(); ++i) {
-        if (payees.GetAt(i)->objectId != id) continue;
+    if (SelectRecordWithId(*this, payees.GetCount(), id, [&](int i) { return payees.GetAt(i); }) >= 0)
         selectedPayeeId_ = id;
-        selectedRecord = i;
-        topRecord = std::max(0, i - VisibleRecords(*this) + 1);
-        return;
-    }
 }
 
 void PayeeListGrid::Layout(bool repaint) {

@@ -1,5 +1,6 @@
 #include "screens/lists/RecordEditScreen.h"
 
+#include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -39,12 +40,8 @@ void RecordEditScreen::OnShow(bool flag) {
     panels[1] = screens.GetElementPanel(9);
     EndSharedEdit();
     CeScreen::OnShow(flag);
-    const LONG s = g_DisplayState.displayScale;
     form_->style = &form_->formStyle;
-    form_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, form_->Height() * s);
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    SizeEditForm(*form_, form_->Height());
     form_->LayoutRows(flag);
     if (!flag && shownAfresh_) {
         shownAfresh_ = 0;
