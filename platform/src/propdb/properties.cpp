@@ -3,6 +3,7 @@
 #include <platform/errors.h>
 #include <platform/utf16.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -11,7 +12,7 @@ namespace platform::propdb {
 namespace {
 
 // Byte width of a fixed-size type; 0 for texts and blobs.
-std::size_t FixedWidth(WORD type) {
+inline std::size_t FixedWidth(WORD type) {
     switch (type) {
     case CEVT_I2:
     case CEVT_UI2:
@@ -32,7 +33,7 @@ void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
     for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::uint64_t GetLE(const char* p, std::size_t width) {
+[[gnu::always_inline]] inline std::uint64_t GetLE(const char* p, std::size_t width) {
     std::uint64_t value = 0;
     if constexpr (std::endian::native == std::endian::little) {
         // Every field of every record read comes through here: copies of a fixed width.
@@ -104,7 +105,7 @@ bool EncodeValue(const CEPROPVAL& value, std::string& bytes) {
 
 // Sets the field of a zeroed value straight where it lies (a copy of a whole union built
 // aside is a stall per property).
-void DecodeFixed(WORD type, std::string_view bytes, CEVALUNION& v) {
+[[gnu::always_inline]] inline void DecodeFixed(WORD type, std::string_view bytes, CEVALUNION& v) {
     std::uint64_t raw = GetLE(bytes.data(), bytes.size());
     switch (type) {
     case CEVT_I2:
@@ -132,33 +133,73 @@ void DecodeFixed(WORD type, std::string_view bytes, CEVALUNION& v) {
     }
 }
 
-// Appends UTF-8 text as wide characters; plain ASCII, the common case, without a detour.
-void AppendUtf8(std::wstring& out, std::string_view utf8) {
+inline bool IsAscii(std::string_view utf8) {
     for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += FromUtf8(utf8);
-            return;
-        }
-    out.append(utf8.begin(), utf8.end());
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Characters of a stored text read as wide characters; plain ASCII, the common case, without
+// a detour.
+std::size_t WideLength(std::string_view utf8) { return IsAscii(utf8) ? utf8.size() : FromUtf8(utf8).size(); }
+
+// Writes a stored text as wide characters with its terminator; the first character behind it.
+inline WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        for (char c : utf8) *out++ = static_cast<WCHAR>(c);
+    } else {
+        std::wstring wide = FromUtf8(utf8);
+        out = std::copy(wide.begin(), wide.end(), out);
+    }
+    *out++ = L'\0';
+    return out;
+}
+
+inline bool KnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB; }
+
+// Reads the property that starts at `at` and moves past it; false when the bytes are damaged
+// (a count that overruns, a fixed-size value of the wrong width, an unknown type).
+[[gnu::always_inline]] inline bool ReadProperty(std::string_view data, std::size_t& at, StoredProperty& property) {
+    if (data.size() - at < 8) return false;
+    auto id = static_cast<CEPROPID>(GetLE(data.data() + at, 4));
+    auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
+    at += 8;
+    WORD type = TypeFromPropID(id);
+    if (size > data.size() - at || !KnownType(type)) return false;
+    if (std::size_t width = FixedWidth(type); width != 0 && width != size) return false;
+    property = {id, data.substr(at, size)};
+    at += size;
+    return true;
+}
+
+// Sets a zeroed entry to a stored property: a text goes to `text`, a blob's bytes to `blob`,
+// each moved past what it took.
+[[gnu::always_inline]] inline void PutValue(CEPROPVAL& entry, const StoredProperty& property, WCHAR*& text, BYTE*& blob) {
+    std::string_view bytes = property.bytes;
+    WORD type = TypeFromPropID(property.id);
+    if (type == CEVT_LPWSTR) {
+        entry.val.lpwstr = text;
+        text = PutWide(text, bytes);
+    } else if (type == CEVT_BLOB) {
+        entry.val.blob.dwCount = static_cast<DWORD>(bytes.size());
+        entry.val.blob.lpb = bytes.empty() ? nullptr : blob;
+        if (!bytes.empty()) std::memcpy(blob, bytes.data(), bytes.size());
+        blob += bytes.size();
+    } else {
+        DecodeFixed(type, bytes, entry.val);
+    }
 }
 
 }  // namespace
 
-bool IsKnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB; }
+bool IsKnownType(WORD type) { return KnownType(type); }
 
 bool ParseRecord(std::string_view data, std::vector<StoredProperty>& out) {
     out.clear();
-    std::size_t at = 0;
-    while (at < data.size()) {
-        if (data.size() - at < 8) return false;
-        auto id = static_cast<CEPROPID>(GetLE(data.data() + at, 4));
-        auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
-        at += 8;
-        WORD type = TypeFromPropID(id);
-        if (size > data.size() - at || !IsKnownType(type)) return false;
-        if (std::size_t width = FixedWidth(type); width != 0 && width != size) return false;
-        out.push_back({id, data.substr(at, size)});
-        at += size;
+    StoredProperty property;
+    for (std::size_t at = 0; at < data.size();) {
+        if (!ReadProperty(data, at, property)) return false;
+        out.push_back(property);
     }
     return true;
 }
@@ -229,36 +270,12 @@ DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std:
     return total > 0xFFFF ? ERROR_INVALID_PARAMETER : 0;
 }
 
-void ReadLayout::Add(CEPROPID id, const StoredProperty* property) {
-    CEPROPVAL& entry = entries_.emplace_back();
-    std::memset(&entry, 0, sizeof entry);
-    entry.propid = id;
-    textAt_.push_back(texts_.size());
-    blobs_.emplace_back();
-    if (!property) {
-        entry.wFlags = CEDB_PROPNOTFOUND;
-        return;
-    }
-    WORD type = TypeFromPropID(id);
-    if (type == CEVT_LPWSTR) {
-        AppendUtf8(texts_, property->bytes);
-        texts_.push_back(L'\0');
-    } else if (type == CEVT_BLOB) {
-        blobs_.back() = property->bytes;
-    } else {
-        DecodeFixed(type, property->bytes, entry.val);
-    }
-}
-
 bool ReadLayout::Plan(std::string_view data, const CEPROPID* ids, WORD count) {
     if (!ParseRecord(data, stored_)) return false;
-    entries_.clear();
-    texts_.clear();
-    textAt_.clear();
-    blobs_.clear();
+    picks_.clear();
     if (!ids) {
         if (stored_.size() > 0xFFFF) return false;
-        for (const auto& property : stored_) Add(property.id, &property);
+        for (const auto& property : stored_) picks_.push_back({property.id, &property});
     } else {
         for (WORD i = 0; i < count; ++i) {
             const StoredProperty* found = nullptr;
@@ -267,32 +284,56 @@ bool ReadLayout::Plan(std::string_view data, const CEPROPID* ids, WORD count) {
                     found = &property;
                     break;
                 }
-            Add(ids[i], found);
+            picks_.push_back({ids[i], found});
         }
     }
-    size_ = entries_.size() * sizeof(CEPROPVAL) + texts_.size() * sizeof(WCHAR);
-    for (std::string_view blob : blobs_) size_ += blob.size();
+    textChars_ = 0;
+    std::size_t blobBytes = 0;
+    for (const Pick& pick : picks_) {
+        if (!pick.property) continue;
+        WORD type = TypeFromPropID(pick.id);
+        if (type == CEVT_LPWSTR) textChars_ += WideLength(pick.property->bytes) + 1;
+        if (type == CEVT_BLOB) blobBytes += pick.property->bytes.size();
+    }
+    size_ = picks_.size() * sizeof(CEPROPVAL) + textChars_ * sizeof(WCHAR) + blobBytes;
     return true;
 }
 
 void ReadLayout::Fill(BYTE* buffer) const {
-    auto* entries = reinterpret_cast<CEPROPVAL*>(buffer);
-    std::memcpy(entries, entries_.data(), entries_.size() * sizeof(CEPROPVAL));
+    auto* entry = reinterpret_cast<CEPROPVAL*>(buffer);
     // Texts first (their characters need the alignment the entries leave), blobs behind them.
-    auto* texts = reinterpret_cast<WCHAR*>(buffer + entries_.size() * sizeof(CEPROPVAL));
-    std::memcpy(texts, texts_.data(), texts_.size() * sizeof(WCHAR));
-    BYTE* next = reinterpret_cast<BYTE*>(texts + texts_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].wFlags == CEDB_PROPNOTFOUND) continue;
-        WORD type = TypeFromPropID(entries_[i].propid);
-        if (type == CEVT_LPWSTR) entries[i].val.lpwstr = texts + textAt_[i];
-        if (type != CEVT_BLOB) continue;
-        std::string_view blob = blobs_[i];
-        entries[i].val.blob.dwCount = static_cast<DWORD>(blob.size());
-        entries[i].val.blob.lpb = blob.empty() ? nullptr : next;
-        if (!blob.empty()) std::memcpy(next, blob.data(), blob.size());
-        next += blob.size();
+    auto* text = reinterpret_cast<WCHAR*>(buffer + picks_.size() * sizeof(CEPROPVAL));
+    BYTE* blob = reinterpret_cast<BYTE*>(text + textChars_);
+    for (const Pick& pick : picks_) {
+        CEPROPVAL& e = *entry++;
+        std::memset(&e, 0, sizeof e);
+        e.propid = pick.id;
+        if (pick.property) PutValue(e, *pick.property, text, blob);
+        else e.wFlags = CEDB_PROPNOTFOUND;
     }
+}
+
+bool RecordView::Decode(std::string_view data) {
+    // A property takes 8 bytes at least and a text no more characters than bytes: room for the
+    // most a record of this size can hold, so that nothing moves while it is filled.
+    const std::size_t most = data.size() / 8;
+    if (entries_.size() < most) entries_.resize(most);
+    if (texts_.size() < data.size() + most) texts_.resize(data.size() + most);
+    if (blobs_.size() < data.size()) blobs_.resize(data.size());
+    CEPROPVAL* entry = entries_.data();
+    WCHAR* text = texts_.data();
+    BYTE* blob = blobs_.data();
+    StoredProperty property;
+    for (std::size_t at = 0; at < data.size();) {
+        if (!ReadProperty(data, at, property)) return false;
+        std::memset(entry, 0, sizeof *entry);
+        entry->propid = property.id;
+        PutValue(*entry++, property, text, blob);
+    }
+    const auto count = static_cast<std::size_t>(entry - entries_.data());
+    if (count > 0xFFFF) return false;
+    count_ = static_cast<WORD>(count);
+    return true;
 }
 
 }  // namespace platform::propdb

@@ -43,26 +43,46 @@ class ReadLayout {
 public:
     // Lays out the properties of a stored record: all of them when `ids` is null, else the
     // `count` listed ones (a missing one flagged CEDB_PROPNOTFOUND). False when the record is
-    // damaged or has more than 0xFFFF properties.
+    // damaged or has more than 0xFFFF properties. The record's bytes must outlive Fill.
     bool Plan(std::string_view data, const CEPROPID* ids, WORD count);
 
-    WORD Count() const { return static_cast<WORD>(entries_.size()); }
+    WORD Count() const { return static_cast<WORD>(picks_.size()); }
     // Bytes the buffer needs: the entries, then the texts with their terminators, then the blobs.
     std::size_t Size() const { return size_; }
 
     // Writes the entries and the data they point to into `buffer` (Size() bytes at least,
-    // aligned for CEPROPVAL).
+    // aligned for CEPROPVAL), decoding the stored values straight into it.
     void Fill(BYTE* buffer) const;
 
 private:
-    void Add(CEPROPID id, const StoredProperty* property);
+    // One entry of the read: its id and its stored property, or null when the record lacks it.
+    struct Pick {
+        CEPROPID id;
+        const StoredProperty* property;
+    };
 
     std::vector<StoredProperty> stored_;
-    std::vector<CEPROPVAL> entries_;
-    std::wstring texts_;                 // every text, each followed by its terminator
-    std::vector<std::size_t> textAt_;    // per entry: where its text starts in texts_
-    std::vector<std::string_view> blobs_;  // per entry: its blob's bytes
+    std::vector<Pick> picks_;
+    std::size_t textChars_ = 0;  // every text's characters with their terminators
     std::size_t size_ = 0;
+};
+
+// Every property of a stored record, decoded in one pass, as a walk hands a record on: the
+// entries, and the texts and blobs they point to, lie in room the view keeps from record to
+// record.
+class RecordView {
+public:
+    // False when the record is damaged or has more than 0xFFFF properties.
+    bool Decode(std::string_view data);
+
+    const CEPROPVAL* Entries() const { return entries_.data(); }
+    WORD Count() const { return count_; }
+
+private:
+    std::vector<CEPROPVAL> entries_;
+    std::vector<WCHAR> texts_;
+    std::vector<BYTE> blobs_;
+    WORD count_ = 0;
 };
 
 }  // namespace platform::propdb

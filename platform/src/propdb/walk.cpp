@@ -22,21 +22,18 @@ public:
 
     // False when the callback ends the walk. A damaged record is passed over and noted.
     bool operator()(CEOID oid, std::string_view data) {
-        if (!layout_.Plan(data, nullptr, 0)) {
+        if (!view_.Decode(data)) {
             error_ = ERROR_FILE_CORRUPT;
             return true;
         }
-        buffer_.resize((layout_.Size() + sizeof(CEPROPVAL) - 1) / sizeof(CEPROPVAL));
-        if (layout_.Size() > 0) layout_.Fill(reinterpret_cast<BYTE*>(buffer_.data()));
-        return proc_(oid, buffer_.data(), layout_.Count(), context_) != FALSE;
+        return proc_(oid, view_.Entries(), view_.Count(), context_) != FALSE;
     }
     DWORD Error() const { return error_; }
 
 private:
     CEDB_WALKPROC proc_;
     void* context_;
-    ReadLayout layout_;
-    std::vector<CEPROPVAL> buffer_;  // CEPROPVAL-aligned room for the entries and their data
+    RecordView view_;
     DWORD error_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "propdb/volumes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace propdb_test;
@@ -118,6 +119,61 @@ TEST_F(WalkTest, ChangesMadeDuringTheWalkAreStoredAndNoRecordIsSeenTwice) {
     }
 }
 
+TEST_F(WalkTest, EveryTypeReachesTheCallbackAsAReadGivesIt) {
+    FILETIME when{0x89ABCDEFu, 0x01234567u};
+    CEPROPVAL time = Value(Id(8, CEVT_FILETIME));
+    time.val.filetime = when;
+    CEPROPVAL flag = Value(Id(9, CEVT_BOOL));
+    flag.val.boolVal = TRUE;
+    CEPROPVAL small = Value(Id(10, CEVT_UI2));
+    small.val.uiVal = 0xFEDC;
+    CEOID oid = Write(h, {Ui4(1, 0xFFFFFFF0u), I2(3, -12345), R8(4, -0.125), Text(5, L"Caf\u00e9 \u20ac 100 \U0001F600"),
+                          Text(6, L""), Blob(7, std::string("\0\x01\xFF", 3)), time, flag, small, Blob(11, "")});
+    ASSERT_NE(oid, 0u);
+    ASSERT_EQ(CeSeekDatabase(h, CEDB_SEEK_CEOID, oid, nullptr), oid);
+    std::vector<Prop> read;
+    ASSERT_EQ(Read(h, read), oid);
+
+    struct Walked {
+        CEOID oid;
+        std::vector<Prop> props;
+    } walked{oid, {}};
+    auto copy = [](CEOID seen, const CEPROPVAL* props, WORD count, void* context) -> BOOL {
+        auto& w = *static_cast<Walked*>(context);
+        if (seen != w.oid) return TRUE;
+        for (WORD i = 0; i < count; ++i) {
+            Prop p{props[i].propid, props[i].wFlags, props[i].val, {}, {}};
+            if (TypeFromPropID(p.id) == CEVT_LPWSTR) p.text = props[i].val.lpwstr;
+            if (TypeFromPropID(p.id) == CEVT_BLOB && props[i].val.blob.dwCount)
+                p.blob.assign(reinterpret_cast<const char*>(props[i].val.blob.lpb), props[i].val.blob.dwCount);
+            w.props.push_back(p);
+        }
+        return TRUE;
+    };
+    ASSERT_TRUE(CeWalkDatabase(h, copy, &walked));
+    ASSERT_EQ(walked.props.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        const Prop& a = walked.props[i];
+        const Prop& b = read[i];
+        SCOPED_TRACE(testing::Message() << "property " << (a.id >> 16));
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.flags, 0);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.blob, b.blob);
+        switch (TypeFromPropID(a.id)) {
+        case CEVT_LPWSTR: break;
+        case CEVT_BLOB: EXPECT_EQ(a.val.blob.dwCount, b.val.blob.dwCount); break;
+        default: EXPECT_EQ(std::memcmp(&a.val, &b.val, sizeof a.val), 0);
+        }
+    }
+    EXPECT_EQ(walked.props[3].text, L"Caf\u00e9 \u20ac 100 \U0001F600");
+    EXPECT_EQ(walked.props[0].val.ulVal, 0xFFFFFFF0u);
+    EXPECT_EQ(walked.props[1].val.iVal, -12345);
+    EXPECT_EQ(walked.props[2].val.dblVal, -0.125);
+    EXPECT_EQ(walked.props[6].val.filetime.dwHighDateTime, when.dwHighDateTime);
+    EXPECT_EQ(walked.props[8].val.uiVal, 0xFEDC);
+}
+
 TEST_F(WalkTest, Errors) {
     Seen seen;
     EXPECT_FALSE(CeWalkDatabase(h, nullptr, &seen));
@@ -125,13 +181,18 @@ TEST_F(WalkTest, Errors) {
     EXPECT_FALSE(CeWalkDatabase(INVALID_HANDLE_VALUE, Collect, &seen));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-    // A damaged record is passed over, and the walk says so at its end.
+    // A damaged record is passed over, and the walk says so at its end: a cut header, a count
+    // that overruns, an unknown type, a number of the wrong width.
     sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
-    std::string sql = "UPDATE pdb_objects SET data = x'0300' WHERE oid = " + std::to_string(oids[2]);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(CeWalkDatabase(h, Collect, &seen));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_CORRUPT));
-    EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[1], oids[3]}));
+    for (const char* damaged : {"x'0300'", "x'130001000500000001'", "x'0700010000000000'", "x'1300010002000000FFFF'"}) {
+        SCOPED_TRACE(damaged);
+        std::string sql = std::string("UPDATE pdb_objects SET data = ") + damaged + " WHERE oid = " + std::to_string(oids[2]);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        seen = Seen();
+        EXPECT_FALSE(CeWalkDatabase(h, Collect, &seen));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_CORRUPT));
+        EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[1], oids[3]}));
+    }
 }
 
 }  // namespace
