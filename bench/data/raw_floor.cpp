@@ -54,9 +54,16 @@ int RawReadChild(const char* volumeFile) {
         sqlite3_stmt* st = nullptr;
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         std::size_t bytes = 0;
+        const int columns = st ? sqlite3_column_count(st) : 0;
         while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            // Each column as what it holds: a number asked for as bytes would be turned into
+            // text first, which is no part of reading the file.
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    continue;
+                }
                 benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
                 bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
             }
