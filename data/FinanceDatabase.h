@@ -39,6 +39,8 @@ inline constexpr DWORD kLocationObjectStore = 1;
 inline constexpr DWORD kLocationVolumeFile = 2;
 
 // One database of a set: its name, whether an open of it succeeded, and its handle.
+class SharedTexts;
+
 struct DatabaseSlot {
     CeString name;
     bool opened = false;
@@ -130,7 +132,9 @@ public:
     void PutTransactionProperties(const TransactionRecord& record);
     // Fills the transaction write template from the record, and nothing else.
     void FillTransactionProperties(const TransactionRecord& record);
-    bool GetTransactionProperties(TransactionRecord& record);
+    // Fills the record from the read record of transactions; a property that is missing leaves
+    // its field as it was. With `texts`, the record's texts are shared strings of it.
+    bool GetTransactionProperties(TransactionRecord& record, SharedTexts* texts = nullptr);
     // Resets the record, reads the current record (of `set`, or live) and resolves its links
     // to the live account, category and payee tables; true when a record was read.
     bool ReadTransaction(TransactionRecord& record, DatabaseSlot* set = nullptr);

@@ -80,7 +80,7 @@ PayeeRecord* PayeeTable::FindByName(const wchar_t* name) {
         for (size_t i = 0; i < records_.size(); ++i) names_.emplace(records_[i].name, static_cast<int>(i));
         namesValid_ = true;
     }
-    auto found = names_.find(name);
+    auto found = names_.find(std::wstring_view(name));
     return found == names_.end() ? nullptr : &records_[static_cast<size_t>(found->second)];
 }
 

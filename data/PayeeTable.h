@@ -6,7 +6,9 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -72,7 +74,12 @@ public:
 
 private:
     std::vector<PayeeRecord> records_;
+    // Looks a name up as it is given, without making a string of it first.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
+    };
     // Name -> first position with that name, built when asked and dropped by every change.
-    std::unordered_map<std::wstring, int> names_;
+    std::unordered_map<std::wstring, int, NameHash, std::equal_to<>> names_;
     bool namesValid_ = false;
 };

@@ -14,7 +14,8 @@
 
 // A text as the storage routines write it and look it up: at most `length` characters.
 inline CeString CutText(const CeString& text, int length) {
-    CeString cut = text;
+    CeString cut;
+    cut = text;  // shared: a text that fits is not copied
     cut.Truncate(length);
     return cut;
 }

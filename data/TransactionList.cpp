@@ -5,17 +5,42 @@
 #include <data/TransactionFilter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
-#include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 namespace {
 
 constexpr CEOID kAnyId = 0xFFFFFFFFu;
+
+// An entry with its sort key.
+struct KeyedEntry {
+    std::uint64_t key;
+    TransactionRecord* entry;
+};
+
+// Sorts by key, equal keys in the order they come: a counting pass per byte of the key,
+// passing over a byte that every key shares. Linear in the entries, where a comparison sort of
+// a whole list mispredicts a branch at nearly every step.
+void SortByKey(std::vector<KeyedEntry>& items) {
+    if (items.size() < 2) return;
+    std::vector<KeyedEntry> sorted(items.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<size_t, 256> counts{};
+        for (const KeyedEntry& k : items) ++counts[(k.key >> shift) & 0xFF];
+        if (counts[(items.front().key >> shift) & 0xFF] == items.size()) continue;
+        size_t at = 0;
+        for (size_t& count : counts) at += std::exchange(count, at);
+        for (const KeyedEntry& k : items) sorted[counts[(k.key >> shift) & 0xFF]++] = k;
+        items.swap(sorted);
+    }
+}
 
 bool IsCrossCurrency(const TransactionRecord& t) { return t.currencyId != t.transferCurrencyId; }
 
@@ -254,33 +279,30 @@ void TransactionList::Sort() {
         }
         return;
     }
+    // Under the date sort the whole list is sorted again by its keys, in linear time; under
+    // another sort the tail is sorted and merged in.
+    if (SortByDateKeys()) return;
     auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(prefix);
-    if (!SortByDateKeys(middle, entries_.end())) std::sort(middle, entries_.end(), less);
+    std::sort(middle, entries_.end(), less);
     std::inplace_merge(entries_.begin(), middle, entries_.end(), less);
 }
 
-bool TransactionList::SortByDateKeys(std::vector<TransactionRecord*>::iterator first,
-                                     std::vector<TransactionRecord*>::iterator last) const {
+bool TransactionList::SortByDateKeys() {
     if (sortField != kSortByDate || (sortDirection != 0 && sortDirection != 2)) return false;
-    // The keys side by side: a sort of a whole list (a load) then does not chase every
-    // record's pointer at every comparison.
-    struct Keyed {
-        bool empty;         // empty entries last
-        std::uint64_t key;  // then by date and stored id, in the direction
-        TransactionRecord* entry;
-    };
+    // The keys side by side, so that a sort of a whole list (a load) does not chase every
+    // record's pointer; empty entries apart, to go last.
     const bool ascending = sortDirection == 2;
-    std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<size_t>(last - first));
-    for (auto it = first; it != last; ++it) {
-        const TransactionRecord& r = **it;
-        std::uint64_t dated = std::uint64_t{r.date} << 32 | r.storedId;
-        keyed.push_back({r.objectId == 0, ascending ? dated : ~dated, *it});
+    std::vector<KeyedEntry> live, empty;
+    live.reserve(entries_.size());
+    for (TransactionRecord* entry : entries_) {
+        std::uint64_t dated = std::uint64_t{entry->date} << 32 | entry->storedId;
+        (entry->objectId == 0 ? empty : live).push_back({ascending ? dated : ~dated, entry});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.empty != b.empty ? b.empty : a.key < b.key;
-    });
-    for (const Keyed& k : keyed) *first++ = k.entry;
+    SortByKey(live);
+    SortByKey(empty);
+    auto next = entries_.begin();
+    for (const KeyedEntry& k : live) *next++ = k.entry;
+    for (const KeyedEntry& k : empty) *next++ = k.entry;
     return true;
 }
 
@@ -374,33 +396,50 @@ const TransactionRecord* TransactionList::FindTransferPartner(const TransactionR
 }
 
 void TransactionList::LinkTransferPartners() {
-    // Every pair saved would check the alerts over the whole list: they are checked once, at the
-    // end, when a pair was saved.
-    BulkWriteScope once(g_DataManager);
-    // Entries by stored id (the first of each) and by account and date (in list order), so
-    // that linking the whole list stays linear.
-    // The second is made only when a side without a stored partner needs it.
-    std::unordered_map<DWORD, TransactionRecord*> byStoredId;
-    std::map<std::pair<CEOID, DWORD>, std::vector<TransactionRecord*>> byAccountAndDate;
-    byStoredId.reserve(entries_.size());
-    for (const auto& entry : entries_) byStoredId.emplace(entry->storedId, entry);
-    for (const auto& entry : entries_) {
-        TransactionRecord& a = *entry;
-        if (!CanHavePartner(&a) || a.partnerObjectId != 0) continue;
+    // Only the sides of transfers pair up; they are a small part of a list, so linking works on
+    // them alone and stays linear in the list. The records lie scattered: one pass over them
+    // notes the sides and every stored id.
+    std::vector<TransactionRecord*> sides;
+    std::vector<std::pair<DWORD, TransactionRecord*>> storedIds;
+    storedIds.reserve(entries_.size());
+    ForEachEntry([&](TransactionRecord* entry) {
+        storedIds.emplace_back(entry->storedId, entry);
+        if (CanHavePartner(entry)) sides.push_back(entry);
+    });
+    if (sides.empty()) return;
+    // The entry that each stored partner id names: the first with that stored id.
+    std::unordered_map<DWORD, TransactionRecord*> named;
+    named.reserve(sides.size());
+    for (const TransactionRecord* side : sides)
+        if (side->partnerId != 0) named.emplace(side->partnerId, nullptr);
+    if (!named.empty())
+        for (const auto& [storedId, entry] : storedIds)
+            if (auto found = named.find(storedId); found != named.end() && !found->second) found->second = entry;
+    // Sides by account and date, in list order: made only when a side without a stored partner
+    // needs it (a partner found this way is a transfer side itself).
+    std::unordered_map<std::uint64_t, std::vector<TransactionRecord*>> byAccountAndDate;
+    std::optional<BulkWriteScope> savingPairs;
+    auto accountAndDate = [](CEOID account, DWORD date) { return std::uint64_t{account} << 32 | date; };
+    for (TransactionRecord* side : sides) {
+        TransactionRecord& a = *side;
+        if (a.partnerObjectId != 0) continue;
         if (a.partnerId != 0) {
-            auto found = byStoredId.find(a.partnerId);
-            if (found == byStoredId.end()) continue;
-            a.partnerObjectId = found->second->objectId;
-            found->second->partnerObjectId = a.objectId;
+            TransactionRecord* partner = named[a.partnerId];
+            if (!partner) continue;
+            a.partnerObjectId = partner->objectId;
+            partner->partnerObjectId = a.objectId;
             Changed(false);
             continue;
         }
         if (byAccountAndDate.empty())
-            for (const auto& e : entries_) byAccountAndDate[{e->accountObjectId, e->date}].push_back(e);
-        auto candidates = byAccountAndDate.find({a.transferAccountObjectId, a.date});
+            for (TransactionRecord* b : sides) byAccountAndDate[accountAndDate(b->accountObjectId, b->date)].push_back(b);
+        auto candidates = byAccountAndDate.find(accountAndDate(a.transferAccountObjectId, a.date));
         if (candidates == byAccountAndDate.end()) continue;
         for (TransactionRecord* b : candidates->second) {
             if (!IsTransferPartner(a, *b)) continue;
+            // Every pair saved would check the alerts over the whole list: they are checked
+            // once, at the end, and the pairs are stored in one run.
+            if (!savingPairs) savingPairs.emplace(g_DataManager);
             LinkSides(a, *b, true);
             break;
         }

@@ -119,6 +119,22 @@ public:
     void Clear();
     // Appends a copy (texts shared); with `sort`, Sort.
     void Add(const TransactionRecord& record, bool sort);
+    // Appends an entry that `fill` writes straight into a reset record, as a load does, without
+    // a copy; when `fill` returns false nothing is added. Returns what `fill` returned.
+    template <class Fill>
+    bool AddFilled(Fill&& fill) {
+        TransactionRecord* entry = NewRecord();
+        if (!fill(*entry)) {
+            // The slot stays the next one handed out, reset again.
+            entry->Reset();
+            --usedInLastBlock_;
+            return false;
+        }
+        entries_.push_back(entry);
+        // The entries before it stay in order.
+        Changed(false);
+        return true;
+    }
     // Copies the record over the entry with the same object id (nothing when absent); with
     // `sort`, Sort.
     void Update(const TransactionRecord& record, bool sort);
@@ -229,20 +245,25 @@ private:
     void Changed(bool keysChanged);
     // Links two transfer sides (object ids and stored ids); with `save`, rewrites both.
     void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save);
-    // Calls `take` with every entry that is not empty, in list order.
+    // Calls `take` with every entry, in list order. The records lie in the order they were
+    // read, not in list order: the next ones are fetched while this one is taken.
     template <class Take>
-    void ForEachLive(Take&& take) const {
+    void ForEachEntry(Take&& take) const {
         const size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i) {
-            // The records lie in the order they were read, not in list order: the next ones
-            // are fetched while this one is booked.
             if (i + kReadAhead < count) {
                 const char* ahead = reinterpret_cast<const char*>(entries_[i + kReadAhead]);
                 for (size_t line = 0; line < sizeof(TransactionRecord); line += 64) __builtin_prefetch(ahead + line);
             }
-            const TransactionRecord* entry = entries_[i];
-            if (entry->objectId != 0) take(*entry);
+            take(entries_[i]);
         }
+    }
+    // Calls `take` with every entry that is not empty, in list order.
+    template <class Take>
+    void ForEachLive(Take&& take) const {
+        ForEachEntry([&](const TransactionRecord* entry) {
+            if (entry->objectId != 0) take(*entry);
+        });
     }
     static constexpr size_t kReadAhead = 8;
     // The longest tail of added entries that Sort places one by one.
@@ -252,10 +273,9 @@ private:
     // Notes the account totals just computed into the accounts.
     void NoteAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
 
-    // Sorts [first, last) under the date sort by keys taken once; false (nothing done) under
+    // Sorts the whole list under the date sort by keys taken once; false (nothing done) under
     // another sort.
-    bool SortByDateKeys(std::vector<TransactionRecord*>::iterator first,
-                        std::vector<TransactionRecord*>::iterator last) const;
+    bool SortByDateKeys();
 
     // The records live in blocks of kGrowStep that never move; entries_ holds them in list
     // order.

@@ -3,8 +3,11 @@
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
+#include <data/SharedTexts.h>
 
 #include <context/DisplayState.h>
+
+#include <unordered_map>
 
 void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) {
     FillTransactionProperties(record);
@@ -37,29 +40,50 @@ void FinanceDatabase::FillTransactionProperties(const TransactionRecord& record)
     t.SetInt32(TransactionProperty::TransferWalletId, record.transferWalletId);
 }
 
-bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record) {
+namespace {
+
+void TakeText(CeString& field, const wchar_t* text, SharedTexts* texts) {
+    if (texts) field = texts->Get(text);
+    else field = text;
+}
+
+}  // namespace
+
+bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record, SharedTexts* texts) {
     const CeRecord& r = readRecords[kTransactionDatabase];
-    r.GetInt32(TransactionProperty::Id, &record.storedId);
-    r.GetInt32(TransactionProperty::Date, &record.date);
-    r.GetInt32(TransactionProperty::AccountId, &record.accountId);
-    r.GetInt32(TransactionProperty::TransferAccountId, &record.transferAccountId);
-    r.GetInt32(TransactionProperty::PartnerId, &record.partnerId);
-    r.GetInt32(TransactionProperty::CategoryId, &record.categoryId);
-    r.GetInt32(TransactionProperty::HasSplits, &record.hasSplits);
-    r.GetInt32(TransactionProperty::Flags, &record.flags);
-    r.GetInt32(TransactionProperty::RecurrenceId, &record.recurrenceId);
-    r.GetInt32(TransactionProperty::CurrencyId, &record.currencyId);
-    r.GetInt32(TransactionProperty::TransferCurrencyId, &record.transferCurrencyId);
-    r.GetInt32(TransactionProperty::WalletId, &record.walletId);
-    r.GetInt32(TransactionProperty::TransferWalletId, &record.transferWalletId);
-    r.GetDouble(TransactionProperty::Amount, &record.amount);
-    r.GetDouble(TransactionProperty::Rate, &record.rate);
-    SHORT state = 0;
-    if (r.GetInt16(TransactionProperty::State, &state)) record.state = static_cast<WORD>(state);
-    r.GetInt16(TransactionProperty::Template, &record.templateKind);
-    ReadTextField(r, TransactionProperty::Payee, record.payee);
-    ReadTextField(r, TransactionProperty::Number, record.number);
-    ReadTextField(r, TransactionProperty::Memo, record.memo);
+    // One pass over what was read, as every load of the list reads every record: backwards, so
+    // that the first property of an id is the one that counts. A property that is missing or
+    // absent leaves its field as it was.
+    using namespace TransactionProperty;
+    const CEPROPVAL* props = r.GetProperties();
+    for (int i = r.GetPropertyCount() - 1; i >= 0; --i) {
+        const CEPROPVAL& p = props[i];
+        if (p.wFlags == CEDB_PROPNOTFOUND) continue;
+        const CEVALUNION& v = p.val;
+        switch (p.propid) {
+        case MakePropertyId(Id, CEVT_UI4): record.storedId = v.ulVal; break;
+        case MakePropertyId(Date, CEVT_UI4): record.date = v.ulVal; break;
+        case MakePropertyId(AccountId, CEVT_UI4): record.accountId = v.ulVal; break;
+        case MakePropertyId(TransferAccountId, CEVT_UI4): record.transferAccountId = v.ulVal; break;
+        case MakePropertyId(PartnerId, CEVT_UI4): record.partnerId = v.ulVal; break;
+        case MakePropertyId(CategoryId, CEVT_UI4): record.categoryId = v.ulVal; break;
+        case MakePropertyId(HasSplits, CEVT_UI4): record.hasSplits = v.ulVal; break;
+        case MakePropertyId(Flags, CEVT_UI4): record.flags = v.ulVal; break;
+        case MakePropertyId(RecurrenceId, CEVT_UI4): record.recurrenceId = v.ulVal; break;
+        case MakePropertyId(CurrencyId, CEVT_UI4): record.currencyId = v.ulVal; break;
+        case MakePropertyId(TransferCurrencyId, CEVT_UI4): record.transferCurrencyId = v.ulVal; break;
+        case MakePropertyId(WalletId, CEVT_UI4): record.walletId = v.ulVal; break;
+        case MakePropertyId(TransferWalletId, CEVT_UI4): record.transferWalletId = v.ulVal; break;
+        case MakePropertyId(Amount, CEVT_R8): record.amount = v.dblVal; break;
+        case MakePropertyId(Rate, CEVT_R8): record.rate = v.dblVal; break;
+        case MakePropertyId(State, CEVT_I2): record.state = static_cast<WORD>(v.iVal); break;
+        case MakePropertyId(Template, CEVT_I2): record.templateKind = v.iVal; break;
+        case MakePropertyId(Payee, CEVT_LPWSTR): TakeText(record.payee, v.lpwstr, texts); break;
+        case MakePropertyId(Number, CEVT_LPWSTR): TakeText(record.number, v.lpwstr, texts); break;
+        case MakePropertyId(Memo, CEVT_LPWSTR): TakeText(record.memo, v.lpwstr, texts); break;
+        default: break;
+        }
+    }
     return true;
 }
 
@@ -67,16 +91,35 @@ namespace {
 
 // Fills the transaction from the read record of transactions and resolves its links to the
 // live tables.
-void TakeReadTransaction(FinanceDatabase& finance, TransactionRecord& record) {
+// What a load of the whole list keeps from record to record: the shared texts, and the payee
+// found for each of them.
+struct TransactionLoad {
+    SharedTexts texts;
+    std::unordered_map<const wchar_t*, CEOID> payeeOf;
+};
+
+CEOID PayeeIdOf(FinanceDatabase& finance, const CeString& payee) {
+    return finance.payees.FindIdByName(CutText(payee, kMaxPayeeName).GetText());
+}
+
+// Fills the transaction, which comes reset, from the read record of transactions and resolves
+// its links to the live tables.
+void TakeReadTransaction(FinanceDatabase& finance, TransactionRecord& record, TransactionLoad* load = nullptr) {
     const CeRecord& read = finance.readRecords[kTransactionDatabase];
-    record.Reset();
-    finance.GetTransactionProperties(record);
+    finance.GetTransactionProperties(record, load ? &load->texts : nullptr);
     record.objectId = read.GetOid();
     record.accountObjectId = finance.accounts.FindIdByStoredId(record.accountId);
     if (record.transferAccountId != 0)
         record.transferAccountObjectId = finance.accounts.FindIdByStoredId(record.transferAccountId);
     record.categoryObjectId = finance.categories.FindIdByStoredId(record.categoryId);
-    record.payeeObjectId = finance.payees.FindIdByName(CutText(record.payee, kMaxPayeeName).GetText());
+    if (!load) {
+        record.payeeObjectId = PayeeIdOf(finance, record.payee);
+        return;
+    }
+    // Equal payees of a load share one string: its address finds the payee found before.
+    auto [payee, fresh] = load->payeeOf.try_emplace(record.payee.GetText());
+    if (fresh) payee->second = PayeeIdOf(finance, record.payee);
+    record.payeeObjectId = payee->second;
 }
 
 // Reads the current record of `database` into the transaction.
@@ -136,11 +179,14 @@ bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
 
 void FinanceDatabase::LoadTransactions(TransactionList& list) {
     list.Clear();
-    TransactionRecord& scratch = scratchTransactions[0];
-    // The list sorts itself: the records come in the order the file keeps them.
+    // The list sorts itself: the records come in the order the file keeps them. A transaction
+    // whose account is gone is left out.
+    TransactionLoad load;
     DatabaseOf(kTransactionDatabase).WalkAsAdded(readRecords[kTransactionDatabase], [&](CeRecord&) {
-        TakeReadTransaction(*this, scratch);
-        if (scratch.accountObjectId != 0) list.Add(scratch, false);
+        list.AddFilled([&](TransactionRecord& entry) {
+            TakeReadTransaction(*this, entry, &load);
+            return entry.accountObjectId != 0;
+        });
         return true;
     });
     list.Sort();

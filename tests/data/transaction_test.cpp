@@ -77,31 +77,38 @@ TEST_F(TransactionTest, TheListSortsByItsFieldAndDirectionWithEmptyEntriesLast) 
 }
 
 TEST_F(TransactionTest, ALoadedListInNoOrderSortsByDateAndStoredIdWithEmptyEntriesLast) {
-    // As a load hands them over: many entries in the order of the file, dates shared, a few empty.
-    std::vector<Entry> entries;
-    for (DWORD n = 0; n < 60; ++n) entries.push_back({(n * 37) % 60 + 1, 100 + (n * 7) % 5, 'P', 1.0, L"p", n % 13 == 4});
-    for (LONG direction : {kSortDescending, kSortAscending}) {
-        SCOPED_TRACE(direction);
-        TransactionList list;
-        list.sortField = kSortByDate;
-        list.sortDirection = direction;
-        Fill(list, entries);
-        std::vector<Entry> expected = entries;
-        std::stable_sort(expected.begin(), expected.end(), [&](const Entry& a, const Entry& b) {
-            if (a.empty != b.empty) return b.empty;
-            if (a.empty) return false;
-            bool below = a.date != b.date ? a.date < b.date : a.storedId < b.storedId;
-            bool above = a.date != b.date ? a.date > b.date : a.storedId > b.storedId;
-            return direction == kSortAscending ? below : above;
-        });
-        std::vector<DWORD> ids = SortedIds(list);
-        std::vector<DWORD> expectedIds;
-        for (const Entry& e : expected) expectedIds.push_back(e.storedId);
-        // The empty entries are last; among themselves they have no order.
-        size_t live = static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.empty; }));
-        EXPECT_EQ(std::vector<DWORD>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(live)),
-                  std::vector<DWORD>(expectedIds.begin(), expectedIds.begin() + static_cast<std::ptrdiff_t>(live)));
-        for (size_t i = live; i < ids.size(); ++i) EXPECT_EQ(list.GetAt(static_cast<int>(i))->objectId, 0u);
+    // As a load hands them over: many entries in the order of the file, dates shared, a few
+    // empty; small keys, and keys as wide as real dates and stored ids grow.
+    for (DWORD wide : {0u, 1u}) {
+        std::vector<Entry> entries;
+        for (DWORD n = 0; n < 600; ++n) {
+            DWORD storedId = (n * 37) % 600 + 1, date = 100 + (n * 7) % 5;
+            if (wide) storedId = storedId * 65599 + 0x01000000u, date = 1100000 + ((n * 7) % 5) * 90001 + (n % 3) * 0x01000000u;
+            entries.push_back({storedId, date, 'P', 1.0, L"p", n % 13 == 4});
+        }
+        for (LONG direction : {kSortDescending, kSortAscending}) {
+            SCOPED_TRACE(testing::Message() << "direction " << direction << " wide " << wide);
+            TransactionList list;
+            list.sortField = kSortByDate;
+            list.sortDirection = direction;
+            Fill(list, entries);
+            std::vector<Entry> expected = entries;
+            std::stable_sort(expected.begin(), expected.end(), [&](const Entry& a, const Entry& b) {
+                if (a.empty != b.empty) return b.empty;
+                if (a.empty) return false;
+                bool below = a.date != b.date ? a.date < b.date : a.storedId < b.storedId;
+                bool above = a.date != b.date ? a.date > b.date : a.storedId > b.storedId;
+                return direction == kSortAscending ? below : above;
+            });
+            std::vector<DWORD> ids = SortedIds(list);
+            std::vector<DWORD> expectedIds;
+            for (const Entry& e : expected) expectedIds.push_back(e.storedId);
+            // The empty entries are last; among themselves they have no order.
+            size_t live = static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.empty; }));
+            EXPECT_EQ(std::vector<DWORD>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(live)),
+                      std::vector<DWORD>(expectedIds.begin(), expectedIds.begin() + static_cast<std::ptrdiff_t>(live)));
+            for (size_t i = live; i < ids.size(); ++i) EXPECT_EQ(list.GetAt(static_cast<int>(i))->objectId, 0u);
+        }
     }
 }
 
@@ -524,6 +531,43 @@ TEST_F(TransactionTest, EveryFieldSurvivesAWriteAndAReload) {
     EXPECT_EQ(read->categoryObjectId, category.objectId);
     EXPECT_EQ(read->payeeObjectId, g_DataManager.payees.FindIdByName(L"Grocer"));
     EXPECT_NE(read->payeeObjectId, 0u);
+}
+
+TEST_F(TransactionTest, ALoadSharesEqualTextsAndAChangeOfOneLeavesTheOthers) {
+    AccountRecord account = AddAccount(L"Checking");
+    for (const wchar_t* payee : {L"Baker", L"Miller", L"Baker"}) {
+        TransactionRecord t = Transaction(account, -1, Hours(2026, 1, 1));
+        t.payee = payee;
+        t.number = L"7";
+        Add(t);
+    }
+    g_DataManager.Reload(true, false);
+    std::vector<const TransactionRecord*> bakers;
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+        if (g_DataManager.transactions.GetAt(i)->payee.IsEqual(L"Baker")) bakers.push_back(g_DataManager.transactions.GetAt(i));
+    ASSERT_EQ(bakers.size(), 2u);
+    EXPECT_EQ(bakers[0]->payee.GetText(), bakers[1]->payee.GetText()) << "one string for one text";
+    EXPECT_EQ(bakers[0]->number.GetText(), bakers[1]->number.GetText());
+    EXPECT_EQ(bakers[0]->payeeObjectId, g_DataManager.payees.FindIdByName(L"Baker"));
+    EXPECT_EQ(bakers[1]->payeeObjectId, bakers[0]->payeeObjectId);
+
+    // Assigned, the texts are shared with the entry: changing one gives it a string of its own.
+    TransactionRecord changed;
+    changed = *bakers[0];
+    changed.payee.SetAt(0, L'M');
+    EXPECT_TRUE(changed.payee.IsEqual(L"Maker"));
+    EXPECT_TRUE(bakers[0]->payee.IsEqual(L"Baker"));
+    EXPECT_TRUE(bakers[1]->payee.IsEqual(L"Baker"));
+    ASSERT_TRUE(g_DataManager.UpdateTransaction(changed, true, false, false));
+    int makers = 0, stillBakers = 0;
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
+        const TransactionRecord* entry = g_DataManager.transactions.GetAt(i);
+        if (entry->objectId == 0) continue;
+        makers += entry->payee.IsEqual(L"Maker");
+        stillBakers += entry->payee.IsEqual(L"Baker");
+    }
+    EXPECT_EQ(makers, 1);
+    EXPECT_EQ(stillBakers, 1);
 }
 
 TEST_F(TransactionTest, ARecordWhoseAccountIsGoneIsNotLoaded) {
