@@ -12,7 +12,7 @@ namespace platform::propdb {
 namespace {
 
 // Byte width of a fixed-size type; 0 for texts and blobs.
-inline std::size_t FixedWidth(WORD type) {
+std::size_t FixedWidth(WORD type) {
     switch (type) {
     case CEVT_I2:
     case CEVT_UI2:
@@ -33,6 +33,8 @@ void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
     for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// Every property of every record read passes through the routines marked always_inline: they
+// are kept inline in the loops that decode records.
 [[gnu::always_inline]] inline std::uint64_t GetLE(const char* p, std::size_t width) {
     std::uint64_t value = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -133,7 +135,7 @@ bool EncodeValue(const CEPROPVAL& value, std::string& bytes) {
     }
 }
 
-inline bool IsAscii(std::string_view utf8) {
+bool IsAscii(std::string_view utf8) {
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
@@ -144,7 +146,7 @@ inline bool IsAscii(std::string_view utf8) {
 std::size_t WideLength(std::string_view utf8) { return IsAscii(utf8) ? utf8.size() : FromUtf8(utf8).size(); }
 
 // Writes a stored text as wide characters with its terminator; the first character behind it.
-inline WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
+WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
     if (IsAscii(utf8)) {
         for (char c : utf8) *out++ = static_cast<WCHAR>(c);
     } else {
@@ -155,8 +157,6 @@ inline WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
     return out;
 }
 
-inline bool KnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB; }
-
 // Reads the property that starts at `at` and moves past it; false when the bytes are damaged
 // (a count that overruns, a fixed-size value of the wrong width, an unknown type).
 [[gnu::always_inline]] inline bool ReadProperty(std::string_view data, std::size_t& at, StoredProperty& property) {
@@ -165,7 +165,7 @@ inline bool KnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_
     auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
     at += 8;
     WORD type = TypeFromPropID(id);
-    if (size > data.size() - at || !KnownType(type)) return false;
+    if (size > data.size() - at || !IsKnownType(type)) return false;
     if (std::size_t width = FixedWidth(type); width != 0 && width != size) return false;
     property = {id, data.substr(at, size)};
     at += size;
@@ -192,7 +192,7 @@ inline bool KnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_
 
 }  // namespace
 
-bool IsKnownType(WORD type) { return KnownType(type); }
+bool IsKnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB; }
 
 bool ParseRecord(std::string_view data, std::vector<StoredProperty>& out) {
     out.clear();
