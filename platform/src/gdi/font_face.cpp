@@ -28,7 +28,7 @@ TTF_Font* OpenFont(const std::string& file, int em) {
     }
     TTF_Font* font = TTF_OpenFont((kFontFolder + file).c_str(), em);
     if (!font) {
-        // The layer cannot show a single word without its font (package fonts-dejavu-core).
+        // The layer cannot show a single word without its font (package fonts-dejavu-extra).
         std::fprintf(stderr, "Orvik Pursa: cannot open the font %s%s: %s\n", kFontFolder,
                      file.c_str(), TTF_GetError());
         std::abort();
@@ -36,13 +36,15 @@ TTF_Font* OpenFont(const std::string& file, int em) {
     return font;
 }
 
+// The condensed faces come closest to the width of the device's own font, for which every
+// label and column was laid out.
 std::string FileFor(const LOGFONTW& description) {
     bool bold = description.lfWeight >= 600;
     bool italic = description.lfItalic != 0;
-    if (bold && italic) return "DejaVuSans-BoldOblique.ttf";
-    if (bold) return "DejaVuSans-Bold.ttf";
-    if (italic) return "DejaVuSans-Oblique.ttf";
-    return "DejaVuSans.ttf";
+    if (bold && italic) return "DejaVuSansCondensed-BoldOblique.ttf";
+    if (bold) return "DejaVuSansCondensed-Bold.ttf";
+    if (italic) return "DejaVuSansCondensed-Oblique.ttf";
+    return "DejaVuSansCondensed.ttf";
 }
 
 // The system font's character height: 8 points at the screen's dots per inch.

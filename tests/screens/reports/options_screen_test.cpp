@@ -15,6 +15,7 @@
 #include <platform/dialog.h>
 #include <platform/host.h>
 #include <platform/test/input.h>
+#include <platform/utf16.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 #include <platform/window.h>
@@ -87,6 +88,10 @@ protected:
 TEST_F(OptionsScreenTest, ChoicesShowAtOnceAndSaveWritesThemAndGoesBack) {
     Open();
     EXPECT_TRUE(platform::test::FindDrawnText(L"Day/Month/Year").has_value());
+    // Every label and value fits whole in its column.
+    for (const wchar_t* text : {L"Security:", L"QIF Date Format:", L"QIF Num Format:", L"Language:", L"DB Location:",
+                                L"Start-up Password OFF"})
+        EXPECT_TRUE(platform::test::FindDrawnText(text).has_value()) << "drawn cut: " << platform::ToUtf8(text);
     Choose(OptionsForm::kDateValue, 2);
     Choose(OptionsForm::kNumberArrow, 1);
     Choose(OptionsForm::kSecurityValue, 1);
