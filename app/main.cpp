@@ -9,9 +9,10 @@
 //                      after another, and ends: "tap-text TEXT" taps the text the screen shows
 //                      last ("tap-text DX DY TEXT" that far right of and below it), "tap X Y" a
 //                      point of the screen, "type TEXT" types, "command ID" sends a menu-bar
-//                      command, "answer N" answers the next message box with N; every action
-//                      runs once the program waits. The texts of the message boxes shown are
-//                      written to the standard error at the end.
+//                      command, "answer N" answers the next message box with N, "screenshot
+//                      FILE" writes the device screen to FILE as PNG; every action runs once
+//                      the program waits. The texts of the message boxes shown are written to
+//                      the standard error at the end.
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
 // "cr_recur" or a database file path), as the device hands it over: whole, unsplit.
 #include <app/ProgramMain.h>
@@ -88,6 +89,11 @@ bool QueueScriptLine(const std::string& line) {
         platform::test::Type(platform::FromUtf8(rest));
     } else if (verb == "answer") {
         platform::test::AnswerMessageBox(std::atoi(rest.c_str()));
+    } else if (verb == "screenshot") {
+        if (rest.empty()) return false;
+        platform::test::Call([rest] {
+            if (!platform::test::SaveScreenshot(rest)) std::fprintf(stderr, "script: cannot write %s\n", rest.c_str());
+        });
     } else if (verb == "command") {
         const WPARAM id = static_cast<WPARAM>(std::atoi(rest.c_str()));
         platform::test::Call([id] { PostMessageW(g_MainFrame->GetHandle(), WM_COMMAND, id, 0); });
