@@ -233,7 +233,7 @@ void AccountEditForm::Load(CEOID accountId) {
     CeElement* date = GetChild(kBalanceDate);
     date->text = g_AppContext.FormatShortDate(account_.balanceDate);
     date->value = account_.balanceDate;
-    GetChild(kBalance)->text = AmountText(account_.balance, CeString());
+    GetChild(kBalance)->text = AmountText(account_.balance);
 
     checkedType_ = -1;
     if (HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(kTypeMenu)) {

@@ -7,7 +7,7 @@
 
 #include <platform/types.h>
 
-CeString AmountText(double amount, const CeString& suffix);
+CeString AmountText(double amount, const CeString& suffix = CeString());
 
 // Today's date in hours since 1900.
 DWORD TodayInHours();

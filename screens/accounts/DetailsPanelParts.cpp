@@ -1,5 +1,7 @@
 #include "screens/accounts/DetailsPanelParts.h"
 
+#include "screens/accounts/AmountText.h"
+
 #include <app/AppContext.h>
 
 #include <data/DataManager.h>
@@ -64,8 +66,7 @@ void PlaceDetailsCells(CeCompositeElement& panel, const DetailsCell* cells, int 
 }
 
 CeString DetailsAmountText(const TransactionRecord& record) {
-    return AppContext::FormatNumber(CeString().Format(L"%.2f", record.amount))
-        .Append(g_DataManager.currencies.CurrencySuffix(record.currencyId));
+    return AmountText(record.amount, g_DataManager.currencies.CurrencySuffix(record.currencyId));
 }
 
 CeString DetailsStatusText(WORD state) {

@@ -113,7 +113,7 @@ void SplitRowsGrid::FillRows() {
         if (row) {
             const CategoryRecord* named = g_DataManager.categories.FindByStoredId(row->categoryId);
             category->text = named ? named->fullName : CeString();
-            amount->text = AmountText(row->amount, CeString());
+            amount->text = AmountText(row->amount);
             category->enabled = amount->enabled = enabled;
         } else {
             category->text.Empty();

@@ -284,7 +284,7 @@ void TransactionForm::SetDate(DWORD hours, bool redraw) {
 void TransactionForm::SetAmount(double value, bool redraw) {
     entry.amount = value;
     // Two decimals in the locale's number form, which NormalizeAmountText reads back.
-    SetChildText(kFormAmount, AmountText(value, CeString()));
+    SetChildText(kFormAmount, AmountText(value));
     if (CeElement* child = GetChild(kFormAmount)) child->style = styles_.BySign(value);
     Redraw(kFormAmount, redraw);
 }

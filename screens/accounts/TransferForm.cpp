@@ -219,7 +219,7 @@ void TransferForm::SetDate(DWORD hours, bool redraw) {
 
 void TransferForm::SetAmount(double value, bool redraw) {
     const double shown = fromAccount_ != toAccount_ ? std::fabs(value) : value;
-    SetChildText(kTransferAmount, AmountText(shown, CeString()));
+    SetChildText(kTransferAmount, AmountText(shown));
     GetChild(kTransferAmount)->style = styles_.BySign(shown);
     Redraw(kTransferAmount, redraw);
 }

@@ -1,6 +1,7 @@
 #include "screens/lists/BalanceAlertGrid.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
+#include "screens/accounts/AmountText.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListTexts.h"
 
@@ -46,9 +47,7 @@ CeString BalanceAlertGrid::CellText(int record, int column) {
         const CurrencyRecord* currency = g_DataManager.currencies.FindByStoredId(alert->currencyId);
         return currency ? currency->code : CeString();
     }
-    CeString number;
-    number.Format(L"%.2f", alert->limit);
-    return AppContext::FormatNumber(number);
+    return AmountText(alert->limit);
 }
 
 namespace {

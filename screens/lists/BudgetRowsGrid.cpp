@@ -1,5 +1,6 @@
 #include "screens/lists/BudgetRowsGrid.h"
 
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/BudgetHeaderForm.h"
@@ -49,12 +50,6 @@ CeTextStyle BaseStyle(COLORREF background, COLORREF text, LONG lines, LONG align
     style.shape = lines;
     style.alignment = alignment;
     return style;
-}
-
-CeString Amount(double value) {
-    CeString text;
-    text.Format(L"%.2f", value);
-    return AppContext::FormatNumber(text);
 }
 
 // Runs a pop-up screen placed next to the cell (the second cell when it does not fit), as
@@ -185,17 +180,17 @@ void BudgetRowsGrid::FillRows() {
                 cell->frameRect = cell->bounds;
             }
         if (row) {
-            GetCell(r, kDeposit)->text = Amount(row->plannedIncome);
+            GetCell(r, kDeposit)->text = AmountText(row->plannedIncome);
             if (const CategoryRecord* category = g_DataManager.categories.FindByStoredId(row->categoryId))
                 GetCell(r, kCategory)->text = category->fullName;
             if (const CurrencyRecord* currency = g_DataManager.currencies.FindByStoredId(row->currencyId))
                 GetCell(r, kCurrency)->text = currency->code;
-            GetCell(r, kExpense)->text = Amount(row->plannedExpense);
+            GetCell(r, kExpense)->text = AmountText(row->plannedExpense);
             if (row->alert) GetCell(r, kAlert)->bitmap = check_;
             if (actual && r + 1 < rows) {
                 const TransactionList::CategorySums& sum = sums[next++];
-                GetCell(r + 1, kDeposit)->text = Amount(sum.income);
-                GetCell(r + 1, kExpense)->text = Amount(std::fabs(sum.expense));
+                GetCell(r + 1, kDeposit)->text = AmountText(sum.income);
+                GetCell(r + 1, kExpense)->text = AmountText(std::fabs(sum.expense));
             }
         }
         StyleRow(r);

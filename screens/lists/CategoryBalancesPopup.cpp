@@ -1,5 +1,6 @@
 #include "screens/lists/CategoryBalancesPopup.h"
 
+#include "screens/accounts/AmountText.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <data/DataManager.h>
@@ -104,11 +105,8 @@ void CategoryBalancesPanel::BuildCells() {
 }
 
 void CategoryBalancesPanel::SetAmount(int child, double amount) {
-    CeString text;
-    text.Format(L"%.2f", amount);
     CeElement* cell = GetChild(child);
-    cell->text = AppContext::FormatNumber(text);
-    cell->text += g_DataManager.currencies.HomeCurrencySuffix();
+    cell->text = AmountText(amount, g_DataManager.currencies.HomeCurrencySuffix());
     cell->style = amount >= 0 ? &positiveStyle_ : &negativeStyle_;
 }
 
