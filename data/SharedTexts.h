@@ -6,16 +6,26 @@
 
 #include <foundation/CeString.h>
 
-#include <string_view>
-#include <unordered_map>
+#include <cstddef>
+#include <vector>
 
 class SharedTexts {
 public:
+    SharedTexts();
+
     // The shared string with that text (null: the empty string).
     const CeString& Get(const wchar_t* text);
 
 private:
-    // Keys view the characters of their own string, which never change.
-    std::unordered_map<std::wstring_view, CeString> texts_;
+    // Every text of a read passes through here: an open table of a power-of-two size, each
+    // slot with the text's hash beside it, so that most comparisons end at a number.
+    struct Slot {
+        std::size_t hash = 0;
+        CeString text;  // empty: a free slot
+    };
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
     CeString empty_;
 };
