@@ -48,6 +48,9 @@ const char* const kSql[] = {
     "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
     "INSERT INTO pdb_objects(oid, parent, data) SELECT ?3, ?1, ?2 "
     "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 // The records of a database lie together, in the order of their ids.
@@ -272,9 +275,31 @@ DWORD VolumeStore::GetDatabase(CEOID oid, DatabaseInfo& info) {
 }
 
 DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) {
+    // Ids are drawn under the file's write lock: taken here for a lone add, held already inside
+    // a bulk write or a caller's transaction.
+    const bool alone = sqlite3_get_autocommit(db_) != 0;
+    DWORD error = 0;
+    if (alone && !Run(kBegin, error)) return error;
+    error = AddObject(parent, data, oid);
+    if (alone && error == 0) Run(kCommit, error);
+    if (alone && error != 0 && !sqlite3_get_autocommit(db_)) Run(kRollback, error);
+    return error;
+}
+
+DWORD VolumeStore::AddObject(CEOID parent, const std::string* data, CEOID& oid) {
     DWORD error = 0;
     bool row = false;
-    if (bulkWrites_ > 0 && nextId_ != 0) {
+    // Under the write lock no other process adds objects: the id after this connection's last
+    // add is the next one as long as no other connection has committed since (the data
+    // version tells). Otherwise it is found from the file, which costs a look-up per database.
+    {
+        Use use(*this, kDataVersion, error);
+        if (!use || !use.Step(error, row) || !row) return error ? error : LastError();
+        const sqlite3_int64 version = sqlite3_column_int64(*use, 0);
+        if (version != idVersion_) nextId_ = 0;
+        idVersion_ = version;
+    }
+    if (nextId_ != 0) {
         Use use(*this, kNewObjectWithId, error);
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, parent);
@@ -294,12 +319,18 @@ DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) 
         if (row) {
             CEOID made = static_cast<CEOID>(sqlite3_column_int64(*use, 0));
             if (!use.Step(error, row)) return error;
-            if (bulkWrites_ > 0) nextId_ = sqlite3_int64{made} + 1;
+            nextId_ = sqlite3_int64{made} + 1;
             oid = made;
             return 0;
         }
     }
     return ERROR_INVALID_HANDLE;  // the database is gone
+}
+
+bool VolumeStore::Run(Statement which, DWORD& error) {
+    bool row = false;
+    Use use(*this, which, error);
+    return use && use.Step(error, row);
 }
 
 DWORD VolumeStore::RaiseFloor(CEOID oid) {

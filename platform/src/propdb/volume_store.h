@@ -66,9 +66,7 @@ public:
     // errors it does), the changing calls fail with ERROR_CAN_NOT_COMPLETE rather than commit
     // on their own.
     void EnterBulkWrite() { ++bulkWrites_; }
-    void LeaveBulkWrite() {
-        if (--bulkWrites_ == 0) nextId_ = 0;
-    }
+    void LeaveBulkWrite() { --bulkWrites_; }
 
     // ERROR_FILE_NOT_FOUND when the volume holds no such database.
     DWORD FindDatabase(std::wstring_view name, CEOID& oid);
@@ -116,6 +114,9 @@ private:
         kUpdateRecord,
         kRaiseFloor,
         kNewObjectWithId,
+        kBegin,
+        kCommit,
+        kRollback,
         kStatementCount
     };
     class Use;
@@ -123,7 +124,13 @@ private:
     // The error of the connection's last failed call.
     DWORD LastError() const;
     sqlite3_stmt* Get(Statement which, DWORD& error);
+    // Adds an object (a record of `parent`, or a database when it is 0) with a fresh id, in a
+    // transaction of its own unless one is open.
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
+    // NewObject's work inside the transaction.
+    DWORD AddObject(CEOID parent, const std::string* data, CEOID& oid);
+    // Steps a statement without results; false (and `error`) when it failed.
+    bool Run(Statement which, DWORD& error);
     // Before a deletion: raises the floor to the highest object id when that object is `oid`
     // (0: whichever it is), so that the id is not given out again once it is gone.
     DWORD RaiseFloor(CEOID oid);
@@ -134,9 +141,10 @@ private:
     bool haveVersion_ = false;
     sqlite3_int64 dataVersion_ = 0;
     int bulkWrites_ = 0;
-    // While a bulk write holds the file's write lock no other process adds objects: the id
-    // after the last one this connection added is the next (0: not known yet).
+    // The id after the last object this connection added (0: not known yet), and the data
+    // version then: it is the next id while no other connection has committed since.
     sqlite3_int64 nextId_ = 0;
+    sqlite3_int64 idVersion_ = 0;
 };
 
 // The platform error for an SQLite result code.

@@ -222,15 +222,39 @@ TEST_F(RecordTest, RefusedWritesChangeNothing) {
 }
 
 TEST_F(RecordTest, ObjectIdsStopShortOfTheLastValue) {
-    ASSERT_EQ(sqlite3_exec(Connection(), "INSERT INTO pdb_id_floor(id, top) VALUES (1, 4294967293)", nullptr,
-                           nullptr, nullptr),
+    // Another writer of the file (another process, as the timed start is) has used the ids up
+    // to the last but one.
+    sqlite3* other = nullptr;
+    const std::string file = (platform::DeviceFolder() / "My Documents" / "Test.vol").string();
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO pdb_id_floor(id, top) VALUES (1, 4294967293)", nullptr, nullptr, nullptr),
               SQLITE_OK);
+    sqlite3_close(other);
     EXPECT_EQ(Write(h, {Ui4(1, 1)}), 0xFFFFFFFEu);
     EXPECT_EQ(Write(h, {Ui4(1, 2)}), 0u);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_DATABASE_FULL});
     EXPECT_EQ(Create(L"More"), 0u);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_DATABASE_FULL});
     EXPECT_EQ(Walk(h), std::vector<CEOID>{0xFFFFFFFEu});
+}
+
+TEST_F(RecordTest, AnIdAddedByAnotherWriterIsNeverGivenOutAgain) {
+    const CEOID otherDatabase = Create(L"Other");
+    ASSERT_NE(otherDatabase, 0u);
+    const CEOID first = Write(h, {Ui4(1, 1)});
+    ASSERT_NE(first, 0u);
+    // Another process adds an object with the next id, to another database.
+    sqlite3* other = nullptr;
+    const std::string file = (platform::DeviceFolder() / "My Documents" / "Test.vol").string();
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    const std::string add = "INSERT INTO pdb_objects(oid, parent, data) VALUES (" + std::to_string(first + 1) + ", " +
+                            std::to_string(otherDatabase) + ", x'')";
+    ASSERT_EQ(sqlite3_exec(other, add.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const CEOID second = Write(h, {Ui4(1, 2)});
+    EXPECT_GT(second, first + 1) << "every object of the volume keeps an id of its own";
+    const CEOID third = Write(h, {Ui4(1, 3)});
+    EXPECT_EQ(third, second + 1);
 }
 
 TEST_F(RecordTest, AFullDiskFailsTheWriteAndLosesNothing) {
