@@ -15,7 +15,6 @@
 #include <platform/display.h>
 #include <platform/process.h>
 #include <platform/host.h>
-#include <platform/shell.h>
 #include <platform/test/clock.h>
 #include <platform/test/input.h>
 #include <platform/test/locale.h>
@@ -54,22 +53,17 @@ void AccountsTest::SetUp() {
 }
 
 void AccountsTest::TearDown() {
-    panels_.clear();
+    windows_.Destroy();
     if (programRuns_) {
         EndProgram();
         platform::test::PumpUntilIdle();
         programRuns_ = false;
-    } else {
-        DestroyWindow(frame_.GetHandle());
-        g_BackgroundWindow = nullptr;
     }
     g_DataManager.CloseLocation();
 }
 
 void AccountsTest::StartProgram(int scale) {
-    panels_.clear();
-    DestroyWindow(frame_.GetHandle());
-    g_BackgroundWindow = nullptr;
+    windows_.Destroy();
     g_DataManager.CloseLocation();
     CeRegKey key(1);
     key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
@@ -90,39 +84,9 @@ void AccountsTest::Command(UINT id) {
 }
 
 void AccountsTest::UseScale(int scale) {
-    ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
-    SIPINFO sip{};
-    sip.cbSize = sizeof(sip);
-    sip.fdwFlags = SIPF_OFF;
-    ASSERT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0));
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    g_WorkAreaWidth = area.right;
-    g_WorkAreaHeight = area.bottom;
-    g_DisplayState.Reset();
+    windows_.UseScale(scale);
     g_AppContext.GetFontSet().CreateFonts();
-    workTop_ = area.top;
-    const int height = area.bottom - area.top;
-    if (!frame_.GetHandle()) {
-        ASSERT_TRUE(frame_.CreateAt(nullptr, nullptr, 0, area.top, area.right, height, L"Frame", WS_VISIBLE, 0, 0));
-        ASSERT_TRUE(background_.CreateAt(nullptr, frame_.GetHandle(), 0, 0, area.right, height, nullptr, WS_VISIBLE, 0, 0));
-    } else {
-        MoveWindow(frame_.GetHandle(), 0, area.top, area.right, height, TRUE);
-        MoveWindow(background_.GetHandle(), 0, 0, area.right, height, TRUE);
-    }
-    g_BackgroundWindow = background_.GetHandle();
 }
-
-CeElementPanel* AccountsTest::MakePanel(const RECT& screen) {
-    panels_.push_back(std::make_unique<CeElementPanel>());
-    CeElementPanel* panel = panels_.back().get();
-    RECT inBackground = screen;
-    OffsetRect(&inBackground, 0, -workTop_);
-    EXPECT_TRUE(panel->Create(nullptr, background_.GetHandle(), inBackground, L"Panel", WS_VISIBLE, 0, 0));
-    return panel;
-}
-
-void AccountsTest::Pump() { platform::test::PumpUntilIdle(); }
 
 std::optional<POINT> AccountsTest::TextCentre(const std::wstring& text) {
     const auto& drawn = platform::test::DrawnTexts();

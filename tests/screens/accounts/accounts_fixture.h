@@ -11,7 +11,8 @@
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
-#include <framework/CeWnd.h>
+
+#include <support/work_area_windows.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -30,9 +31,9 @@ protected:
     // Restarts the display at scale 1 or 2 and sets the work area and the display state for it.
     void UseScale(int scale);
     // A visible element panel at `screen` (screen coordinates) over the background window.
-    CeElementPanel* MakePanel(const RECT& screen);
-    static void Pump();
-    int WorkTop() const { return workTop_; }
+    CeElementPanel* MakePanel(const RECT& screen) { return windows_.MakePanel(screen); }
+    static void Pump() { WorkAreaWindows::Pump(); }
+    int WorkTop() const { return windows_.WorkTop(); }
 
     // Taps the centre of the latest drawing of `text` (or of its shortened form, when it did not
     // fit); fails the test when it was not drawn.
@@ -70,9 +71,6 @@ protected:
     static void Command(UINT id);
 
 private:
-    CeWnd frame_;
-    CeWnd background_;
-    int workTop_ = 0;
+    WorkAreaWindows windows_;
     bool programRuns_ = false;
-    std::vector<std::unique_ptr<CeElementPanel>> panels_;
 };
