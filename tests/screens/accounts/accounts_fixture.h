@@ -12,6 +12,7 @@
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
 
+#include <support/element_tap.h>
 #include <support/work_area_windows.h>
 
 #include <foundation/CeDateTime.h>

@@ -6,6 +6,8 @@
 
 #include "shell_fixture.h"
 
+#include <support/element_tap.h>
+
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
 
@@ -37,8 +39,7 @@ protected:
     // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
     static void TapText(const std::wstring& text);
     static void HoldText(const std::wstring& text, UINT menuAnswer);
-    // A tap in the middle of an element on the screen; queued only, or taken at once.
-    static void QueueTap(const CeElement& element);
+    // A tap in the middle of an element on the screen, taken at once (TapMiddleOf queues one).
     static void TapElement(const CeElement& element);
     // Queues the taps on `text` for when the next modal loop waits for input (the user sees
     // the pop-up first).
