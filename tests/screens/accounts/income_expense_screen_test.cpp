@@ -61,12 +61,6 @@ protected:
         TapPickerRowWhenShown(kCategoryPickerScreen, name);
         platform::test::PumpUntilIdle();
     }
-    static std::vector<TransactionRecord> Stored() {
-        std::vector<TransactionRecord> out;
-        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
-        return out;
-    }
     static std::vector<std::wstring> Messages() {
         std::vector<std::wstring> texts;
         for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);

@@ -32,12 +32,6 @@ protected:
     }
     TransferForm& Form() { return ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm(); }
     void QueueTapOn(int child) { TapMiddleOf(*Form().GetChild(child)); }
-    static std::vector<TransactionRecord> Stored() {
-        std::vector<TransactionRecord> out;
-        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
-        return out;
-    }
 
     AccountRecord checking, savings;
 };

@@ -101,6 +101,13 @@ void ListsTest::CalculateOn(const CeElement& cell, const std::wstring& keys) {
     platform::test::PumpUntilIdle();
 }
 
+std::vector<TransactionRecord> ListsTest::Stored() {
+    std::vector<TransactionRecord> out;
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+        if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
+    return out;
+}
+
 void ListsTest::TypeText(const std::wstring& text) {
     platform::test::Type(text);
     platform::test::PumpUntilIdle();

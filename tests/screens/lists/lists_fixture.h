@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lists_test {
 
@@ -55,6 +56,8 @@ protected:
     static void TypeText(const std::wstring& text);
     // Answers the next message box.
     static void Answer(int button);
+    // The live transactions of the data manager's list, in its order.
+    static std::vector<TransactionRecord> Stored();
 
     // A caller's field: an element in a panel of its own at (x, y) in screen coordinates, of
     // the given size, showing `text`.
