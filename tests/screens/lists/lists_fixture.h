@@ -11,6 +11,8 @@
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
 
+#include <context/LanguageTable.h>
+
 #include <framework/CeElementPanel.h>
 #include <framework/CeScreen.h>
 
@@ -56,6 +58,8 @@ protected:
     static void TypeText(const std::wstring& text);
     // Answers the next message box.
     static void Answer(int button);
+    // The localized string of that id, as the screens show it.
+    static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
     // The live transactions of the data manager's list, in its order.
     static std::vector<TransactionRecord> Stored();
 
