@@ -1,8 +1,11 @@
-// The fixture of the account screens' tests: a headless display at the scale the test asks for,
-// the background window over the work area, the finance data of a fresh device opened with its
-// default currencies and wallet, the fonts made, and helpers that act as the user does (tap the
-// text the screen drew, answer the next message box or menu) and read what was stored.
+// The fixture of the account screens' tests: the data fixture's fresh device with its finance
+// data opened (default currencies and wallet), a headless display at the scale the test asks
+// for, the background window over the work area, the fonts made, and helpers that act as the
+// user does (tap the text the screen drew, answer the next message box or menu) and read what
+// was stored.
 #pragma once
+
+#include "data/data_test.h"
 
 #include <data/DataManager.h>
 
@@ -24,7 +27,7 @@
 #include <string>
 #include <vector>
 
-class AccountsTest : public ::testing::Test {
+class AccountsTest : public DataTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -44,10 +47,6 @@ protected:
     // Whether `text` (or its shortened form) was drawn since the log was last cleared.
     static bool WasDrawn(const std::wstring& text);
 
-    static DWORD Hours(int year, int month, int day, int hour = 0) {
-        return DateToStoredHours(CeDateTime(year, month, day, hour, 0, 0, -1));
-    }
-    static DWORD CurrencyId(const wchar_t* code);
     static DWORD Usd() { return CurrencyId(L"USD"); }
     static DWORD Eur() { return CurrencyId(L"EUR"); }
     // Makes the currency with that code the home currency.
