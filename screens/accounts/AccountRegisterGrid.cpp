@@ -48,32 +48,26 @@ AccountRegisterGrid::AccountRegisterGrid() {
     const LONG line = kSideRight;
     const LONG lines = kSideRight | kSideBottom;
     make(kHeaderCentred, kHeaderLeft, 0xD0D0D0, 0x000000, kAlignCenter, lines);
-    make(kAmount1, kStyleCount, 0xC0FFC0, 0x000000, kAlignRight, line);
-    make(kAmount2, kAmount1, 0xFFFFFF, 0x000000, kAlignRight, lines);
-    make(kAmountLast, kAmount2, 0xFFFFFF, 0x000000, kAlignRight, line);
-    make(kNegative1, kAmount1, 0xC0FFC0, 0x0000FF, kAlignRight, line);
-    make(kNegative2, kAmount2, 0xFFFFFF, 0x0000FF, kAlignRight, lines);
-    make(kNegativeLast, kAmountLast, 0xFFFFFF, 0x0000FF, kAlignRight, line);
-    make(kText1, kAmount1, 0xC0FFC0, 0x000000, kAlignLeft, line);
-    make(kText2, kAmount2, 0xFFFFFF, 0x000000, kAlignLeft, lines);
-    make(kTextLast, kText2, 0xFFFFFF, 0x000000, kAlignLeft, line);
+    // The first line of an entry on green, the second on white with a line below it, the last
+    // row of the grid on white without.
+    DeriveStripeStyles(styles_, kStyleCount,
+                       {kAmount1, kNegative1, kText1, kSelectedAmount1, kSelectedNegative1, kSelectedText1}, 0xC0FFC0,
+                       line);
+    DeriveStripeStyles(styles_, kStyleCount,
+                       {kAmount2, kNegative2, kText2, kSelectedAmount2, kSelectedNegative2, kSelectedText2}, 0xFFFFFF,
+                       lines);
+    DeriveStripeStyles(styles_, kStyleCount,
+                       {kAmountLast, kNegativeLast, kTextLast, kSelectedAmountLast, kSelectedNegativeLast,
+                        kSelectedTextLast},
+                       0xFFFFFF, line);
     make(kIcon, kAmount1, 0xC0FFC0, 0x000000, kAlignLeft, line);
     styles_[kIcon].opaque = 0;
     make(kMark1, kText1, 0xC0FFC0, 0x000000, kAlignCenter, line);
     make(kMark2, kText2, 0xFFFFFF, 0x000000, kAlignCenter, lines);
     make(kMarkLast, kTextLast, 0xFFFFFF, 0x000000, kAlignCenter, line);
-    make(kSelectedText1, kText1, 0xFFC000, 0x000000, kAlignLeft, line);
-    make(kSelectedText2, kText2, 0xFFC000, 0x000000, kAlignLeft, lines);
-    make(kSelectedTextLast, kTextLast, 0xFFC000, 0x000000, kAlignLeft, line);
     make(kSelectedMark1, kSelectedText1, 0xFFC000, 0x000000, kAlignCenter, line);
     make(kSelectedMark2, kSelectedText2, 0xFFC000, 0x000000, kAlignCenter, lines);
     make(kSelectedMarkLast, kSelectedTextLast, 0xFFC000, 0x000000, kAlignCenter, line);
-    make(kSelectedAmount1, kAmount1, 0xFFC000, 0x000000, kAlignRight, line);
-    make(kSelectedAmount2, kAmount2, 0xFFC000, 0x000000, kAlignRight, lines);
-    make(kSelectedAmountLast, kAmountLast, 0xFFC000, 0x000000, kAlignRight, line);
-    make(kSelectedNegative1, kNegative1, 0xFFC000, 0x0000FF, kAlignRight, line);
-    make(kSelectedNegative2, kNegative2, 0xFFC000, 0x0000FF, kAlignRight, lines);
-    make(kSelectedNegativeLast, kNegativeLast, 0xFFC000, 0x0000FF, kAlignRight, line);
     style = &styles_[kFrame];
 }
 

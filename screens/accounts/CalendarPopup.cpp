@@ -33,3 +33,14 @@ void CalendarPopup::Activate(bool active, int) {
                  SWP_SHOWWINDOW);
     InvalidateRect(panel->GetHandle(), nullptr, FALSE);
 }
+
+bool CalendarPopup::ChooseDate(CeElement* field, DWORD& date) {
+    if (!calendar_) return false;
+    calendar_->SetDate(date);
+    PlacePopupNear(field);
+    Activate(true, 0);
+    // 1: a day was chosen; -1 a tap outside, -2 ended by the program.
+    if (ShowPanels(true, popupX, popupY, 1) != 1) return false;
+    date = calendar_->GetDate();
+    return true;
+}

@@ -1,6 +1,6 @@
 // CalendarPopup: the date picker (screen 29), a pop-up holding one MonthCalendarPanel. A caller
-// sets the date (GetCalendar()->SetDate), places the pop-up by its field, runs it and reads the
-// date back only when the run reports a choice (a result of 1).
+// runs it by its field with ChooseDate, which hands a date back only when the run reports a
+// choice (a result of 1).
 #pragma once
 
 #include "screens/accounts/MonthCalendarPanel.h"
@@ -19,6 +19,10 @@ public:
     void Activate(bool active, int code) override;
 
     MonthCalendarPanel* GetCalendar() const { return calendar_; }
+    // Runs the calendar as a pop-up near `field`, showing `date`. True, with `date` the day
+    // chosen, only when a day was chosen: a tap outside and an end by the program keep it, as
+    // does a pop-up whose controls were never made.
+    bool ChooseDate(CeElement* field, DWORD& date);
 
 private:
     MonthCalendarPanel* calendar_ = nullptr;

@@ -19,7 +19,14 @@ int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displaySca
 }  // namespace
 
 EntryPage::EntryPage(int pageId, int panelIndex)
-    : returnScreen_(kIncomeExpenseEditScreen), pageId_(pageId), panelIndex_(panelIndex) {}
+    : returnScreen_(kIncomeExpenseEditScreen), pageId_(pageId), panelIndex_(panelIndex) {
+    bodyStyle_.font = g_AppContext.GetFontSet().GetFont(0);
+    bodyStyle_.textColor = 0x000000;
+    bodyStyle_.opaque = 0;
+    bodyStyle_.alignment = kAlignCenter;
+    bodyStyle_.shape = kShapeOutline;
+    bodyStyle_.borderColor = 0x000000;
+}
 
 EntryPage::~EntryPage() = default;
 

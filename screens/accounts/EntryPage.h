@@ -10,6 +10,7 @@
 
 #include <framework/CeInputTarget.h>
 #include <framework/CeScreen.h>
+#include <framework/CeTextStyle.h>
 
 #include <foundation/CeString.h>
 
@@ -62,6 +63,8 @@ protected:
     int returnScreen_;
     bool reloadMark_ = false;
     PageTabStrip tabs_;
+    // The outline of the page's body: black lines, nothing filled, font 0 centred.
+    CeTextStyle bodyStyle_;
 
 private:
     int pageId_;

@@ -196,12 +196,8 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormDate:
             LowerInputPanel();
             if (auto* calendar = dynamic_cast<CalendarPopup*>(Screens().GetScreen(kCalendarScreen))) {
-                calendar->GetCalendar()->SetDate(entry.date);
-                calendar->PlacePopupNear(form_.GetChild(kFormDate));
-                calendar->Activate(true, 0);
-                // Only a chosen date (1) is read: a tap outside and an end by the program are not.
-                if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) == 1) {
-                    form_.SetDate(calendar->GetCalendar()->GetDate(), true);
+                if (DWORD date = entry.date; calendar->ChooseDate(form_.GetChild(kFormDate), date)) {
+                    form_.SetDate(date, true);
                     modified_ = 1;
                 }
             }

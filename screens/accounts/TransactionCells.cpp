@@ -22,6 +22,18 @@ void SetUpTransactionStyles(CeTextStyle* styles, int count, int frame, int heade
     DeriveStyle(styles, count, headerRight, count, 0xD0D0D0, 0x000000, kAlignRight, lines);
 }
 
+void DeriveStripeStyles(CeTextStyle* styles, int count, const StripeStyles& ids, COLORREF fill, LONG shape) {
+    constexpr COLORREF selected = 0xFFC000;
+    constexpr COLORREF black = 0x000000;
+    constexpr COLORREF red = 0x0000FF;
+    DeriveStyle(styles, count, ids.amount, count, fill, black, kAlignRight, shape);
+    DeriveStyle(styles, count, ids.negative, count, fill, red, kAlignRight, shape);
+    DeriveStyle(styles, count, ids.text, count, fill, black, kAlignLeft, shape);
+    DeriveStyle(styles, count, ids.selectedAmount, count, selected, black, kAlignRight, shape);
+    DeriveStyle(styles, count, ids.selectedNegative, count, selected, red, kAlignRight, shape);
+    DeriveStyle(styles, count, ids.selectedText, count, selected, black, kAlignLeft, shape);
+}
+
 void ClearTransactionRow(CeGridView& grid, int row) {
     for (int column = 0; column < grid.columns; ++column) {
         CeElement* cell = grid.GetCell(row, column);

@@ -1,6 +1,6 @@
 // What the two transaction grids (the one-line list and the two-line register) fill their
-// cells and styles with alike: the base of their style sets, an empty row, the icon and date of
-// an entry, and the [account] name shown for a transfer.
+// cells and styles with alike: the base of their style sets and the styles of a stripe of rows,
+// an empty row, the icon and date of an entry, and the [account] name shown for a transfer.
 #pragma once
 
 #include <foundation/CeString.h>
@@ -17,6 +17,17 @@ class TransactionRecord;
 // white wide outline, styles[headerLeft] and styles[headerRight] the grey header cells aligned
 // left and right with lines on their right and bottom.
 void SetUpTransactionStyles(CeTextStyle* styles, int count, int frame, int headerLeft, int headerRight);
+
+// The ids of the styles of one stripe of rows: amounts, negative amounts and texts, plain and
+// selected.
+struct StripeStyles {
+    int amount, negative, text;
+    int selectedAmount, selectedNegative, selectedText;
+};
+// Makes those styles from the base SetUpTransactionStyles leaves, with the lines `shape`:
+// amounts aligned right, negative ones in red, texts left; the plain ones on `fill`, the selected
+// ones on orange.
+void DeriveStripeStyles(CeTextStyle* styles, int count, const StripeStyles& ids, COLORREF fill, LONG shape);
 
 // Empties the row's cells, disables them, and drops the picture of its icon cell (column 0).
 void ClearTransactionRow(CeGridView& grid, int row);

@@ -30,22 +30,18 @@ TransactionListGrid::TransactionListGrid() {
     const LONG line = kSideRight;
     const LONG lines = kSideRight | kSideBottom;
     make(kSecondHeader, kHeaderLeft, 0xD0D0D0, 0x000000, kAlignLeft, lines);
-    make(kAmountEven, kStyleCount, 0xC0FFC0, 0x000000, kAlignRight, line);
-    make(kAmountOdd, kAmountEven, 0xFFFFFF, 0x000000, kAlignRight, line);
-    make(kNegativeEven, kAmountEven, 0xC0FFC0, 0x0000FF, kAlignRight, line);
-    make(kNegativeOdd, kAmountOdd, 0xFFFFFF, 0x0000FF, kAlignRight, line);
-    make(kTextEven, kAmountEven, 0xC0FFC0, 0x000000, kAlignLeft, line);
-    make(kTextOdd, kAmountOdd, 0xFFFFFF, 0x000000, kAlignLeft, line);
+    // Entries alternate between green and white.
+    DeriveStripeStyles(styles_, kStyleCount,
+                       {kAmountEven, kNegativeEven, kTextEven, kSelectedAmountEven, kSelectedNegativeEven,
+                        kSelectedTextEven},
+                       0xC0FFC0, line);
+    DeriveStripeStyles(styles_, kStyleCount,
+                       {kAmountOdd, kNegativeOdd, kTextOdd, kSelectedAmountOdd, kSelectedNegativeOdd, kSelectedTextOdd},
+                       0xFFFFFF, line);
     make(kIcon, kAmountEven, 0xC0FFC0, 0x000000, kAlignLeft, line);
     styles_[kIcon].opaque = 0;
     make(kSelectedIcon, kTextOdd, 0xFFFFFF, 0x000000, kAlignLeft, line);
     styles_[kSelectedIcon].opaque = 0;
-    make(kSelectedTextEven, kTextEven, 0xFFC000, 0x000000, kAlignLeft, line);
-    make(kSelectedTextOdd, kTextOdd, 0xFFC000, 0x000000, kAlignLeft, line);
-    make(kSelectedAmountEven, kAmountEven, 0xFFC000, 0x000000, kAlignRight, line);
-    make(kSelectedAmountOdd, kAmountOdd, 0xFFC000, 0x000000, kAlignRight, line);
-    make(kSelectedNegativeEven, kNegativeEven, 0xFFC000, 0x0000FF, kAlignRight, line);
-    make(kSelectedNegativeOdd, kNegativeOdd, 0xFFC000, 0x0000FF, kAlignRight, line);
     style = &styles_[kFrame];
 }
 

@@ -60,14 +60,7 @@ void TransactionMemoForm::StoreMemo() {
     if (const CeElement* box = GetChild(kMemoBox)) g_MemoText = box->text;
 }
 
-TransactionMemoScreen::TransactionMemoScreen() : EntryPage(kMemoPageScreen, 6) {
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    formStyle_.textColor = 0x000000;
-    formStyle_.opaque = 0;
-    formStyle_.alignment = kAlignCenter;
-    formStyle_.shape = kShapeOutline;
-    formStyle_.borderColor = 0x000000;
-}
+TransactionMemoScreen::TransactionMemoScreen() : EntryPage(kMemoPageScreen, 6) {}
 
 TransactionMemoScreen::~TransactionMemoScreen() = default;
 
@@ -82,7 +75,7 @@ void TransactionMemoScreen::OnShow(bool flag) {
     form_.frameRect = form_.bounds;
     form_.textRect = form_.bounds;
     form_.textRect.InflateRect(-s, -s, -s, -s);
-    form_.style = &formStyle_;
+    form_.style = &bodyStyle_;
     form_.SetChildCount(1, flag);
     ShowPanelsAgain(flag);
 }

@@ -51,7 +51,6 @@ protected:
     int EntryTab() const override { return 2; }
 
 private:
-    CeTextStyle formStyle_;
     TransactionMemoForm form_;
     int pressedChild_ = -1;
 };

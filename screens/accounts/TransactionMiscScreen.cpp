@@ -110,14 +110,7 @@ void RecurrencePanel::SetMode(SHORT mode, bool redraw) {
     CheckOnlyMenuItem(Menu(kModeMenu), static_cast<UINT>(mode + 1), 2);
 }
 
-TransactionMiscScreen::TransactionMiscScreen() : EntryPage(kMiscPageScreen, 9) {
-    panelStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    panelStyle_.textColor = 0x000000;
-    panelStyle_.opaque = 0;
-    panelStyle_.alignment = kAlignCenter;
-    panelStyle_.shape = kShapeOutline;
-    panelStyle_.borderColor = 0x000000;
-}
+TransactionMiscScreen::TransactionMiscScreen() : EntryPage(kMiscPageScreen, 9) {}
 
 TransactionMiscScreen::~TransactionMiscScreen() = default;
 
@@ -125,7 +118,7 @@ void TransactionMiscScreen::CreateControls() { CreatePanels(); }
 
 void TransactionMiscScreen::OnShow(bool flag) {
     const int s = Scale();
-    panel_.style = &panelStyle_;
+    panel_.style = &bodyStyle_;
     panel_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaHeight >= g_WorkAreaWidth ? 25 : 28) * s);
     panel_.frameRect = panel_.bounds;
     panel_.textRect = panel_.bounds;

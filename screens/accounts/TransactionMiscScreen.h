@@ -75,7 +75,6 @@ private:
     // Tracks popup menu `menu` under the arrow child; the command chosen, 0 for none.
     UINT TrackMenu(int menu, int arrowChild);
 
-    CeTextStyle panelStyle_;
     RecurrencePanel panel_;
     int pressedChild_ = -1;
     DWORD recurrenceId_ = 0;

@@ -176,12 +176,8 @@ void TransferEditScreen::ActOnField(int child) {
             break;
         case kTransferDate:
             if (auto* calendar = dynamic_cast<CalendarPopup*>(Screens().GetScreen(kCalendarScreen))) {
-                calendar->GetCalendar()->SetDate(record.date);
-                calendar->PlacePopupNear(form_.GetChild(kTransferDate));
-                calendar->Activate(true, 0);
-                // Only a chosen date (1) is read: a tap outside and an end by the program are not.
-                if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) == 1)
-                    form_.SetDate(calendar->GetCalendar()->GetDate(), true);
+                if (DWORD date = record.date; calendar->ChooseDate(form_.GetChild(kTransferDate), date))
+                    form_.SetDate(date, true);
             }
             break;
         case kTransferAmount:

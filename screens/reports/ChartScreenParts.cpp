@@ -187,14 +187,7 @@ bool PickChartWallet(CeElement* field, DWORD& wallet) {
 
 bool PickChartDate(CeElement* field, DWORD& date) {
     auto* calendar = dynamic_cast<CalendarPopup*>(Screens().GetScreen(kCalendarScreen));
-    if (!calendar || !calendar->GetCalendar()) return false;
-    calendar->GetCalendar()->SetDate(date);
-    calendar->PlacePopupNear(field);
-    calendar->Activate(true, 0);
-    // 1: a day was chosen; -1 a tap outside, -2 ended by the program.
-    if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) <= 0) return false;
-    date = calendar->GetCalendar()->GetDate();
-    return true;
+    return calendar && calendar->ChooseDate(field, date);
 }
 
 bool PickChartTransfers(CeElement* field, LONG& transfers) {

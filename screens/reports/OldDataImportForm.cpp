@@ -32,24 +32,11 @@ OldDataImportForm::OldDataImportForm() {
     formStyle_.font = g_AppContext.GetFontSet().GetFont(5);
     formStyle_.shape = kShapeOutline;
     formStyle_.opaque = 0;
-    labelStyle_.font = g_AppContext.GetFontSet().GetFont(4);
-    labelStyle_.textColor = 0;
-    labelStyle_.alignment = kAlignRight;
-    labelStyle_.opaque = 0;
-    introStyle_ = labelStyle_;
+    introStyle_ = rows_.label;
     introStyle_.alignment = kAlignLeft;
-    valueStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    valueStyle_.textColor = 0xC00000;
-    valueStyle_.alignment = kAlignLeft;
-    valueStyle_.fillColor = 0xFFFFFF;
-    valueStyle_.borderColor = 0;
-    valueStyle_.shape = kShapeFill | kSideLeft | kSideTop | kSideRight | kSideBottom;
-    checkStyle_ = valueStyle_;
+    checkStyle_ = rows_.value;
     checkStyle_.opaque = 0;
     checkStyle_.shape = kShapeOutline;
-    arrowStyle_ = valueStyle_;
-    arrowStyle_.opaque = 0;
-    arrowStyle_.shape = kShapeFill;
     style = &formStyle_;
 }
 
@@ -81,7 +68,7 @@ void OldDataImportForm::Layout(bool create) {
         const Row& row = kRows[r];
         const LONG top = T + (24 + 20 * r) * s;
         CeElement* label = GetChild(row.label);
-        label->style = &labelStyle_;
+        label->style = &rows_.label;
         label->bounds.Set(L, top, L + 108 * s, top + 16 * s);
         label->frameRect = label->bounds;
         label->textRect = label->bounds;
@@ -95,14 +82,14 @@ void OldDataImportForm::Layout(bool create) {
             value->textRect = value->bounds;
             continue;
         }
-        value->style = &valueStyle_;
+        value->style = &rows_.value;
         value->bounds.Set(L + 108 * s, top, L + 108 * s + W - 136 * s, top + 16 * s);
         value->frameRect = value->bounds;
         value->frameRect.InflateRect(-4, 0, -4, 0);
         value->textRect = value->frameRect;
         value->textRect.InflateRect(-4, -1, -4, -1);
         CeElement* drop = GetChild(row.arrow);
-        drop->style = &arrowStyle_;
+        drop->style = &rows_.arrow;
         drop->bounds.Set(value->bounds.right - 4 * s, top, value->bounds.right + 12 * s, top + 16 * s);
         drop->frameRect = drop->bounds;
         drop->textRect = drop->bounds;

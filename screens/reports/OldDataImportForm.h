@@ -4,6 +4,8 @@
 // question when there is current data it would replace), or only deletes the old databases.
 #pragma once
 
+#include "screens/reports/SettingsRows.h"
+
 #include <framework/CeCompositeElement.h>
 #include <framework/CeTextStyle.h>
 #include <platform/propdb.h>
@@ -45,9 +47,7 @@ private:
     void ShowCheck(int child, DWORD on, LONG size);
 
     CeTextStyle formStyle_;
-    CeTextStyle labelStyle_;
+    SettingsRowStyles rows_;
     CeTextStyle introStyle_;
-    CeTextStyle valueStyle_;
     CeTextStyle checkStyle_;
-    CeTextStyle arrowStyle_;
 };

@@ -126,6 +126,11 @@ bool StartsNoCase(Line a, const wchar_t* b) {
 
 CeString Text(Line line) { return CeString(line.data(), static_cast<int>(line.size())); }
 
+// `to`, with room for `room` characters and the end, := the value, cut to fit.
+void CopyField(wchar_t* to, size_t room, Line value) {
+    CopyTextN(to, static_cast<INT>(room), std::wstring(value).c_str(), static_cast<INT>(std::min(value.size(), room - 1)));
+}
+
 std::wstring Lower(Line line) {
     std::wstring out(line);
     for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(c));
@@ -492,7 +497,7 @@ bool FileParser::ParseAccountField(wchar_t code, Line value, Line line, int numb
     if (extended_) {
         wchar_t* bank[] = {nullptr, account_.info, account_.routing, account_.phone, account_.address};
         if (code >= L'1' && code <= L'4') {
-            CopyTextN(bank[code - L'0'], 30, std::wstring(value).c_str(), static_cast<INT>(std::min<size_t>(value.size(), 29)));
+            CopyField(bank[code - L'0'], 30, value);
             return true;
         }
         if (code == L'5') return Integer(value, line, number, account_.currencyId);
@@ -501,11 +506,10 @@ bool FileParser::ParseAccountField(wchar_t code, Line value, Line line, int numb
     }
     switch (code) {
     case L'N':
-        CopyTextN(account_.name, 128, std::wstring(value).c_str(), static_cast<INT>(std::min<size_t>(value.size(), 127)));
+        CopyField(account_.name, 128, value);
         return true;
     case L'D':
-        CopyTextN(account_.description, 128, std::wstring(value).c_str(),
-                  static_cast<INT>(std::min<size_t>(value.size(), 127)));
+        CopyField(account_.description, 128, value);
         return true;
     case L'T': {
         CeString word = QifEngine::StoredTypeWord(std::wstring(value).c_str());
@@ -707,6 +711,12 @@ CeString QifReadResult::Describe() const {
     CeString text;
     CeString where;
     if (line > 0) where.Format(L"Line %d: \"%s\"\n", line, lineText.GetText());
+    // A fault of the file's text, after the line it stands on.
+    auto atLine = [&where](const wchar_t* fault) {
+        CeString said = where;
+        said += fault;
+        return said;
+    };
     switch (error) {
     case QifError::None: {
         text.Format(L"%d transactions read, %d accounts and %d categories created.", staged, accountsCreated,
@@ -734,16 +744,11 @@ CeString QifReadResult::Describe() const {
         text = L"The file is larger than 64 MB.";
         return text;
     case QifError::NotQif:
-        text = where;
-        text += L"This is not a QIF file.";
-        return text;
+        return atLine(L"This is not a QIF file.");
     case QifError::CutShort:
-        text = where;
-        text += L"The file is cut short: its last record has no end (\"^\").";
-        return text;
+        return atLine(L"The file is cut short: its last record has no end (\"^\").");
     case QifError::BadDate:
-        text = where;
-        text += L"This is no date in the chosen date format.";
+        text = atLine(L"This is no date in the chosen date format.");
         if (fittingOrder >= 1 && fittingOrder <= 3) {
             CeString fits;
             fits.Format(L" It reads as %s.", kOrders[fittingOrder]);
@@ -751,13 +756,9 @@ CeString QifReadResult::Describe() const {
         }
         return text;
     case QifError::BadAmount:
-        text = where;
-        text += L"This is no number.";
-        return text;
+        return atLine(L"This is no number.");
     case QifError::IdInUse:
-        text = where;
-        text += L"This record's id is in use already; nothing of the file was kept.";
-        return text;
+        return atLine(L"This record's id is in use already; nothing of the file was kept.");
     case QifError::WriteFailed:
         text = L"The data could not be written; nothing of the file was kept.";
         return text;

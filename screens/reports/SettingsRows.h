@@ -1,7 +1,8 @@
-// What the forms of settings share (the options form, the QIF export and import options): a row
-// of a right-aligned label, a framed value and a drop arrow, their styles, the two QIF formats
-// shown in a value with the matching item ticked in their menus (18 date order, 19 number form),
-// and those two formats read from and written to the settings.
+// What the forms of settings share (the options form, the QIF export and import options; the old
+// data import form takes the styles): a row of a right-aligned label, a framed value and a drop
+// arrow, their styles, the two QIF formats shown in a value with the matching item ticked in
+// their menus (18 date order, 19 number form), and those two formats read from and written to
+// the settings.
 #pragma once
 
 #include <framework/CeCompositeElement.h>

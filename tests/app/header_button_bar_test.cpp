@@ -4,13 +4,10 @@
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
 
-#include <context/DisplayState.h>
-
-#include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
-#include <framework/CeWnd.h>
 
-#include <platform/display.h>
+#include <support/work_area_windows.h>
+
 #include <platform/paint.h>
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
@@ -51,18 +48,8 @@ class HeaderButtonBarTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         s = GetParam();
-        ASSERT_TRUE(platform::StartDisplay({s, true, 0}));
-        RECT area{};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        g_WorkAreaWidth = area.right;
-        g_WorkAreaHeight = area.bottom;
-        g_DisplayState.Reset();
-        top = area.top;
-        ASSERT_TRUE(frame.CreateAt(nullptr, nullptr, 0, area.top, area.right, area.bottom - area.top, L"Frame",
-                                   WS_VISIBLE, 0, 0));
-        ASSERT_TRUE(background.CreateAt(nullptr, frame.GetHandle(), 0, 0, area.right, area.bottom - area.top, nullptr,
-                                        WS_VISIBLE, 0, 0));
-        g_BackgroundWindow = background.GetHandle();
+        ASSERT_NO_FATAL_FAILURE(windows.UseScale(s));
+        top = windows.WorkTop();
         g_AppResources.ForgetImages();  // pictures cached at another scale
         g_AppContext.GetFontSet().CreateFonts();
         bar = std::make_unique<HeaderButtonBar>();
@@ -74,14 +61,10 @@ protected:
         bar->PlaceButton(1, 8, true);
         bar->PlaceButton(2, 9, true);
         bar->PlaceButton(6, 5, true);
-        ASSERT_TRUE(panel.Create(nullptr, background.GetHandle(), RECT{0, 0, 240 * s, 60 * s}, L"Panel", WS_VISIBLE, 0, 0));
-        panel.AddElement(bar.get());
+        windows.MakePanel(RECT{0, top, 240 * s, top + 60 * s})->AddElement(bar.get());
         platform::test::PumpUntilIdle();
     }
-    void TearDown() override {
-        DestroyWindow(frame.GetHandle());
-        g_BackgroundWindow = nullptr;
-    }
+    void TearDown() override { windows.Destroy(); }
 
     // The screen point of a point in layout units of the panel.
     int X(int units) const { return units * s; }
@@ -89,8 +72,7 @@ protected:
 
     int s = 1;
     int top = 0;
-    CeWnd frame, background;
-    CeElementPanel panel;
+    WorkAreaWindows windows;
     std::unique_ptr<HeaderButtonBar> bar;
     std::unique_ptr<Host> host;
 };

@@ -8,6 +8,8 @@
 #include "framework/CeMainWindow.h"
 #include "framework/CeWnd.h"
 
+#include <support/work_area_windows.h>
+
 #include <platform/types.h>
 
 #include <gtest/gtest.h>
@@ -27,22 +29,19 @@ protected:
 
     // Restarts the display at scale 1 or 2 with the input panel down, and sets the work area and
     // the display state for it.
-    void UseScale(int scale);
+    void UseScale(int scale) { windows_.UseScale(scale); }
     // A visible element panel at `screen` (screen coordinates), destroyed with the test. Like
     // the program's panels it is a window of the background window, which covers the work
     // area as the window of a main window there (and is g_BackgroundWindow).
-    CeElementPanel* MakePanel(const RECT& screen);
-    HWND Background() const { return background_.GetHandle(); }
+    CeElementPanel* MakePanel(const RECT& screen) { return windows_.MakePanel(screen); }
+    HWND Background() const { return windows_.Background(); }
     // The top of the work area in screen coordinates.
-    int WorkTop() const { return workTop_; }
+    int WorkTop() const { return windows_.WorkTop(); }
     // Dispatches until the queue and the scripted input are used up.
-    static void Pump();
+    static void Pump() { WorkAreaWindows::Pump(); }
 
 private:
-    CeWnd frame_;
-    CeWnd background_;
-    int workTop_ = 0;
-    std::vector<std::unique_ptr<CeElementPanel>> panels_;
+    WorkAreaWindows windows_;
 };
 
 // The screen pixels of `area` as rows of characters by `legend` ('?' for other colours).

@@ -37,9 +37,7 @@ protected:
     static CeElement* Field(int child) { return Editor()->GetForm()->GetChild(child); }
     // Taps the middle of a field of the editor's form.
     static void TapField(int child) {
-        RECT at = Field(child)->bounds;
-        Editor()->GetForm()->MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        TapMiddleOf(*Field(child));
         Pump();
     }
     // Types into a text field as the user does: a tap starts the editor on it.
@@ -50,9 +48,7 @@ protected:
     }
     // Opens the calculator on a field by a tap, presses the keys and closes it by a tap outside.
     static void Calculate(int child, const std::vector<std::wstring>& keys) {
-        RECT at = Field(child)->bounds;
-        Editor()->GetForm()->MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        TapMiddleOf(*Field(child));
         auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(30));
         ASSERT_NE(calculator, nullptr);
         for (const std::wstring& key : keys) {
@@ -60,9 +56,7 @@ protected:
                 CalculatorKeypadPanel* keypad = calculator->GetKeypad();
                 for (int i = 0; i < keypad->GetChildCount(); ++i) {
                     if (key != keypad->GetChild(i)->text.GetText()) continue;
-                    RECT onScreen = keypad->GetChild(i)->bounds;
-                    keypad->MapFromPanel(onScreen, false);
-                    platform::test::Tap((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+                    TapMiddleOf(*keypad->GetChild(i));
                     return;
                 }
             });
@@ -83,17 +77,12 @@ protected:
     // The home screen's New button.
     static void TapNew() {
         auto* home = dynamic_cast<AccountSummaryScreen*>(g_AppContext.GetScreenManager().GetScreen(0));
-        HeaderButtonBar* bar = home->GetHeaderBar();
-        RECT at = bar->GetChild(1)->bounds;
-        bar->MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        TapMiddleOf(*home->GetHeaderBar()->GetChild(1));
         Pump();
     }
     // Chooses the entry showing `text` in the picker a tap on the field opens.
     static void Pick(int child, const std::wstring& text) {
-        RECT at = Field(child)->bounds;
-        Editor()->GetForm()->MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        TapMiddleOf(*Field(child));
         // A tap selects the entry, a second one on it chooses it.
         platform::test::Call([text] { TapText(text); });
         platform::test::Call([text] { TapText(text); });
@@ -157,9 +146,7 @@ TEST_F(AccountEditorTest, APickerEndedWithoutAChoiceLeavesTheCurrencyAndWalletAs
     enum class Ending { TapOutside, ByProgram, SecondStart };
     for (int field : {int(AccountEditForm::kCurrency), int(AccountEditForm::kWallet)}) {
         for (Ending ending : {Ending::TapOutside, Ending::ByProgram, Ending::SecondStart}) {
-            RECT at = Field(field)->bounds;
-            Editor()->GetForm()->MapFromPanel(at, false);
-            platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            TapMiddleOf(*Field(field));
             const int picker = field == AccountEditForm::kCurrency ? 27 : 28;
             platform::test::Call([picker, ending] {
                 if (ending == Ending::ByProgram)

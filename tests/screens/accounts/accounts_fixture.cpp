@@ -9,67 +9,39 @@
 
 #include <foundation/CeRegKey.h>
 
-#include <foundation/DebugLog.h>
-#include <foundation/StringUtils.h>
-
 #include <platform/display.h>
 #include <platform/process.h>
 #include <platform/host.h>
-#include <platform/shell.h>
-#include <platform/test/clock.h>
 #include <platform/test/input.h>
-#include <platform/test/locale.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 #include <platform/window.h>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 void AccountsTest::SetUp() {
-    static const fs::path base = platform::DeviceFolder().parent_path();
-    static int next = 0;
-    // A prefix of its own: the test main and the data fixture also make "device-N" folders here.
-    const fs::path device = base / ("accounts-device-" + std::to_string(++next));
-    fs::create_directories(device);
-    platform::SetDeviceFolder(device);
-    platform::test::SetTimeZone("UTC");
-    platform::test::SetLocale(L"en-US");
-    platform::test::SetLocalTime(2026, 12, 14, 10, 0, 0);
+    // What an earlier test left is handled, painting included: a window left to paint would
+    // keep an undispatched queue from ever running dry (the data fixture drops what it finds).
     platform::test::ClearInput();
     platform::test::ClearMessageBoxes();
     platform::test::ClearPopupMenus();
     platform::test::ClearDialogs();
-    // What an earlier test left is handled, painting included: a window left to paint would
-    // keep an undispatched queue from ever running dry.
     platform::test::PumpUntilIdle();
-    StartDebugLogRun();
+    DataTest::SetUp();
     g_AppContext.ReadLocale();
     UseScale(1);
-    g_DataManager.transactions.sortField = kSortByDate;
-    g_DataManager.transactions.sortDirection = kSortDescending;
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, true);
 }
 
 void AccountsTest::TearDown() {
-    panels_.clear();
+    windows_.Destroy();
     if (programRuns_) {
         EndProgram();
         platform::test::PumpUntilIdle();
         programRuns_ = false;
-    } else {
-        DestroyWindow(frame_.GetHandle());
-        g_BackgroundWindow = nullptr;
     }
-    g_DataManager.CloseLocation();
+    DataTest::TearDown();
 }
 
 void AccountsTest::StartProgram(int scale) {
-    panels_.clear();
-    DestroyWindow(frame_.GetHandle());
-    g_BackgroundWindow = nullptr;
+    windows_.Destroy();
     g_DataManager.CloseLocation();
     CeRegKey key(1);
     key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
@@ -90,39 +62,9 @@ void AccountsTest::Command(UINT id) {
 }
 
 void AccountsTest::UseScale(int scale) {
-    ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
-    SIPINFO sip{};
-    sip.cbSize = sizeof(sip);
-    sip.fdwFlags = SIPF_OFF;
-    ASSERT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0));
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    g_WorkAreaWidth = area.right;
-    g_WorkAreaHeight = area.bottom;
-    g_DisplayState.Reset();
+    windows_.UseScale(scale);
     g_AppContext.GetFontSet().CreateFonts();
-    workTop_ = area.top;
-    const int height = area.bottom - area.top;
-    if (!frame_.GetHandle()) {
-        ASSERT_TRUE(frame_.CreateAt(nullptr, nullptr, 0, area.top, area.right, height, L"Frame", WS_VISIBLE, 0, 0));
-        ASSERT_TRUE(background_.CreateAt(nullptr, frame_.GetHandle(), 0, 0, area.right, height, nullptr, WS_VISIBLE, 0, 0));
-    } else {
-        MoveWindow(frame_.GetHandle(), 0, area.top, area.right, height, TRUE);
-        MoveWindow(background_.GetHandle(), 0, 0, area.right, height, TRUE);
-    }
-    g_BackgroundWindow = background_.GetHandle();
 }
-
-CeElementPanel* AccountsTest::MakePanel(const RECT& screen) {
-    panels_.push_back(std::make_unique<CeElementPanel>());
-    CeElementPanel* panel = panels_.back().get();
-    RECT inBackground = screen;
-    OffsetRect(&inBackground, 0, -workTop_);
-    EXPECT_TRUE(panel->Create(nullptr, background_.GetHandle(), inBackground, L"Panel", WS_VISIBLE, 0, 0));
-    return panel;
-}
-
-void AccountsTest::Pump() { platform::test::PumpUntilIdle(); }
 
 std::optional<POINT> AccountsTest::TextCentre(const std::wstring& text) {
     const auto& drawn = platform::test::DrawnTexts();
@@ -145,12 +87,6 @@ void AccountsTest::TapText(const std::wstring& text) {
 
 bool AccountsTest::WasDrawn(const std::wstring& text) { return TextCentre(text).has_value(); }
 
-DWORD AccountsTest::CurrencyId(const wchar_t* code) {
-    for (int i = 0; i < g_DataManager.currencies.GetCount(); ++i)
-        if (g_DataManager.currencies.GetAt(i)->code.IsEqual(code)) return g_DataManager.currencies.GetAt(i)->storedId;
-    return 0;
-}
-
 void AccountsTest::SetHome(const wchar_t* code) {
     for (int i = 0; i < g_DataManager.currencies.GetCount(); ++i) {
         CurrencyRecord& currency = *g_DataManager.currencies.GetAt(i);
@@ -163,61 +99,27 @@ void AccountsTest::SetHome(const wchar_t* code) {
 
 void AccountsTest::AddRate(DWORD a, double amountA, DWORD b, double amountB) {
     ExchangeRateTable rates;
-    ExchangeRateRecord rate;
-    rate.currencyA = a;
-    rate.amountA = amountA;
-    rate.currencyB = b;
-    rate.amountB = amountB;
-    rates.Append(rate);
+    rates.Append(Rate(a, amountA, b, amountB));
     ASSERT_TRUE(g_DataManager.WriteExchangeRates(rates));
 }
 
 AccountRecord AccountsTest::AddAccount(const wchar_t* name, const wchar_t* type, DWORD currency) {
-    AccountRecord account;
-    CopyTextN(account.name, 128, name, -1);
-    CopyTextN(account.type, 128, type, -1);
-    account.currencyId = currency ? currency : CurrencyId(L"USD");
-    account.walletId = g_DataManager.wallets.GetAt(0, false)->storedId;
-    EXPECT_TRUE(g_DataManager.AddAccount(account, true, true));
+    const AccountRecord added = DataTest::AddAccount(name, type, currency);
     g_DataManager.Reload(true, false);
-    return *g_DataManager.accounts.FindById(account.objectId);
+    return *g_DataManager.accounts.FindById(added.objectId);
 }
-
-namespace {
-
-TransactionRecord Booking(const AccountRecord& account, double amount, DWORD date) {
-    TransactionRecord t;
-    t.accountObjectId = account.objectId;
-    t.accountId = account.storedId;
-    t.amount = amount;
-    t.rate = 1.0;
-    t.date = date;
-    t.currencyId = t.transferCurrencyId = account.currencyId;
-    t.walletId = t.transferWalletId = account.walletId;
-    t.flags = 0x20;
-    return t;
-}
-
-}  // namespace
 
 TransactionRecord AccountsTest::AddTransaction(const AccountRecord& account, double amount, DWORD date,
                                                const wchar_t* payee, WORD state) {
-    TransactionRecord t = Booking(account, amount, date);
+    TransactionRecord t = Transaction(account, amount, date);
     t.payee = payee;
     t.state = state;
-    EXPECT_TRUE(g_DataManager.AddTransaction(t, false, true));
-    return t;
+    return Add(t);
 }
 
 TransactionRecord AccountsTest::AddTransfer(const AccountRecord& from, const AccountRecord& to, double amount,
                                             DWORD date) {
-    TransactionRecord t = Booking(from, amount, date);
-    t.transferAccountObjectId = to.objectId;
-    t.transferAccountId = to.storedId;
-    t.transferCurrencyId = to.currencyId;
-    t.transferWalletId = to.walletId;
-    EXPECT_TRUE(g_DataManager.AddTransaction(t, true, true));
-    return t;
+    return Add(Transfer(from, to, amount, date), true);
 }
 
 const AccountRecord* AccountsTest::StoredAccount(const wchar_t* name) {

@@ -1,8 +1,11 @@
-// The fixture of the account screens' tests: a headless display at the scale the test asks for,
-// the background window over the work area, the finance data of a fresh device opened with its
-// default currencies and wallet, the fonts made, and helpers that act as the user does (tap the
-// text the screen drew, answer the next message box or menu) and read what was stored.
+// The fixture of the account screens' tests: the data fixture's fresh device with its finance
+// data opened (default currencies and wallet), a headless display at the scale the test asks
+// for, the background window over the work area, the fonts made, and helpers that act as the
+// user does (tap the text the screen drew, answer the next message box or menu) and read what
+// was stored.
 #pragma once
+
+#include "data/data_test.h"
 
 #include <data/DataManager.h>
 
@@ -11,7 +14,9 @@
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
-#include <framework/CeWnd.h>
+
+#include <support/element_tap.h>
+#include <support/work_area_windows.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -22,7 +27,7 @@
 #include <string>
 #include <vector>
 
-class AccountsTest : public ::testing::Test {
+class AccountsTest : public DataTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -30,9 +35,9 @@ protected:
     // Restarts the display at scale 1 or 2 and sets the work area and the display state for it.
     void UseScale(int scale);
     // A visible element panel at `screen` (screen coordinates) over the background window.
-    CeElementPanel* MakePanel(const RECT& screen);
-    static void Pump();
-    int WorkTop() const { return workTop_; }
+    CeElementPanel* MakePanel(const RECT& screen) { return windows_.MakePanel(screen); }
+    static void Pump() { WorkAreaWindows::Pump(); }
+    int WorkTop() const { return windows_.WorkTop(); }
 
     // Taps the centre of the latest drawing of `text` (or of its shortened form, when it did not
     // fit); fails the test when it was not drawn.
@@ -42,10 +47,6 @@ protected:
     // Whether `text` (or its shortened form) was drawn since the log was last cleared.
     static bool WasDrawn(const std::wstring& text);
 
-    static DWORD Hours(int year, int month, int day, int hour = 0) {
-        return DateToStoredHours(CeDateTime(year, month, day, hour, 0, 0, -1));
-    }
-    static DWORD CurrencyId(const wchar_t* code);
     static DWORD Usd() { return CurrencyId(L"USD"); }
     static DWORD Eur() { return CurrencyId(L"EUR"); }
     // Makes the currency with that code the home currency.
@@ -70,9 +71,6 @@ protected:
     static void Command(UINT id);
 
 private:
-    CeWnd frame_;
-    CeWnd background_;
-    int workTop_ = 0;
+    WorkAreaWindows windows_;
     bool programRuns_ = false;
-    std::vector<std::unique_ptr<CeElementPanel>> panels_;
 };

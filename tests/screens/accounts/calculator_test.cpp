@@ -40,9 +40,7 @@ protected:
                     CeElement* key = keypad->GetChild(i);
                     const bool backspace = label == L"<" && i == kCalcBackspace;
                     if (!backspace && label != key->text.GetText()) continue;
-                    RECT onScreen = key->bounds;
-                    key->MapFromPanel(onScreen, false);
-                    platform::test::Tap((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+                    TapMiddleOf(*key);
                     return;
                 }
                 ADD_FAILURE() << "no key";

@@ -3,9 +3,8 @@
 // and the menu bar's commands; then what was stored and shown.
 #include "data/alert_fixture.h"
 #include "lists_fixture.h"
+#include "../reports/picker_taps.h"
 
-#include <screens/accounts/CalculatorPopup.h>
-#include <screens/accounts/CategoryPickerPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
@@ -52,59 +51,15 @@ protected:
         platform::test::PumpUntilIdle();
     }
     // A tap on a child of the form, then what the pop-ups it opens are to see (queued before).
-    void TapField(int child) {
-        QueueTapOn(child);
-        platform::test::PumpUntilIdle();
-    }
-    void QueueTapOn(int child) {
-        const CeElement& field = *Form().GetChild(child);
-        RECT at = field.bounds;
-        field.MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    }
+    void TapField(int child) { TapElement(*Form().GetChild(child)); }
+    void QueueTapOn(int child) { TapMiddleOf(*Form().GetChild(child)); }
     // Runs the calculator on the amount: the keys pressed, then a tap outside.
-    void CalculateAmount(const std::vector<std::wstring>& keys) {
-        QueueTapOn(kFormAmount);
-        for (const std::wstring& label : keys)
-            platform::test::Call([label] {
-                auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(kCalculatorScreen));
-                CalculatorKeypadPanel* keypad = calculator->GetKeypad();
-                for (int i = 0; i < keypad->GetChildCount(); ++i)
-                    if (CeElement* key = keypad->GetChild(i); label == key->text.GetText()) {
-                        RECT at = key->bounds;
-                        key->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-                ADD_FAILURE() << "no key";
-            });
-        TapOutsideWhenShown();
-        platform::test::PumpUntilIdle();
-    }
+    void CalculateAmount(const std::wstring& keys) { CalculateOn(*Form().GetChild(kFormAmount), keys); }
     // Picks a category from the picker the category arrow opens.
     void PickCategory(const wchar_t* name) {
         QueueTapOn(kFormCategoryButton);
-        // The first tap selects the row, the second chooses it.
-        for (int tap = 0; tap < 2; ++tap)
-            platform::test::Call([name] {
-                auto* picker = dynamic_cast<CategoryPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kCategoryPickerScreen));
-                CategoryListGrid* grid = picker->Grid();
-                for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
-                    if (CeElement* cell = grid->GetCell(row, 1); cell->text.IsEqual(name)) {
-                        RECT at = cell->bounds;
-                        cell->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-                ADD_FAILURE() << "not listed";
-            });
+        TapPickerRowWhenShown(kCategoryPickerScreen, name);
         platform::test::PumpUntilIdle();
-    }
-    static std::vector<TransactionRecord> Stored() {
-        std::vector<TransactionRecord> out;
-        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
-        return out;
     }
     static std::vector<std::wstring> Messages() {
         std::vector<std::wstring> texts;
@@ -129,7 +84,7 @@ TEST_F(IncomeExpenseScreenTest, ANewExpenseTypedAndPickedIsStoredWithItsTotalsAn
         EXPECT_TRUE(platform::test::FindDrawnText(shown)) << std::wstring(shown);
 
     TypeText(L"Grocer");  // the payee field is in edit mode
-    CalculateAmount({L"1", L"2", L".", L"5"});
+    CalculateAmount(L"12.5");
     EXPECT_EQ(Shown(kFormAmount), L"12.50");
     PickCategory(L"Entertainment");
     EXPECT_EQ(Shown(kFormCategory), L"Entertainment");
@@ -169,7 +124,7 @@ TEST_F(IncomeExpenseScreenTest, ASecondStartsRequestOpensTheEntryOfItsKind) {
 TEST_F(IncomeExpenseScreenTest, ARefusedSaveStaysWithItsMessageAndStoresNothing) {
     Enter(kEntryKindExpense);
     TypeText(L"Grocer");
-    CalculateAmount({L"4"});
+    CalculateAmount(L"4");
     Answer(IDOK);
     Command(kSave);
     EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Please select a category."});
@@ -180,7 +135,7 @@ TEST_F(IncomeExpenseScreenTest, ARefusedSaveStaysWithItsMessageAndStoresNothing)
 
 TEST_F(IncomeExpenseScreenTest, AMemoAndAMonthlyRecurrenceFromThePagesAreStoredWithTheEntry) {
     Enter(kEntryKindIncome);
-    CalculateAmount({L"9", L"0", L"0"});
+    CalculateAmount(L"900");
     PickCategory(L"Salary");
     TapText(L"Memo");
     TypeText(L"December pay");
@@ -215,7 +170,7 @@ TEST_F(IncomeExpenseScreenTest, TheTemplateModeOfTheLoadSurvivesTheReturnFromAPa
         } else {
             Enter(code);
         }
-        CalculateAmount({L"3"});
+        CalculateAmount(L"3");
         PickCategory(L"Food");
         TapText(L"Memo");
         TapText(Screen()->GetTitle().GetText());
@@ -261,7 +216,7 @@ TEST_F(IncomeExpenseScreenTest, AStoredExpenseOpensForEditingAndIsDeletedAfterYe
 
 TEST_F(IncomeExpenseScreenTest, ATypedNewCategoryOpensTheEditorAndTheWayBackEmptiesTheField) {
     Enter(kEntryKindExpense);
-    CalculateAmount({L"5"});
+    CalculateAmount(L"5");
     TapField(kFormCategory);
     TypeText(L"Garden");
     Answer(IDOK);

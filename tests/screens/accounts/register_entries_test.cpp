@@ -58,11 +58,7 @@ protected:
         ASSERT_EQ(CurrentScreen(), 10);
     }
     static void TapButton(int button) {
-        HeaderButtonBar* bar = List()->GetHeaderBar();
-        RECT at = bar->GetChild(button)->bounds;
-        bar->MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-        platform::test::PumpUntilIdle();
+        TapElement(*List()->GetHeaderBar()->GetChild(button));
     }
     // The stored entries of the checking account (no templates) whose payee is `payee`.
     std::vector<TransactionRecord> Stored(const wchar_t* payee, SHORT templateKind = 0) const {

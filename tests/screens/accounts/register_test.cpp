@@ -197,10 +197,8 @@ TEST_F(RegisterTest, TheStatusMarkOfTheSelectedTransactionChangesItsStatus) {
     ASSERT_NE(grocer, 0u);
     EXPECT_EQ(g_DataManager.transactions.FindById(grocer)->payee.GetText(), std::wstring(L"Grocer"));
     // Its status cell is empty (pending): tap the cell right of the payee on its first line.
-    RECT cell = Screen()->GetRegister()->GetCell(1, 3)->bounds;
-    Screen()->GetRegister()->MapFromPanel(cell, false);
     platform::test::AnswerPopupMenu(kStateReconciled);
-    platform::test::Tap((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    TapMiddleOf(*Screen()->GetRegister()->GetCell(1, 3));
     Pump();
     ASSERT_FALSE(platform::test::PopupMenus().empty());
     EXPECT_EQ(g_DataManager.transactions.FindById(grocer)->state, kStateReconciled);

@@ -89,11 +89,6 @@ protected:
         EXPECT_EQ(ButtonShown(32853), shown);
         return shown;
     }
-    static void QueueTapOn(const CeElement& field) {
-        RECT at = field.bounds;
-        field.MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    }
     std::vector<TransactionRecord> StoredWithPayee(const wchar_t* payee, SHORT templateKind) const {
         std::vector<TransactionRecord> out;
         for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
@@ -124,7 +119,7 @@ TEST_F(SimilarTransactionsTest, AnExpenseListsTheEarlierIncomeAndExpensesOfTheAc
     } picks[] = {{L"Savings", {L"-5.00 USD"}}, {L"Cash", {}}};
     for (const auto& pick : picks) {
         SCOPED_TRACE(std::wstring(pick.account));
-        QueueTapOn(*Entry()->GetForm().GetChild(kFormAccountButton));
+        TapMiddleOf(*Entry()->GetForm().GetChild(kFormAccountButton));
         TapPickerRowWhenShown(kAccountPickerScreen, pick.account);
         platform::test::ClearDrawnTexts();
         platform::test::PumpUntilIdle();

@@ -2,11 +2,10 @@
 // rows added through the blank row with the category picker and the calculator, refused while
 // a row lacks its category, and the split entry stored with the expense's sign.
 #include "lists_fixture.h"
+#include "../reports/picker_taps.h"
 
 #include <screens/accounts/EntryState.h>
 
-#include <screens/accounts/CalculatorPopup.h>
-#include <screens/accounts/CategoryPickerPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
@@ -43,51 +42,16 @@ protected:
     // A tap on a cell of the list: the row of a record (the blank row after the last) and a column.
     void QueueTapOnCell(int record, int column) {
         SplitRowsGrid& grid = Grid();
-        const CeElement* cell = grid.GetCell(grid.headerRows + record - grid.topRecord, column);
-        RECT at = cell->bounds;
-        cell->MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    }
-    // Once the category picker is up, taps the named category twice (select, choose).
-    static void ChooseCategoryWhenShown(const wchar_t* name) {
-        for (int tap = 0; tap < 2; ++tap)
-            platform::test::Call([name] {
-                auto* picker = dynamic_cast<CategoryPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kCategoryPickerScreen));
-                CategoryListGrid* grid = picker->Grid();
-                for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
-                    if (CeElement* cell = grid->GetCell(row, 1); cell->text.IsEqual(name)) {
-                        RECT at = cell->bounds;
-                        cell->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-                ADD_FAILURE() << "not listed";
-            });
-    }
-    static void KeysWhenShown(const std::wstring& digits) {
-        for (wchar_t digit : digits)
-            platform::test::Call([digit] {
-                auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(kCalculatorScreen));
-                CalculatorKeypadPanel* keypad = calculator->GetKeypad();
-                for (int i = 0; i < keypad->GetChildCount(); ++i)
-                    if (CeElement* key = keypad->GetChild(i); key->text.IsEqual(std::wstring(1, digit).c_str())) {
-                        RECT at = key->bounds;
-                        key->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-                ADD_FAILURE() << "no key";
-            });
-        TapOutsideWhenShown();
+        TapMiddleOf(*grid.GetCell(grid.headerRows + record - grid.topRecord, column));
     }
     // A row added through the blank row: its category picked, then its amount typed.
     void AddRow(const wchar_t* category, const std::wstring& amount) {
         const int blank = Grid().Rows().GetCount();
         QueueTapOnCell(blank, SplitRowsGrid::kArrowColumn);
-        ChooseCategoryWhenShown(category);
+        TapPickerRowWhenShown(kCategoryPickerScreen, category);
         platform::test::PumpUntilIdle();
         QueueTapOnCell(blank, SplitRowsGrid::kAmountColumn);
-        KeysWhenShown(amount);
+        CalculatorKeysWhenShown(amount);
         platform::test::PumpUntilIdle();
     }
     TransactionForm& Form() { return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm(); }
@@ -123,7 +87,7 @@ TEST_F(SplitScreenTest, ThreeRowsBecomeAnExpenseOfTheirTotalStoredNegative) {
 TEST_F(SplitScreenTest, ARowWithoutCategoryIsRefusedUntilItHasOne) {
     const int blank = Grid().Rows().GetCount();
     QueueTapOnCell(blank, SplitRowsGrid::kAmountColumn);
-    KeysWhenShown(L"7");
+    CalculatorKeysWhenShown(L"7");
     platform::test::PumpUntilIdle();
     ASSERT_EQ(Grid().Rows().GetCount(), 1);
     Answer(IDOK);
@@ -133,7 +97,7 @@ TEST_F(SplitScreenTest, ARowWithoutCategoryIsRefusedUntilItHasOne) {
     EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
 
     QueueTapOnCell(0, SplitRowsGrid::kArrowColumn);
-    ChooseCategoryWhenShown(L"Books");
+    TapPickerRowWhenShown(kCategoryPickerScreen, L"Books");
     platform::test::PumpUntilIdle();
     platform::test::ClearMessageBoxes();
     Command(kSave);

@@ -72,13 +72,6 @@ public:
         for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);
         return texts;
     }
-    // The live transactions of the list.
-    static std::vector<TransactionRecord> Stored() {
-        std::vector<TransactionRecord> out;
-        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
-        return out;
-    }
 
     AccountRecord checking;
     CategoryRecord food, salary;

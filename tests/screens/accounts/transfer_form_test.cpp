@@ -49,12 +49,6 @@ public:
         EXPECT_TRUE(platform::test::MessageBoxes().empty());
         return saved;
     }
-    static std::vector<TransactionRecord> Stored() {
-        std::vector<TransactionRecord> out;
-        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
-        return out;
-    }
     static const TransactionRecord* On(const AccountRecord& account) {
         for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
             if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i);

@@ -1,9 +1,8 @@
 // The transfer entry screen in the started program, reached by a second start's request and
 // driven as a user: the accounts picked, the amount calculated, the pair stored on Save.
 #include "lists_fixture.h"
+#include "../reports/picker_taps.h"
 
-#include <screens/accounts/AccountPickerPopup.h>
-#include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransferEditScreen.h>
 #include <screens/lists/ListScreenIds.h>
@@ -32,50 +31,7 @@ protected:
         g_DisplayState.SetCurrentAccountId(checking.objectId);
     }
     TransferForm& Form() { return ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm(); }
-    void QueueTapOn(int child) {
-        const CeElement& field = *Form().GetChild(child);
-        RECT at = field.bounds;
-        field.MapFromPanel(at, false);
-        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    }
-    // Taps, once the pop-up is up, the row of the account picker that names the account.
-    static void TapAccountWhenShown(const wchar_t* name) {
-        platform::test::Call([name] {
-            auto* picker = dynamic_cast<AccountPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kAccountPickerScreen));
-            AccountPickerGrid* grid = picker->Grid();
-            for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
-                if (CeElement* cell = grid->GetCell(row, 1); cell->text.IsEqual(name)) {
-                    RECT at = cell->bounds;
-                    cell->MapFromPanel(at, false);
-                    platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                    return;
-                }
-            ADD_FAILURE() << "not listed";
-        });
-    }
-    // Taps the calculator's keys once it is up, then outside it.
-    static void KeysWhenShown(const std::vector<std::wstring>& keys) {
-        for (const std::wstring& label : keys)
-            platform::test::Call([label] {
-                auto* calculator = dynamic_cast<CalculatorPopup*>(g_AppContext.GetScreenManager().GetScreen(kCalculatorScreen));
-                CalculatorKeypadPanel* keypad = calculator->GetKeypad();
-                for (int i = 0; i < keypad->GetChildCount(); ++i)
-                    if (CeElement* key = keypad->GetChild(i); label == key->text.GetText()) {
-                        RECT at = key->bounds;
-                        key->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-                        return;
-                    }
-                ADD_FAILURE() << "no key";
-            });
-        TapOutsideWhenShown();
-    }
-    static std::vector<TransactionRecord> Stored() {
-        std::vector<TransactionRecord> out;
-        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
-            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
-        return out;
-    }
+    void QueueTapOn(int child) { TapMiddleOf(*Form().GetChild(child)); }
 
     AccountRecord checking, savings;
 };
@@ -91,12 +47,11 @@ TEST_F(TransferScreenTest, ATransferRequestedByASecondStartIsPickedCalculatedAnd
 
     TypeText(L"Savings plan");
     QueueTapOn(kTransferToArrow);
-    TapAccountWhenShown(L"Savings");
-    TapAccountWhenShown(L"Savings");
+    TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
     platform::test::PumpUntilIdle();
     EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings");
     QueueTapOn(kTransferAmount);
-    KeysWhenShown({L"2", L"5", L"0"});
+    CalculatorKeysWhenShown(L"250");
     platform::test::PumpUntilIdle();
     Command(kSave);
 
@@ -112,7 +67,7 @@ TEST_F(TransferScreenTest, ATransferWithoutItsReceivingSideIsRefusedAndStaysOnTh
     SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
     platform::test::PumpUntilIdle();
     QueueTapOn(kTransferAmount);
-    KeysWhenShown({L"5"});
+    CalculatorKeysWhenShown(L"5");
     platform::test::PumpUntilIdle();
     Answer(IDOK);
     Command(kSave);

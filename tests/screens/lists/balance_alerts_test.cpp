@@ -65,7 +65,7 @@ TEST_F(BalanceAlertsTest, TheAccountPickerFillsTheAccountColumnOneRowPerAccount)
     Command(kShowAlerts);
     // The new-alert row takes the account chosen.
     platform::test::ClearDrawnTexts();
-    QueueTap(*Cell(2, 1));
+    TapMiddleOf(*Cell(2, 1));
     TapTextWhenShown(L"Savings", 2);
     platform::test::PumpUntilIdle();
     ASSERT_EQ(Grid()->Alerts().GetCount(), 3);
@@ -73,7 +73,7 @@ TEST_F(BalanceAlertsTest, TheAccountPickerFillsTheAccountColumnOneRowPerAccount)
     // A second row for the same account is refused, without a message.
     platform::test::ClearDrawnTexts();
     platform::test::ClearMessageBoxes();
-    QueueTap(*Cell(3, 1));
+    TapMiddleOf(*Cell(3, 1));
     TapTextWhenShown(L"Savings", 2);
     platform::test::PumpUntilIdle();
     EXPECT_EQ(Grid()->Alerts().GetCount(), 3);
@@ -113,7 +113,7 @@ TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
 TEST_F(BalanceAlertsTest, ARelayoutWithTheCalculatorOpenKeepsTheEdits) {
     Command(kShowAlerts);
     CalculateOn(*Cell(0, 4), L"60-");
-    QueueTap(*Cell(1, 4));
+    TapMiddleOf(*Cell(1, 4));
     platform::test::Call([] { g_MainFrame->RelayoutCurrentScreen(); });
     platform::test::PumpUntilIdle();
     EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);

@@ -52,9 +52,7 @@ protected:
     static void TapCell(int index, int column) { TapElement(*Cell(index, column)); }
     // A tap on the cell that opens a pop-up, then what the user does once it is shown.
     static void TapCellThen(int index, int column, std::function<void()> inPopup) {
-        RECT place = Cell(index, column)->bounds;
-        Cell(index, column)->MapFromPanel(place, false);
-        platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        TapMiddleOf(*Cell(index, column));
         platform::test::Call(std::move(inPopup));
         platform::test::PumpUntilIdle();
     }

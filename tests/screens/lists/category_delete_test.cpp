@@ -212,9 +212,7 @@ TEST_F(CategoryDeleteTest, TheBalancesPopUpShowsTheCategorysTotals) {
         Command(kShowCategories);
         platform::test::ClearDrawnTexts();
         // Info, then (once the pop-up waits) a look at it and a tap outside.
-        RECT info = List()->Buttons()->GetChild(5)->bounds;
-        List()->Buttons()->MapFromPanel(info, false);
-        platform::test::Tap((info.left + info.right) / 2, (info.top + info.bottom) / 2);
+        TapMiddleOf(*List()->Buttons()->GetChild(5));
         std::optional<platform::test::DrawnText> balance;
         platform::test::Call([&] { balance = platform::test::FindDrawnText(c.balance); });
         TapOutsideWhenShown();

@@ -32,7 +32,6 @@ protected:
                                         std::initializer_list<std::pair<DWORD, double>> expenses);
     // A split row of the transaction under the category.
     static void AddSplit(const TransactionRecord& entry, const wchar_t* category, double amount);
-    static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
     // Texts of the message boxes since the last call.
     static std::vector<std::wstring> NewMessages();
 

@@ -41,7 +41,6 @@ protected:
             if (g_DataManager.currencies.GetAt(i)->home == 1) codes.push_back(g_DataManager.currencies.GetAt(i)->code.GetText());
         return codes;
     }
-    static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
     static CurrencyEditForm* Form() { return ScreenOf<CurrencyEditScreen>(kCurrencyEditScreen)->Form(); }
     // Fills the open edit screen as a user does: the code is being edited already.
     static void Fill(const wchar_t* code, const wchar_t* name, bool tapHome) {

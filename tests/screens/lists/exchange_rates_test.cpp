@@ -34,7 +34,7 @@ protected:
     static CeElement* Cell(int record, int column) { return Grid()->GetCell(1 + record - Grid()->topRecord, column); }
     // Chooses a currency for the record's side (arrow column 1 or 4) in the picker.
     static void ChooseCurrency(int record, int arrowColumn, const wchar_t* name) {
-        QueueTap(*Cell(record, arrowColumn));
+        TapMiddleOf(*Cell(record, arrowColumn));
         TapTextWhenShown(name, 2);
         platform::test::PumpUntilIdle();
     }
@@ -127,7 +127,7 @@ TEST_F(ExchangeRatesTest, ARowCannotTakeAPairThatExistsAndShowsWhatItHolds) {
 TEST_F(ExchangeRatesTest, ARelayoutWithThePickerOpenKeepsTheEdits) {
     Command(kShowRates);
     TypeRate(L"US Dollar", L"1", L"Euro", L"0.9");
-    QueueTap(*Cell(1, 1));
+    TapMiddleOf(*Cell(1, 1));
     platform::test::Call([] { g_MainFrame->RelayoutCurrentScreen(); });
     platform::test::PumpUntilIdle();
     EXPECT_EQ(CurrentScreen(), kExchangeRatesScreen);
@@ -135,7 +135,7 @@ TEST_F(ExchangeRatesTest, ARelayoutWithThePickerOpenKeepsTheEdits) {
     EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountB, 0.9);
 
     // The calculator ended by a relayout changes nothing, and the rows stay.
-    QueueTap(*Cell(0, 2));
+    TapMiddleOf(*Cell(0, 2));
     platform::test::Call([] {
         ASSERT_TRUE(g_CalculatorPopup->GetPanel(0)->IsPopupActive());
         g_MainFrame->RelayoutCurrentScreen();
@@ -154,7 +154,7 @@ TEST_F(ExchangeRatesTest, ANewCurrencyFromThePickersHoldMenuComesBackToTheUnsave
     Command(kShowRates);
     TypeRate(L"US Dollar", L"1", L"Euro", L"0.9");
     // On the new row's arrow: the picker opens, a hold on a currency offers New.
-    QueueTap(*Cell(1, 1));
+    TapMiddleOf(*Cell(1, 1));
     platform::test::Call([] {
         const POINT at = CentreOf(L"Euro");
         platform::test::AnswerPopupMenu(1);

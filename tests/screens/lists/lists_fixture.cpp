@@ -52,14 +52,8 @@ void ListsTest::TapText(const std::wstring& text) {
     platform::test::PumpUntilIdle();
 }
 
-void ListsTest::QueueTap(const CeElement& element) {
-    RECT place = element.bounds;
-    element.MapFromPanel(place, false);
-    platform::test::Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-}
-
 void ListsTest::TapElement(const CeElement& element) {
-    QueueTap(element);
+    TapMiddleOf(element);
     platform::test::PumpUntilIdle();
 }
 
@@ -93,9 +87,7 @@ void ListsTest::CalculatorKeysWhenShown(const std::wstring& keys) {
             for (int i = 0; i < keypad->GetChildCount(); ++i) {
                 CeElement* face = keypad->GetChild(i);
                 if (label != face->text.GetText()) continue;
-                RECT onScreen = face->bounds;
-                face->MapFromPanel(onScreen, false);
-                platform::test::Tap((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+                TapMiddleOf(*face);
                 break;
             }
         }
@@ -104,9 +96,16 @@ void ListsTest::CalculatorKeysWhenShown(const std::wstring& keys) {
 }
 
 void ListsTest::CalculateOn(const CeElement& cell, const std::wstring& keys) {
-    QueueTap(cell);
+    TapMiddleOf(cell);
     CalculatorKeysWhenShown(keys);
     platform::test::PumpUntilIdle();
+}
+
+std::vector<TransactionRecord> ListsTest::Stored() {
+    std::vector<TransactionRecord> out;
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+        if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId) out.push_back(*t);
+    return out;
 }
 
 void ListsTest::TypeText(const std::wstring& text) {

@@ -6,8 +6,12 @@
 
 #include "shell_fixture.h"
 
+#include <support/element_tap.h>
+
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
+
+#include <context/LanguageTable.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeScreen.h>
@@ -16,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lists_test {
 
@@ -37,8 +42,7 @@ protected:
     // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
     static void TapText(const std::wstring& text);
     static void HoldText(const std::wstring& text, UINT menuAnswer);
-    // A tap in the middle of an element on the screen; queued only, or taken at once.
-    static void QueueTap(const CeElement& element);
+    // A tap in the middle of an element on the screen, taken at once (TapMiddleOf queues one).
     static void TapElement(const CeElement& element);
     // Queues the taps on `text` for when the next modal loop waits for input (the user sees
     // the pop-up first).
@@ -54,6 +58,10 @@ protected:
     static void TypeText(const std::wstring& text);
     // Answers the next message box.
     static void Answer(int button);
+    // The localized string of that id, as the screens show it.
+    static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
+    // The live transactions of the data manager's list, in its order.
+    static std::vector<TransactionRecord> Stored();
 
     // A caller's field: an element in a panel of its own at (x, y) in screen coordinates, of
     // the given size, showing `text`.

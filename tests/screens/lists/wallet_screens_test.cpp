@@ -42,7 +42,6 @@ protected:
         EXPECT_TRUE(g_DataManager.AddWallet(wallet, true, true));
         return Wallet(name);
     }
-    static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
 };
 
 TEST_F(WalletScreensTest, ANewWalletIsSavedFromTheListAndBecomesCurrent) {

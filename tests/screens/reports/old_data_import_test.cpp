@@ -53,7 +53,7 @@ protected:
     // A tap on the form's child, then the picker's row showing `text` tapped twice (the first
     // tap selects, the second picks) once the picker is up.
     static void PickWith(int child, int picker, const wchar_t* text) {
-        QueueTap(*Form().GetChild(child));
+        TapMiddleOf(*Form().GetChild(child));
         TapPickerRowWhenShown(picker, text);
         platform::test::PumpUntilIdle();
     }

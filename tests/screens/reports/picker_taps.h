@@ -7,6 +7,8 @@
 
 #include <screens/lists/PickerPopups.h>
 
+#include <support/element_tap.h>
+
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 
@@ -23,9 +25,7 @@ inline void TapPickerRowWhenShown(int pickerId, const std::wstring& text, int ta
             for (int row = grid->headerRows; row < grid->firstFooterRow; ++row)
                 for (int column = 0; column < grid->columns; ++column)
                     if (CeElement* cell = grid->GetCell(row, column); cell && cell->text.IsEqual(text.c_str())) {
-                        RECT at = cell->bounds;
-                        cell->MapFromPanel(at, false);
-                        platform::test::Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+                        TapMiddleOf(*cell);
                         return;
                     }
             ADD_FAILURE() << "not listed";

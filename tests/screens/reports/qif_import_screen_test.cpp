@@ -61,7 +61,7 @@ protected:
 
     // A tap on the child, then on the picker's row showing `text`.
     static void PickWith(const CeElement& child, int picker, const std::wstring& text) {
-        QueueTap(child);
+        TapMiddleOf(child);
         TapPickerRowWhenShown(picker, text);
         platform::test::PumpUntilIdle();
     }

@@ -1,0 +1,8 @@
+// A tap on an element where it stands on the screen, for tests that drive panels and screens.
+#pragma once
+
+#include <framework/CeElement.h>
+
+// Queues a tap (pen down and up) in the middle of the element's bounds, mapped from its panel
+// to the screen; it is taken when the queue is next pumped or a modal loop next waits.
+void TapMiddleOf(const CeElement& element);
