@@ -1,6 +1,11 @@
 #include <data/BalanceAlertTable.h>
 
 #include <algorithm>
+#include <new>
+
+void CopyBalanceAlertRecord(BalanceAlertRecord* target, const BalanceAlertRecord& source) {
+    new (target) BalanceAlertRecord(source);
+}
 
 BalanceAlertTable::BalanceAlertTable() = default;
 

@@ -31,6 +31,9 @@ public:
     CEOID objectId;    // the database record the row was read from; 0 otherwise
 };
 
+// Constructs `target` (raw storage) as a copy of `source`, all five fields.
+void CopyBalanceAlertRecord(BalanceAlertRecord* target, const BalanceAlertRecord& source);
+
 class BalanceAlertTable {
 public:
     BalanceAlertTable();

@@ -46,6 +46,24 @@ TEST(BalanceAlertTableTest, WhichTablesAreComplete) {
     }
 }
 
+TEST(BalanceAlertTableTest, ACopyCarriesEveryField) {
+    BalanceAlertRecord source;
+    source.accountId = 7;
+    source.currencyId = 3;
+    source.sortKey = 12;
+    source.limit = -250.5;
+    source.objectId = 0x1234;
+    alignas(BalanceAlertRecord) unsigned char storage[sizeof(BalanceAlertRecord)];
+    auto* copy = reinterpret_cast<BalanceAlertRecord*>(storage);
+    CopyBalanceAlertRecord(copy, source);
+    EXPECT_EQ(copy->accountId, 7u);
+    EXPECT_EQ(copy->currencyId, 3u);
+    EXPECT_EQ(copy->sortKey, 12u);
+    EXPECT_EQ(copy->limit, -250.5);
+    EXPECT_EQ(copy->objectId, 0x1234u);
+    copy->~BalanceAlertRecord();
+}
+
 TEST(BalanceAlertTableTest, GrowsSixteenRowsAtATimeAndSortsByKey) {
     BalanceAlertTable table;
     for (DWORD i = 1; i <= 17; ++i) {
