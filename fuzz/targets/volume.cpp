@@ -1,5 +1,5 @@
 // A file given to the program as a database volume (a backup, a moved database): it is mounted,
-// and every database in it is opened in each of its orders and read record by record.
+// and every database in it is opened in each of its orders, read record by record and walked.
 #include "support/scratch_device.h"
 
 #include "propdb/volumes.h"
@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -48,6 +49,27 @@ void ReadRecords(HANDLE db) {
     if (buffer) LocalFree(buffer);
 }
 
+// Walks every record the handle sees, as a load does, each property checked against its type.
+void WalkRecords(HANDLE db) {
+    auto check = [](CEOID, const CEPROPVAL* values, WORD count, void*) -> BOOL {
+        for (WORD v = 0; v < count; ++v) {
+            const CEPROPVAL& value = values[v];
+            if (TypeFromPropID(value.propid) == CEVT_LPWSTR) {
+                FUZZ_CHECK(value.val.lpwstr != nullptr);
+                volatile size_t length = std::wcslen(value.val.lpwstr);
+                (void)length;
+            }
+            if (TypeFromPropID(value.propid) == CEVT_BLOB && value.val.blob.dwCount) {
+                FUZZ_CHECK(value.val.blob.lpb != nullptr);
+                volatile BYTE last = value.val.blob.lpb[value.val.blob.dwCount - 1];
+                (void)last;
+            }
+        }
+        return TRUE;
+    };
+    CeWalkDatabase(db, check, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             HANDLE handle = CeOpenDatabaseEx(&volume, &opened, nullptr, order, 0, nullptr);
             if (handle == INVALID_HANDLE_VALUE) continue;
             ReadRecords(handle);
+            WalkRecords(handle);
             CloseHandle(handle);
         }
     }
