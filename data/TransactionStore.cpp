@@ -89,8 +89,6 @@ bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record, Shared
 
 namespace {
 
-// Fills the transaction from the read record of transactions and resolves its links to the
-// live tables.
 // What a load of the whole list keeps from record to record: the shared texts, and the payee
 // found for each of them.
 struct TransactionLoad {
