@@ -18,14 +18,30 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MakeTempFolder() {
+constexpr const char* kFolderVariable = "PURSA_TEST_FOLDER";
+
+// The folder the tests work in, made by the process that runs them and removed by it at the
+// end. A death test's child runs this main again; it works in a folder of its own inside its
+// parent's, so that nothing it leaves behind outlives the parent's removal. `own` tells whether
+// this process made the folder.
+fs::path TestFolder(bool& own) {
+    if (const char* parent = std::getenv(kFolderVariable)) {
+        own = false;
+        fs::path child = fs::path(parent) / ("child-" + std::to_string(::getpid()));
+        fs::create_directories(child);
+        return child;
+    }
     std::string pattern = (fs::temp_directory_path() / "pursa-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     if (!made) std::abort();
+    own = true;
+    ::setenv(kFolderVariable, made, 1);
     return fs::path(made);
 }
 
@@ -68,13 +84,14 @@ private:
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    fs::path temp = MakeTempFolder();
+    bool own = false;
+    fs::path temp = TestFolder(own);
     auto* fresh = new FreshPlatformState(temp);
     // Once before anything runs: a death test's child process hears no test events.
     fresh->Reset();
     ::testing::UnitTest::GetInstance()->listeners().Append(fresh);
     int result = RUN_ALL_TESTS();
     std::error_code ec;
-    fs::remove_all(temp, ec);
+    if (own) fs::remove_all(temp, ec);
     return result;
 }
