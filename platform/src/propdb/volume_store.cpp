@@ -7,6 +7,7 @@
 #include <platform/utf16.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::propdb {
 
@@ -48,9 +49,6 @@ const char* const kSql[] = {
     "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
     "INSERT INTO pdb_objects(oid, parent, data) SELECT ?3, ?1, ?2 "
     "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 // The records of a database lie together, in the order of their ids.
@@ -277,13 +275,13 @@ DWORD VolumeStore::GetDatabase(CEOID oid, DatabaseInfo& info) {
 DWORD VolumeStore::NewObject(CEOID parent, const std::string* data, CEOID& oid) {
     // Ids are drawn under the file's write lock: taken here for a lone add, held already inside
     // a bulk write or a caller's transaction.
-    const bool alone = sqlite3_get_autocommit(db_) != 0;
-    DWORD error = 0;
-    if (alone && !Run(kBegin, error)) return error;
-    error = AddObject(parent, data, oid);
-    if (alone && error == 0) Run(kCommit, error);
-    if (alone && error != 0 && !sqlite3_get_autocommit(db_)) Run(kRollback, error);
-    return error;
+    std::optional<core::StoreTransaction> lock;
+    if (sqlite3_get_autocommit(db_)) {
+        lock.emplace(db_);
+        if (!lock->ok()) return LastError();
+    }
+    if (DWORD error = AddObject(parent, data, oid)) return error;
+    return !lock || lock->Commit() ? 0 : LastError();
 }
 
 DWORD VolumeStore::AddObject(CEOID parent, const std::string* data, CEOID& oid) {
@@ -327,11 +325,6 @@ DWORD VolumeStore::AddObject(CEOID parent, const std::string* data, CEOID& oid) 
     return ERROR_INVALID_HANDLE;  // the database is gone
 }
 
-bool VolumeStore::Run(Statement which, DWORD& error) {
-    bool row = false;
-    Use use(*this, which, error);
-    return use && use.Step(error, row);
-}
 
 DWORD VolumeStore::RaiseFloor(CEOID oid) {
     DWORD error = 0;

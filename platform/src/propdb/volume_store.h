@@ -114,9 +114,6 @@ private:
         kUpdateRecord,
         kRaiseFloor,
         kNewObjectWithId,
-        kBegin,
-        kCommit,
-        kRollback,
         kStatementCount
     };
     class Use;
@@ -129,8 +126,6 @@ private:
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
     // NewObject's work inside the transaction.
     DWORD AddObject(CEOID parent, const std::string* data, CEOID& oid);
-    // Steps a statement without results; false (and `error`) when it failed.
-    bool Run(Statement which, DWORD& error);
     // Before a deletion: raises the floor to the highest object id when that object is `oid`
     // (0: whichever it is), so that the id is not given out again once it is gone.
     DWORD RaiseFloor(CEOID oid);
