@@ -154,11 +154,10 @@ TransactionRecord* TransactionList::NewRecord() {
 }
 
 void TransactionList::Add(const TransactionRecord& record, bool sort) {
-    TransactionRecord* entry = NewRecord();
-    CopyTransactionRecord(*entry, record);
-    entries_.push_back(entry);
-    // The entries before it stay in order.
-    Changed(false);
+    AddFilled([&](TransactionRecord& entry) {
+        CopyTransactionRecord(entry, record);
+        return true;
+    });
     if (sort) Sort();
 }
 
@@ -424,7 +423,8 @@ void TransactionList::LinkTransferPartners() {
         TransactionRecord& a = *side;
         if (a.partnerObjectId != 0) continue;
         if (a.partnerId != 0) {
-            TransactionRecord* partner = named[a.partnerId];
+            auto found = named.find(a.partnerId);
+            TransactionRecord* partner = found == named.end() ? nullptr : found->second;
             if (!partner) continue;
             a.partnerObjectId = partner->objectId;
             partner->partnerObjectId = a.objectId;
