@@ -116,9 +116,18 @@ bool EntryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     return false;
 }
 
-void EntryEditScreen::OnFormPenUp(int x, int y) {
-    const int child = entryForm_.HitTest(x, y);
-    if (child >= 0 && child == penDownField_) ActOnField(child);
+bool EntryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    bool handled = true;
+    if (element == &tabs_) {
+        OnTabTapped(tabs_.TabAt(x, y));
+    } else if (element == &entryForm_) {
+        const int child = entryForm_.HitTest(x, y);
+        if (child >= 0 && child == penDownField_) ActOnField(child);
+    } else {
+        handled = false;
+    }
+    penDownField_ = -1;
+    return handled;
 }
 
 bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {

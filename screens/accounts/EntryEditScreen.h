@@ -22,6 +22,9 @@ public:
     void OnCommand32853() override { similar_.list.ShowSelectedDetails(); }
 
     bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    // A tap on the strip opens its tab's page; on the form, the field the pen went down on, if
+    // it is the same, is acted on.
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
     bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
     void OnScrolled(CeElement*, bool) override {}
 
@@ -49,10 +52,10 @@ protected:
     // An activation's end; leaving, the entry `edited` becomes the current transaction and the
     // panels are emptied.
     void EndEntryActivation(bool active, CEOID edited);
-    // The pen went up on the form: the field it went down on, if it is the same, is acted on.
-    void OnFormPenUp(int x, int y);
     // What a tap on a form child does (the pen went down and up on it).
     virtual void ActOnField(int child) = 0;
+    // What a tap on tab `tab` of the strip does (0 the title, -1 none).
+    virtual void OnTabTapped(int tab) = 0;
     // After a beep and a Yes, the stored entry is deleted and the screen goes back; false when
     // nothing is stored or the user says No.
     bool DeleteStoredEntry(CEOID stored);

@@ -249,25 +249,16 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
     }
 }
 
-bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
-    bool handled = true;
-    if (element == &tabs_) {
-        // The split page works on the entry's rows, whichever page opens next.
-        if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
-            split->GetGrid().LoadSplits(form_.entry.storedId);
-        switch (tabs_.TabAt(x, y)) {
-            case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
-            case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
-            case 3: OpenEntryPage(kMiscPageScreen, kIncomeExpenseEditScreen, title_); break;
-            default: break;
-        }
-    } else if (element == &form_) {
-        OnFormPenUp(x, y);
-    } else {
-        handled = false;
+void IncomeExpenseEditScreen::OnTabTapped(int tab) {
+    // The split page works on the entry's rows, whichever page opens next.
+    if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+        split->GetGrid().LoadSplits(form_.entry.storedId);
+    switch (tab) {
+        case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
+        case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
+        case 3: OpenEntryPage(kMiscPageScreen, kIncomeExpenseEditScreen, title_); break;
+        default: break;
     }
-    penDownField_ = -1;
-    return handled;
 }
 
 void IncomeExpenseEditScreen::OnSave() {

@@ -189,19 +189,9 @@ void TransferEditScreen::ActOnField(int child) {
     }
 }
 
-bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
-    bool handled = true;
-    if (element == &tabs_) {
-        const int tab = tabs_.TabAt(x, y);
-        if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
-        if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
-    } else if (element == &form_) {
-        OnFormPenUp(x, y);
-    } else {
-        handled = false;
-    }
-    penDownField_ = -1;
-    return handled;
+void TransferEditScreen::OnTabTapped(int tab) {
+    if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
+    if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
 }
 
 void TransferEditScreen::OnSave() {
