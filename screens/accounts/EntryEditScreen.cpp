@@ -130,6 +130,11 @@ bool EntryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     return handled;
 }
 
+void EntryEditScreen::RefillSimilar(CEOID account, DWORD tests) {
+    similar_.Refill(this, account ? account : g_DisplayState.GetCurrentAccountId(), tests, templateFlag_);
+    ShowEntryButtons(true, similar_.GetCount() > 0);
+}
+
 bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {
     if (stored == 0) return false;
     MessageBeep(static_cast<UINT>(-1));

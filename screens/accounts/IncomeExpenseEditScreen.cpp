@@ -117,19 +117,13 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
-        RefillSimilar(FilterTransferAccount | FilterKind);
+        RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
         // The first earlier entry becomes the current transaction (Duplicate's source); a
         // selection made here never starts a new entry from a template.
         similar_.list.SelectRow(similar_.list.headerRows);
         if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
     }
     EndEntryActivation(active, form_.entry.objectId);
-}
-
-void IncomeExpenseEditScreen::RefillSimilar(DWORD tests) {
-    const CEOID account = form_.entry.accountObjectId ? form_.entry.accountObjectId : g_DisplayState.GetCurrentAccountId();
-    similar_.Refill(this, account, tests, templateFlag_);
-    ShowEntryButtons(true, similar_.GetCount() > 0);
 }
 
 void IncomeExpenseEditScreen::ActOnField(int child) {
@@ -211,7 +205,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                     form_.SetAccount(picker->GetSelectedAccount(), true, true);
                     form_.UpdateRate(true);
                     modified_ = 1;
-                    RefillSimilar(FilterTransferAccount | FilterKind);
+                    RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
                 }
             }
             break;
@@ -239,7 +233,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                     form_.SetPayee(picker->Grid()->GetSelectedPayee(), true);
                     modified_ = 1;
                     // Templates and entries alike.
-                    RefillSimilar(FilterTransferAccount);
+                    RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount);
                 }
             }
             break;

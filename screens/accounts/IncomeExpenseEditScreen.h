@@ -50,9 +50,6 @@ public:
 private:
     void ActOnField(int child) override;
     void OnTabTapped(int tab) override;
-    // The list of the entry's account (the current account for none) and template kind;
-    // Delete, Duplicate and Info follow what it holds.
-    void RefillSimilar(DWORD tests);
 
     BYTE modified_ = 0;
     TransactionForm form_;

@@ -78,16 +78,10 @@ void TransferEditScreen::Activate(bool active, int code) {
         }
         SetTitle();
         BuildTransferPageTabs(tabs_, 0, title_, this);
-        RefillSimilar();
+        RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
         if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
     }
     EndEntryActivation(active, form_.record.objectId);
-}
-
-void TransferEditScreen::RefillSimilar() {
-    const CEOID account = form_.GetFromAccount() ? form_.GetFromAccount() : g_DisplayState.GetCurrentAccountId();
-    similar_.Refill(this, account, FilterIsTransfer | FilterKind, templateFlag_);
-    ShowEntryButtons(true, similar_.GetCount() > 0);
 }
 
 bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSide) {
@@ -100,7 +94,7 @@ bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSi
     else
         form_.SetToAccount(picker->GetSelectedAccount(), true, true);
     form_.UpdateRate();
-    if (fromSide) RefillSimilar();
+    if (fromSide) RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
     return true;
 }
 

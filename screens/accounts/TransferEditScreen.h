@@ -36,9 +36,6 @@ public:
 private:
     void ActOnField(int child) override;
     void OnTabTapped(int tab) override;
-    // The transfers of the from account (the current account for none) of the template kind;
-    // Delete, Duplicate and Info follow what the list holds.
-    void RefillSimilar();
     // The account picker for one side; true when an account was chosen.
     bool PickAccount(int arrowChild, int valueChild, bool fromSide);
 
