@@ -52,6 +52,7 @@ void EntryEditScreen::CreateEntryElements() {
     panelCount = 4;
     elements = new CeElement*[4]{&tabs_, &entryForm_, &similar_.caption, &similar_.list};
     elementCount = 4;
+    entryForm_.SetListener(this);
 }
 
 void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int formRows) {

@@ -40,7 +40,8 @@ protected:
     // `form` is the derived screen's own form; only its address is kept here.
     explicit EntryEditScreen(CeCompositeElement& form);
 
-    // The four panels and the strip, form, list caption and list as the screen's elements.
+    // The four panels and the strip, form, list caption and list as the screen's elements; the
+    // screen listens to the form.
     void CreateEntryElements();
     // Lays the list (its caption, its rows) and the framed form (`formRows` unscaled pixels high,
     // across the work area) out (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups

@@ -31,9 +31,6 @@
 
 namespace {
 
-constexpr int kStatusMenu = 7;
-constexpr int kRefMenu = 14;
-
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
@@ -44,8 +41,7 @@ IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
 
 void IncomeExpenseEditScreen::CreateControls() {
     CreateEntryElements();
-    form_.SetListener(this);
-    form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
+    form_.SetPopupMenus(Screens().GetPopupMenu(kEntryStatusMenu), Screens().GetPopupMenu(kEntryRefMenu));
     BuildEntryPageTabs(tabs_, 0, CeString(), this);
     modified_ = 0;
     OnShow(true);
@@ -132,7 +128,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormStatus:
         case kFormStatusButton:
             LowerInputPanel();
-            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kFormStatusButton),
+            if (const UINT state = TrackEntryMenu(kEntryStatusMenu, *form_.GetChild(kFormStatusButton),
                                                   TPM_RIGHTALIGN | TPM_RETURNCMD))
             {
                 form_.SetStatus(static_cast<WORD>(state), true);
@@ -142,7 +138,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormRefButton:
             LowerInputPanel();
             modified_ = 1;
-            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kFormRefButton),
+            if (const UINT type = TrackEntryMenu(kEntryRefMenu, *form_.GetChild(kFormRefButton),
                                                  TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
                 form_.SetRefType(type, true);
             break;

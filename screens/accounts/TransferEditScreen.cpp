@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int kStatusMenu = 7;
-constexpr int kRefMenu = 14;
-
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
@@ -41,8 +38,7 @@ TransferEditScreen::~TransferEditScreen() = default;
 
 void TransferEditScreen::CreateControls() {
     CreateEntryElements();
-    form_.SetListener(this);
-    form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
+    form_.SetPopupMenus(Screens().GetPopupMenu(kEntryStatusMenu), Screens().GetPopupMenu(kEntryRefMenu));
     BuildTransferPageTabs(tabs_, 0, CeString(), this);
     OnShow(true);
 }
@@ -104,12 +100,12 @@ void TransferEditScreen::ActOnField(int child) {
     switch (child) {
         case kTransferStatus:
         case kTransferStatusArrow:
-            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kTransferStatusArrow),
+            if (const UINT state = TrackEntryMenu(kEntryStatusMenu, *form_.GetChild(kTransferStatusArrow),
                                                   TPM_RIGHTALIGN | TPM_RETURNCMD))
                 form_.SetStatus(static_cast<WORD>(state), true);
             break;
         case kTransferRefArrow:
-            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kTransferRefArrow),
+            if (const UINT type = TrackEntryMenu(kEntryRefMenu, *form_.GetChild(kTransferRefArrow),
                                                  TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
                 form_.SetRefType(type, true);
             break;
