@@ -52,6 +52,7 @@ void EntryEditScreen::CreateEntryElements() {
     panelCount = 4;
     elements = new CeElement*[4]{&tabs_, &entryForm_, &similar_.caption, &similar_.list};
     elementCount = 4;
+    entryForm_.SetListener(this);
 }
 
 void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int formRows) {
@@ -116,9 +117,23 @@ bool EntryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     return false;
 }
 
-void EntryEditScreen::OnFormPenUp(int x, int y) {
-    const int child = entryForm_.HitTest(x, y);
-    if (child >= 0 && child == penDownField_) ActOnField(child);
+bool EntryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
+    bool handled = true;
+    if (element == &tabs_) {
+        OnTabTapped(tabs_.TabAt(x, y));
+    } else if (element == &entryForm_) {
+        const int child = entryForm_.HitTest(x, y);
+        if (child >= 0 && child == penDownField_) ActOnField(child);
+    } else {
+        handled = false;
+    }
+    penDownField_ = -1;
+    return handled;
+}
+
+void EntryEditScreen::RefillSimilar(CEOID account, DWORD tests) {
+    similar_.Refill(this, account ? account : g_DisplayState.GetCurrentAccountId(), tests, templateFlag_);
+    ShowEntryButtons(true, similar_.GetCount() > 0);
 }
 
 bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {

@@ -22,6 +22,9 @@ public:
     void OnCommand32853() override { similar_.list.ShowSelectedDetails(); }
 
     bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
+    // A tap on the strip opens its tab's page; on the form, the field the pen went down on, if
+    // it is the same, is acted on.
+    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
     bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
     void OnScrolled(CeElement*, bool) override {}
 
@@ -37,7 +40,8 @@ protected:
     // `form` is the derived screen's own form; only its address is kept here.
     explicit EntryEditScreen(CeCompositeElement& form);
 
-    // The four panels and the strip, form, list caption and list as the screen's elements.
+    // The four panels and the strip, form, list caption and list as the screen's elements; the
+    // screen listens to the form.
     void CreateEntryElements();
     // Lays the list (its caption, its rows) and the framed form (`formRows` unscaled pixels high,
     // across the work area) out (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups
@@ -49,10 +53,13 @@ protected:
     // An activation's end; leaving, the entry `edited` becomes the current transaction and the
     // panels are emptied.
     void EndEntryActivation(bool active, CEOID edited);
-    // The pen went up on the form: the field it went down on, if it is the same, is acted on.
-    void OnFormPenUp(int x, int y);
     // What a tap on a form child does (the pen went down and up on it).
     virtual void ActOnField(int child) = 0;
+    // What a tap on tab `tab` of the strip does (0 the title, -1 none).
+    virtual void OnTabTapped(int tab) = 0;
+    // Lists the entries of `account` (the current account for none) that pass `tests`, of the
+    // template kind; Delete, Duplicate and Info follow what the list holds.
+    void RefillSimilar(CEOID account, DWORD tests);
     // After a beep and a Yes, the stored entry is deleted and the screen goes back; false when
     // nothing is stored or the user says No.
     bool DeleteStoredEntry(CEOID stored);

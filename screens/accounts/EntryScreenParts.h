@@ -11,6 +11,10 @@
 
 class CeInputTarget;
 
+// The screen manager's popup menus an entry form's Status and Ref fields drop.
+inline constexpr int kEntryStatusMenu = 7;
+inline constexpr int kEntryRefMenu = 14;
+
 // Runs the pop-up screen `id` next to the arrow child (or the value child) of the form; its
 // result (a choice is 0 or more), or -1 when there is no such screen.
 int RunEntryPicker(int id, CeCompositeElement& form, int arrowChild, int valueChild);

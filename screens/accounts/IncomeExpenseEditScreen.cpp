@@ -31,9 +31,6 @@
 
 namespace {
 
-constexpr int kStatusMenu = 7;
-constexpr int kRefMenu = 14;
-
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
@@ -44,8 +41,7 @@ IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
 
 void IncomeExpenseEditScreen::CreateControls() {
     CreateEntryElements();
-    form_.SetListener(this);
-    form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
+    form_.SetPopupMenus(Screens().GetPopupMenu(kEntryStatusMenu), Screens().GetPopupMenu(kEntryRefMenu));
     BuildEntryPageTabs(tabs_, 0, CeString(), this);
     modified_ = 0;
     OnShow(true);
@@ -117,7 +113,7 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
-        RefillSimilar(FilterTransferAccount | FilterKind);
+        RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
         // The first earlier entry becomes the current transaction (Duplicate's source); a
         // selection made here never starts a new entry from a template.
         similar_.list.SelectRow(similar_.list.headerRows);
@@ -126,19 +122,13 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
     EndEntryActivation(active, form_.entry.objectId);
 }
 
-void IncomeExpenseEditScreen::RefillSimilar(DWORD tests) {
-    const CEOID account = form_.entry.accountObjectId ? form_.entry.accountObjectId : g_DisplayState.GetCurrentAccountId();
-    similar_.Refill(this, account, tests, templateFlag_);
-    ShowEntryButtons(true, similar_.GetCount() > 0);
-}
-
 void IncomeExpenseEditScreen::ActOnField(int child) {
     TransactionRecord& entry = form_.entry;
     switch (child) {
         case kFormStatus:
         case kFormStatusButton:
             LowerInputPanel();
-            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kFormStatusButton),
+            if (const UINT state = TrackEntryMenu(kEntryStatusMenu, *form_.GetChild(kFormStatusButton),
                                                   TPM_RIGHTALIGN | TPM_RETURNCMD))
             {
                 form_.SetStatus(static_cast<WORD>(state), true);
@@ -148,7 +138,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormRefButton:
             LowerInputPanel();
             modified_ = 1;
-            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kFormRefButton),
+            if (const UINT type = TrackEntryMenu(kEntryRefMenu, *form_.GetChild(kFormRefButton),
                                                  TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
                 form_.SetRefType(type, true);
             break;
@@ -211,7 +201,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                     form_.SetAccount(picker->GetSelectedAccount(), true, true);
                     form_.UpdateRate(true);
                     modified_ = 1;
-                    RefillSimilar(FilterTransferAccount | FilterKind);
+                    RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
                 }
             }
             break;
@@ -239,7 +229,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
                     form_.SetPayee(picker->Grid()->GetSelectedPayee(), true);
                     modified_ = 1;
                     // Templates and entries alike.
-                    RefillSimilar(FilterTransferAccount);
+                    RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount);
                 }
             }
             break;
@@ -249,25 +239,16 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
     }
 }
 
-bool IncomeExpenseEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
-    bool handled = true;
-    if (element == &tabs_) {
-        // The split page works on the entry's rows, whichever page opens next.
-        if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
-            split->GetGrid().LoadSplits(form_.entry.storedId);
-        switch (tabs_.TabAt(x, y)) {
-            case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
-            case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
-            case 3: OpenEntryPage(kMiscPageScreen, kIncomeExpenseEditScreen, title_); break;
-            default: break;
-        }
-    } else if (element == &form_) {
-        OnFormPenUp(x, y);
-    } else {
-        handled = false;
+void IncomeExpenseEditScreen::OnTabTapped(int tab) {
+    // The split page works on the entry's rows, whichever page opens next.
+    if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+        split->GetGrid().LoadSplits(form_.entry.storedId);
+    switch (tab) {
+        case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
+        case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;
+        case 3: OpenEntryPage(kMiscPageScreen, kIncomeExpenseEditScreen, title_); break;
+        default: break;
     }
-    penDownField_ = -1;
-    return handled;
 }
 
 void IncomeExpenseEditScreen::OnSave() {

@@ -35,8 +35,6 @@ public:
     // which keeps its own identity and starts a recurrence of its own.
     void OnCopyFromPast() override;
 
-    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-
     // A new template on the account (none for 0 or all accounts), with its currency and wallet
     // and the Ref "DEP".
     void PrepareTemplate(CEOID account);
@@ -51,9 +49,7 @@ public:
 
 private:
     void ActOnField(int child) override;
-    // The list of the entry's account (the current account for none) and template kind;
-    // Delete, Duplicate and Info follow what it holds.
-    void RefillSimilar(DWORD tests);
+    void OnTabTapped(int tab) override;
 
     BYTE modified_ = 0;
     TransactionForm form_;

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int kStatusMenu = 7;
-constexpr int kRefMenu = 14;
-
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
@@ -41,8 +38,7 @@ TransferEditScreen::~TransferEditScreen() = default;
 
 void TransferEditScreen::CreateControls() {
     CreateEntryElements();
-    form_.SetListener(this);
-    form_.SetPopupMenus(Screens().GetPopupMenu(kStatusMenu), Screens().GetPopupMenu(kRefMenu));
+    form_.SetPopupMenus(Screens().GetPopupMenu(kEntryStatusMenu), Screens().GetPopupMenu(kEntryRefMenu));
     BuildTransferPageTabs(tabs_, 0, CeString(), this);
     OnShow(true);
 }
@@ -78,16 +74,10 @@ void TransferEditScreen::Activate(bool active, int code) {
         }
         SetTitle();
         BuildTransferPageTabs(tabs_, 0, title_, this);
-        RefillSimilar();
+        RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
         if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
     }
     EndEntryActivation(active, form_.record.objectId);
-}
-
-void TransferEditScreen::RefillSimilar() {
-    const CEOID account = form_.GetFromAccount() ? form_.GetFromAccount() : g_DisplayState.GetCurrentAccountId();
-    similar_.Refill(this, account, FilterIsTransfer | FilterKind, templateFlag_);
-    ShowEntryButtons(true, similar_.GetCount() > 0);
 }
 
 bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSide) {
@@ -100,7 +90,7 @@ bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSi
     else
         form_.SetToAccount(picker->GetSelectedAccount(), true, true);
     form_.UpdateRate();
-    if (fromSide) RefillSimilar();
+    if (fromSide) RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
     return true;
 }
 
@@ -110,12 +100,12 @@ void TransferEditScreen::ActOnField(int child) {
     switch (child) {
         case kTransferStatus:
         case kTransferStatusArrow:
-            if (const UINT state = TrackEntryMenu(kStatusMenu, *form_.GetChild(kTransferStatusArrow),
+            if (const UINT state = TrackEntryMenu(kEntryStatusMenu, *form_.GetChild(kTransferStatusArrow),
                                                   TPM_RIGHTALIGN | TPM_RETURNCMD))
                 form_.SetStatus(static_cast<WORD>(state), true);
             break;
         case kTransferRefArrow:
-            if (const UINT type = TrackEntryMenu(kRefMenu, *form_.GetChild(kTransferRefArrow),
+            if (const UINT type = TrackEntryMenu(kEntryRefMenu, *form_.GetChild(kTransferRefArrow),
                                                  TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD))
                 form_.SetRefType(type, true);
             break;
@@ -189,19 +179,9 @@ void TransferEditScreen::ActOnField(int child) {
     }
 }
 
-bool TransferEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
-    bool handled = true;
-    if (element == &tabs_) {
-        const int tab = tabs_.TabAt(x, y);
-        if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
-        if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
-    } else if (element == &form_) {
-        OnFormPenUp(x, y);
-    } else {
-        handled = false;
-    }
-    penDownField_ = -1;
-    return handled;
+void TransferEditScreen::OnTabTapped(int tab) {
+    if (tab == 1) OpenEntryPage(kMemoPageScreen, kTransferEditScreen, title_);
+    if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
 }
 
 void TransferEditScreen::OnSave() {

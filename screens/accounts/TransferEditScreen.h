@@ -28,8 +28,6 @@ public:
     // which keeps its identity, takes today's date and starts a recurrence of its own.
     void OnCopyFromPast() override;
 
-    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-
     // A new transfer template from the account (none for 0 or all accounts).
     void PrepareTemplate(CEOID account);
     void SetTitle();
@@ -37,9 +35,7 @@ public:
 
 private:
     void ActOnField(int child) override;
-    // The transfers of the from account (the current account for none) of the template kind;
-    // Delete, Duplicate and Info follow what the list holds.
-    void RefillSimilar();
+    void OnTabTapped(int tab) override;
     // The account picker for one side; true when an account was chosen.
     bool PickAccount(int arrowChild, int valueChild, bool fromSide);
 
