@@ -5,14 +5,10 @@
 #pragma once
 
 #include "screens/reports/QifExportOptionsForm.h"
+#include "screens/reports/QifScreen.h"
 
 #include "screens/accounts/TransactionListGrid.h"
 
-#include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeRect.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
 #include <platform/types.h>
 
 // The flag masks of the Actions menu: changed (8) and created (32) on the handheld, and also
@@ -20,24 +16,17 @@
 inline constexpr DWORD kExportModifiedOnly = 40;
 inline constexpr DWORD kExportAll = 44;
 
-class QifExportScreen : public CeScreen, public CeInputTarget {
+class QifExportScreen : public QifScreen {
 public:
-    QifExportScreen() = default;
+    QifExportScreen() : QifScreen(0xFFFFFFFFu, 2) {}
     ~QifExportScreen() override;
 
     void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    void OnOk() override { OnClose(); }
     void OnClose() override;
     void OnSave() override { ExportFile(); }
     void OnCommand32853() override;  // Info: the selected transaction's details
-
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
-    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // The list's filter: the flag mask, and the account unless all accounts are chosen.
     void ApplyListFilter();
@@ -48,22 +37,12 @@ public:
     TransactionListGrid* List() const { return list_; }
     QifExportOptionsForm* Form() const { return form_; }
 
-    DWORD account = 0xFFFFFFFFu;
-    int view = 2;
     DWORD flagMask = kExportModifiedOnly;
 
 private:
-    void PickAccount();
-    void OnActionsMenu();
+    void OnActionsMenu() override;
+    void OnFormTap(int child) override;
 
-    bool relayout_ = false;
-    int pressedChild_ = -1;
-    CeRect actionsAnchor_;
-    CeTextStyle headerStyle_;
-    CeTextStyle actionsStyle_;
-    CeTextStyle formStyle_;
     TransactionListGrid* list_ = nullptr;
-    CeCompositeElement* header_ = nullptr;
-    CeCompositeElement* title_ = nullptr;
     QifExportOptionsForm* form_ = nullptr;
 };

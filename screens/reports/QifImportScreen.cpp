@@ -4,6 +4,7 @@
 #include "screens/reports/DocumentFileDialog.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
+#include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
@@ -43,8 +44,6 @@ QifImportScreen::~QifImportScreen() {
     delete register_;
     delete lines_;
     delete hint_;
-    delete bar_;
-    delete title_;
     delete form_;
 }
 
@@ -53,18 +52,11 @@ void QifImportScreen::CreateControls() {
     panels = new CeElementPanel*[5]{};
     elementCount = 6;
     elements = new CeElement*[6]{};
-    barStyle_ = MakeTitleTextStyle();
-    actionsStyle_ = barStyle_;
-    actionsStyle_.alignment = kAlignRight;
-    hintStyle_ = barStyle_;
+    form_ = new QifImportOptionsForm;
+    BuildStrips(33043, form_);
+    hintStyle_ = headerStyle_;
     hintStyle_.font = g_AppContext.GetFontSet().GetFont(0);
     hintStyle_.textColor = 0xFF0000;
-    formStyle_.font = g_AppContext.GetFontSet().GetFont(0);
-    formStyle_.shape = kShapeOutline;
-    formStyle_.borderColor = 0;
-    formStyle_.opaque = 0;
-    form_ = new QifImportOptionsForm;
-    form_->SetListener(this);
     register_ = new AccountRegisterGrid;
     lines_ = new TransactionListGrid;
     for (TransactionGrid* list : {static_cast<TransactionGrid*>(register_), static_cast<TransactionGrid*>(lines_)}) {
@@ -72,20 +64,16 @@ void QifImportScreen::CreateControls() {
         list->ownerScreen = this;
     }
     current_ = register_;
-    title_ = new CeCompositeElement;
-    BuildStrip(*title_, barStyle_, barStyle_, L"topinfobar.gif", 33336, nullptr);
     hint_ = new CeCompositeElement;
     hint_->style = &hintStyle_;
     hint_->SetChildCount(1);
     hint_->GetChild(0)->style = &hintStyle_;
     hint_->GetChild(0)->text = LoadLocalizedString(33426);
     hint_->SetListener(this);
-    bar_ = new CeCompositeElement;
-    BuildChartHeader(*bar_, barStyle_, actionsStyle_, 33043, this);
     elements[0] = register_;
     elements[1] = lines_;
     elements[2] = hint_;
-    elements[3] = bar_;
+    elements[3] = header_;
     elements[4] = title_;
     elements[5] = form_;
     OnShow(true);
@@ -95,30 +83,14 @@ void QifImportScreen::OnShow(bool flag) {
     const LONG s = g_DisplayState.displayScale;
     const int W = g_WorkAreaWidth;
     const int H = g_WorkAreaHeight;
-    panels[0] = Screens().GetElementPanel(9);
     panels[1] = Screens().GetElementPanel(8);
-    panels[2] = Screens().GetElementPanel(5);
-    panels[3] = Screens().GetElementPanel(6);
-    panels[4] = Screens().GetElementPanel(7);
-    CeScreen::OnShow(flag);
-    title_->bounds.Set(0, 0, 232 * s, 16 * s);
-    title_->frameRect = title_->bounds;
-    form_->bounds.Set(0, 0, W - 8 * s, (W > H ? 59 : 77) * s);
-    form_->style = &formStyle_;
-    form_->frameRect = form_->bounds;
-    form_->textRect = form_->bounds;
-    form_->textRect.InflateRect(-s, -s, -s, -s);
+    ShowStrips(2, 232 * s, W > H ? 59 : 77, flag);
     form_->BuildChildren(0, flag);
     form_->SetListener(this);
 
     const int rows = (H - (H > W ? 174 : 150) * s) / (12 * s);
-    register_->bounds.Set(0, 0, W - 8 * s, (rows * 12 + 5) * s);
-    lines_->bounds.Set(0, 0, W - 8 * s, (rows * 12 + 2) * s);
-    for (TransactionGrid* list : {static_cast<TransactionGrid*>(register_), static_cast<TransactionGrid*>(lines_)}) {
-        list->frameRect = list->bounds;
-        list->textRect = list->bounds;
-        list->textRect.InflateRect(-s, -s, -s, -s);
-    }
+    SizeEditForm(*register_, rows * 12 + 5);
+    SizeEditForm(*lines_, rows * 12 + 2);
     register_->SetUpRows(rows, W);
     lines_->SetUpRows(rows, W);
 
@@ -134,8 +106,8 @@ void QifImportScreen::OnShow(bool flag) {
         text->bounds = hint_->bounds;
         text->textRect.Set(8 * s, s, W - 20 * s, 17 * s);
     }
-    if (!flag && refreshPending_) {
-        refreshPending_ = false;
+    if (!flag && relayout_) {
+        relayout_ = false;
         register_->topRecord = 0;
         lines_->topRecord = 0;
         Screens().RefreshCurrentScreen(1, false);
@@ -165,17 +137,9 @@ void QifImportScreen::Activate(bool active, int) {
         g_DisplayState.SetQifAccountId(account);
         SelectViewList();
         const AccountRecord* record = g_DataManager.accounts.FindById(account);
-        bar_->GetChild(0)->text = record ? CeString(record->name) : CeString();
-        const int x = popupX + 4 * s;
+        header_->GetChild(0)->text = record ? CeString(record->name) : CeString();
         if (g_DataManager.importRows.CountLive() == 0) PlaceInPanel(panels[1], *hint_, popupX + 8 * s, popupY + 50 * s);
-        PlaceInPanel(panels[2], *bar_, x, popupY + 3 * s);
-        RECT anchor = bar_->bounds;
-        bar_->MapFromPanel(anchor, true);
-        actionsPoint_.Set(anchor.left + 136 * s, anchor.top, anchor.right, anchor.bottom);
-        PlaceInPanel(panels[0], *current_, x, popupY + 21 * s);
-        const int titleTop = popupY + 8 * s + bar_->bounds.Height() + lines_->bounds.Height();
-        PlaceInPanel(panels[3], *title_, x, titleTop);
-        PlaceInPanel(panels[4], *form_, x, titleTop + title_->bounds.Height());
+        PlaceStrips(2, *current_, 5 * s + lines_->bounds.Height());
         form_->LoadSettings();
         current_->Layout(false);
         if (auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen))) {
@@ -185,10 +149,9 @@ void QifImportScreen::Activate(bool active, int) {
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
         SelectViewList();
-        if (current_->vScrollBar) ShowWindow(current_->vScrollBar->GetHandle(), SW_HIDE);
-        for (int i : {4, 3, 2, 1, 0}) EmptyPanel(panels[i]);
+        EmptyStrips(*current_);
     }
-    refreshPending_ = true;
+    relayout_ = true;
     if (MainFrame* frame = g_MainFrame) {
         frame->ShowCancelButton(active);
         frame->ShowDeleteButton(active);
@@ -313,24 +276,12 @@ bool QifImportScreen::ImportAll(DWORD target) {
     return ImportInto(target, mode);
 }
 
-void QifImportScreen::PickAccount() {
-    DWORD chosen = account;
-    if (!PickChartAccount(bar_->GetChild(0), chosen)) return;
-    g_DisplayState.SetQifAccountId(chosen);
-    Screens().RefreshCurrentScreen(1, false);
-}
-
 void QifImportScreen::OnActionsMenu() {
     HMENU menu = Screens().GetPopupMenu(8);
     if (!menu) return;
-    HWND owner = g_MainFrame ? g_MainFrame->GetBackgroundWindow().GetHandle() : nullptr;
-    const BOOL result = TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, actionsPoint_.left,
-                                         actionsPoint_.top, owner, nullptr);
-    const int chosen = result > 0 ? static_cast<int>(result) : 0;
+    const int chosen = TrackActionsMenu(menu);
     if (chosen >= 1 && chosen <= 3 && chosen != view) {
-        CheckMenuItem(menu, static_cast<UINT>(view), MF_BYCOMMAND | MF_UNCHECKED);
-        CheckMenuItem(menu, static_cast<UINT>(chosen), MF_BYCOMMAND | MF_CHECKED);
-        view = chosen;
+        TickView(menu, chosen);
         EmptyPanel(panels[0]);
         SelectViewList();
         const LONG s = g_DisplayState.displayScale;
@@ -390,40 +341,16 @@ void QifImportScreen::RunFormPicker(bool currency) {
         form_->SetWalletByIndex(chosen);
 }
 
-bool QifImportScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element == bar_) {
-        pressedElement_ = bar_;
-        pressedChild_ = bar_->HitTest(x, y);
-        return true;
+void QifImportScreen::OnFormTap(int child) {
+    switch (child) {
+    case QifImportOptionsForm::kCurrencyValue:
+    case QifImportOptionsForm::kCurrencyArrow: RunFormPicker(true); break;
+    case QifImportOptionsForm::kWalletValue:
+    case QifImportOptionsForm::kWalletArrow: RunFormPicker(false); break;
+    case QifImportOptionsForm::kDateValue:
+    case QifImportOptionsForm::kDateArrow: ChooseFormat(false); break;
+    case QifImportOptionsForm::kNumberValue:
+    case QifImportOptionsForm::kNumberArrow: ChooseFormat(true); break;
+    default: break;
     }
-    if (element != form_) return false;
-    EndSharedEdit();
-    pressedElement_ = form_;
-    pressedChild_ = form_->HitTest(x, y);
-    return true;
-}
-
-bool QifImportScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
-    const int pressed = pressedChild_;
-    const CeElement* pressedElement = pressedElement_;
-    pressedChild_ = -1;
-    pressedElement_ = nullptr;
-    if (pressed < 0 || element != pressedElement) return false;
-    if (element == form_ && form_->HitTest(x, y) == pressed) {
-        switch (pressed) {
-        case QifImportOptionsForm::kCurrencyValue:
-        case QifImportOptionsForm::kCurrencyArrow: RunFormPicker(true); break;
-        case QifImportOptionsForm::kWalletValue:
-        case QifImportOptionsForm::kWalletArrow: RunFormPicker(false); break;
-        case QifImportOptionsForm::kDateValue:
-        case QifImportOptionsForm::kDateArrow: ChooseFormat(false); break;
-        case QifImportOptionsForm::kNumberValue:
-        case QifImportOptionsForm::kNumberArrow: ChooseFormat(true); break;
-        default: break;
-        }
-    } else if (element == bar_ && bar_->HitTest(x, y) == pressed) {
-        if (pressed == 0) PickAccount();
-        if (pressed == 1) OnActionsMenu();
-    }
-    return false;
 }

@@ -7,27 +7,23 @@
 
 #include "screens/reports/QifEngine.h"
 #include "screens/reports/QifImportOptionsForm.h"
+#include "screens/reports/QifScreen.h"
 
 #include "screens/accounts/AccountRegisterGrid.h"
 #include "screens/accounts/TransactionListGrid.h"
 
 #include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeRect.h>
-#include <framework/CeScreen.h>
 #include <framework/CeTextStyle.h>
 #include <platform/types.h>
 
-class QifImportScreen : public CeScreen, public CeInputTarget {
+class QifImportScreen : public QifScreen {
 public:
-    QifImportScreen() = default;
+    QifImportScreen() : QifScreen(0, 1) {}
     ~QifImportScreen() override;
 
     void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    void OnOk() override { OnClose(); }
     // Leaving with rows staged asks first; Yes empties the import list.
     void OnClose() override;
     void OnBrowse() override { ImportFile(); }
@@ -37,11 +33,6 @@ public:
         AcceptAll();
         return 0;
     }
-
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
-    bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // Asks for a file and stages its rows; a refused file is reported with its line.
     void ImportFile();
@@ -68,35 +59,23 @@ public:
     TransactionListGrid* TransactionList() const { return lines_; }
     TransactionGrid* CurrentList() const { return current_; }
     QifImportOptionsForm* Form() const { return form_; }
-    CeCompositeElement* AccountBar() const { return bar_; }
 
-    DWORD account = 0;
-    int view = 1;
     DWORD importFirst = 0;
     DWORD importLast = 0;
 
 private:
-    void PickAccount();
-    void OnActionsMenu();
+    void OnActionsMenu() override;
+    void OnFormTap(int child) override;
     void ChooseFormat(bool number);
     void RunFormPicker(bool currency);
     // A shown list with rows: the import list is emptied only after question 33337.
     bool MayChangeFormat(int chosen, int current);
     int StagedShown() const;
 
-    bool refreshPending_ = false;
-    int pressedChild_ = -1;
-    CeElement* pressedElement_ = nullptr;
-    CeRect actionsPoint_;
-    CeTextStyle barStyle_;
-    CeTextStyle actionsStyle_;
     CeTextStyle hintStyle_;
-    CeTextStyle formStyle_;
     AccountRegisterGrid* register_ = nullptr;
     TransactionListGrid* lines_ = nullptr;
     TransactionGrid* current_ = nullptr;
     CeCompositeElement* hint_ = nullptr;
-    CeCompositeElement* bar_ = nullptr;
-    CeCompositeElement* title_ = nullptr;
     QifImportOptionsForm* form_ = nullptr;
 };
