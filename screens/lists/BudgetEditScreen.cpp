@@ -33,31 +33,17 @@ ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
 
-BudgetEditScreen::~BudgetEditScreen() {
-    delete title_;
-    delete form_;
-    delete grid_;
+CeCompositeElement* BudgetEditScreen::MakeForm() {
+    formStyle_ = MakeEditFormStyle(titleText_);
+    auto* form = new BudgetHeaderForm;
+    form->style = &formStyle_;
+    return form;
 }
 
-void BudgetEditScreen::CreateControls() {
-    panelCount = 3;
-    panels = new CeElementPanel*[3]{};
-    elementCount = 3;
-    elements = new CeElement*[3]{};
-    titleText_ = MakeTitleTextStyle();
-    stripStyle_ = titleText_;
-    formStyle_ = MakeEditFormStyle(titleText_);
-    title_ = new CeCompositeElement;
-    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33019, this);
-    form_ = new BudgetHeaderForm;
-    form_->style = &formStyle_;
-    form_->SetListener(this);
-    grid_ = new BudgetRowsGrid;
-    grid_->SetHeaderForm(form_);
-    elements[0] = title_;
-    elements[1] = form_;
-    elements[2] = grid_;
-    OnShow(true);
+CeGridView* BudgetEditScreen::MakeGrid() {
+    auto* grid = new BudgetRowsGrid;
+    grid->SetHeaderForm(Form());
+    return grid;
 }
 
 void BudgetEditScreen::EndPopups() {
@@ -66,11 +52,7 @@ void BudgetEditScreen::EndPopups() {
 
 void BudgetEditScreen::OnShow(bool flag) {
     const LONG s = g_DisplayState.displayScale;
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(11);
-    panels[2] = Screens().GetElementPanel(12);
-    EndSharedEdit();
-    CeScreen::OnShow(flag);
+    BorrowPanels(flag);
     if (!flag) {
         EndPopups();
         grid_->selectedRecord = -1;
@@ -92,14 +74,7 @@ void BudgetEditScreen::OnShow(bool flag) {
     for (int column = 0; column < 7; ++column) grid_->SetColumnWidth(column, widths[column]);
     grid_->ResetCellRects();
     grid_->FillRows();
-    if (!flag && content_) {
-        // A relayout: shown again without loading, so the budget being typed stays.
-        content_ = 0;
-        grid_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    } else {
-        content_ = flag;
-    }
+    KeepInputOverRelayout(flag);
 }
 
 void BudgetEditScreen::SetTitle() {
@@ -114,17 +89,16 @@ void BudgetEditScreen::Activate(bool active, int code) {
     EmptyPanel(panels[2]);
     if (active) {
         const int formTop = popupY + 3 * s + title_->bounds.Height();
-        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], *form_, popupX + 4 * s, formTop);
+        PlaceTitleAndForm();
         form_->sourceRect = form_->bounds;
         form_->sourceRect.OffsetRect(4, 21 * s);
-        if (content_ && code != kKeepEditorInput) {
-            form_->LoadBudget();
+        if (fullLoad_ && code != kKeepEditorInput) {
+            Form()->LoadBudget();
             const BudgetHeaderRecord* budget = g_DataManager.budgetHeaders.FindById(g_DisplayState.GetCurrentBudgetId());
             if (budget)
-                grid_->LoadRows(budget->storedId);
+                Grid()->LoadRows(budget->storedId);
             else
-                grid_->ClearRows();
+                Grid()->ClearRows();
         }
         PlaceInPanel(panels[2], *grid_, popupX + 4 * s, formTop + 5 * s + form_->bounds.Height());
         if (panels[2]) ShowWindow(panels[2]->GetHandle(), SW_SHOW);
@@ -133,13 +107,13 @@ void BudgetEditScreen::Activate(bool active, int code) {
         SetTitle();
         if (g_FocusWindow) SetFocus(g_FocusWindow);
         CeInPlaceEdit* editor = SharedEditor();
-        if (editor && content_ && code != kKeepEditorInput) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
+        if (editor && fullLoad_ && code != kKeepEditorInput) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
         if (editor) editor->SetNumeric(false);
     } else {
         EndSharedEdit();
-        for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
+        EmptyPanels();
     }
-    content_ = 1;
+    fullLoad_ = 1;
     ShowEditScreenButtons(active);
     // A budget is new from the New menu or the list, not from here.
     if (g_MainFrame) g_MainFrame->ShowNewItemButton(false);
@@ -150,22 +124,22 @@ void BudgetEditScreen::OnClose() {
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
 }
 
-void BudgetEditScreen::OnDelete() { grid_->RemoveSelectedRow(); }
+void BudgetEditScreen::OnDelete() { Grid()->RemoveSelectedRow(); }
 
 void BudgetEditScreen::OnSave() {
     LowerInputPanel();
-    if (grid_->Rows().GetCount() == 0) {
+    if (Grid()->Rows().GetCount() == 0) {
         ShowLocalizedMessage(33027, 32884, MB_OK | MB_ICONINFORMATION);
         EndPopups();
         return;
     }
-    if (!form_->Check()) {
+    if (!Form()->Check()) {
         EndPopups();
         return;
     }
-    if (!grid_->CheckRows()) return;
+    if (!Grid()->CheckRows()) return;
     DWORD storedId = 0;
-    const bool stored = form_->Store(storedId) && grid_->SaveRows(storedId);
+    const bool stored = Form()->Store(storedId) && Grid()->SaveRows(storedId);
     // The rows table is read again whatever was written, and the alerts follow what is stored.
     g_DataManager.LoadBudgetRows(g_DataManager.budgetRows);
     g_DataManager.CheckBudgetAlerts();
@@ -175,13 +149,6 @@ void BudgetEditScreen::OnSave() {
     }
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
     EndPopups();
-}
-
-bool BudgetEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element != form_) return false;
-    EndSharedEdit();
-    pressedChild_ = form_->HitTest(x, y);
-    return true;
 }
 
 bool BudgetEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
@@ -220,5 +187,5 @@ void BudgetEditScreen::PickDate(int child) {
     // Only a chosen date (1) changes the field.
     if (calendar->ShowPanels(true, calendar->popupX, calendar->popupY, 1) != 1) return;
     field->modified = 1;
-    form_->SetDateField(child, panel->GetDate());
+    Form()->SetDateField(child, panel->GetDate());
 }

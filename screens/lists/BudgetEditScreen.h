@@ -6,50 +6,39 @@
 
 #include "screens/lists/BudgetHeaderForm.h"
 #include "screens/lists/BudgetRowsGrid.h"
+#include "screens/lists/FormGridScreen.h"
 
-#include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
 #include <framework/CeTextStyle.h>
 
 #include <platform/types.h>
 
-class BudgetEditScreen : public CeScreen, public CeInputTarget {
+class BudgetEditScreen : public FormGridScreen {
 public:
-    BudgetEditScreen() = default;
-    ~BudgetEditScreen() override;
+    BudgetEditScreen() : FormGridScreen(33019, 11, 12) {}
 
-    void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    void OnOk() override { OnSave(); }
     // Back without saving or asking.
     void OnClose() override;
     void OnSave() override;
     // Removes the selected row from the working copy.
     void OnDelete() override;
 
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     void SetTitle();
-    BudgetHeaderForm* Form() const { return form_; }
-    BudgetRowsGrid* Grid() const { return grid_; }
+    BudgetHeaderForm* Form() const { return static_cast<BudgetHeaderForm*>(form_); }
+    BudgetRowsGrid* Grid() const { return static_cast<BudgetRowsGrid*>(grid_); }
+
+protected:
+    CeCompositeElement* MakeForm() override;
+    // The rows grid reads the period from the header form.
+    CeGridView* MakeGrid() override;
 
 private:
     void PickDate(int child);
     // Ends the calendar, the calculator and the category picker as the program.
     void EndPopups();
 
-    CeCompositeElement* title_ = nullptr;
-    BudgetHeaderForm* form_ = nullptr;
-    BudgetRowsGrid* grid_ = nullptr;
-    BYTE content_ = 1;
-    int pressedChild_ = -1;
-    CeTextStyle titleText_;
-    CeTextStyle stripStyle_;
     CeTextStyle formStyle_;
 };

@@ -40,40 +40,9 @@ void BeginEdit(CeElement* field) {
 
 }  // namespace
 
-CategoryEditScreen::~CategoryEditScreen() {
-    delete title_;
-    delete form_;
-    delete grid_;
-}
-
-void CategoryEditScreen::CreateControls() {
-    panelCount = 3;
-    panels = new CeElementPanel*[3]{};
-    elementCount = 3;
-    elements = new CeElement*[3]{};
-    titleText_ = MakeTitleTextStyle();
-    stripStyle_ = titleText_;
-    boxStyle_ = MakeEditFormStyle(titleText_);
-    boxStyle_.opaque = 1;
-    boxStyle_.backgroundColor = boxStyle_.fillColor = RGB(255, 255, 255);
-    title_ = new CeCompositeElement;
-    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", 33012, this);
-    form_ = new CategoryEditForm;
-    form_->SetListener(this);
-    grid_ = new CategoryListGrid;
-    elements[0] = title_;
-    elements[1] = form_;
-    elements[2] = grid_;
-    OnShow(true);
-}
-
 void CategoryEditScreen::OnShow(bool flag) {
     const LONG s = g_DisplayState.displayScale;
-    panels[0] = Screens().GetElementPanel(5);
-    panels[1] = Screens().GetElementPanel(9);
-    panels[2] = Screens().GetElementPanel(10);
-    EndSharedEdit();
-    CeScreen::OnShow(flag);
+    BorrowPanels(flag);
     title_->bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 18 * s);
     title_->GetChild(0)->bounds = title_->bounds;
     title_->GetChild(0)->textRect = title_->bounds;
@@ -81,14 +50,7 @@ void CategoryEditScreen::OnShow(bool flag) {
     SizeEditForm(*form_, g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60);
     form_->SetChildCount(8, flag);
     SizeScreenGrid(*grid_, {12 * s, g_WorkAreaWidth - 76 * s, 42 * s}, 146);
-    if (!flag && fullLoad_) {
-        // A relayout: shown again without loading, so what the user typed stays.
-        fullLoad_ = 0;
-        grid_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    } else {
-        fullLoad_ = flag;
-    }
+    KeepInputOverRelayout(flag);
 }
 
 void CategoryEditScreen::SetTitle() {
@@ -106,19 +68,18 @@ void CategoryEditScreen::Activate(bool active, int code) {
         kindLetter_ = static_cast<WORD>(g_DisplayState.categoryKind ? g_DisplayState.categoryKind : 'A');
         nameTap_ = code & 1;
         modified_ = 0;
-        PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
-        PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 3 * s + title_->bounds.Height());
+        PlaceTitleAndForm();
         PlaceInPanel(panels[2], *grid_, popupX + 4 * s, popupY + 87 * s);
-        if (fullLoad_) form_->LoadCategory(editedId_);
+        if (fullLoad_) Form()->LoadCategory(editedId_);
         if (code & 2) {
             form_->GetChild(kNameField)->text = g_DisplayState.pendingCategoryName;
             form_->GetChild(kNameField)->Invalidate(false);
             if (g_DisplayState.pendingEntryKind == 4) {
                 kindLetter_ = 'I';
-                form_->SetParentAndType(0, 'I');
+                Form()->SetParentAndType(0, 'I');
             } else if (g_DisplayState.pendingEntryKind == 8) {
                 kindLetter_ = 'E';
-                form_->SetParentAndType(0, 'E');
+                Form()->SetParentAndType(0, 'E');
             }
             modified_ = 1;
             fromEntry_ = 1;
@@ -127,8 +88,8 @@ void CategoryEditScreen::Activate(bool active, int code) {
             grid_->FillRows();
             // A sub-category's parent is chosen already: a save that changes only the name or
             // the icon keeps it where it is.
-            grid_->SetSelectedCategory(form_->Record().parentId);
-            grid_->SetTypeLetter(kindLetter_);
+            Grid()->SetSelectedCategory(Form()->Record().parentId);
+            Grid()->SetTypeLetter(kindLetter_);
             grid_->SetEnabled(true);
         }
         grid_->Layout(false);
@@ -137,8 +98,8 @@ void CategoryEditScreen::Activate(bool active, int code) {
         if (fullLoad_) BeginEdit(form_->GetChild(kNameField));
         if (CeInPlaceEdit* editor = SharedEditor()) editor->SetNumeric(false);
     } else {
-        for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
-        g_DisplayState.SetCurrentCategoryId(form_->Record().objectId);
+        EmptyPanels();
+        g_DisplayState.SetCurrentCategoryId(Form()->Record().objectId);
         EndSharedEdit();
         HideListScrollBar(*grid_);
         if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
@@ -168,7 +129,7 @@ void CategoryEditScreen::OnCommand32836() {
 void CategoryEditScreen::OnNew() {
     editedId_ = 0;
     SetTitle();
-    form_->LoadCategory(0);
+    Form()->LoadCategory(0);
     form_->Invalidate(false);
     nameTap_ = 2;
     modified_ = 1;
@@ -176,7 +137,7 @@ void CategoryEditScreen::OnNew() {
 
 void CategoryEditScreen::OnSave() {
     LowerInputPanel();
-    if (!form_->Save(grid_->GetSelectedCategory())) return;
+    if (!Form()->Save(Grid()->GetSelectedCategory())) return;
     if (fromEntry_)
         Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kKeepEditorInput, false);
     else
@@ -184,15 +145,8 @@ void CategoryEditScreen::OnSave() {
 }
 
 void CategoryEditScreen::OnFrameButton() {
-    if (!form_->HasIcon()) return;
-    if (ShowLocalizedMessage(33379, 32884, MB_YESNO | MB_ICONQUESTION) == IDYES) form_->RemoveIcon();
-}
-
-bool CategoryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
-    if (element != form_) return false;
-    EndSharedEdit();
-    pressedChild_ = form_->HitTest(x, y);
-    return true;
+    if (!Form()->HasIcon()) return;
+    if (ShowLocalizedMessage(33379, 32884, MB_YESNO | MB_ICONQUESTION) == IDYES) Form()->RemoveIcon();
 }
 
 bool CategoryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
@@ -225,10 +179,10 @@ void CategoryEditScreen::OnTypeMenu() {
     const int chosen =
         TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_RETURNCMD, anchor.right, anchor.bottom, owner, nullptr);
     if (chosen <= 0) return;
-    form_->SetTypeMode(chosen);
-    kindLetter_ = form_->GetTypeLetter();
-    grid_->SetSelectedCategory(editedId_);
-    grid_->SetTypeLetter(kindLetter_);
+    Form()->SetTypeMode(chosen);
+    kindLetter_ = Form()->GetTypeLetter();
+    Grid()->SetSelectedCategory(editedId_);
+    Grid()->SetTypeLetter(kindLetter_);
     // Only a sub-category has a parent to choose.
     const bool sub = chosen >= CategoryEditForm::kIncomeSub;
     const COLORREF grey = kGreyText;
@@ -250,5 +204,5 @@ void CategoryEditScreen::OnIconTap() {
     dialog.nMaxFile = 256;
     dialog.lpstrInitialDir = L"\\";
     dialog.Flags = 0x1006;
-    if (OpenFileDialog(&dialog)) form_->LoadIconFile(path);
+    if (OpenFileDialog(&dialog)) Form()->LoadIconFile(path);
 }

@@ -7,24 +7,16 @@
 
 #include "screens/lists/CategoryEditForm.h"
 #include "screens/lists/CategoryListGrid.h"
-
-#include <framework/CeCompositeElement.h>
-#include <framework/CeInputTarget.h>
-#include <framework/CeScreen.h>
-#include <framework/CeTextStyle.h>
+#include "screens/lists/FormGridScreen.h"
 
 #include <platform/types.h>
 
-class CategoryEditScreen : public CeScreen, public CeInputTarget {
+class CategoryEditScreen : public FormGridScreen {
 public:
-    CategoryEditScreen() = default;
-    ~CategoryEditScreen() override;
+    CategoryEditScreen() : FormGridScreen(33012, 9, 10) {}
 
-    void CreateControls() override;
-    void Layout() override {}
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    void OnOk() override { OnSave(); }
     void OnCancel() override;
     void OnClose() override;
     void OnCommand32836() override;
@@ -33,32 +25,25 @@ public:
     // The "Clear" button: removes the icon after a question.
     void OnFrameButton() override;
 
-    bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    bool OnActivate(WPARAM, int, int, CeElement*) override { return false; }
-    void OnScrolled(CeElement*, bool) override {}
 
     // "Category Edit" for a stored category, "New Category" otherwise.
     void SetTitle();
 
-    CategoryEditForm* Form() const { return form_; }
-    CategoryListGrid* Grid() const { return grid_; }
+    CategoryEditForm* Form() const { return static_cast<CategoryEditForm*>(form_); }
+    CategoryListGrid* Grid() const { return static_cast<CategoryListGrid*>(grid_); }
+
+protected:
+    CeCompositeElement* MakeForm() override { return new CategoryEditForm; }
+    CeGridView* MakeGrid() override { return new CategoryListGrid; }
 
 private:
     void OnTypeMenu();
     void OnIconTap();
 
-    CeCompositeElement* title_ = nullptr;
-    CategoryEditForm* form_ = nullptr;
-    CategoryListGrid* grid_ = nullptr;
     DWORD editedId_ = 0;
     WORD kindLetter_ = 'A';
     int nameTap_ = 0;
     BYTE modified_ = 0;
-    int pressedChild_ = -1;
     BYTE fromEntry_ = 0;
-    BYTE fullLoad_ = 1;
-    CeTextStyle titleText_;
-    CeTextStyle stripStyle_;
-    CeTextStyle boxStyle_;
 };

@@ -1,0 +1,70 @@
+#include "screens/lists/FormGridScreen.h"
+
+#include "screens/lists/ListScreenParts.h"
+
+#include <app/AppContext.h>
+#include <app/ScreenManager.h>
+
+#include <context/DisplayState.h>
+
+#include <framework/CeElementPanel.h>
+
+FormGridScreen::~FormGridScreen() {
+    delete title_;
+    delete form_;
+    delete grid_;
+}
+
+void FormGridScreen::CreateControls() {
+    panelCount = 3;
+    panels = new CeElementPanel*[3]{};
+    elementCount = 3;
+    elements = new CeElement*[3]{};
+    titleText_ = MakeTitleTextStyle();
+    stripStyle_ = titleText_;
+    title_ = new CeCompositeElement;
+    BuildStrip(*title_, stripStyle_, titleText_, L"topinfobar.gif", titleId_, this);
+    form_ = MakeForm();
+    form_->SetListener(this);
+    grid_ = MakeGrid();
+    elements[0] = title_;
+    elements[1] = form_;
+    elements[2] = grid_;
+    OnShow(true);
+}
+
+void FormGridScreen::BorrowPanels(bool flag) {
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    panels[0] = screens.GetElementPanel(5);
+    panels[1] = screens.GetElementPanel(formPanel_);
+    panels[2] = screens.GetElementPanel(gridPanel_);
+    EndSharedEdit();
+    CeScreen::OnShow(flag);
+}
+
+void FormGridScreen::KeepInputOverRelayout(bool flag) {
+    if (!flag && fullLoad_) {
+        fullLoad_ = 0;
+        grid_->topRecord = 0;
+        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
+    } else {
+        fullLoad_ = flag;
+    }
+}
+
+void FormGridScreen::PlaceTitleAndForm() {
+    const LONG s = g_DisplayState.displayScale;
+    PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
+    PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 3 * s + title_->bounds.Height());
+}
+
+void FormGridScreen::EmptyPanels() {
+    for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
+}
+
+bool FormGridScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
+    if (element != form_) return false;
+    EndSharedEdit();
+    pressedChild_ = form_->HitTest(x, y);
+    return true;
+}
