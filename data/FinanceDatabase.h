@@ -37,6 +37,9 @@ inline constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\ORVIK\\PURSA";
 // Where the finance data lives ("LocType"): the object store, or the volume file "DB File".
 inline constexpr DWORD kLocationObjectStore = 1;
 inline constexpr DWORD kLocationVolumeFile = 2;
+// The threads a load of the transactions or split rows lays out records on (the platform
+// takes fewer on a machine with fewer cores).
+inline constexpr DWORD kLoadThreads = 3;
 
 // One database of a set: its name, whether an open of it succeeded, and its handle.
 class SharedTexts;
@@ -135,6 +138,9 @@ public:
     // Fills the record from the read record of transactions; a property that is missing leaves
     // its field as it was. With `texts`, the record's texts are shared strings of it.
     bool GetTransactionProperties(TransactionRecord& record, SharedTexts* texts = nullptr);
+    // The same from `read`, a record of transactions read elsewhere; touches nothing else, so
+    // a load's threads may call it side by side.
+    static void TakeTransactionProperties(const CeRecord& read, TransactionRecord& record, SharedTexts* texts);
     // Resets the record, reads the current record (of `set`, or live) and resolves its links
     // to the live account, category and payee tables; true when a record was read.
     bool ReadTransaction(TransactionRecord& record, DatabaseSlot* set = nullptr);
@@ -212,7 +218,7 @@ public:
     void PutSplitProperties(const SplitRecord& row);
     // Fills the row from a record just read (a property that is absent leaves its field).
     // Returns true.
-    bool GetSplitProperties(SplitRecord& row, const CeRecord& read);
+    static bool GetSplitProperties(SplitRecord& row, const CeRecord& read);
     // Writes every row as a new record, in table order; false when a write failed.
     bool WriteSplits(const SplitTable& table);
     // Deletes every split record of that transaction; false when a deletion failed.

@@ -50,14 +50,15 @@ bool FinanceDatabase::DeleteSplitRecords(DWORD transactionStoredId) {
 
 void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Clear();
-    SplitRecord row;
-    // The table sorts itself: the records come in the order the file keeps them.
-    DatabaseOf(kSplitDatabase).WalkAsAdded(readRecords[kSplitDatabase], [&](CeRecord& read) {
-        row.Reset();
-        GetSplitProperties(row, read);
-        table.Add(row, false);
-        return true;
-    });
+    // The rows are read on several threads and added in the order the file keeps them; the
+    // table sorts itself.
+    struct NoState {};
+    auto runs = CollectRunsOnThreads<std::vector<SplitRecord>, NoState>(
+        DatabaseOf(kSplitDatabase), kLoadThreads, [](NoState&, std::vector<SplitRecord>& rows, CeRecord& read) {
+            GetSplitProperties(rows.emplace_back(), read);
+        });
+    for (const auto& rows : runs)
+        for (const SplitRecord& row : rows) table.Add(row, false);
     table.Sort();
 }
 

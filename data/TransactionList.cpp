@@ -116,26 +116,9 @@ void CopyConstructTransactionRecord(TransactionRecord* target, const Transaction
     new (target) TransactionRecord(source);
 }
 
-// ---- TransactionList ----
+// ---- TransactionBlocks ----
 
-TransactionList::TransactionList() = default;
-
-TransactionList::~TransactionList() = default;
-
-void TransactionList::Clear() {
-    entries_.clear();
-    view_.clear();
-    blocks_.clear();
-    usedInLastBlock_ = kGrowStep;
-    Changed(true);
-}
-
-void TransactionList::Changed(bool keysChanged) {
-    ++changes_;
-    if (keysChanged) sortedCount_ = 0;
-}
-
-TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) const {
+TransactionRecord* TransactionBlocks::Own(const TransactionRecord* entry) const {
     std::less<const TransactionRecord*> before;
     for (const auto& block : blocks_) {
         const TransactionRecord* first = block.get();
@@ -145,12 +128,54 @@ TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) con
     return nullptr;
 }
 
-TransactionRecord* TransactionList::NewRecord() {
+TransactionRecord* TransactionBlocks::NewRecord() {
     if (usedInLastBlock_ == kGrowStep) {
         blocks_.push_back(std::make_unique<TransactionRecord[]>(kGrowStep));
         usedInLastBlock_ = 0;
     }
     return &blocks_.back()[usedInLastBlock_++];
+}
+
+void TransactionBlocks::Take(TransactionBlocks&& other) {
+    if (other.blocks_.empty()) return;
+    // The free slots of the last block taken are the next ones handed out; those of the last
+    // block before stay unused.
+    for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+    usedInLastBlock_ = other.usedInLastBlock_;
+    other.Clear();
+}
+
+void TransactionBlocks::Clear() {
+    blocks_.clear();
+    usedInLastBlock_ = kGrowStep;
+}
+
+// ---- TransactionList ----
+
+TransactionList::TransactionList() = default;
+
+TransactionList::~TransactionList() = default;
+
+void TransactionList::Clear() {
+    entries_.clear();
+    view_.clear();
+    blocks_.Clear();
+    Changed(true);
+}
+
+void TransactionList::Changed(bool keysChanged) {
+    ++changes_;
+    if (keysChanged) sortedCount_ = 0;
+}
+
+TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) const { return blocks_.Own(entry); }
+
+void TransactionList::Append(TransactionRun&& run) {
+    blocks_.Take(std::move(run.blocks_));
+    entries_.insert(entries_.end(), run.entries_.begin(), run.entries_.end());
+    run.entries_.clear();
+    // The entries before them stay in order.
+    Changed(false);
 }
 
 void TransactionList::Add(const TransactionRecord& record, bool sort) {
@@ -293,10 +318,10 @@ bool TransactionList::SortByDateKeys() {
     const bool ascending = sortDirection == 2;
     std::vector<KeyedEntry> live, empty;
     live.reserve(entries_.size());
-    for (TransactionRecord* entry : entries_) {
+    ForEachEntry([&](TransactionRecord* entry) {
         std::uint64_t dated = std::uint64_t{entry->date} << 32 | entry->storedId;
         (entry->objectId == 0 ? empty : live).push_back({ascending ? dated : ~dated, entry});
-    }
+    });
     SortByKey(live);
     SortByKey(empty);
     auto next = entries_.begin();

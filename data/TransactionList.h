@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AccountList;
@@ -108,6 +109,56 @@ enum TransactionSortField : LONG {
 inline constexpr LONG kSortDescending = 0;
 inline constexpr LONG kSortAscending = 2;
 
+// Transaction records in blocks that never move.
+class TransactionBlocks {
+public:
+    TransactionBlocks() = default;
+    // Takes over the blocks of `other`, which is left empty.
+    TransactionBlocks(TransactionBlocks&& other) noexcept
+        : blocks_(std::move(other.blocks_)), usedInLastBlock_(std::exchange(other.usedInLastBlock_, kGrowStep)) {}
+    // Appends a record that `fill` writes straight into a reset slot, and its address to
+    // `entries`; when `fill` returns false nothing is added. Returns what `fill` returned.
+    template <class Fill>
+    bool AddFilled(std::vector<TransactionRecord*>& entries, Fill&& fill) {
+        TransactionRecord* entry = NewRecord();
+        if (!fill(*entry)) {
+            // The slot stays the next one handed out, reset again.
+            entry->Reset();
+            --usedInLastBlock_;
+            return false;
+        }
+        entries.push_back(entry);
+        return true;
+    }
+    // The writable record of `entry` when it lies in these blocks, or null.
+    TransactionRecord* Own(const TransactionRecord* entry) const;
+    // Takes over the blocks of `other`, which is left empty; the records stay where they are.
+    void Take(TransactionBlocks&& other);
+    void Clear();
+
+private:
+    TransactionRecord* NewRecord();
+    static constexpr size_t kGrowStep = 160;
+    std::vector<std::unique_ptr<TransactionRecord[]>> blocks_;
+    size_t usedInLastBlock_ = kGrowStep;
+};
+
+// Records built apart from a list, as a load builds them on several threads at once, and then
+// handed to the list in order (TransactionList::Append).
+class TransactionRun {
+public:
+    // As TransactionList::AddFilled.
+    template <class Fill>
+    bool AddFilled(Fill&& fill) {
+        return blocks_.AddFilled(entries_, std::forward<Fill>(fill));
+    }
+
+private:
+    friend class TransactionList;
+    TransactionBlocks blocks_;
+    std::vector<TransactionRecord*> entries_;
+};
+
 class TransactionList {
 public:
     TransactionList();
@@ -123,18 +174,14 @@ public:
     // a copy; when `fill` returns false nothing is added. Returns what `fill` returned.
     template <class Fill>
     bool AddFilled(Fill&& fill) {
-        TransactionRecord* entry = NewRecord();
-        if (!fill(*entry)) {
-            // The slot stays the next one handed out, reset again.
-            entry->Reset();
-            --usedInLastBlock_;
-            return false;
-        }
-        entries_.push_back(entry);
+        if (!blocks_.AddFilled(entries_, std::forward<Fill>(fill))) return false;
         // The entries before it stay in order.
         Changed(false);
         return true;
     }
+    // Appends the entries of `run`, in its order, and takes over their records; `run` is left
+    // empty.
+    void Append(TransactionRun&& run);
     // Copies the record over the entry with the same object id (nothing when absent); with
     // `sort`, Sort.
     void Update(const TransactionRecord& record, bool sort);
@@ -234,8 +281,6 @@ public:
     void SumForCategories(std::vector<CategorySums>& ranges) const;
 
 private:
-    // A slot for one more record in the list's storage.
-    TransactionRecord* NewRecord();
     // The first entry with that object id, writable; 0 finds nothing.
     TransactionRecord* EntryWithId(CEOID objectId) const;
     // The writable record of an entry this list handed out, or null for any other pointer.
@@ -277,11 +322,8 @@ private:
     // another sort.
     bool SortByDateKeys();
 
-    // The records live in blocks of kGrowStep that never move; entries_ holds them in list
-    // order.
-    static constexpr size_t kGrowStep = 160;
-    std::vector<std::unique_ptr<TransactionRecord[]>> blocks_;
-    size_t usedInLastBlock_ = kGrowStep;
+    // The records; entries_ holds them in list order.
+    TransactionBlocks blocks_;
     std::vector<TransactionRecord*> entries_;
     std::vector<TransactionRecord*> view_;
     // Counts every change of the entries or their order.

@@ -50,7 +50,11 @@ void TakeText(CeString& field, const wchar_t* text, SharedTexts* texts) {
 }  // namespace
 
 bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record, SharedTexts* texts) {
-    const CeRecord& r = readRecords[kTransactionDatabase];
+    TakeTransactionProperties(readRecords[kTransactionDatabase], record, texts);
+    return true;
+}
+
+void FinanceDatabase::TakeTransactionProperties(const CeRecord& r, TransactionRecord& record, SharedTexts* texts) {
     // One pass over what was read, as every load of the list reads every record: backwards, so
     // that the first property of an id is the one that counts. A property that is missing or
     // absent leaves its field as it was.
@@ -84,7 +88,6 @@ bool FinanceDatabase::GetTransactionProperties(TransactionRecord& record, Shared
         default: break;
         }
     }
-    return true;
 }
 
 namespace {
@@ -100,11 +103,11 @@ CEOID PayeeIdOf(FinanceDatabase& finance, const CeString& payee) {
     return finance.payees.FindIdByName(CutText(payee, kMaxPayeeName).GetText());
 }
 
-// Fills the transaction, which comes reset, from the read record of transactions and resolves
-// its links to the live tables.
-void TakeReadTransaction(FinanceDatabase& finance, TransactionRecord& record, TransactionLoad* load = nullptr) {
-    const CeRecord& read = finance.readRecords[kTransactionDatabase];
-    finance.GetTransactionProperties(record, load ? &load->texts : nullptr);
+// Fills the transaction, which comes reset, from a read record of transactions and resolves its
+// links to the live tables.
+void TakeReadTransaction(FinanceDatabase& finance, const CeRecord& read, TransactionRecord& record,
+                         TransactionLoad* load = nullptr) {
+    finance.TakeTransactionProperties(read, record, load ? &load->texts : nullptr);
     record.objectId = read.GetOid();
     record.accountObjectId = finance.accounts.FindIdByStoredId(record.accountId);
     if (record.transferAccountId != 0)
@@ -124,7 +127,7 @@ void TakeReadTransaction(FinanceDatabase& finance, TransactionRecord& record, Tr
 bool ReadTransactionFrom(FinanceDatabase& finance, CeDatabase& database, TransactionRecord& record) {
     record.Reset();
     if (!database.ReadRecord(finance.readRecords[kTransactionDatabase], 0, nullptr)) return false;
-    TakeReadTransaction(finance, record);
+    TakeReadTransaction(finance, finance.readRecords[kTransactionDatabase], record);
     return true;
 }
 
@@ -177,16 +180,20 @@ bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
 
 void FinanceDatabase::LoadTransactions(TransactionList& list) {
     list.Clear();
-    // The list sorts itself: the records come in the order the file keeps them. A transaction
+    // The records are laid out on several threads, each building runs of the list apart with
+    // texts shared among its own; the lookups they read are built first. The runs join the
+    // list in the order the file keeps the records, and the list sorts itself. A transaction
     // whose account is gone is left out.
-    TransactionLoad load;
-    DatabaseOf(kTransactionDatabase).WalkAsAdded(readRecords[kTransactionDatabase], [&](CeRecord&) {
-        list.AddFilled([&](TransactionRecord& entry) {
-            TakeReadTransaction(*this, entry, &load);
-            return entry.accountObjectId != 0;
+    categories.FindIdByStoredId(0);
+    payees.FindIdByName(L"");
+    auto runs = CollectRunsOnThreads<TransactionRun, TransactionLoad>(
+        DatabaseOf(kTransactionDatabase), kLoadThreads, [&](TransactionLoad& load, TransactionRun& run, CeRecord& read) {
+            run.AddFilled([&](TransactionRecord& entry) {
+                TakeReadTransaction(*this, read, entry, &load);
+                return entry.accountObjectId != 0;
+            });
         });
-        return true;
-    });
+    for (TransactionRun& run : runs) list.Append(std::move(run));
     list.Sort();
 }
 

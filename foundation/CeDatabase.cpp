@@ -4,6 +4,7 @@
 
 #include <platform/platform.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -184,6 +185,28 @@ bool CeDatabase::WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord
     HANDLE asAdded = CeOpenDatabaseEx(&volume_, &oid, nullptr, 0, 0, nullptr);
     if (asAdded == INVALID_HANDLE_VALUE) return false;
     bool walked = WalkHandle(asAdded, record, visit);
+    CloseHandle(asAdded);
+    return walked;
+}
+
+bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
+                                      const std::function<bool(DWORD thread, DWORD run, CeRecord&)>& visit) {
+    struct Context {
+        std::vector<CeRecord> records;
+        const std::function<bool(DWORD, DWORD, CeRecord&)>& visit;
+    } context{std::vector<CeRecord>(std::max<DWORD>(threads, 1)), visit};
+    auto each = [](DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
+        auto& walk = *static_cast<Context*>(c);
+        CeRecord& record = walk.records[thread];
+        record.ViewProperties(oid, props, count);
+        bool goOn = walk.visit(thread, run, record);
+        record.ViewProperties(0, nullptr, 0);
+        return goOn ? TRUE : FALSE;
+    };
+    CEOID oid = oid_;
+    HANDLE asAdded = CeOpenDatabaseEx(&volume_, &oid, nullptr, 0, 0, nullptr);
+    if (asAdded == INVALID_HANDLE_VALUE) return false;
+    bool walked = CeWalkDatabaseOnThreads(asAdded, threads, each, &context) != FALSE;
     CloseHandle(asAdded);
     return walked;
 }

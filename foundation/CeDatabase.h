@@ -14,7 +14,10 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class CeDatabase {
 public:
@@ -88,6 +91,12 @@ public:
     // Walk in the order the records were added, whatever order the database is open on: the
     // order the file keeps them in, so the cheapest walk for a caller that sorts for itself.
     bool WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord&)>& visit);
+    // WalkAsAdded with the records laid out on up to `threads` threads at once: `visit` gets
+    // the thread's number (0 to threads - 1), the record's run (runs of consecutive records,
+    // numbered in the walk's order, each walked on one thread) and the record, shown in a record
+    // of that thread's own only while `visit` runs. Calls on different threads overlap: `visit`
+    // must not call the platform, and guards what its threads share.
+    bool WalkAsAddedOnThreads(DWORD threads, const std::function<bool(DWORD thread, DWORD run, CeRecord&)>& visit);
     // Writes the record's properties as a new record; its new id goes into the record.
     bool WriteNewRecord(CeRecord& record);
     // Writes the record's properties over the stored record of the record's id.
@@ -108,3 +117,30 @@ private:
     wchar_t name_[256];
     HANDLE secondHandle_;
 };
+
+// Walks the database as added on up to `threads` threads (WalkAsAddedOnThreads), each thread
+// with a `State` of its own, and returns what `take(state, out, record)` put into each run's
+// `Out`, in the walk's order. `take` runs on several threads at once: see there. What was
+// taken before a failed walk is returned all the same.
+template <class Out, class State, class Take>
+std::vector<Out> CollectRunsOnThreads(CeDatabase& database, DWORD threads, Take&& take) {
+    struct Thread {
+        State state;
+        std::vector<std::pair<DWORD, Out>> runs;
+    };
+    std::vector<Thread> each(std::max<DWORD>(threads, 1));
+    database.WalkAsAddedOnThreads(threads, [&](DWORD thread, DWORD run, CeRecord& read) {
+        Thread& mine = each[thread];
+        if (mine.runs.empty() || mine.runs.back().first != run) mine.runs.emplace_back(run, Out());
+        take(mine.state, mine.runs.back().second, read);
+        return true;
+    });
+    std::vector<std::pair<DWORD, Out*>> order;
+    for (Thread& thread : each)
+        for (auto& [run, out] : thread.runs) order.emplace_back(run, &out);
+    std::sort(order.begin(), order.end());
+    std::vector<Out> outs;
+    outs.reserve(order.size());
+    for (auto& [run, out] : order) outs.push_back(std::move(*out));
+    return outs;
+}

@@ -2,6 +2,8 @@
 // manager's transaction operations on a real location.
 #include "data/data_test.h"
 
+#include <data/BulkWriteScope.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -568,6 +570,59 @@ TEST_F(TransactionTest, ALoadSharesEqualTextsAndAChangeOfOneLeavesTheOthers) {
     }
     EXPECT_EQ(makers, 1);
     EXPECT_EQ(stillBakers, 1);
+}
+
+TEST_F(TransactionTest, ALoadOfManyRecordsKeepsEveryTransactionItsTextsAndItsLinks) {
+    // More records than a load lays out in one run, so that several threads build the list.
+    AccountRecord checking = AddAccount(L"Checking");
+    AccountRecord gone = AddAccount(L"Gone");
+    CategoryRecord food = AddCategory(L"Food");
+    std::vector<TransactionRecord> kept;
+    SplitTable rows;
+    {
+        BulkWriteScope bulk(g_DataManager);
+        for (int i = 0; i < 1500; ++i) {
+            TransactionRecord t = Transaction(i % 100 == 50 ? gone : checking, -(i + 1), Hours(2026, 1, 1 + i % 28),
+                                              i % 2 ? &food : nullptr);
+            t.payee = i % 3 ? L"Baker" : L"Miller";
+            t.memo = (L"memo " + std::to_wstring(i)).c_str();
+            ASSERT_TRUE(g_DataManager.AddTransaction(t, false, false));
+            if (i % 100 != 50) kept.push_back(t);
+            if (i % 10 == 0) {
+                SplitRecord row;
+                row.transactionId = t.storedId;
+                row.categoryId = food.storedId;
+                row.amount = t.amount;
+                rows.Add(row, false);
+            }
+        }
+        ASSERT_TRUE(g_DataManager.WriteSplits(rows));
+    }
+    ASSERT_TRUE(g_DataManager.DeleteAccountRecord(gone.objectId));
+    g_DataManager.Reload(true, false);
+
+    TransactionList& list = g_DataManager.transactions;
+    ASSERT_EQ(list.GetCount(), static_cast<int>(kept.size())) << "every transaction once, none of the gone account";
+    for (const TransactionRecord& t : kept) {
+        const TransactionRecord* entry = list.FindByStoredId(t.storedId);
+        ASSERT_NE(entry, nullptr) << t.storedId;
+        EXPECT_EQ(entry->amount, t.amount);
+        EXPECT_TRUE(entry->memo.IsEqual(t.memo.GetText()));
+        EXPECT_EQ(entry->accountObjectId, checking.objectId);
+        EXPECT_EQ(entry->categoryObjectId, t.categoryId ? food.objectId : 0u);
+        EXPECT_EQ(entry->payeeObjectId, g_DataManager.payees.FindIdByName(t.payee.GetText()));
+    }
+    for (int i = 1; i < list.GetCount(); ++i) {
+        const TransactionRecord* before = list.GetAt(i - 1);
+        const TransactionRecord* after = list.GetAt(i);
+        ASSERT_TRUE(before->date > after->date || (before->date == after->date && before->storedId > after->storedId))
+            << "newest first, at " << i;
+    }
+    EXPECT_EQ(g_DataManager.allSplits.GetCount(), rows.GetCount());
+    // An entry of the loaded list is the list's own to change.
+    const TransactionRecord* middle = list.GetAt(700);
+    ASSERT_TRUE(g_DataManager.SetTransactionFlags(middle, 0x40, 0));
+    EXPECT_NE(list.GetAt(700)->flags & 0x40, 0u);
 }
 
 TEST_F(TransactionTest, ARecordWhoseAccountIsGoneIsNotLoaded) {

@@ -284,3 +284,22 @@ using CEDB_WALKPROC = BOOL (*)(CEOID oid, const CEPROPVAL* props, WORD count, vo
 // database (or a database deleted since), the error of reading the file, or ERROR_FILE_CORRUPT
 // when a damaged record was met: it is passed over (as a read of it fails) and the walk goes on.
 BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context);
+
+// Called by CeWalkDatabaseOnThreads for each record, on one of the walk's threads: `thread`
+// (0 to the thread count - 1) says which one. The walk hands out runs of consecutive records,
+// numbered from 0 in the walk's order, one run to one thread: `run` is the record's run, and
+// the records of a run come in order. Calls on different threads overlap, so the callback
+// must not call the layer, and the state it shares between threads is its own to guard. The
+// entries are valid only until the callback returns. Returning FALSE ends the walk; records
+// handed out to other threads before may still come.
+using CEDB_THREADWALKPROC = BOOL (*)(DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count,
+                                     void* context);
+
+// Walks every record of the handle's database in the order they were added (the order the
+// file keeps them in, whatever order the handle is open on), reading the file on the calling
+// thread while up to `threads` - 1 threads of the layer's own lay out the records read so
+// far and hand them to `proc`; the calling thread takes what is left once the file is read.
+// The walk sees the database as it stood when it began, this process's writes included. A
+// small database, or `threads` of 0 or 1, is walked on the calling thread alone (thread 0).
+// Returns and fails as CeWalkDatabase does.
+BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPROC proc, void* context);
