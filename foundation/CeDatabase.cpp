@@ -191,13 +191,18 @@ bool CeDatabase::WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord
 
 bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
                                       const std::function<bool(DWORD thread, DWORD run, CeRecord&)>& visit) {
+    // Each thread's record on cache lines of its own, so that threads showing records side by
+    // side do not slow each other down.
+    struct alignas(64) ThreadRecord {
+        CeRecord record;
+    };
     struct Context {
-        std::vector<CeRecord> records;
+        std::vector<ThreadRecord> records;
         const std::function<bool(DWORD, DWORD, CeRecord&)>& visit;
-    } context{std::vector<CeRecord>(std::max<DWORD>(threads, 1)), visit};
+    } context{std::vector<ThreadRecord>(std::max<DWORD>(threads, 1)), visit};
     auto each = [](DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
         auto& walk = *static_cast<Context*>(c);
-        CeRecord& record = walk.records[thread];
+        CeRecord& record = walk.records[thread].record;
         record.ViewProperties(oid, props, count);
         bool goOn = walk.visit(thread, run, record);
         record.ViewProperties(0, nullptr, 0);

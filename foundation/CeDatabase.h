@@ -124,7 +124,8 @@ private:
 // taken before a failed walk is returned all the same.
 template <class Out, class State, class Take>
 std::vector<Out> CollectRunsOnThreads(CeDatabase& database, DWORD threads, Take&& take) {
-    struct Thread {
+    // Each thread's state on cache lines of its own (see WalkAsAddedOnThreads).
+    struct alignas(64) Thread {
         State state;
         std::vector<std::pair<DWORD, Out>> runs;
     };
