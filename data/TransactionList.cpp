@@ -2,6 +2,7 @@
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
+#include <data/IdLookup.h>
 #include <data/TransactionFilter.h>
 
 #include <algorithm>
@@ -166,16 +167,24 @@ void TransactionList::Clear() {
 void TransactionList::Changed(bool keysChanged) {
     ++changes_;
     if (keysChanged) sortedCount_ = 0;
+    dateKeys_.clear();
 }
 
 TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) const { return blocks_.Own(entry); }
 
 void TransactionList::Append(TransactionRun&& run) {
+    std::vector<std::uint64_t> keys = std::move(dateKeys_);
+    const bool keyed = run.keyed_ && keys.size() == entries_.size();
     blocks_.Take(std::move(run.blocks_));
     entries_.insert(entries_.end(), run.entries_.begin(), run.entries_.end());
     run.entries_.clear();
     // The entries before them stay in order.
     Changed(false);
+    if (keyed) {
+        keys.insert(keys.end(), run.dateKeys_.begin(), run.dateKeys_.end());
+        dateKeys_ = std::move(keys);
+    }
+    run.dateKeys_.clear();
 }
 
 void TransactionList::Add(const TransactionRecord& record, bool sort) {
@@ -284,6 +293,12 @@ void TransactionList::Sort() {
         sortedCount_ = n;
         return;
     }
+    // A list just loaded sorts at once by the keys its runs brought.
+    if (dateKeys_.size() == n && SortByDateKeys()) {
+        sortedCount_ = n;
+        Changed(false);
+        return;
+    }
     size_t prefix = sortedFrom(keysKept ? std::clamp<size_t>(sortedCount_, 1, n) : 1);
     sortedCount_ = n;
     if (prefix == n) return;
@@ -318,10 +333,16 @@ bool TransactionList::SortByDateKeys() {
     const bool ascending = sortDirection == 2;
     std::vector<KeyedEntry> live, empty;
     live.reserve(entries_.size());
-    ForEachEntry([&](TransactionRecord* entry) {
-        std::uint64_t dated = std::uint64_t{entry->date} << 32 | entry->storedId;
-        (entry->objectId == 0 ? empty : live).push_back({ascending ? dated : ~dated, entry});
-    });
+    if (dateKeys_.size() == entries_.size()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            live.push_back({ascending ? dateKeys_[i] : ~dateKeys_[i], entries_[i]});
+        dateKeys_.clear();
+    } else {
+        ForEachEntry([&](TransactionRecord* entry) {
+            std::uint64_t dated = DateSortKey(*entry);
+            (entry->objectId == 0 ? empty : live).push_back({ascending ? dated : ~dated, entry});
+        });
+    }
     SortByKey(live);
     SortByKey(empty);
     auto next = entries_.begin();
@@ -432,13 +453,16 @@ void TransactionList::LinkTransferPartners() {
     });
     if (sides.empty()) return;
     // The entry that each stored partner id names: the first with that stored id.
-    std::unordered_map<DWORD, TransactionRecord*> named;
-    named.reserve(sides.size());
-    for (const TransactionRecord* side : sides)
-        if (side->partnerId != 0) named.emplace(side->partnerId, nullptr);
-    if (!named.empty())
+    IdLookup<bool> partnerIds(sides.size());
+    bool anyPartnerId = false;
+    for (const TransactionRecord* side : sides) {
+        partnerIds.Add(side->partnerId, true);
+        anyPartnerId = anyPartnerId || side->partnerId != 0;
+    }
+    IdLookup<TransactionRecord*> named(sides.size());
+    if (anyPartnerId)
         for (const auto& [storedId, entry] : storedIds)
-            if (auto found = named.find(storedId); found != named.end() && !found->second) found->second = entry;
+            if (partnerIds.Find(storedId, false)) named.Add(storedId, entry);
     // Sides by account and date, in list order: made only when a side without a stored partner
     // needs it (a partner found this way is a transfer side itself).
     std::unordered_map<std::uint64_t, std::vector<TransactionRecord*>> byAccountAndDate;
@@ -448,8 +472,7 @@ void TransactionList::LinkTransferPartners() {
         TransactionRecord& a = *side;
         if (a.partnerObjectId != 0) continue;
         if (a.partnerId != 0) {
-            auto found = named.find(a.partnerId);
-            TransactionRecord* partner = found == named.end() ? nullptr : found->second;
+            TransactionRecord* partner = named.Find(a.partnerId, nullptr);
             if (!partner) continue;
             a.partnerObjectId = partner->objectId;
             partner->partnerObjectId = a.objectId;

@@ -143,20 +143,33 @@ private:
     size_t usedInLastBlock_ = kGrowStep;
 };
 
+// The key of a record under the date sort, ascending: its date, equal dates by stored id.
+inline std::uint64_t DateSortKey(const TransactionRecord& record) {
+    return std::uint64_t{record.date} << 32 | record.storedId;
+}
+
 // Records built apart from a list, as a load builds them on several threads at once, and then
-// handed to the list in order (TransactionList::Append).
+// handed to the list in order (TransactionList::Append). Each record's date sort key is taken
+// while the record is at hand, so that the list's first sort need not visit the records again.
 class TransactionRun {
 public:
     // As TransactionList::AddFilled.
     template <class Fill>
     bool AddFilled(Fill&& fill) {
-        return blocks_.AddFilled(entries_, std::forward<Fill>(fill));
+        if (!blocks_.AddFilled(entries_, std::forward<Fill>(fill))) return false;
+        const TransactionRecord& entry = *entries_.back();
+        // The keys serve only for entries that are not empty.
+        keyed_ = keyed_ && entry.objectId != 0;
+        dateKeys_.push_back(DateSortKey(entry));
+        return true;
     }
 
 private:
     friend class TransactionList;
     TransactionBlocks blocks_;
     std::vector<TransactionRecord*> entries_;
+    std::vector<std::uint64_t> dateKeys_;
+    bool keyed_ = true;
 };
 
 class TransactionList {
@@ -318,13 +331,16 @@ private:
     // Notes the account totals just computed into the accounts.
     void NoteAccountTotals(DWORD periodStart, DWORD periodEnd, AccountList& accounts) const;
 
-    // Sorts the whole list under the date sort by keys taken once; false (nothing done) under
-    // another sort.
+    // Sorts the whole list under the date sort by keys taken once (those the runs brought, when
+    // every entry came with one); false (nothing done) under another sort.
     bool SortByDateKeys();
 
     // The records; entries_ holds them in list order.
     TransactionBlocks blocks_;
     std::vector<TransactionRecord*> entries_;
+    // The date sort keys of the entries, one for each, while the list holds nothing but the
+    // runs appended since it was last cleared and none of them changed; else empty.
+    std::vector<std::uint64_t> dateKeys_;
     std::vector<TransactionRecord*> view_;
     // Counts every change of the entries or their order.
     unsigned long long changes_ = 0;

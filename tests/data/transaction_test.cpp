@@ -114,6 +114,49 @@ TEST_F(TransactionTest, ALoadedListInNoOrderSortsByDateAndStoredIdWithEmptyEntri
     }
 }
 
+TEST_F(TransactionTest, RunsAppendedInOrderSortByTheKeysTheyBroughtUntilAnEntryChanges) {
+    // Runs as a load builds them; a run holding an empty entry sorts as any list does, with the
+    // empty entry last.
+    auto runOf = [](std::vector<std::pair<DWORD, DWORD>> idsAndDates, bool withEmpty) {
+        TransactionRun run;
+        for (auto [storedId, date] : idsAndDates)
+            run.AddFilled([&](TransactionRecord& t) {
+                t.objectId = withEmpty && storedId == 2 ? 0 : 1000 + storedId;
+                t.storedId = storedId;
+                t.date = date;
+                return true;
+            });
+        return run;
+    };
+    auto ids = [](const TransactionList& list) {
+        std::vector<DWORD> out;
+        for (int i = 0; i < list.GetCount(); ++i) out.push_back(list.GetAt(i)->storedId);
+        return out;
+    };
+    for (bool withEmpty : {false, true}) {
+        SCOPED_TRACE(withEmpty);
+        TransactionList list;
+        list.Append(runOf({{1, 50}, {2, 10}, {3, 30}}, withEmpty));
+        list.Append(runOf({{4, 20}, {5, 30}}, false));
+        list.Sort();
+        EXPECT_EQ(ids(list), (std::vector<DWORD>{1, 5, 3, 4, 2}));
+        list.sortDirection = kSortAscending;
+        list.Sort();
+        EXPECT_EQ(ids(list), withEmpty ? (std::vector<DWORD>{4, 3, 5, 1, 2}) : (std::vector<DWORD>{2, 4, 3, 5, 1}));
+    }
+
+    // A change after the runs came makes the sort read the records again.
+    TransactionList list;
+    list.Append(runOf({{1, 50}, {2, 10}, {3, 30}}, false));
+    const TransactionRecord* second = list.GetAt(1);
+    TransactionRecord later = *second;
+    later.date = 60;
+    ASSERT_TRUE(list.UpdateEntry(second, later));
+    list.Append(runOf({{4, 20}}, false));
+    list.Sort();
+    EXPECT_EQ(ids(list), (std::vector<DWORD>{2, 1, 3, 4}));
+}
+
 TEST_F(TransactionTest, SortingByCategoryUsesTheFullNames) {
     AccountRecord account = AddAccount(L"Checking");
     CategoryRecord food = AddCategory(L"Food");

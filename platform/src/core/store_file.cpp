@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -51,6 +52,21 @@ DWORD CheckHeader(const fs::path& file) {
 bool ExecSql(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+int CacheSize(sqlite3* db) {
+    int size = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        size = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return size;
+}
+
+CacheSizeScope::CacheSizeScope(sqlite3* db, int size) : db_(db), before_(CacheSize(db)) {
+    ExecSql(db_, ("PRAGMA cache_size = " + std::to_string(size)).c_str());
+}
+
+CacheSizeScope::~CacheSizeScope() { ExecSql(db_, ("PRAGMA cache_size = " + std::to_string(before_)).c_str()); }
 
 DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     *out = nullptr;

@@ -42,4 +42,20 @@ sqlite3* ObjectStoreWithSchema(const char* schema);
 // Runs `sql` (statements without results); false when SQLite reports an error.
 bool ExecSql(sqlite3* db, const char* sql);
 
+// The connection's page cache setting, as PRAGMA cache_size gives it (0 when unreadable).
+int CacheSize(sqlite3* db);
+// Sets the connection's page cache (as PRAGMA cache_size takes it) for as long as it lives,
+// and back to what it was after.
+class CacheSizeScope {
+public:
+    CacheSizeScope(sqlite3* db, int size);
+    ~CacheSizeScope();
+    CacheSizeScope(const CacheSizeScope&) = delete;
+    CacheSizeScope& operator=(const CacheSizeScope&) = delete;
+
+private:
+    sqlite3* db_;
+    int before_;
+};
+
 }  // namespace platform::core

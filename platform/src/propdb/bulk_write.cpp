@@ -21,10 +21,7 @@ struct BulkWrite::State {
     // the usual page cache SQLite would spill them into the log part of the way through, and
     // write many of them twice.
     void WidenCache(sqlite3* db) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            cacheSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        cacheSize = core::CacheSize(db);
         core::ExecSql(db, "PRAGMA cache_size = -65536");  // 64 MB at most, taken as needed
     }
     void RestoreCache() {
