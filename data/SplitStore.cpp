@@ -57,6 +57,9 @@ void FinanceDatabase::LoadSplits(SplitTable& table) {
         DatabaseOf(kSplitDatabase), kLoadThreads, [](NoState&, std::vector<SplitRecord>& rows, CeRecord& read) {
             GetSplitProperties(rows.emplace_back(), read);
         });
+    size_t count = 0;
+    for (const auto& rows : runs) count += rows.size();
+    table.Reserve(static_cast<int>(count));
     for (const auto& rows : runs)
         for (const SplitRecord& row : rows) table.Add(row, false);
     table.Sort();

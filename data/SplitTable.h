@@ -8,6 +8,7 @@
 
 #include <platform/types.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // Appends a copy and returns the new row; with `refuseRepeat`, a row whose category is not
     // 0 and already in the table is refused (null, nothing changed).
     SplitRecord* Add(const SplitRecord& record, bool refuseRepeat);
+    // Makes room for `count` rows in all, so that adding up to that many takes no new memory.
+    void Reserve(int count) { rows_.reserve(static_cast<size_t>(std::max(count, 0))); }
     // Removes the row, moving later rows down; nothing outside 0 to count - 1.
     void RemoveAt(int index);
     // The row, or null outside 0 to count - 1.
