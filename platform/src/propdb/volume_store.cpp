@@ -1,6 +1,5 @@
 #include "propdb/volume_store.h"
 
-#include "core/store_file.h"
 #include "core/store_transaction.h"
 #include "propdb/properties.h"
 
@@ -53,9 +52,6 @@ const char* const kSql[] = {
 };
 
 // The records of a database lie together, in the order of their ids.
-// The page cache of a walk, in pages.
-constexpr int kWalkCachePages = 64;
-
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS pdb_objects" PDB_OBJECTS_COLUMNS ";"
     "CREATE TABLE IF NOT EXISTS pdb_id_floor(id INTEGER PRIMARY KEY CHECK (id = 1), top INTEGER NOT NULL);"
@@ -455,11 +451,6 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
 }
 
 DWORD VolumeStore::WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit) {
-    // A walk reads each page once: through a small page cache it keeps reusing the same few
-    // buffers, where the usual one would take fresh memory for every page read. Inside a
-    // transaction the cache holds its changed pages and stays as it is.
-    std::optional<core::CacheSizeScope> smallCache;
-    if (sqlite3_get_autocommit(db_)) smallCache.emplace(db_, kWalkCachePages);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSql[kLoadRecords], -1, &st, nullptr);
     if (rc != SQLITE_OK) return ErrorFromSqlite(rc);

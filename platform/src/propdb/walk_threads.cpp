@@ -1,5 +1,6 @@
 // Walking a database's records with the laying out shared between threads: the calling thread
 // steps through the file, the others decode what it has read and hand it to the callback.
+#include "core/store_file.h"
 #include "propdb/database_handle.h"
 #include "propdb/properties.h"
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -23,6 +25,8 @@ namespace {
 
 // Records read together and handed to one thread.
 constexpr std::size_t kRunRecords = 512;
+// The page cache of the walk, in pages.
+constexpr int kWalkCachePages = 64;
 
 // A run of consecutive stored records, copied out of the file's pages.
 struct Run {
@@ -151,6 +155,12 @@ BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPRO
     std::unique_ptr<Run> run;
     RecordView view;
     DWORD next = 0;
+    // The walk reads each page once: through a small page cache it keeps reusing the same few
+    // buffers, where the usual one would take fresh memory for every page read. Inside a
+    // transaction the cache holds its changed pages and stays as it is.
+    sqlite3* connection = volume.Store().Connection();
+    std::optional<core::CacheSizeScope> smallCache;
+    if (sqlite3_get_autocommit(connection)) smallCache.emplace(connection, kWalkCachePages);
     const DWORD error = volume.Store().WalkRecords(db, [&](CEOID oid, std::string_view data) {
         if (!run) {
             run = queue.Spare();

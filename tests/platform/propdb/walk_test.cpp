@@ -1,9 +1,6 @@
 #include "propdb_fixture.h"
 
-#include "core/store_file.h"
 #include "propdb/volumes.h"
-
-#include <platform/bulk_write.h>
 
 #include <algorithm>
 #include <cstring>
@@ -175,25 +172,6 @@ TEST_F(WalkTest, EveryTypeReachesTheCallbackAsAReadGivesIt) {
     EXPECT_EQ(walked.props[2].val.dblVal, -0.125);
     EXPECT_EQ(walked.props[6].val.filetime.dwHighDateTime, when.dwHighDateTime);
     EXPECT_EQ(walked.props[8].val.uiVal, 0xFEDC);
-}
-
-TEST_F(WalkTest, LeavesThePageCacheAsItWas) {
-    // A walk reads through a small page cache of its own; within a bulk write the cache holds
-    // the changed pages and is not touched.
-    sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = -3000", nullptr, nullptr, nullptr), SQLITE_OK);
-    Seen seen;
-    ASSERT_TRUE(CeWalkDatabase(h, Collect, &seen));
-    EXPECT_EQ(platform::core::CacheSize(db), -3000);
-    {
-        platform::BulkWrite bulk(volume);
-        const int bulkCache = platform::core::CacheSize(db);
-        Write(h, {Ui4(1, 50)});
-        ASSERT_TRUE(CeWalkDatabase(h, Collect, &seen));
-        EXPECT_EQ(platform::core::CacheSize(db), bulkCache);
-        ASSERT_TRUE(bulk.Commit());
-    }
-    EXPECT_EQ(platform::core::CacheSize(db), -3000);
 }
 
 TEST_F(WalkTest, Errors) {

@@ -1,6 +1,9 @@
 #include "propdb_fixture.h"
 
+#include "core/store_file.h"
 #include "propdb/volumes.h"
+
+#include <platform/bulk_write.h>
 
 #include <algorithm>
 #include <map>
@@ -110,6 +113,29 @@ TEST_F(WalkThreadsTest, EndsWhenTheCallbackSaysSo) {
     ASSERT_TRUE(CeWalkDatabaseOnThreads(h, 4, Collect, &seen));
     EXPECT_GE(seen.count, 100u);
     EXPECT_LT(seen.count, kRecords);
+}
+
+TEST_F(WalkThreadsTest, LeavesThePageCacheAsItWas) {
+    // A walk reads through a small page cache of its own. Within a bulk write the cache holds
+    // the changed pages and is not touched, and the walk sees what the bulk write has written.
+    sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = -3000", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Seen seen;
+        ASSERT_TRUE(CeWalkDatabaseOnThreads(h, 2, Collect, &seen));
+    }
+    EXPECT_EQ(platform::core::CacheSize(db), -3000);
+    {
+        platform::BulkWrite bulk(volume);
+        const int bulkCache = platform::core::CacheSize(db);
+        Write(h, {Ui4(1, 50)});
+        Seen seen;
+        ASSERT_TRUE(CeWalkDatabaseOnThreads(h, 2, Collect, &seen));
+        EXPECT_EQ(seen.count, kRecords + 1);
+        EXPECT_EQ(platform::core::CacheSize(db), bulkCache);
+        ASSERT_TRUE(bulk.Commit());
+    }
+    EXPECT_EQ(platform::core::CacheSize(db), -3000);
 }
 
 TEST_F(WalkThreadsTest, Errors) {
