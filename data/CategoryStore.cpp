@@ -74,11 +74,15 @@ bool FinanceDatabase::DeleteCategoryRecord(CEOID objectId) { return DeleteOne(kC
 
 void FinanceDatabase::LoadCategories(CategoryTable& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kCategoryDatabase);
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-        if (ReadCategory(scratchCategory)) table.Add(scratchCategory.objectId, scratchCategory);
+    // In the database's order, by full name: a parent comes before its children.
+    DatabaseOf(kCategoryDatabase).Walk(readRecords[kCategoryDatabase], [&](CeRecord& read) {
+        scratchCategory.Reset();
+        GetCategoryProperties(scratchCategory, read);
+        scratchCategory.objectId = read.GetOid();
+        table.Add(scratchCategory.objectId, scratchCategory);
         scratchCategory.FreeIcon();
-    }
+        return true;
+    });
     table.Sort();
 }
 

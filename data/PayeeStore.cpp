@@ -57,9 +57,14 @@ bool FinanceDatabase::DeletePayeeRecord(CEOID objectId) { return DeleteOne(kPaye
 
 void FinanceDatabase::LoadPayees(PayeeTable& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kPayeeDatabase);
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext())
-        if (ReadPayee(scratchPayee)) table.Add(scratchPayee.objectId, scratchPayee);
+    // The table sorts itself: the records come in the order the file keeps them.
+    DatabaseOf(kPayeeDatabase).WalkAsAdded(readRecords[kPayeeDatabase], [&](CeRecord& read) {
+        scratchPayee.Reset();
+        GetPayeeProperties(scratchPayee, read);
+        scratchPayee.objectId = read.GetOid();
+        table.Add(scratchPayee.objectId, scratchPayee);
+        return true;
+    });
     table.Sort();
 }
 

@@ -93,7 +93,9 @@ void PayeeTable::Sort() {
     if (records_.size() >= 2) {
         std::sort(records_.begin(), records_.end(), [](const PayeeRecord& a, const PayeeRecord& b) {
             if ((a.objectId == 0) != (b.objectId == 0)) return b.objectId == 0;
-            return _wcsicmp(a.name, b.name) < 0;
+            // Names equal but for case in the order they were added.
+            int c = _wcsicmp(a.name, b.name);
+            return c != 0 ? c < 0 : a.objectId < b.objectId;
         });
     }
     namesValid_ = false;
