@@ -4,6 +4,7 @@
 #include <platform/textcase.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,9 +31,17 @@ TEST_F(PayeeTest, AddingKeepsOnePayeePerExactName) {
     PayeeRecord empty = Payee(L"");
     EXPECT_FALSE(g_DataManager.AddPayee(empty, true));
     EXPECT_EQ(StoredCount(kPayeeDatabase), 2);
+    PayeeRecord upper = Payee(L"BAKER");
+    ASSERT_TRUE(g_DataManager.AddPayee(upper, true));
+    PayeeRecord apple = Payee(L"Apple");
+    ASSERT_TRUE(g_DataManager.AddPayee(apple, true));
     g_DataManager.Reload(true, false);
-    EXPECT_EQ(g_DataManager.payees.GetCount(), 2);
+    EXPECT_EQ(g_DataManager.payees.GetCount(), 4);
     EXPECT_EQ(g_DataManager.payees.FindIdByName(L"Nobody"), 0u);
+    // Names equal but for case keep the order they were added in.
+    std::vector<std::wstring> names;
+    for (int i = 0; i < g_DataManager.payees.GetCount(); ++i) names.emplace_back(g_DataManager.payees.GetAt(i)->name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Apple", L"Baker", L"baker", L"BAKER"}));
 }
 
 TEST_F(PayeeTest, ANameIsKeptToSixtyThreeCharacters) {
