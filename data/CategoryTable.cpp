@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -178,12 +179,16 @@ CategoryRecord* CategoryTable::FindById(CEOID objectId) {
 
 CategoryRecord* CategoryTable::FindByStoredId(DWORD storedId) {
     if (!storedIdsValid_) {
-        storedIds_.clear();
-        for (size_t i = 0; i < records_.size(); ++i) storedIds_.emplace(records_[i].storedId, static_cast<int>(i));
+        storedIds_.Reset(records_.size());
+        firstWithoutStoredId_ = -1;
+        for (size_t i = 0; i < records_.size(); ++i) {
+            storedIds_.Add(records_[i].storedId, static_cast<int>(i));
+            if (records_[i].storedId == 0 && firstWithoutStoredId_ < 0) firstWithoutStoredId_ = static_cast<int>(i);
+        }
         storedIdsValid_ = true;
     }
-    auto found = storedIds_.find(storedId);
-    return found == storedIds_.end() ? nullptr : &records_[static_cast<size_t>(found->second)];
+    int found = storedId == 0 ? firstWithoutStoredId_ : storedIds_.Find(storedId, -1);
+    return found < 0 ? nullptr : &records_[static_cast<size_t>(found)];
 }
 
 CEOID CategoryTable::FindIdByStoredId(DWORD storedId) {

@@ -10,10 +10,11 @@
 #include <foundation/CeMaps.h>
 #include <foundation/CeString.h>
 
+#include <data/IdLookup.h>
+
 #include <platform/propdb.h>
 #include <platform/types.h>
 
-#include <unordered_map>
 #include <vector>
 
 // Category kinds.
@@ -135,6 +136,8 @@ private:
     std::vector<int> sorted_;              // positions in records_, display order
     int incomeCount_ = 0;
     CePtrMap idIndex_;                     // object id -> position + 1
-    std::unordered_map<DWORD, int> storedIds_;  // stored id -> first position, built when asked
+    // Stored id -> first position, built when asked; the first position of stored id 0 apart.
+    IdLookup<int> storedIds_;
+    int firstWithoutStoredId_ = -1;
     bool storedIdsValid_ = false;
 };
