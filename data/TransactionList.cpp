@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,19 +27,26 @@ struct KeyedEntry {
     TransactionRecord* entry;
 };
 
-// Sorts by key, equal keys in the order they come: a counting pass per byte of the key,
-// passing over a byte that every key shares. Linear in the entries, where a comparison sort of
-// a whole list mispredicts a branch at nearly every step.
-void SortByKey(std::vector<KeyedEntry>& items) {
-    if (items.size() < 2) return;
+// Sorts by the low `bits` bits of the key, equal keys in the order they come: one pass counts
+// every digit, then a pass per digit places the entries, passing over a digit that every key
+// shares. Linear in the entries, where a comparison sort of a whole list mispredicts a branch
+// at nearly every step.
+void SortByKey(std::vector<KeyedEntry>& items, int bits) {
+    constexpr int kDigitBits = 11;
+    constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
+    if (items.size() < 2 || bits <= 0) return;
+    const int digits = (bits + kDigitBits - 1) / kDigitBits;
+    std::vector<std::array<size_t, kDigitMask + 1>> counts(static_cast<size_t>(digits));
+    for (const KeyedEntry& k : items)
+        for (int d = 0; d < digits; ++d) ++counts[static_cast<size_t>(d)][(k.key >> (d * kDigitBits)) & kDigitMask];
     std::vector<KeyedEntry> sorted(items.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::array<size_t, 256> counts{};
-        for (const KeyedEntry& k : items) ++counts[(k.key >> shift) & 0xFF];
-        if (counts[(items.front().key >> shift) & 0xFF] == items.size()) continue;
-        size_t at = 0;
-        for (size_t& count : counts) at += std::exchange(count, at);
-        for (const KeyedEntry& k : items) sorted[counts[(k.key >> shift) & 0xFF]++] = k;
+    for (int d = 0; d < digits; ++d) {
+        const int shift = d * kDigitBits;
+        auto& at = counts[static_cast<size_t>(d)];
+        if (at[(items.front().key >> shift) & kDigitMask] == items.size()) continue;
+        size_t first = 0;
+        for (size_t& count : at) first += std::exchange(count, first);
+        for (const KeyedEntry& k : items) sorted[at[(k.key >> shift) & kDigitMask]++] = k;
         items.swap(sorted);
     }
 }
@@ -334,17 +342,37 @@ bool TransactionList::SortByDateKeys() {
     std::vector<KeyedEntry> live, empty;
     live.reserve(entries_.size());
     if (dateKeys_.size() == entries_.size()) {
-        for (size_t i = 0; i < entries_.size(); ++i)
-            live.push_back({ascending ? dateKeys_[i] : ~dateKeys_[i], entries_[i]});
+        for (size_t i = 0; i < entries_.size(); ++i) live.push_back({dateKeys_[i], entries_[i]});
         dateKeys_.clear();
     } else {
         ForEachEntry([&](TransactionRecord* entry) {
-            std::uint64_t dated = DateSortKey(*entry);
-            (entry->objectId == 0 ? empty : live).push_back({ascending ? dated : ~dated, entry});
+            const std::uint64_t dated = DateSortKey(*entry);
+            if (entry->objectId == 0)
+                empty.push_back({ascending ? dated : ~dated, entry});
+            else
+                live.push_back({dated, entry});
         });
     }
-    SortByKey(live);
-    SortByKey(empty);
+    // The dates and stored ids of a list span far fewer bits than the key holds: measured from
+    // the smallest of each, they pack into a key of just the bits they need, which takes fewer
+    // passes to sort.
+    std::uint32_t firstDate = UINT32_MAX, lastDate = 0, firstId = UINT32_MAX, lastId = 0;
+    for (const KeyedEntry& k : live) {
+        const auto date = static_cast<std::uint32_t>(k.key >> 32), id = static_cast<std::uint32_t>(k.key);
+        firstDate = std::min(firstDate, date);
+        lastDate = std::max(lastDate, date);
+        firstId = std::min(firstId, id);
+        lastId = std::max(lastId, id);
+    }
+    const int idBits = std::bit_width(lastId - firstId);
+    const int bits = idBits + std::bit_width(lastDate - firstDate);
+    const std::uint64_t all = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+    for (KeyedEntry& k : live) {
+        const std::uint64_t packed = (((k.key >> 32) - firstDate) << idBits) | (static_cast<std::uint32_t>(k.key) - firstId);
+        k.key = ascending ? packed : all ^ packed;
+    }
+    SortByKey(live, bits);
+    SortByKey(empty, 64);
     auto next = entries_.begin();
     for (const KeyedEntry& k : live) *next++ = k.entry;
     for (const KeyedEntry& k : empty) *next++ = k.entry;

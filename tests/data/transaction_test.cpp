@@ -80,12 +80,14 @@ TEST_F(TransactionTest, TheListSortsByItsFieldAndDirectionWithEmptyEntriesLast) 
 
 TEST_F(TransactionTest, ALoadedListInNoOrderSortsByDateAndStoredIdWithEmptyEntriesLast) {
     // As a load hands them over: many entries in the order of the file, dates shared, a few
-    // empty; small keys, and keys as wide as real dates and stored ids grow.
-    for (DWORD wide : {0u, 1u}) {
+    // empty; small keys, keys as wide as real dates and stored ids grow, and keys from one end
+    // of the range to the other.
+    for (DWORD wide : {0u, 1u, 2u}) {
         std::vector<Entry> entries;
         for (DWORD n = 0; n < 600; ++n) {
             DWORD storedId = (n * 37) % 600 + 1, date = 100 + (n * 7) % 5;
-            if (wide) storedId = storedId * 65599 + 0x01000000u, date = 1100000 + ((n * 7) % 5) * 90001 + (n % 3) * 0x01000000u;
+            if (wide == 1) storedId = storedId * 65599 + 0x01000000u, date = 1100000 + ((n * 7) % 5) * 90001 + (n % 3) * 0x01000000u;
+            if (wide == 2) storedId = n % 2 ? 0xFFFFFFFFu - n : n + 1, date = n % 3 ? n % 5 : 0xFFFFFFFFu - n % 5;
             entries.push_back({storedId, date, 'P', 1.0, L"p", n % 13 == 4});
         }
         for (LONG direction : {kSortDescending, kSortAscending}) {
