@@ -19,11 +19,11 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadBudgetHeaders(budgetHeaders);
         LoadCategories(categories);
         LoadPayees(payees);
-        LoadSplits(allSplits);
         LoadBudgetRows(budgetRows);
         LoadBalanceAlerts(balanceAlerts);
         balanceAlerts.Sort();
-        LoadTransactions(transactions);
+        // The split rows are read while the list sorts.
+        LoadTransactions(transactions, [this] { LoadSplits(allSplits); });
         LoadRecurrences(recurrences);
         LoadCurrencies(currencies, seedDefaults);
         LoadExchangeRates(exchangeRates);

@@ -29,6 +29,7 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <functional>
 #include <vector>
 
 // The settings key of the program, under HKEY_CURRENT_USER.
@@ -157,8 +158,9 @@ public:
     // Deletes the stored transaction; marks dirty on success.
     bool DeleteTransactionRecord(CEOID objectId);
     // Rereads the list from the live database (skipping records whose account is not in the
-    // live account table) and sorts it.
-    void LoadTransactions(TransactionList& list);
+    // live account table) and sorts it. `meanwhile`, when given, runs on this thread while the
+    // list sorts on another: it must leave the list alone.
+    void LoadTransactions(TransactionList& list, const std::function<void()>& meanwhile = nullptr);
 
     // ---- Categories ----
 

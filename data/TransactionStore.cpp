@@ -7,6 +7,8 @@
 
 #include <context/DisplayState.h>
 
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 void FinanceDatabase::PutTransactionProperties(const TransactionRecord& record) {
@@ -178,7 +180,7 @@ bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
     return true;
 }
 
-void FinanceDatabase::LoadTransactions(TransactionList& list) {
+void FinanceDatabase::LoadTransactions(TransactionList& list, const std::function<void()>& meanwhile) {
     list.Clear();
     // The records are laid out on several threads, each building runs of the list apart with
     // texts shared among its own; the lookups they read are built first. The runs join the
@@ -194,7 +196,18 @@ void FinanceDatabase::LoadTransactions(TransactionList& list) {
             });
         });
     for (TransactionRun& run : runs) list.Append(std::move(run));
-    list.Sort();
+    if (!meanwhile) {
+        list.Sort();
+        return;
+    }
+    // The sort needs nothing but the list: the caller's other work goes on beside it.
+    std::jthread sorting;
+    try {
+        sorting = std::jthread([&list] { list.Sort(); });
+    } catch (const std::system_error&) {
+        list.Sort();
+    }
+    meanwhile();
 }
 
 // ---- Data manager ----
