@@ -28,11 +28,13 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadCurrencies(currencies, seedDefaults);
         LoadExchangeRates(exchangeRates);
         LoadWallets(wallets, seedDefaults);
-        transactions.LinkTransferPartners();
     }
     const DWORD start = g_DisplayState.periodStart;
     const DWORD end = g_DisplayState.periodEnd;
-    transactions.ComputeTotals(start, end, allSplits, categories, accounts, payees);
+    if (reloadTables)
+        transactions.LinkPartnersAndComputeTotals(start, end, allSplits, categories, accounts, payees);
+    else
+        transactions.ComputeTotals(start, end, allSplits, categories, accounts, payees);
 }
 
 const TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {

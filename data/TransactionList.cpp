@@ -14,6 +14,8 @@
 #include <cwchar>
 #include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -466,6 +468,69 @@ const TransactionRecord* TransactionList::FindTransferPartner(const TransactionR
         return entry;
     }
     return nullptr;
+}
+
+bool TransactionList::FindMutualPairs(std::vector<std::pair<TransactionRecord*, TransactionRecord*>>& pairs) const {
+    pairs.clear();
+    std::vector<TransactionRecord*> sides;
+    ForEachEntry([&](TransactionRecord* entry) {
+        if (CanHavePartner(entry)) sides.push_back(entry);
+    });
+    IdLookup<bool> wanted(sides.size());
+    for (const TransactionRecord* side : sides) {
+        if (side->partnerObjectId != 0 || side->partnerId == 0 || side->objectId == 0) return false;
+        wanted.Add(side->partnerId, true);
+    }
+    // Each stored id named is held by one entry alone.
+    IdLookup<TransactionRecord*> named(sides.size());
+    for (TransactionRecord* entry : entries_) {
+        if (!wanted.Find(entry->storedId, false)) continue;
+        if (named.Find(entry->storedId, nullptr)) return false;
+        named.Add(entry->storedId, entry);
+    }
+    std::less<const TransactionRecord*> before;
+    for (TransactionRecord* side : sides) {
+        TransactionRecord* partner = named.Find(side->partnerId, nullptr);
+        if (!partner || partner == side || !CanHavePartner(partner) || partner->partnerId != side->storedId ||
+            partner->objectId == 0)
+            return false;
+        if (before(side, partner)) pairs.emplace_back(side, partner);
+    }
+    return true;
+}
+
+void TransactionList::LinkPartnersAndComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits,
+                                                   CategoryTable& categories, AccountList& accounts,
+                                                   PayeeTable& payees) {
+    // The linking writes nothing but the sides' partner object ids, which the totals do not
+    // read; the changes it makes are counted once both are done.
+    std::vector<std::pair<TransactionRecord*, TransactionRecord*>> pairs;
+    bool mutual = false;
+    auto link = [&] {
+        mutual = FindMutualPairs(pairs);
+        if (!mutual) return;
+        for (auto [a, b] : pairs) {
+            a->partnerObjectId = b->objectId;
+            b->partnerObjectId = a->objectId;
+        }
+    };
+    {
+        std::jthread linking;
+        try {
+            linking = std::jthread(link);
+        } catch (const std::system_error&) {
+            link();
+        }
+        ComputeTotals(periodStart, periodEnd, allSplits, categories, accounts, payees);
+    }
+    if (mutual) {
+        for (size_t i = 0; i < pairs.size(); ++i) Changed(false);
+        NoteAccountTotals(periodStart, periodEnd, accounts);
+        return;
+    }
+    // Sides to match or links to write: one after the other, as ever.
+    LinkTransferPartners();
+    ComputeTotals(periodStart, periodEnd, allSplits, categories, accounts, payees);
 }
 
 void TransactionList::LinkTransferPartners() {

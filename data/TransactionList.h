@@ -278,6 +278,11 @@ public:
     // converted by the factors of `accounts`.
     void ComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits, CategoryTable& categories,
                        AccountList& accounts, PayeeTable& payees) const;
+    // LinkTransferPartners, then ComputeTotals, with the same results. When every transfer
+    // side names its partner and is named back (the usual case after a load), the sides are
+    // linked on another thread while the totals are computed.
+    void LinkPartnersAndComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits,
+                                      CategoryTable& categories, AccountList& accounts, PayeeTable& payees);
     // The sum of the positive (negative) account amounts of the entries with that category
     // stored id dated from `first` to `last`, both included.
     double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const;
@@ -303,6 +308,10 @@ private:
     void Changed(bool keysChanged);
     // Links two transfer sides (object ids and stored ids); with `save`, rewrites both.
     void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save);
+    // The pairs LinkTransferPartners would link when each unlinked transfer side names its
+    // partner by a stored id that only that partner holds, and the partner names it back:
+    // then the order of linking makes no difference and nothing is written. False otherwise.
+    bool FindMutualPairs(std::vector<std::pair<TransactionRecord*, TransactionRecord*>>& pairs) const;
     // Calls `take` with every entry, in list order. The records lie in the order they were
     // read, not in list order: the next ones are fetched while this one is taken.
     template <class Take>

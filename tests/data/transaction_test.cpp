@@ -453,6 +453,66 @@ TEST_F(TransactionTest, UnlinkedSidesAreMatchedByAccountsDateAndAmount) {
     }
 }
 
+TEST_F(TransactionTest, LinkingBesideTheTotalsLinksAsLinkingBeforeThemDoes) {
+    AccountRecord a = AddAccount(L"A");
+    AccountRecord b = AddAccount(L"B");
+    // Transfer sides by stored id and the stored id each names; object id 0 for an emptied one.
+    struct Side {
+        DWORD storedId;
+        DWORD partnerId;
+        bool empty = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Side> sides;
+    } cases[] = {
+        {"pairs naming each other", {{1, 2}, {2, 1}, {3, 4}, {4, 3}}},
+        {"no transfer", {}},
+        {"one naming a side that names another", {{1, 2}, {2, 3}, {3, 2}}},
+        {"a stored id held twice", {{1, 2}, {2, 1}, {2, 1}}},
+        {"an emptied side", {{1, 2}, {2, 1, true}}},
+        {"a side naming itself", {{1, 1}, {2, 3}, {3, 2}}},
+    };
+    auto fill = [&](TransactionList& list, const Case& c) {
+        list.Clear();
+        DWORD n = 0;
+        for (const Side& side : c.sides) {
+            TransactionRecord t = Transfer(n % 2 ? b : a, n % 2 ? a : b, n % 2 ? 10.0 : -10.0, Hours(2026, 3, 1));
+            t.accountObjectId = n % 2 ? b.objectId : a.objectId;
+            t.transferAccountObjectId = n % 2 ? a.objectId : b.objectId;
+            t.objectId = side.empty ? 0 : 5000 + ++n;
+            t.storedId = side.storedId;
+            t.partnerId = side.partnerId;
+            list.Add(t, false);
+        }
+        TransactionRecord plain = Transaction(a, -3.5, Hours(2026, 3, 2));
+        plain.accountObjectId = a.objectId;
+        plain.objectId = 4000;
+        plain.storedId = 99;
+        list.Add(plain, false);
+    };
+    auto state = [](const TransactionList& list) {
+        std::vector<CEOID> partners;
+        for (int i = 0; i < list.GetCount(); ++i) partners.push_back(list.GetAt(i)->partnerObjectId);
+        for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i)
+            partners.push_back(static_cast<CEOID>(g_DataManager.accounts.GetAtStorage(i, false)->sumAll * 100));
+        return partners;
+    };
+    const DWORD start = Hours(2026, 1, 1), end = Hours(2027, 1, 1);
+    DataManager& m = g_DataManager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionList before, beside;
+        fill(before, c);
+        before.LinkTransferPartners();
+        before.ComputeTotals(start, end, m.allSplits, m.categories, m.accounts, m.payees);
+        std::vector<CEOID> expected = state(before);
+        fill(beside, c);
+        beside.LinkPartnersAndComputeTotals(start, end, m.allSplits, m.categories, m.accounts, m.payees);
+        EXPECT_EQ(state(beside), expected);
+    }
+}
+
 TEST_F(TransactionTest, FindingAPartnerLinksTheFirstSideThatFitsAndStoresTheLink) {
     AccountRecord a = AddAccount(L"A");
     AccountRecord b = AddAccount(L"B");
