@@ -198,8 +198,10 @@ CEOID CategoryTable::FindIdByStoredId(DWORD storedId) {
 
 CategoryRecord* CategoryTable::FindByFullName(const wchar_t* name) {
     if (!name) return nullptr;
+    // Names equal but for case are of one length: the length rules out most names at once.
+    const auto length = static_cast<int>(std::wcslen(name));
     for (CategoryRecord& record : records_)
-        if (_wcsicmp(record.fullName.GetText(), name) == 0) return &record;
+        if (record.fullName.GetLength() == length && _wcsicmp(record.fullName.GetText(), name) == 0) return &record;
     return nullptr;
 }
 
