@@ -121,13 +121,15 @@ TEST_F(TransactionTest, RunsAppendedInOrderSortByTheKeysTheyBroughtUntilAnEntryC
     // empty entry last.
     auto runOf = [](std::vector<std::pair<DWORD, DWORD>> idsAndDates, bool withEmpty) {
         TransactionRun run;
-        for (auto [storedId, date] : idsAndDates)
+        for (const auto& [storedId, date] : idsAndDates) {
+            const DWORD id = storedId, when = date;
             run.AddFilled([&](TransactionRecord& t) {
-                t.objectId = withEmpty && storedId == 2 ? 0 : 1000 + storedId;
-                t.storedId = storedId;
-                t.date = date;
+                t.objectId = withEmpty && id == 2 ? 0 : 1000 + id;
+                t.storedId = id;
+                t.date = when;
                 return true;
             });
+        }
         return run;
     };
     auto ids = [](const TransactionList& list) {
@@ -491,12 +493,13 @@ TEST_F(TransactionTest, LinkingBesideTheTotalsLinksAsLinkingBeforeThemDoes) {
         plain.storedId = 99;
         list.Add(plain, false);
     };
+    // Every entry's partner and every account's total.
     auto state = [](const TransactionList& list) {
-        std::vector<CEOID> partners;
-        for (int i = 0; i < list.GetCount(); ++i) partners.push_back(list.GetAt(i)->partnerObjectId);
+        std::vector<double> state;
+        for (int i = 0; i < list.GetCount(); ++i) state.push_back(list.GetAt(i)->partnerObjectId);
         for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i)
-            partners.push_back(static_cast<CEOID>(g_DataManager.accounts.GetAtStorage(i, false)->sumAll * 100));
-        return partners;
+            state.push_back(g_DataManager.accounts.GetAtStorage(i, false)->sumAll);
+        return state;
     };
     const DWORD start = Hours(2026, 1, 1), end = Hours(2027, 1, 1);
     DataManager& m = g_DataManager;
@@ -506,7 +509,7 @@ TEST_F(TransactionTest, LinkingBesideTheTotalsLinksAsLinkingBeforeThemDoes) {
         fill(before, c);
         before.LinkTransferPartners();
         before.ComputeTotals(start, end, m.allSplits, m.categories, m.accounts, m.payees);
-        std::vector<CEOID> expected = state(before);
+        std::vector<double> expected = state(before);
         fill(beside, c);
         beside.LinkPartnersAndComputeTotals(start, end, m.allSplits, m.categories, m.accounts, m.payees);
         EXPECT_EQ(state(beside), expected);
