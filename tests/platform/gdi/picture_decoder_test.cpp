@@ -148,7 +148,7 @@ DWORD ReadMemory(LPSTR buffer, DWORD max, LPARAM param) {
         return max;
     }
     DWORD n = static_cast<DWORD>(std::min<size_t>(max, source->bytes.size() - source->at));
-    std::memcpy(buffer, source->bytes.data() + source->at, n);
+    if (n) std::memcpy(buffer, source->bytes.data() + source->at, n);
     source->at += n;
     return source->overclaims ? max + 1 : n;
 }
