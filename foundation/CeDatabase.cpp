@@ -208,12 +208,8 @@ bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
         record.ViewProperties(0, nullptr, 0);
         return goOn ? TRUE : FALSE;
     };
-    CEOID oid = oid_;
-    HANDLE asAdded = CeOpenDatabaseEx(&volume_, &oid, nullptr, 0, 0, nullptr);
-    if (asAdded == INVALID_HANDLE_VALUE) return false;
-    bool walked = CeWalkDatabaseOnThreads(asAdded, threads, each, &context) != FALSE;
-    CloseHandle(asAdded);
-    return walked;
+    // The walk on threads takes the records as added, whatever order the handle is open on.
+    return CeWalkDatabaseOnThreads(handle_, threads, each, &context) != FALSE;
 }
 
 bool CeDatabase::WriteNewRecord(CeRecord& record) {

@@ -1,6 +1,7 @@
 // Databases as a whole: create, open, delete, describe and change their information.
 #include "core/clock.h"
 #include "propdb/database_handle.h"
+#include "propdb/last_error.h"
 #include "propdb/sort_key.h"
 #include "propdb/volumes.h"
 
@@ -16,12 +17,6 @@ using namespace platform::propdb;
 namespace {
 
 const CEGUID kObjectStore{0, 0, 0, 0};
-
-template <class T>
-T Fail(DWORD error, T result) {
-    SetLastError(error);
-    return result;
-}
 
 // A name field of CEDBASEINFO: 1 to 31 characters, terminated within the field.
 bool NameFromField(const WCHAR (&field)[CEDB_MAXDBASENAMELEN], std::wstring& name) {

@@ -1,5 +1,6 @@
 // Records: read, write and delete through a database handle.
 #include "propdb/database_handle.h"
+#include "propdb/last_error.h"
 #include "propdb/properties.h"
 
 #include <platform/errors.h>
@@ -9,12 +10,6 @@ using namespace platform;
 using namespace platform::propdb;
 
 namespace {
-
-template <class T>
-T Fail(DWORD error, T result) {
-    SetLastError(error);
-    return result;
-}
 
 // Steps a CEDB_AUTOINCREMENT handle past the record it has just read.
 void StepAfterRead(DatabaseHandle& handle, TableCache& table) {

@@ -1,5 +1,6 @@
 // Walking a database's records in one pass.
 #include "propdb/database_handle.h"
+#include "propdb/last_error.h"
 #include "propdb/properties.h"
 #include "propdb/sort_key.h"
 
@@ -36,12 +37,6 @@ private:
     RecordView view_;
     DWORD error_ = 0;
 };
-
-BOOL Done(DWORD error) {
-    if (error == 0) return TRUE;
-    SetLastError(error);
-    return FALSE;
-}
 
 // A walk in a sort order while the database is not cached: the records are read in one pass
 // into one block, with their keys beside them, and visited once those are sorted.

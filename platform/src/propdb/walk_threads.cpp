@@ -2,6 +2,7 @@
 // steps through the file, the others decode what it has read and hand it to the callback.
 #include "core/store_file.h"
 #include "propdb/database_handle.h"
+#include "propdb/last_error.h"
 #include "propdb/properties.h"
 
 #include <platform/errors.h>
@@ -126,12 +127,6 @@ void LayOutRuns(RunQueue& queue, DWORD thread, CEDB_THREADWALKPROC proc, void* c
         LayOut(*run, queue, view, thread, proc, context);
         queue.GiveBack(std::move(run));
     }
-}
-
-BOOL Done(DWORD error) {
-    if (error == 0) return TRUE;
-    SetLastError(error);
-    return FALSE;
 }
 
 }  // namespace
