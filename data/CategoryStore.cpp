@@ -33,12 +33,20 @@ bool FinanceDatabase::GetCategoryProperties(CategoryRecord& record, const CeReco
 
 namespace {
 
-bool ReadCategoryFrom(FinanceDatabase& finance, CeDatabase& database, CategoryRecord& record) {
+// Fills the record, reset first, from a record just read.
+void TakeCategory(FinanceDatabase& finance, const CeRecord& read, CategoryRecord& record) {
     record.Reset();
-    CeRecord& read = finance.readRecords[kCategoryDatabase];
-    if (!database.ReadRecord(read, 0, nullptr)) return false;
     finance.GetCategoryProperties(record, read);
     record.objectId = read.GetOid();
+}
+
+bool ReadCategoryFrom(FinanceDatabase& finance, CeDatabase& database, CategoryRecord& record) {
+    CeRecord& read = finance.readRecords[kCategoryDatabase];
+    if (!database.ReadRecord(read, 0, nullptr)) {
+        record.Reset();
+        return false;
+    }
+    TakeCategory(finance, read, record);
     return true;
 }
 
@@ -76,9 +84,7 @@ void FinanceDatabase::LoadCategories(CategoryTable& table) {
     table.Clear();
     // In the database's order, by full name: a parent comes before its children.
     DatabaseOf(kCategoryDatabase).Walk(readRecords[kCategoryDatabase], [&](CeRecord& read) {
-        scratchCategory.Reset();
-        GetCategoryProperties(scratchCategory, read);
-        scratchCategory.objectId = read.GetOid();
+        TakeCategory(*this, read, scratchCategory);
         table.Add(scratchCategory.objectId, scratchCategory);
         scratchCategory.FreeIcon();
         return true;

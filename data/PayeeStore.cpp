@@ -16,12 +16,20 @@ bool FinanceDatabase::GetPayeeProperties(PayeeRecord& record, const CeRecord& re
 
 namespace {
 
-bool ReadPayeeFrom(FinanceDatabase& finance, CeDatabase& database, PayeeRecord& record) {
+// Fills the record, reset first, from a record just read.
+void TakePayee(FinanceDatabase& finance, const CeRecord& read, PayeeRecord& record) {
     record.Reset();
-    CeRecord& read = finance.readRecords[kPayeeDatabase];
-    if (!database.ReadRecord(read, 0, nullptr)) return false;
     finance.GetPayeeProperties(record, read);
     record.objectId = read.GetOid();
+}
+
+bool ReadPayeeFrom(FinanceDatabase& finance, CeDatabase& database, PayeeRecord& record) {
+    CeRecord& read = finance.readRecords[kPayeeDatabase];
+    if (!database.ReadRecord(read, 0, nullptr)) {
+        record.Reset();
+        return false;
+    }
+    TakePayee(finance, read, record);
     return true;
 }
 
@@ -59,9 +67,7 @@ void FinanceDatabase::LoadPayees(PayeeTable& table) {
     table.Clear();
     // The table sorts itself: the records come in the order the file keeps them.
     DatabaseOf(kPayeeDatabase).WalkAsAdded(readRecords[kPayeeDatabase], [&](CeRecord& read) {
-        scratchPayee.Reset();
-        GetPayeeProperties(scratchPayee, read);
-        scratchPayee.objectId = read.GetOid();
+        TakePayee(*this, read, scratchPayee);
         table.Add(scratchPayee.objectId, scratchPayee);
         return true;
     });
