@@ -28,13 +28,11 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadCurrencies(currencies, seedDefaults);
         LoadExchangeRates(exchangeRates);
         LoadWallets(wallets, seedDefaults);
+        transactions.LinkTransferPartners();
     }
     const DWORD start = g_DisplayState.periodStart;
     const DWORD end = g_DisplayState.periodEnd;
-    if (reloadTables)
-        transactions.LinkPartnersAndComputeTotals(start, end, allSplits, categories, accounts, payees);
-    else
-        transactions.ComputeTotals(start, end, allSplits, categories, accounts, payees);
+    transactions.ComputeTotals(start, end, allSplits, categories, accounts, payees);
 }
 
 const TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {

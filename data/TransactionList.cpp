@@ -14,8 +14,6 @@
 #include <cwchar>
 #include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -171,30 +169,41 @@ void TransactionList::Clear() {
     entries_.clear();
     view_.clear();
     blocks_.Clear();
-    Changed(true);
+    Changed(true, true);
 }
 
-void TransactionList::Changed(bool keysChanged) {
+void TransactionList::Changed(bool keysChanged, bool entriesChanged) {
     ++changes_;
     if (keysChanged) sortedCount_ = 0;
+    if (entriesChanged) sidesLinked_ = false;
     dateKeys_.clear();
+    keyedSides_.clear();
 }
 
 TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) const { return blocks_.Own(entry); }
 
+void TransactionList::Reserve(size_t count) {
+    entries_.reserve(count);
+    if (entries_.empty() || dateKeys_.size() == entries_.size()) dateKeys_.reserve(count);
+}
+
 void TransactionList::Append(TransactionRun&& run) {
     std::vector<std::uint64_t> keys = std::move(dateKeys_);
+    std::vector<TransferSide> sides = std::move(keyedSides_);
     const bool keyed = run.keyed_ && keys.size() == entries_.size();
     blocks_.Take(std::move(run.blocks_));
     entries_.insert(entries_.end(), run.entries_.begin(), run.entries_.end());
     run.entries_.clear();
     // The entries before them stay in order.
-    Changed(false);
+    Changed(false, true);
     if (keyed) {
         keys.insert(keys.end(), run.dateKeys_.begin(), run.dateKeys_.end());
         dateKeys_ = std::move(keys);
+        sides.insert(sides.end(), run.sides_.begin(), run.sides_.end());
+        keyedSides_ = std::move(sides);
     }
     run.dateKeys_.clear();
+    run.sides_.clear();
 }
 
 void TransactionList::Add(const TransactionRecord& record, bool sort) {
@@ -208,7 +217,7 @@ void TransactionList::Add(const TransactionRecord& record, bool sort) {
 void TransactionList::Update(const TransactionRecord& record, bool sort) {
     if (TransactionRecord* entry = EntryWithId(record.objectId)) {
         CopyTransactionRecord(*entry, record);
-        Changed(true);
+        Changed(true, true);
     }
     if (sort) Sort();
 }
@@ -217,7 +226,7 @@ bool TransactionList::UpdateEntry(const TransactionRecord* entry, const Transact
     TransactionRecord* own = entry ? OwnEntry(entry) : nullptr;
     if (!own) return false;
     CopyTransactionRecord(*own, record);
-    Changed(true);
+    Changed(true, true);
     return true;
 }
 
@@ -225,7 +234,7 @@ void TransactionList::MarkRemoved(CEOID objectId, bool sort) {
     if (TransactionRecord* entry = EntryWithId(objectId)) {
         entry->objectId = 0;
         entry->amount = 0.0;
-        Changed(true);
+        Changed(true, true);
     }
     if (sort) Sort();
 }
@@ -306,7 +315,7 @@ void TransactionList::Sort() {
     // A list just loaded sorts at once by the keys its runs brought.
     if (dateKeys_.size() == n && SortByDateKeys()) {
         sortedCount_ = n;
-        Changed(false);
+        Changed(false, false);
         return;
     }
     size_t prefix = sortedFrom(keysKept ? std::clamp<size_t>(sortedCount_, 1, n) : 1);
@@ -314,7 +323,7 @@ void TransactionList::Sort() {
     if (prefix == n) return;
     // A list that is in order but for entries added at its end (the usual case after an add)
     // sorts in linear time; a list read in the opposite order is turned round first.
-    Changed(false);
+    Changed(false, false);
     if (prefix == 1) {
         std::reverse(entries_.begin(), entries_.end());
         prefix = sortedFrom(1);
@@ -439,20 +448,12 @@ const TransactionRecord* TransactionList::GetFilteredAt(int index) const {
     return view_[static_cast<size_t>(index)];
 }
 
-namespace {
-
-bool CanHavePartner(const TransactionRecord* r) {
-    return r && r->transferAccountObjectId != 0 && r->transferAccountObjectId != r->accountObjectId;
-}
-
-}  // namespace
-
 void TransactionList::LinkSides(TransactionRecord& r, TransactionRecord& b, bool save) {
     r.partnerObjectId = b.objectId;
     r.partnerId = b.storedId;
     b.partnerObjectId = r.objectId;
     b.partnerId = r.storedId;
-    Changed(false);
+    Changed(false, false);
     if (save) {
         g_DataManager.UpdateTransactionRecord(r);
         g_DataManager.UpdateTransactionRecord(b);
@@ -460,7 +461,7 @@ void TransactionList::LinkSides(TransactionRecord& r, TransactionRecord& b, bool
 }
 
 const TransactionRecord* TransactionList::FindTransferPartner(const TransactionRecord* record, bool save) {
-    TransactionRecord* own = CanHavePartner(record) ? OwnEntry(record) : nullptr;
+    TransactionRecord* own = record && CanHavePartner(*record) ? OwnEntry(record) : nullptr;
     if (!own) return nullptr;
     for (const auto& entry : entries_) {
         if (!IsTransferPartner(*own, *entry)) continue;
@@ -470,70 +471,45 @@ const TransactionRecord* TransactionList::FindTransferPartner(const TransactionR
     return nullptr;
 }
 
-bool TransactionList::FindMutualPairs(std::vector<std::pair<TransactionRecord*, TransactionRecord*>>& pairs) const {
-    pairs.clear();
-    std::vector<TransactionRecord*> sides;
-    ForEachEntry([&](TransactionRecord* entry) {
-        if (CanHavePartner(entry)) sides.push_back(entry);
-    });
-    IdLookup<bool> wanted(sides.size());
-    for (const TransactionRecord* side : sides) {
-        if (side->partnerObjectId != 0 || side->partnerId == 0 || side->objectId == 0) return false;
-        wanted.Add(side->partnerId, true);
+bool TransactionList::LinkLoadedPartners() {
+    if (dateKeys_.size() != entries_.size()) return false;
+    // The stored id each side names, and the entry holding each such id. The keys hold every
+    // entry's stored id and the sides what else is needed: no record is read.
+    IdLookup<bool> wanted(keyedSides_.size());
+    for (const TransferSide& side : keyedSides_) {
+        if (!side.unlinked || side.partnerId == 0 || side.objectId == 0) return false;
+        wanted.Add(side.partnerId, true);
     }
-    // Each stored id named is held by one entry alone.
-    IdLookup<TransactionRecord*> named(sides.size());
-    for (TransactionRecord* entry : entries_) {
-        if (!wanted.Find(entry->storedId, false)) continue;
-        if (named.Find(entry->storedId, nullptr)) return false;
-        named.Add(entry->storedId, entry);
+    // Each stored id named is held by one entry alone, and that entry is a side.
+    IdLookup<bool> held(keyedSides_.size());
+    for (const std::uint64_t key : dateKeys_) {
+        const auto storedId = static_cast<DWORD>(key);
+        if (!wanted.Find(storedId, false)) continue;
+        if (held.Find(storedId, false)) return false;
+        held.Add(storedId, true);
     }
-    std::less<const TransactionRecord*> before;
-    for (TransactionRecord* side : sides) {
-        TransactionRecord* partner = named.Find(side->partnerId, nullptr);
-        if (!partner || partner == side || !CanHavePartner(partner) || partner->partnerId != side->storedId ||
-            partner->objectId == 0)
-            return false;
-        if (before(side, partner)) pairs.emplace_back(side, partner);
+    IdLookup<const TransferSide*> sideWithId(keyedSides_.size());
+    for (const TransferSide& side : keyedSides_) sideWithId.Add(side.storedId, &side);
+    for (const TransferSide& side : keyedSides_) {
+        const TransferSide* partner = sideWithId.Find(side.partnerId, nullptr);
+        if (!partner || partner == &side || partner->partnerId != side.storedId) return false;
     }
+    // The keys stay for the sort, as linking changes none of them; the sides are done with.
+    std::vector<std::uint64_t> keys = std::move(dateKeys_);
+    const std::vector<TransferSide> sides = std::move(keyedSides_);
+    for (const TransferSide& side : sides) {
+        const TransferSide* partner = sideWithId.Find(side.partnerId, nullptr);
+        side.entry->partnerObjectId = partner->objectId;
+        // Counted once for each pair, as linking a pair counts.
+        if (&side < partner) Changed(false, false);
+    }
+    dateKeys_ = std::move(keys);
+    sidesLinked_ = true;
     return true;
 }
 
-void TransactionList::LinkPartnersAndComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits,
-                                                   CategoryTable& categories, AccountList& accounts,
-                                                   PayeeTable& payees) {
-    // The linking writes nothing but the sides' partner object ids, which the totals do not
-    // read; the changes it makes are counted once both are done.
-    std::vector<std::pair<TransactionRecord*, TransactionRecord*>> pairs;
-    bool mutual = false;
-    auto link = [&] {
-        mutual = FindMutualPairs(pairs);
-        if (!mutual) return;
-        for (auto [a, b] : pairs) {
-            a->partnerObjectId = b->objectId;
-            b->partnerObjectId = a->objectId;
-        }
-    };
-    {
-        std::jthread linking;
-        try {
-            linking = std::jthread(link);
-        } catch (const std::system_error&) {
-            link();
-        }
-        ComputeTotals(periodStart, periodEnd, allSplits, categories, accounts, payees);
-    }
-    if (mutual) {
-        for (size_t i = 0; i < pairs.size(); ++i) Changed(false);
-        NoteAccountTotals(periodStart, periodEnd, accounts);
-        return;
-    }
-    // Sides to match or links to write: one after the other, as ever.
-    LinkTransferPartners();
-    ComputeTotals(periodStart, periodEnd, allSplits, categories, accounts, payees);
-}
-
 void TransactionList::LinkTransferPartners() {
+    if (sidesLinked_) return;
     // Only the sides of transfers pair up; they are a small part of a list, so linking works on
     // them alone and stays linear in the list. The records lie scattered: one pass over them
     // notes the sides and every stored id.
@@ -542,7 +518,7 @@ void TransactionList::LinkTransferPartners() {
     storedIds.reserve(entries_.size());
     ForEachEntry([&](TransactionRecord* entry) {
         storedIds.emplace_back(entry->storedId, entry);
-        if (CanHavePartner(entry)) sides.push_back(entry);
+        if (CanHavePartner(*entry)) sides.push_back(entry);
     });
     if (sides.empty()) return;
     // The entry that each stored partner id names: the first with that stored id.
@@ -569,7 +545,7 @@ void TransactionList::LinkTransferPartners() {
             if (!partner) continue;
             a.partnerObjectId = partner->objectId;
             partner->partnerObjectId = a.objectId;
-            Changed(false);
+            Changed(false, false);
             continue;
         }
         if (byAccountAndDate.empty())

@@ -148,9 +148,30 @@ inline std::uint64_t DateSortKey(const TransactionRecord& record) {
     return std::uint64_t{record.date} << 32 | record.storedId;
 }
 
+// Whether the record is a transfer side that can have a partner: a transfer to another account.
+inline bool CanHavePartner(const TransactionRecord& r) {
+    return r.transferAccountObjectId != 0 && r.transferAccountObjectId != r.accountObjectId;
+}
+
+// What linking after a load needs of a transfer side, noted while the record is at hand.
+struct TransferSide {
+    explicit TransferSide(TransactionRecord& r)
+        : entry(&r),
+          objectId(r.objectId),
+          storedId(r.storedId),
+          partnerId(r.partnerId),
+          unlinked(r.partnerObjectId == 0) {}
+    TransactionRecord* entry;
+    CEOID objectId;
+    DWORD storedId;
+    DWORD partnerId;
+    bool unlinked;
+};
+
 // Records built apart from a list, as a load builds them on several threads at once, and then
 // handed to the list in order (TransactionList::Append). Each record's date sort key is taken
-// while the record is at hand, so that the list's first sort need not visit the records again.
+// while the record is at hand, and the transfer sides are noted, so that the list's first sort
+// and linking need not visit every record again.
 class TransactionRun {
 public:
     // As TransactionList::AddFilled.
@@ -161,14 +182,17 @@ public:
         // The keys serve only for entries that are not empty.
         keyed_ = keyed_ && entry.objectId != 0;
         dateKeys_.push_back(DateSortKey(entry));
+        if (CanHavePartner(entry)) sides_.emplace_back(*entries_.back());
         return true;
     }
+    size_t GetCount() const { return entries_.size(); }
 
 private:
     friend class TransactionList;
     TransactionBlocks blocks_;
     std::vector<TransactionRecord*> entries_;
     std::vector<std::uint64_t> dateKeys_;
+    std::vector<TransferSide> sides_;
     bool keyed_ = true;
 };
 
@@ -189,9 +213,11 @@ public:
     bool AddFilled(Fill&& fill) {
         if (!blocks_.AddFilled(entries_, std::forward<Fill>(fill))) return false;
         // The entries before it stay in order.
-        Changed(false);
+        Changed(false, true);
         return true;
     }
+    // Makes room for that many entries in all.
+    void Reserve(size_t count);
     // Appends the entries of `run`, in its order, and takes over their records; `run` is left
     // empty.
     void Append(TransactionRun&& run);
@@ -259,8 +285,16 @@ public:
     // record is null, not an entry of this list, no transfer or a transfer to its own account.
     const TransactionRecord* FindTransferPartner(const TransactionRecord* record, bool save);
     // Links every unlinked transfer side: by its partner stored id when it has one (nothing is
-    // written), else by FindTransferPartner with saving.
+    // written), else by FindTransferPartner with saving. Nothing to do after LinkLoadedPartners
+    // linked every side, until an entry is added or rewritten.
     void LinkTransferPartners();
+    // Links the transfer sides of a list that holds nothing but the runs appended since it was
+    // cleared, before it is sorted, when each side names its partner by a stored id that only
+    // that partner holds and is named back (the usual case after a load): then the order of
+    // linking makes no difference and nothing is written, and the sides and the keys the runs
+    // brought tell the pairs without a pass over the records. False, with nothing linked,
+    // otherwise; LinkTransferPartners then links them one by one.
+    bool LinkLoadedPartners();
 
     // Balances and totals of a period (start included, end excluded), in hours since 1900.
     // Resets and fills the totals of every stored account from the non-template entries. When
@@ -278,11 +312,6 @@ public:
     // converted by the factors of `accounts`.
     void ComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits, CategoryTable& categories,
                        AccountList& accounts, PayeeTable& payees) const;
-    // LinkTransferPartners, then ComputeTotals, with the same results. When every transfer
-    // side names its partner and is named back (the usual case after a load), the sides are
-    // linked on another thread while the totals are computed.
-    void LinkPartnersAndComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits,
-                                      CategoryTable& categories, AccountList& accounts, PayeeTable& payees);
     // The sum of the positive (negative) account amounts of the entries with that category
     // stored id dated from `first` to `last`, both included.
     double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const;
@@ -304,14 +333,11 @@ private:
     // The writable record of an entry this list handed out, or null for any other pointer.
     TransactionRecord* OwnEntry(const TransactionRecord* entry) const;
     // Notes a change of the entries or their order; with `keysChanged`, one that may have put
-    // entries out of order.
-    void Changed(bool keysChanged);
+    // entries out of order; with `entriesChanged`, one that added or rewrote entries rather
+    // than only moving or linking them.
+    void Changed(bool keysChanged, bool entriesChanged);
     // Links two transfer sides (object ids and stored ids); with `save`, rewrites both.
     void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save);
-    // The pairs LinkTransferPartners would link when each unlinked transfer side names its
-    // partner by a stored id that only that partner holds, and the partner names it back:
-    // then the order of linking makes no difference and nothing is written. False otherwise.
-    bool FindMutualPairs(std::vector<std::pair<TransactionRecord*, TransactionRecord*>>& pairs) const;
     // Calls `take` with every entry, in list order. The records lie in the order they were
     // read, not in list order: the next ones are fetched while this one is taken.
     template <class Take>
@@ -348,8 +374,12 @@ private:
     TransactionBlocks blocks_;
     std::vector<TransactionRecord*> entries_;
     // The date sort keys of the entries, one for each, while the list holds nothing but the
-    // runs appended since it was last cleared and none of them changed; else empty.
+    // runs appended since it was last cleared and none of them changed; else empty. Beside
+    // them, the transfer sides among those entries.
     std::vector<std::uint64_t> dateKeys_;
+    std::vector<TransferSide> keyedSides_;
+    // Set while every transfer side of the list is known to be linked.
+    bool sidesLinked_ = false;
     std::vector<TransactionRecord*> view_;
     // Counts every change of the entries or their order.
     unsigned long long changes_ = 0;

@@ -195,17 +195,26 @@ void FinanceDatabase::LoadTransactions(TransactionList& list, const std::functio
                 return entry.accountObjectId != 0;
             });
         });
+    size_t count = 0;
+    for (const TransactionRun& run : runs) count += run.GetCount();
+    list.Reserve(count);
     for (TransactionRun& run : runs) list.Append(std::move(run));
-    if (!meanwhile) {
+    // The transfer sides are linked from what the runs brought, before the sort sets it aside.
+    auto linkAndSort = [&list] {
+        list.LinkLoadedPartners();
         list.Sort();
+    };
+    if (!meanwhile) {
+        linkAndSort();
         return;
     }
-    // The sort needs nothing but the list: the caller's other work goes on beside it.
+    // Linking and sorting need nothing but the list: the caller's other work goes on beside
+    // them.
     std::jthread sorting;
     try {
-        sorting = std::jthread([&list] { list.Sort(); });
+        sorting = std::jthread(linkAndSort);
     } catch (const std::system_error&) {
-        list.Sort();
+        linkAndSort();
     }
     meanwhile();
 }

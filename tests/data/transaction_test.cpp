@@ -455,7 +455,7 @@ TEST_F(TransactionTest, UnlinkedSidesAreMatchedByAccountsDateAndAmount) {
     }
 }
 
-TEST_F(TransactionTest, LinkingBesideTheTotalsLinksAsLinkingBeforeThemDoes) {
+TEST_F(TransactionTest, LinkingALoadedListLinksAsLinkingSideBySideDoes) {
     AccountRecord a = AddAccount(L"A");
     AccountRecord b = AddAccount(L"B");
     // Transfer sides by stored id and the stored id each names; object id 0 for an emptied one.
@@ -467,16 +467,20 @@ TEST_F(TransactionTest, LinkingBesideTheTotalsLinksAsLinkingBeforeThemDoes) {
     struct Case {
         const char* name;
         std::vector<Side> sides;
+        bool linkedAtLoad;
     } cases[] = {
-        {"pairs naming each other", {{1, 2}, {2, 1}, {3, 4}, {4, 3}}},
-        {"no transfer", {}},
-        {"one naming a side that names another", {{1, 2}, {2, 3}, {3, 2}}},
-        {"a stored id held twice", {{1, 2}, {2, 1}, {2, 1}}},
-        {"an emptied side", {{1, 2}, {2, 1, true}}},
-        {"a side naming itself", {{1, 1}, {2, 3}, {3, 2}}},
+        {"pairs naming each other", {{1, 2}, {2, 1}, {3, 4}, {4, 3}}, true},
+        {"no transfer", {}, true},
+        {"one naming a side that names another", {{1, 2}, {2, 3}, {3, 2}}, false},
+        {"a stored id held twice", {{1, 2}, {2, 1}, {2, 1}}, false},
+        {"a stored id held by a side and a plain entry", {{1, 99}, {99, 1}}, false},
+        {"an emptied side", {{1, 2}, {2, 1, true}}, false},
+        {"a side naming itself", {{1, 1}, {2, 3}, {3, 2}}, false},
+        {"a side naming nobody", {{1, 0}, {2, 3}, {3, 2}}, false},
     };
-    auto fill = [&](TransactionList& list, const Case& c) {
-        list.Clear();
+    // The entries of a case: the sides, then a plain entry with stored id 99.
+    auto entries = [&](const Case& c) {
+        std::vector<TransactionRecord> out;
         DWORD n = 0;
         for (const Side& side : c.sides) {
             TransactionRecord t = Transfer(n % 2 ? b : a, n % 2 ? a : b, n % 2 ? 10.0 : -10.0, Hours(2026, 3, 1));
@@ -485,35 +489,51 @@ TEST_F(TransactionTest, LinkingBesideTheTotalsLinksAsLinkingBeforeThemDoes) {
             t.objectId = side.empty ? 0 : 5000 + ++n;
             t.storedId = side.storedId;
             t.partnerId = side.partnerId;
-            list.Add(t, false);
+            out.push_back(t);
         }
         TransactionRecord plain = Transaction(a, -3.5, Hours(2026, 3, 2));
         plain.accountObjectId = a.objectId;
         plain.objectId = 4000;
         plain.storedId = 99;
-        list.Add(plain, false);
+        out.push_back(plain);
+        return out;
     };
-    // Every entry's partner and every account's total.
-    auto state = [](const TransactionList& list) {
-        std::vector<double> state;
-        for (int i = 0; i < list.GetCount(); ++i) state.push_back(list.GetAt(i)->partnerObjectId);
-        for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i)
-            state.push_back(g_DataManager.accounts.GetAtStorage(i, false)->sumAll);
-        return state;
+    auto partners = [](const TransactionList& list) {
+        std::vector<CEOID> out;
+        for (int i = 0; i < list.GetCount(); ++i) out.push_back(list.GetAt(i)->partnerObjectId);
+        return out;
     };
-    const DWORD start = Hours(2026, 1, 1), end = Hours(2027, 1, 1);
-    DataManager& m = g_DataManager;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TransactionList before, beside;
-        fill(before, c);
-        before.LinkTransferPartners();
-        before.ComputeTotals(start, end, m.allSplits, m.categories, m.accounts, m.payees);
-        std::vector<double> expected = state(before);
-        fill(beside, c);
-        beside.LinkPartnersAndComputeTotals(start, end, m.allSplits, m.categories, m.accounts, m.payees);
-        EXPECT_EQ(state(beside), expected);
+        TransactionList sideBySide, loaded;
+        for (const TransactionRecord& t : entries(c)) sideBySide.Add(t, false);
+        sideBySide.LinkTransferPartners();
+        TransactionRun run;
+        for (const TransactionRecord& t : entries(c))
+            run.AddFilled([&](TransactionRecord& entry) {
+                CopyTransactionRecord(entry, t);
+                return true;
+            });
+        loaded.Append(std::move(run));
+        EXPECT_EQ(loaded.LinkLoadedPartners(), c.linkedAtLoad);
+        loaded.LinkTransferPartners();
+        EXPECT_EQ(partners(loaded), partners(sideBySide));
     }
+
+    // Once a loaded list is linked, sides added later are still linked one by one.
+    TransactionList list;
+    TransactionRun run;
+    run.AddFilled([&](TransactionRecord& entry) {
+        CopyTransactionRecord(entry, entries(cases[1]).front());
+        return true;
+    });
+    list.Append(std::move(run));
+    ASSERT_TRUE(list.LinkLoadedPartners());
+    std::vector<TransactionRecord> added = entries(cases[0]);
+    added.pop_back();
+    for (const TransactionRecord& t : added) list.Add(t, false);
+    list.LinkTransferPartners();
+    EXPECT_EQ(partners(list), (std::vector<CEOID>{0, 5002, 5001, 5004, 5003}));
 }
 
 TEST_F(TransactionTest, FindingAPartnerLinksTheFirstSideThatFitsAndStoresTheLink) {
