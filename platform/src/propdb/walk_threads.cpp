@@ -38,6 +38,10 @@ struct Run {
         std::size_t at, size;
     };
     std::vector<Placed> records;
+    void Clear() {
+        bytes.clear();
+        records.clear();
+    }
 };
 
 // The runs read and not yet taken, and spare ones to read into, shared by the walk's threads.
@@ -48,13 +52,23 @@ public:
     explicit RunQueue(std::size_t runs) : runs_(runs) {}
 
     // A run to fill: a new one while fewer than the most are made, else the next one given back.
-    std::unique_ptr<Run> Spare() {
+    // While every run is out and some wait to be laid out, the reading thread takes the next of
+    // those instead of waiting (`read` is then set): it lays that run out itself and fills it
+    // after.
+    std::unique_ptr<Run> Spare(bool& read) {
         std::unique_lock lock(mutex_);
+        read = false;
         if (spare_.empty() && made_ < runs_) {
             ++made_;
             return std::make_unique<Run>();
         }
-        given_.wait(lock, [&] { return !spare_.empty(); });
+        given_.wait(lock, [&] { return !spare_.empty() || !ready_.empty(); });
+        if (spare_.empty()) {
+            read = true;
+            std::unique_ptr<Run> run = std::move(ready_.front());
+            ready_.pop_front();
+            return run;
+        }
         std::unique_ptr<Run> run = std::move(spare_.back());
         spare_.pop_back();
         return run;
@@ -84,8 +98,7 @@ public:
         return run;
     }
     void GiveBack(std::unique_ptr<Run> run) {
-        run->bytes.clear();
-        run->records.clear();
+        run->Clear();
         {
             std::lock_guard lock(mutex_);
             spare_.push_back(std::move(run));
@@ -158,7 +171,12 @@ BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPRO
     if (sqlite3_get_autocommit(connection)) smallCache.emplace(connection, kWalkCachePages);
     const DWORD error = volume.Store().WalkRecords(db, [&](CEOID oid, std::string_view data) {
         if (!run) {
-            run = queue.Spare();
+            bool read = false;
+            run = queue.Spare(read);
+            if (read) {
+                LayOut(*run, queue, view, 0, proc, context);
+                run->Clear();
+            }
             run->index = next++;
         }
         run->records.push_back({oid, run->bytes.size(), data.size()});

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <chrono>
 
 using namespace propdb_test;
 
@@ -105,6 +107,38 @@ TEST_F(WalkThreadsTest, HandsOutEveryRecordOnceInRunsInTheOrderOfAddition) {
         }
         EXPECT_LT(*threadsSeen.rbegin(), std::max(threads, 1u));
     }
+}
+
+TEST_F(WalkThreadsTest, TheReadingThreadLaysOutRunsWhileTheOthersAreBehind) {
+    // The other thread is slow: every run the walk keeps is soon read and waiting, and the
+    // reading thread lays the waiting ones out itself instead of waiting. The last few runs
+    // are laid out by every thread once the reading ends; an earlier one on the reading
+    // thread shows it took a run while it was still reading.
+    {
+        platform::BulkWrite bulk(volume);
+        for (DWORD i = 0; i < 4 * kRecords; ++i) oids.push_back(Write(h, {Ui4(1, 0)}));
+        ASSERT_TRUE(bulk.Commit());
+    }
+    auto slowCollect = [](DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count, void* context) {
+        auto& seen = *static_cast<Seen*>(context);
+        bool first = false;
+        {
+            std::lock_guard guard(seen.lock);
+            first = seen.runs.find(run) == seen.runs.end();
+        }
+        if (thread != 0 && first) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Collect(thread, run, oid, props, count, context);
+    };
+    Seen seen;
+    ASSERT_TRUE(CeWalkDatabaseOnThreads(h, 2, slowCollect, &seen)) << GetLastError();
+    std::vector<CEOID> walked;
+    for (const Seen::Record& record : seen.All()) walked.push_back(record.oid);
+    EXPECT_EQ(walked, oids);
+    // Two threads keep at most four runs.
+    const DWORD lastWhileReading = static_cast<DWORD>(seen.runs.size()) - 5;
+    bool tookOne = false;
+    for (const auto& [index, run] : seen.runs) tookOne = tookOne || (index <= lastWhileReading && run.threads.count(0));
+    EXPECT_TRUE(tookOne);
 }
 
 TEST_F(WalkThreadsTest, EndsWhenTheCallbackSaysSo) {
