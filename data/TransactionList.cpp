@@ -130,19 +130,26 @@ void CopyConstructTransactionRecord(TransactionRecord* target, const Transaction
 TransactionRecord* TransactionBlocks::Own(const TransactionRecord* entry) const {
     std::less<const TransactionRecord*> before;
     for (const auto& block : blocks_) {
-        const TransactionRecord* first = block.get();
-        if (!before(entry, first) && before(entry, first + kGrowStep))
-            return block.get() + (entry - first);
+        const TransactionRecord* first = block->records;
+        if (!before(entry, first) && before(entry, first + block->made))
+            return block->records + (entry - first);
     }
     return nullptr;
 }
 
 TransactionRecord* TransactionBlocks::NewRecord() {
     if (usedInLastBlock_ == kGrowStep) {
-        blocks_.push_back(std::make_unique<TransactionRecord[]>(kGrowStep));
+        blocks_.push_back(std::make_unique<Block>());
         usedInLastBlock_ = 0;
     }
-    return &blocks_.back()[usedInLastBlock_++];
+    Block& block = *blocks_.back();
+    TransactionRecord* record = block.records + usedInLastBlock_++;
+    // A slot handed out before and given back is made and reset already.
+    if (usedInLastBlock_ > block.made) {
+        new (record) TransactionRecord();
+        block.made = usedInLastBlock_;
+    }
+    return record;
 }
 
 void TransactionBlocks::Take(TransactionBlocks&& other) {

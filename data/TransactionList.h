@@ -139,7 +139,20 @@ public:
 private:
     TransactionRecord* NewRecord();
     static constexpr size_t kGrowStep = 160;
-    std::vector<std::unique_ptr<TransactionRecord[]>> blocks_;
+    // Room for kGrowStep records, of which the first `made` are constructed: a slot is made
+    // when it is first handed out, so that room a block never uses costs no memory.
+    struct Block {
+        Block() : records(std::allocator<TransactionRecord>().allocate(kGrowStep)) {}
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block() {
+            std::destroy_n(records, made);
+            std::allocator<TransactionRecord>().deallocate(records, kGrowStep);
+        }
+        TransactionRecord* records;
+        size_t made = 0;
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
     size_t usedInLastBlock_ = kGrowStep;
 };
 
