@@ -195,26 +195,26 @@ void FinanceDatabase::LoadTransactions(TransactionList& list, const std::functio
                 return entry.accountObjectId != 0;
             });
         });
-    size_t count = 0;
-    for (const TransactionRun& run : runs) count += run.GetCount();
-    list.Reserve(count);
-    for (TransactionRun& run : runs) list.Append(std::move(run));
-    // The transfer sides are linked from what the runs brought, before the sort sets it aside.
-    auto linkAndSort = [&list] {
+    // The runs join the list, and the transfer sides are linked from what the runs brought
+    // before the sort sets it aside.
+    auto build = [&list, &runs] {
+        size_t count = 0;
+        for (const TransactionRun& run : runs) count += run.GetCount();
+        list.Reserve(count);
+        for (TransactionRun& run : runs) list.Append(std::move(run));
         list.LinkLoadedPartners();
         list.Sort();
     };
     if (!meanwhile) {
-        linkAndSort();
+        build();
         return;
     }
-    // Linking and sorting need nothing but the list: the caller's other work goes on beside
-    // them.
-    std::jthread sorting;
+    // Building the list needs nothing but the runs: the caller's other work goes on beside it.
+    std::jthread building;
     try {
-        sorting = std::jthread(linkAndSort);
+        building = std::jthread(build);
     } catch (const std::system_error&) {
-        linkAndSort();
+        build();
     }
     meanwhile();
 }
