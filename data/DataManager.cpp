@@ -22,7 +22,7 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadBudgetRows(budgetRows);
         LoadBalanceAlerts(balanceAlerts);
         balanceAlerts.Sort();
-        // The split rows are read while the list sorts.
+        // The split rows are read while the list is built and sorted.
         LoadTransactions(transactions, [this] { LoadSplits(allSplits); });
         LoadRecurrences(recurrences);
         LoadCurrencies(currencies, seedDefaults);
