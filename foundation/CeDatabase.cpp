@@ -160,7 +160,8 @@ bool CeDatabase::ReadRecordInto(CeRecord& record, BYTE* buffer, DWORD bufferSize
     return got != 0;
 }
 
-bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit,
+                            BOOL (*walk)(HANDLE, CEDB_WALKPROC, void*)) {
     struct Context {
         CeRecord& record;
         const std::function<bool(CeRecord&)>& visit;
@@ -173,7 +174,7 @@ bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function
         return goOn ? TRUE : FALSE;
     };
     record.ViewProperties(0, nullptr, 0);
-    return CeWalkDatabase(handle, each, &context) != FALSE;
+    return walk(handle, each, &context) != FALSE;
 }
 
 bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
@@ -187,6 +188,15 @@ bool CeDatabase::WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord
     bool walked = WalkHandle(asAdded, record, visit);
     CloseHandle(asAdded);
     return walked;
+}
+
+HANDLE CeDatabase::OpenApart() {
+    HANDLE apart = CeOpenDatabaseApart(handle_);
+    return apart == INVALID_HANDLE_VALUE ? nullptr : apart;
+}
+
+bool CeDatabase::WalkApart(HANDLE apart, CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
+    return WalkHandle(apart, record, visit, CeWalkDatabaseApart);
 }
 
 bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,

@@ -91,6 +91,13 @@ public:
     // Walk in the order the records were added, whatever order the database is open on: the
     // order the file keeps them in, so the cheapest walk for a caller that sorts for itself.
     bool WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord&)>& visit);
+    // Opens the database for a walk apart from this handle and its volume (WalkApart), which
+    // may run on another thread while they serve the calling one; CloseHandle closes it. Null
+    // when the volume has none to give: inside a bulk write, or for a volume without a file.
+    HANDLE OpenApart();
+    // Walks a database opened apart in the order the records were added, as WalkAsAdded does,
+    // seeing what was committed to the file when the walk began. False as Walk.
+    static bool WalkApart(HANDLE apart, CeRecord& record, const std::function<bool(CeRecord&)>& visit);
     // WalkAsAdded with the records laid out on up to `threads` threads at once: `visit` gets
     // the thread's number (0 to threads - 1), the record's run (runs of consecutive records,
     // numbered in the walk's order, each walked on one thread) and the record, shown in a record
@@ -109,7 +116,9 @@ public:
 
 private:
     void SetName(const wchar_t* name);
-    static bool WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit);
+    // Walks through `walk` (CeWalkDatabase or CeWalkDatabaseApart) with the record shown.
+    static bool WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit,
+                           BOOL (*walk)(HANDLE, CEDB_WALKPROC, void*) = CeWalkDatabase);
 
     HANDLE handle_;
     CEOID oid_;

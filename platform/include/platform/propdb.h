@@ -285,6 +285,21 @@ using CEDB_WALKPROC = BOOL (*)(CEOID oid, const CEPROPVAL* props, WORD count, vo
 // when a damaged record was met: it is passed over (as a read of it fails) and the walk goes on.
 BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context);
 
+// Opens the handle's database for walks apart from the volume's own connection: through a
+// read-only connection of its own to the volume's file, so that CeWalkDatabaseApart may run on
+// one thread while the volume serves calls on another. CloseHandle closes it. Fails with
+// INVALID_HANDLE_VALUE and ERROR_INVALID_HANDLE as CeWalkDatabase does; ERROR_BUSY inside a
+// bulk write, whose records only the volume's own connection sees; ERROR_NOT_SUPPORTED for a
+// volume without a file; ERROR_CANTOPEN when the file cannot be opened a second time.
+HANDLE CeOpenDatabaseApart(HANDLE hDatabase);
+
+// Walks every record of a database opened apart (CeOpenDatabaseApart) in the order they were
+// added, as CeWalkDatabaseOnThreads reads them, on the calling thread and without the volume:
+// the walk sees what was committed to the file when it began. One walk of a handle at a time.
+// Returns and fails as CeWalkDatabase does; a database deleted since it was opened has no
+// records.
+BOOL CeWalkDatabaseApart(HANDLE hApart, CEDB_WALKPROC proc, void* context);
+
 // Called by CeWalkDatabaseOnThreads for each record, on one of the walk's threads: `thread`
 // (0 to the thread count - 1) says which one. The walk hands out runs of consecutive records,
 // numbered from 0 in the walk's order, one run to one thread: `run` is the record's run, and

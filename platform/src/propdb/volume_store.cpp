@@ -451,8 +451,13 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
 }
 
 DWORD VolumeStore::WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit) {
+    return WalkRecordsOn(db_, db, visit);
+}
+
+DWORD VolumeStore::WalkRecordsOn(sqlite3* connection, CEOID db,
+                                 const std::function<bool(CEOID, std::string_view)>& visit) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, kSql[kLoadRecords], -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(connection, kSql[kLoadRecords], -1, &st, nullptr);
     if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
     sqlite3_bind_int64(st, 1, db);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

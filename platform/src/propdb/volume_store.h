@@ -87,6 +87,9 @@ public:
     // SQLite's row (the bytes are valid during the call only), until `visit` returns false. A
     // statement of its own per walk, so that `visit` may use the store meanwhile.
     DWORD WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit);
+    // The same through another connection to the volume's file.
+    static DWORD WalkRecordsOn(sqlite3* connection, CEOID db,
+                               const std::function<bool(CEOID, std::string_view)>& visit);
 
     // Adds a record; ERROR_INVALID_HANDLE when the database is gone.
     DWORD AddRecord(CEOID db, const std::string& data, CEOID& oid);

@@ -1,4 +1,5 @@
-// Walking a database's records in one pass.
+// Walking a database's records in one pass, through the volume or apart from it.
+#include "core/handles.h"
 #include "propdb/database_handle.h"
 #include "propdb/last_error.h"
 #include "propdb/properties.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,7 +66,58 @@ DWORD WalkSorted(VolumeStore& store, CEOID db, const SORTORDERSPEC& order, WalkV
     return 0;
 }
 
+// A database opened for walks through a read-only connection of its own.
+class DatabaseApart : public core::KernelObject {
+public:
+    DatabaseApart(sqlite3* connection, CEOID db) : connection_(connection), db_(db) {}
+    ~DatabaseApart() override { sqlite3_close_v2(connection_); }
+    DatabaseApart(const DatabaseApart&) = delete;
+    DatabaseApart& operator=(const DatabaseApart&) = delete;
+
+    // Walks the database's records in the order they were added, one walk at a time.
+    DWORD Walk(WalkVisit& visit) {
+        std::lock_guard guard(lock_);
+        return VolumeStore::WalkRecordsOn(connection_, db_, std::ref(visit));
+    }
+
+private:
+    sqlite3* connection_;
+    CEOID db_;
+    std::mutex lock_;
+};
+
 }  // namespace
+
+HANDLE CeOpenDatabaseApart(HANDLE hDatabase) {
+    HandleAccess handle(hDatabase);
+    if (!handle) return INVALID_HANDLE_VALUE;
+    Volume& volume = handle.GetVolume();
+    volume.Refresh();
+    const CEOID db = handle->Database();
+    DatabaseInfo info;
+    if (DWORD error = volume.Store().GetDatabase(db, info))
+        return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_HANDLE : error, INVALID_HANDLE_VALUE);
+    sqlite3* own = volume.Store().Connection();
+    if (!sqlite3_get_autocommit(own)) return Fail(ERROR_BUSY, INVALID_HANDLE_VALUE);
+    const char* file = sqlite3_db_filename(own, "main");
+    if (!file || !*file) return Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
+    sqlite3* apart = nullptr;
+    if (sqlite3_open_v2(file, &apart, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(apart);
+        return Fail(ERROR_CANTOPEN, INVALID_HANDLE_VALUE);
+    }
+    sqlite3_busy_timeout(apart, 10000);
+    return core::AddHandle(std::make_unique<DatabaseApart>(apart, db));
+}
+
+BOOL CeWalkDatabaseApart(HANDLE hApart, CEDB_WALKPROC proc, void* context) {
+    if (!proc) return Done(ERROR_INVALID_PARAMETER);
+    auto* apart = core::FindHandleAs<DatabaseApart>(hApart);
+    if (!apart) return FALSE;
+    WalkVisit visit(proc, context);
+    DWORD error = apart->Walk(visit);
+    return Done(visit.Error() ? visit.Error() : error);
+}
 
 BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context) {
     if (!proc) return Done(ERROR_INVALID_PARAMETER);

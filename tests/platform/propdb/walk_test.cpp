@@ -2,9 +2,12 @@
 
 #include "propdb/volumes.h"
 
+#include <platform/bulk_write.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 using namespace propdb_test;
 
@@ -192,6 +195,76 @@ TEST_F(WalkTest, Errors) {
         EXPECT_FALSE(CeWalkDatabase(h, Collect, &seen));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_CORRUPT));
         EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[1], oids[3]}));
+    }
+}
+
+TEST_F(WalkTest, AWalkApartSeesWhatIsCommittedInTheOrderOfAdditionBesideTheVolumesOwnWalks) {
+    Db sorted = Open(L"Walked", Id(1, CEVT_UI4));
+    HANDLE apart = CeOpenDatabaseApart(sorted);
+    ASSERT_NE(apart, INVALID_HANDLE_VALUE) << GetLastError();
+    // A record written after the opening is seen: the walk sees what is committed when it begins.
+    oids.push_back(Write(h, {Ui4(1, 5), Text(2, L"record 5")}));
+    // The volume's own walks go on, on another thread, while the walk apart runs.
+    Seen seen, besides;
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i) {
+            besides = Seen();
+            EXPECT_TRUE(CeWalkDatabase(sorted, Collect, &besides));
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        seen = Seen();
+        EXPECT_TRUE(CeWalkDatabaseApart(apart, Collect, &seen)) << GetLastError();
+    }
+    other.join();
+    EXPECT_EQ(seen.oids, oids);
+    EXPECT_EQ(seen.values, (std::vector<DWORD>{30, 10, 20, 40, 5}));
+    EXPECT_EQ(seen.texts.back(), L"record 5");
+    EXPECT_EQ(besides.values, (std::vector<DWORD>{5, 10, 20, 30, 40}));
+
+    // The callback ends the walk; a damaged record is passed over and reported at the end.
+    seen = Seen();
+    seen.then = [&](CEOID) { return seen.oids.size() < 2 ? TRUE : FALSE; };
+    EXPECT_TRUE(CeWalkDatabaseApart(apart, Collect, &seen));
+    EXPECT_EQ(seen.oids.size(), 2u);
+    sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
+    std::string sql = "UPDATE pdb_objects SET data = x'0300' WHERE oid = " + std::to_string(oids[1]);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    seen = Seen();
+    EXPECT_FALSE(CeWalkDatabaseApart(apart, Collect, &seen));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_CORRUPT));
+    EXPECT_EQ(seen.oids, (std::vector<CEOID>{oids[0], oids[2], oids[3], oids[4]}));
+
+    // A database deleted since has no records.
+    h = Db();
+    sorted = Db();
+    CEOID walked = 0;
+    Db(CeOpenDatabaseEx(&volume, &walked, L"Walked", 0, 0, nullptr));
+    ASSERT_TRUE(CeDeleteDatabaseEx(&volume, walked)) << GetLastError();
+    seen = Seen();
+    EXPECT_TRUE(CeWalkDatabaseApart(apart, Collect, &seen));
+    EXPECT_TRUE(seen.oids.empty());
+    EXPECT_TRUE(CloseHandle(apart));
+}
+
+TEST_F(WalkTest, AWalkApartIsRefusedWhereOnlyTheVolumesConnectionSeesTheRecords) {
+    Seen seen;
+    EXPECT_EQ(CeOpenDatabaseApart(INVALID_HANDLE_VALUE), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(CeWalkDatabaseApart(h, Collect, &seen)) << "a database handle is no handle opened apart";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    HANDLE apart = CeOpenDatabaseApart(h);
+    ASSERT_NE(apart, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CeWalkDatabaseApart(apart, nullptr, &seen));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(CloseHandle(apart));
+    {
+        // Inside a bulk write the records written so far are the volume's connection's alone.
+        platform::BulkWrite bulk(volume);
+        Write(h, {Ui4(1, 50)});
+        EXPECT_EQ(CeOpenDatabaseApart(h), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUSY));
+        ASSERT_TRUE(bulk.Commit());
     }
 }
 
