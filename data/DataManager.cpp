@@ -1,4 +1,5 @@
 #include <data/DataManager.h>
+#include <data/WorkBeside.h>
 
 #include <context/DisplayState.h>
 
@@ -22,8 +23,18 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadBudgetRows(budgetRows);
         LoadBalanceAlerts(balanceAlerts);
         balanceAlerts.Sort();
-        // The split rows are read while the list is built and sorted.
-        LoadTransactions(transactions, [this] { LoadSplits(allSplits); });
+        // The split rows are read beside the transactions, through a connection of their own;
+        // where the volume gives none, while the list is built and sorted.
+        if (HANDLE apart = DatabaseOf(kSplitDatabase).OpenApart()) {
+            auto splits = [this, apart] { LoadSplitsApart(allSplits, apart); };
+            {
+                std::jthread reading = StartBeside(splits);
+                LoadTransactions(transactions);
+            }
+            CloseHandle(apart);
+        } else {
+            LoadTransactions(transactions, [this] { LoadSplits(allSplits); });
+        }
         LoadRecurrences(recurrences);
         LoadCurrencies(currencies, seedDefaults);
         LoadExchangeRates(exchangeRates);

@@ -65,6 +65,18 @@ void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Sort();
 }
 
+void FinanceDatabase::LoadSplitsApart(SplitTable& table, HANDLE apart) {
+    table.Clear();
+    CeRecord read;
+    CeDatabase::WalkApart(apart, read, [&table](CeRecord& record) {
+        SplitRecord row;
+        GetSplitProperties(row, record);
+        table.Add(row, false);
+        return true;
+    });
+    table.Sort();
+}
+
 bool FinanceDatabase::LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table) {
     table.Clear();
     bool lastRead = false;

@@ -4,6 +4,7 @@
 #include <data/DataManager.h>
 #include <data/RecordFields.h>
 #include <data/SharedTexts.h>
+#include <data/WorkBeside.h>
 
 #include <context/DisplayState.h>
 
@@ -210,12 +211,7 @@ void FinanceDatabase::LoadTransactions(TransactionList& list, const std::functio
         return;
     }
     // Building the list needs nothing but the runs: the caller's other work goes on beside it.
-    std::jthread building;
-    try {
-        building = std::jthread(build);
-    } catch (const std::system_error&) {
-        build();
-    }
+    std::jthread building = StartBeside(build);
     meanwhile();
 }
 
