@@ -1,6 +1,7 @@
 // Split rows: the table's order and rules, and storing a transaction's rows.
 #include "data/data_test.h"
 
+#include <data/BulkWriteScope.h>
 #include <data/EntrySplits.h>
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(SplitTest, SavingStoresTheRowsAndTheSplitCount) {
     EXPECT_EQ(StoredCount(kSplitDatabase), 1) << "the other transaction's row stays";
     none.SetTransactionId(99999);
     EXPECT_FALSE(g_DataManager.ReplaceSplits(none, true));
+}
+
+TEST_F(SplitTest, AReloadReadsTheStoredRowsAlsoInsideARunOfWrites) {
+    // A reload reads the rows through a connection of their own, which sees what is committed;
+    // inside a run of writes only the volume's own connection sees the run's rows.
+    AccountRecord account = AddAccount(L"Checking");
+    TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 2, 1)));
+    SplitTable read;
+    {
+        BulkWriteScope run(g_DataManager);
+        SplitTable rows;
+        rows.Add(Row(0, 1, 1, -60), false);
+        rows.Add(Row(0, 2, 2, -40), false);
+        rows.SetTransactionId(split.storedId);
+        ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+        g_DataManager.Reload(true, false);
+        g_DataManager.allSplits.CollectForTransaction(split.storedId, read);
+        EXPECT_EQ(read.GetCount(), 2) << "inside the run";
+    }
+    g_DataManager.Reload(true, false);
+    g_DataManager.allSplits.CollectForTransaction(split.storedId, read);
+    ASSERT_EQ(read.GetCount(), 2) << "after it";
+    EXPECT_EQ(read.GetAt(0)->amount, -60.0);
 }
 
 TEST_F(SplitTest, DeletingASplitTransactionDeletesItsRows) {
