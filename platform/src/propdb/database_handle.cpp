@@ -95,6 +95,13 @@ HandleAccess::HandleAccess(HANDLE handle) {
     handle_ = found;
 }
 
+DWORD HandleAccess::Stored() const {
+    volume_->Refresh();
+    DatabaseInfo info;
+    DWORD error = volume_->Store().GetDatabase(handle_->Database(), info);
+    return error == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_HANDLE : error;
+}
+
 TableCache* HandleAccess::Table() const {
     DWORD error = 0;
     TableCache* table = volume_->Table(handle_->Database(), error);

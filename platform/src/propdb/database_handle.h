@@ -79,6 +79,9 @@ public:
 
     // The handle's database, loaded when needed; null with the last error set.
     TableCache* Table() const;
+    // Refreshes the volume and looks the handle's database up in the file: 0 while it is
+    // stored, ERROR_INVALID_HANDLE once it was deleted, else the error of reading the file.
+    DWORD Stored() const;
 
 private:
     DatabaseHandle* handle_ = nullptr;

@@ -91,13 +91,8 @@ private:
 HANDLE CeOpenDatabaseApart(HANDLE hDatabase) {
     HandleAccess handle(hDatabase);
     if (!handle) return INVALID_HANDLE_VALUE;
-    Volume& volume = handle.GetVolume();
-    volume.Refresh();
-    const CEOID db = handle->Database();
-    DatabaseInfo info;
-    if (DWORD error = volume.Store().GetDatabase(db, info))
-        return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_HANDLE : error, INVALID_HANDLE_VALUE);
-    sqlite3* own = volume.Store().Connection();
+    if (DWORD error = handle.Stored()) return Fail(error, INVALID_HANDLE_VALUE);
+    sqlite3* own = handle.GetVolume().Store().Connection();
     if (!sqlite3_get_autocommit(own)) return Fail(ERROR_BUSY, INVALID_HANDLE_VALUE);
     const char* file = sqlite3_db_filename(own, "main");
     if (!file || !*file) return Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
@@ -107,7 +102,7 @@ HANDLE CeOpenDatabaseApart(HANDLE hDatabase) {
         return Fail(ERROR_CANTOPEN, INVALID_HANDLE_VALUE);
     }
     sqlite3_busy_timeout(apart, 10000);
-    return core::AddHandle(std::make_unique<DatabaseApart>(apart, db));
+    return core::AddHandle(std::make_unique<DatabaseApart>(apart, handle->Database()));
 }
 
 BOOL CeWalkDatabaseApart(HANDLE hApart, CEDB_WALKPROC proc, void* context) {

@@ -148,12 +148,9 @@ BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPRO
     if (!proc) return Done(ERROR_INVALID_PARAMETER);
     HandleAccess handle(hDatabase);
     if (!handle) return FALSE;
+    if (DWORD error = handle.Stored()) return Done(error);
     Volume& volume = handle.GetVolume();
-    volume.Refresh();
     const CEOID db = handle->Database();
-    DatabaseInfo info;
-    if (DWORD error = volume.Store().GetDatabase(db, info))
-        return Done(error == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_HANDLE : error);
 
     DWORD helpers = std::min<DWORD>(threads, std::max(1u, std::thread::hardware_concurrency()));
     if (helpers > 0) --helpers;
