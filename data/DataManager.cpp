@@ -26,12 +26,16 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         // The split rows are read beside the transactions, through a connection of their own;
         // where the volume gives none, while the list is built and sorted.
         if (HANDLE apart = DatabaseOf(kSplitDatabase).OpenApart()) {
-            auto splits = [this, apart] { LoadSplitsApart(allSplits, apart); };
+            bool read = false;
+            auto splits = [this, apart, &read] { read = LoadSplitsApart(allSplits, apart); };
             {
                 std::jthread reading = StartBeside(splits);
                 LoadTransactions(transactions);
             }
             CloseHandle(apart);
+            // A walk apart that failed is done again through the volume, as a walk without a
+            // connection of its own would have been.
+            if (!read) LoadSplits(allSplits);
         } else {
             LoadTransactions(transactions, [this] { LoadSplits(allSplits); });
         }

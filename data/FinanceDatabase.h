@@ -228,8 +228,9 @@ public:
     // Rereads the table from the live database and sorts it.
     void LoadSplits(SplitTable& table);
     // The same through the split database opened apart (CeDatabase::OpenApart), on the calling
-    // thread, while the volume may serve another.
-    static void LoadSplitsApart(SplitTable& table, HANDLE apart);
+    // thread, while the volume may serve another; false when the walk failed or met a damaged
+    // record.
+    static bool LoadSplitsApart(SplitTable& table, HANDLE apart);
     // Fills the table with the split records of that transaction (a repeated category left
     // out); true when a record was read.
     bool LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table);

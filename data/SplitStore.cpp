@@ -65,16 +65,17 @@ void FinanceDatabase::LoadSplits(SplitTable& table) {
     table.Sort();
 }
 
-void FinanceDatabase::LoadSplitsApart(SplitTable& table, HANDLE apart) {
+bool FinanceDatabase::LoadSplitsApart(SplitTable& table, HANDLE apart) {
     table.Clear();
     CeRecord read;
-    CeDatabase::WalkApart(apart, read, [&table](CeRecord& record) {
+    const bool walked = CeDatabase::WalkApart(apart, read, [&table](CeRecord& record) {
         SplitRecord row;
         GetSplitProperties(row, record);
         table.Add(row, false);
         return true;
     });
     table.Sort();
+    return walked;
 }
 
 bool FinanceDatabase::LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table) {
