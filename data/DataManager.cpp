@@ -1,4 +1,5 @@
 #include <data/DataManager.h>
+
 #include <data/WorkBeside.h>
 
 #include <context/DisplayState.h>
