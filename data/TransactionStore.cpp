@@ -8,7 +8,6 @@
 
 #include <context/DisplayState.h>
 
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
