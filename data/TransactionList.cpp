@@ -176,15 +176,17 @@ void TransactionList::Clear() {
     entries_.clear();
     view_.clear();
     blocks_.Clear();
-    Changed(true, true);
+    Changed(Change::kRewritten);
 }
 
-void TransactionList::Changed(bool keysChanged, bool entriesChanged) {
+void TransactionList::Changed(Change change) {
     ++changes_;
-    if (keysChanged) sortedCount_ = 0;
-    if (entriesChanged) sidesLinked_ = false;
+    if (change == Change::kLinks) return;
     dateKeys_.clear();
     keyedSides_.clear();
+    if (change == Change::kOrder) return;
+    sidesLinked_ = false;
+    if (change == Change::kRewritten) sortedCount_ = 0;
 }
 
 TransactionRecord* TransactionList::OwnEntry(const TransactionRecord* entry) const { return blocks_.Own(entry); }
@@ -201,8 +203,7 @@ void TransactionList::Append(TransactionRun&& run) {
     blocks_.Take(std::move(run.blocks_));
     entries_.insert(entries_.end(), run.entries_.begin(), run.entries_.end());
     run.entries_.clear();
-    // The entries before them stay in order.
-    Changed(false, true);
+    Changed(Change::kAdded);
     if (keyed) {
         keys.insert(keys.end(), run.dateKeys_.begin(), run.dateKeys_.end());
         dateKeys_ = std::move(keys);
@@ -224,7 +225,7 @@ void TransactionList::Add(const TransactionRecord& record, bool sort) {
 void TransactionList::Update(const TransactionRecord& record, bool sort) {
     if (TransactionRecord* entry = EntryWithId(record.objectId)) {
         CopyTransactionRecord(*entry, record);
-        Changed(true, true);
+        Changed(Change::kRewritten);
     }
     if (sort) Sort();
 }
@@ -233,7 +234,7 @@ bool TransactionList::UpdateEntry(const TransactionRecord* entry, const Transact
     TransactionRecord* own = entry ? OwnEntry(entry) : nullptr;
     if (!own) return false;
     CopyTransactionRecord(*own, record);
-    Changed(true, true);
+    Changed(Change::kRewritten);
     return true;
 }
 
@@ -241,7 +242,7 @@ void TransactionList::MarkRemoved(CEOID objectId, bool sort) {
     if (TransactionRecord* entry = EntryWithId(objectId)) {
         entry->objectId = 0;
         entry->amount = 0.0;
-        Changed(true, true);
+        Changed(Change::kRewritten);
     }
     if (sort) Sort();
 }
@@ -322,7 +323,7 @@ void TransactionList::Sort() {
     // A list just loaded sorts at once by the keys its runs brought.
     if (dateKeys_.size() == n && SortByDateKeys()) {
         sortedCount_ = n;
-        Changed(false, false);
+        Changed(Change::kOrder);
         return;
     }
     size_t prefix = sortedFrom(keysKept ? std::clamp<size_t>(sortedCount_, 1, n) : 1);
@@ -330,7 +331,7 @@ void TransactionList::Sort() {
     if (prefix == n) return;
     // A list that is in order but for entries added at its end (the usual case after an add)
     // sorts in linear time; a list read in the opposite order is turned round first.
-    Changed(false, false);
+    Changed(Change::kOrder);
     if (prefix == 1) {
         std::reverse(entries_.begin(), entries_.end());
         prefix = sortedFrom(1);
@@ -460,7 +461,7 @@ void TransactionList::LinkSides(TransactionRecord& r, TransactionRecord& b, bool
     r.partnerId = b.storedId;
     b.partnerObjectId = r.objectId;
     b.partnerId = r.storedId;
-    Changed(false, false);
+    Changed(Change::kLinks);
     if (save) {
         g_DataManager.UpdateTransactionRecord(r);
         g_DataManager.UpdateTransactionRecord(b);
@@ -501,16 +502,14 @@ bool TransactionList::LinkLoadedPartners() {
         const TransferSide* partner = sideWithId.Find(side.partnerId, nullptr);
         if (!partner || partner == &side || partner->partnerId != side.storedId) return false;
     }
-    // The keys stay for the sort, as linking changes none of them; the sides are done with.
-    std::vector<std::uint64_t> keys = std::move(dateKeys_);
-    const std::vector<TransferSide> sides = std::move(keyedSides_);
-    for (const TransferSide& side : sides) {
+    for (const TransferSide& side : keyedSides_) {
         const TransferSide* partner = sideWithId.Find(side.partnerId, nullptr);
         side.entry->partnerObjectId = partner->objectId;
         // Counted once for each pair, as linking a pair counts.
-        if (&side < partner) Changed(false, false);
+        if (&side < partner) Changed(Change::kLinks);
     }
-    dateKeys_ = std::move(keys);
+    // The keys stay for the sort; the sides are linked and done with.
+    keyedSides_.clear();
     sidesLinked_ = true;
     return true;
 }
@@ -552,7 +551,7 @@ void TransactionList::LinkTransferPartners() {
             if (!partner) continue;
             a.partnerObjectId = partner->objectId;
             partner->partnerObjectId = a.objectId;
-            Changed(false, false);
+            Changed(Change::kLinks);
             continue;
         }
         if (byAccountAndDate.empty())

@@ -225,8 +225,7 @@ public:
     template <class Fill>
     bool AddFilled(Fill&& fill) {
         if (!blocks_.AddFilled(entries_, std::forward<Fill>(fill))) return false;
-        // The entries before it stay in order.
-        Changed(false, true);
+        Changed(Change::kAdded);
         return true;
     }
     // Makes room for that many entries in all.
@@ -345,10 +344,17 @@ private:
     TransactionRecord* EntryWithId(CEOID objectId) const;
     // The writable record of an entry this list handed out, or null for any other pointer.
     TransactionRecord* OwnEntry(const TransactionRecord* entry) const;
-    // Notes a change of the entries or their order; with `keysChanged`, one that may have put
-    // entries out of order; with `entriesChanged`, one that added or rewrote entries rather
-    // than only moving or linking them.
-    void Changed(bool keysChanged, bool entriesChanged);
+    // What a change did to the list.
+    enum class Change {
+        kLinks,      // transfer sides linked: nothing the keys or the order rest on
+        kOrder,      // entries moved
+        kAdded,      // entries added at the end: the entries before them stay in order
+        kRewritten,  // entries rewritten or removed, or the list emptied
+    };
+    // Notes a change: every change is counted; the date keys and the noted sides go with any
+    // change but a link, the known order with a rewrite, and the knowledge that every side is
+    // linked with an addition or a rewrite.
+    void Changed(Change change);
     // Links two transfer sides (object ids and stored ids); with `save`, rewrites both.
     void LinkSides(TransactionRecord& r, TransactionRecord& b, bool save);
     // Calls `take` with every entry, in list order. The records lie in the order they were
@@ -388,7 +394,7 @@ private:
     std::vector<TransactionRecord*> entries_;
     // The date sort keys of the entries, one for each, while the list holds nothing but the
     // runs appended since it was last cleared and none of them changed; else empty. Beside
-    // them, the transfer sides among those entries.
+    // them, the transfer sides among those entries, until they are linked.
     std::vector<std::uint64_t> dateKeys_;
     std::vector<TransferSide> keyedSides_;
     // Set while every transfer side of the list is known to be linked.
