@@ -43,8 +43,18 @@ struct PendingRequest {
     Request request;
 };
 
-// What the main thread shares with the thread that accepts peers.
+// What the main thread shares with the thread that accepts peers. Its descriptors are closed
+// with it, once both have let go of it: the main thread may still signal the stop while the
+// thread ends, and a descriptor closed early could by then name another file.
 struct Channel {
+    Channel() = default;
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+    ~Channel() {
+        for (int fd : {listenFd, stopFd})
+            if (fd >= 0) ::close(fd);
+    }
+
     std::filesystem::path path;
     int listenFd = -1;
     int stopFd = -1;  // an eventfd: written when the channel closes
@@ -104,8 +114,6 @@ void Accept(std::shared_ptr<Channel> channel) {
             display::Wake();
         }
     }
-    ::close(channel->listenFd);
-    ::close(channel->stopFd);
 }
 
 void CloseChannel() {
@@ -116,7 +124,7 @@ void CloseChannel() {
     if (g_channelOwner != ::getpid()) return;  // a forked child: the channel is its parent's
     ::unlink(channel->path.c_str());
     std::uint64_t one = 1;
-    if (::write(channel->stopFd, &one, sizeof one) < 0) { /* the thread has ended already */ }
+    if (::write(channel->stopFd, &one, sizeof one) < 0) { /* the thread ends all the same at exit */ }
     std::lock_guard guard(channel->lock);
     for (auto& pending : channel->inbox) ::close(pending.fd);
     channel->inbox.clear();
@@ -135,7 +143,6 @@ bool OpenChannel() {
     channel->path = ChannelPathOf(::getpid());
     channel->stopFd = ::eventfd(0, EFD_CLOEXEC);
     if (channel->stopFd < 0) {
-        ::close(channel->listenFd);
         ::unlink(channel->path.c_str());
         return false;
     }
