@@ -38,9 +38,10 @@ inline constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\ORVIK\\PURSA";
 // Where the finance data lives ("LocType"): the object store, or the volume file "DB File".
 inline constexpr DWORD kLocationObjectStore = 1;
 inline constexpr DWORD kLocationVolumeFile = 2;
-// The threads a load of the transactions or split rows lays out records on (the platform
-// takes fewer on a machine with fewer cores).
-inline constexpr DWORD kLoadThreads = 3;
+// The threads a load of the transactions or split rows reads and lays out records on: two of
+// them read a large database, the others lay out (the platform takes fewer on a machine with
+// fewer cores).
+inline constexpr DWORD kLoadThreads = 5;
 
 // One database of a set: its name, whether an open of it succeeded, and its handle.
 class SharedTexts;

@@ -302,8 +302,9 @@ BOOL CeWalkDatabaseApart(HANDLE hApart, CEDB_WALKPROC proc, void* context);
 
 // Called by CeWalkDatabaseOnThreads for each record, on one of the walk's threads: `thread`
 // (0 to the thread count - 1) says which one. The walk hands out runs of consecutive records,
-// numbered from 0 in the walk's order, one run to one thread: `run` is the record's run, and
-// the records of a run come in order. Calls on different threads overlap, so the callback
+// one run to one thread: `run` is the record's run, and the records of a run come in order.
+// Runs are numbered in the walk's order, a later run with a larger number; the numbers start
+// at 0 and may leave gaps. Calls on different threads overlap, so the callback
 // must not call the layer, and the state it shares between threads is its own to guard. The
 // entries are valid only until the callback returns. Returning FALSE ends the walk; records
 // handed out to other threads before may still come.
@@ -316,5 +317,8 @@ using CEDB_THREADWALKPROC = BOOL (*)(DWORD thread, DWORD run, CEOID oid, const C
 // far and hand them to `proc`; the calling thread takes what is left once the file is read.
 // The walk sees the database as it stood when it began, this process's writes included. A
 // small database, or `threads` of 0 or 1, is walked on the calling thread alone (thread 0).
-// Returns and fails as CeWalkDatabase does.
+// A large database outside a bulk write is read in two halves at once: its records with the
+// higher ids by one of the walk's threads, through a read-only connection of its own, which
+// sees the file as it stood when that reading began; every record that stays as it was is
+// still seen once. Returns and fails as CeWalkDatabase does.
 BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPROC proc, void* context);

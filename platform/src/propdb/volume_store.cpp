@@ -42,6 +42,7 @@ const char* const kSql[] = {
     "SELECT d.oid FROM pdb_databases AS d WHERE EXISTS (SELECT 1 FROM pdb_objects WHERE parent = d.oid AND oid = ?1) "
     "LIMIT 1",
     "SELECT oid, data FROM pdb_objects WHERE parent = ?1",
+    "SELECT (SELECT min(oid) FROM pdb_objects WHERE parent = ?1), (SELECT max(oid) FROM pdb_objects WHERE parent = ?1)",
     "SELECT data FROM pdb_objects WHERE oid = ?1 AND parent = ?2",
     "UPDATE pdb_objects SET data = ?2 WHERE oid = ?1 AND parent = ?3",
     "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT " PDB_HIGHEST_OID " AS highest) "
@@ -50,6 +51,9 @@ const char* const kSql[] = {
     "INSERT INTO pdb_objects(oid, parent, data) SELECT ?3, ?1, ?2 "
     "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
 };
+
+// A walk: the records of a database with ids from ?2 up to ?3, not included.
+constexpr const char* kWalkRecords = "SELECT oid, data FROM pdb_objects WHERE parent = ?1 AND oid >= ?2 AND oid < ?3";
 
 // The records of a database lie together, in the order of their ids.
 constexpr const char* kSchema =
@@ -450,16 +454,44 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
     return error;
 }
 
+DWORD VolumeStore::RecordIdRange(CEOID db, CEOID& lowest, CEOID& highest) {
+    DWORD error = 0;
+    bool row = false;
+    Use use(*this, kIdRange, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, db);
+    if (!use.Step(error, row)) return error;
+    lowest = row ? static_cast<CEOID>(sqlite3_column_int64(*use, 0)) : 0;
+    highest = row ? static_cast<CEOID>(sqlite3_column_int64(*use, 1)) : 0;
+    return 0;
+}
+
+DWORD VolumeStore::OpenReader(sqlite3*& reader) const {
+    reader = nullptr;
+    if (!sqlite3_get_autocommit(db_)) return ERROR_BUSY;
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (!file || !*file) return ERROR_NOT_SUPPORTED;
+    if (sqlite3_open_v2(file, &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(reader);
+        reader = nullptr;
+        return ERROR_CANTOPEN;
+    }
+    sqlite3_busy_timeout(reader, kReaderBusyMs);
+    return 0;
+}
+
 DWORD VolumeStore::WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit) {
     return WalkRecordsOn(db_, db, visit);
 }
 
 DWORD VolumeStore::WalkRecordsOn(sqlite3* connection, CEOID db,
-                                 const std::function<bool(CEOID, std::string_view)>& visit) {
+                                 const std::function<bool(CEOID, std::string_view)>& visit, IdRange ids) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(connection, kSql[kLoadRecords], -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(connection, kWalkRecords, -1, &st, nullptr);
     if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
     sqlite3_bind_int64(st, 1, db);
+    sqlite3_bind_int64(st, 2, ids.from);
+    sqlite3_bind_int64(st, 3, ids.to);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, 1));
         auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, 1));

@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ struct DatabaseInfo {
     DWORD flags = 0;  // the database's own flags (high word of CEDBASEINFO::dwFlags)
     FILETIME modified{};
     std::vector<SORTORDERSPEC> orders;
+};
+
+// Record ids from `from` up to `to`, not included.
+struct IdRange {
+    sqlite3_int64 from = 0;
+    sqlite3_int64 to = INT64_MAX;
 };
 
 class VolumeStore {
@@ -87,9 +94,17 @@ public:
     // SQLite's row (the bytes are valid during the call only), until `visit` returns false. A
     // statement of its own per walk, so that `visit` may use the store meanwhile.
     DWORD WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit);
-    // The same through another connection to the volume's file.
+    // The same through another connection to the volume's file (OpenReader), for the records
+    // within `ids`.
     static DWORD WalkRecordsOn(sqlite3* connection, CEOID db,
-                               const std::function<bool(CEOID, std::string_view)>& visit);
+                               const std::function<bool(CEOID, std::string_view)>& visit, IdRange ids = {});
+    // The lowest and the highest record id of a database; both 0 when it holds none.
+    DWORD RecordIdRange(CEOID db, CEOID& lowest, CEOID& highest);
+    // Opens a read-only connection of its own to the volume's file, for walks on another
+    // thread; the caller closes it. It sees what is committed: ERROR_BUSY inside a bulk write,
+    // whose records only this connection sees; ERROR_NOT_SUPPORTED for a volume without a
+    // file; ERROR_CANTOPEN when the file cannot be opened a second time.
+    DWORD OpenReader(sqlite3*& reader) const;
 
     // Adds a record; ERROR_INVALID_HANDLE when the database is gone.
     DWORD AddRecord(CEOID db, const std::string& data, CEOID& oid);
@@ -113,6 +128,7 @@ private:
         kStats,
         kParent,
         kLoadRecords,
+        kIdRange,
         kRecordData,
         kUpdateRecord,
         kRaiseFloor,
@@ -120,6 +136,8 @@ private:
         kStatementCount
     };
     class Use;
+    // How long a reader waits for a writer of another process to let go of the file.
+    static constexpr int kReaderBusyMs = 10000;
 
     // The error of the connection's last failed call.
     DWORD LastError() const;

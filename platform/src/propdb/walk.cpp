@@ -92,16 +92,8 @@ HANDLE CeOpenDatabaseApart(HANDLE hDatabase) {
     HandleAccess handle(hDatabase);
     if (!handle) return INVALID_HANDLE_VALUE;
     if (DWORD error = handle.Stored()) return Fail(error, INVALID_HANDLE_VALUE);
-    sqlite3* own = handle.GetVolume().Store().Connection();
-    if (!sqlite3_get_autocommit(own)) return Fail(ERROR_BUSY, INVALID_HANDLE_VALUE);
-    const char* file = sqlite3_db_filename(own, "main");
-    if (!file || !*file) return Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
     sqlite3* apart = nullptr;
-    if (sqlite3_open_v2(file, &apart, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(apart);
-        return Fail(ERROR_CANTOPEN, INVALID_HANDLE_VALUE);
-    }
-    sqlite3_busy_timeout(apart, 10000);
+    if (DWORD error = handle.GetVolume().Store().OpenReader(apart)) return Fail(error, INVALID_HANDLE_VALUE);
     return core::AddHandle(std::make_unique<DatabaseApart>(apart, handle->Database()));
 }
 

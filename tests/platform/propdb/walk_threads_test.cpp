@@ -6,6 +6,7 @@
 #include <platform/bulk_write.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -98,8 +99,15 @@ TEST_F(WalkThreadsTest, HandsOutEveryRecordOnceInRunsInTheOrderOfAddition) {
             EXPECT_EQ(all[i].value, kRecords - i);
             EXPECT_EQ(all[i].text, L"record " + std::to_wstring(kRecords - i));
         }
-        // Runs are numbered from 0 without a gap, and each came on one thread.
-        EXPECT_EQ(seen.runs.rbegin()->first + 1, seen.runs.size());
+        // Runs are numbered in order from 0, and each came on one thread. On several threads
+        // this database is read in two halves at once: the second half's numbers go on above
+        // any the first half can reach, so they jump once.
+        EXPECT_EQ(seen.runs.begin()->first, 0u);
+        size_t jumps = 0;
+        for (auto run = seen.runs.begin(), next = std::next(run); next != seen.runs.end(); ++run, ++next)
+            jumps += next->first != run->first + 1;
+        const bool halves = threads >= 2 && std::thread::hardware_concurrency() > 1;
+        EXPECT_EQ(jumps, halves ? 1u : 0u);
         std::set<DWORD> threadsSeen;
         for (const auto& [index, run] : seen.runs) {
             EXPECT_EQ(run.threads.size(), 1u) << "run " << index;
@@ -113,12 +121,10 @@ TEST_F(WalkThreadsTest, TheReadingThreadLaysOutRunsWhileTheOthersAreBehind) {
     // The other thread is slow: every run the walk keeps is soon read and waiting, and the
     // reading thread lays the waiting ones out itself instead of waiting. The last few runs
     // are laid out by every thread once the reading ends; an earlier one on the reading
-    // thread shows it took a run while it was still reading.
-    {
-        platform::BulkWrite bulk(volume);
-        for (DWORD i = 0; i < 4 * kRecords; ++i) oids.push_back(Write(h, {Ui4(1, 0)}));
-        ASSERT_TRUE(bulk.Commit());
-    }
+    // thread shows it took a run while it was still reading. Inside a bulk write the calling
+    // thread is the only one reading.
+    platform::BulkWrite bulk(volume);
+    for (DWORD i = 0; i < 4 * kRecords; ++i) oids.push_back(Write(h, {Ui4(1, 0)}));
     auto slowCollect = [](DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count, void* context) {
         auto& seen = *static_cast<Seen*>(context);
         bool first = false;
@@ -139,6 +145,7 @@ TEST_F(WalkThreadsTest, TheReadingThreadLaysOutRunsWhileTheOthersAreBehind) {
     bool tookOne = false;
     for (const auto& [index, run] : seen.runs) tookOne = tookOne || (index <= lastWhileReading && run.threads.count(0));
     EXPECT_TRUE(tookOne);
+    ASSERT_TRUE(bulk.Commit());
 }
 
 TEST_F(WalkThreadsTest, EndsWhenTheCallbackSaysSo) {
