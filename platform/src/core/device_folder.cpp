@@ -20,11 +20,15 @@ namespace platform {
 
 namespace {
 
+// The lock guards the folders and the hooks and is held by no call out of here, so that it
+// may be taken under any other lock. The hooks run under a lock of their own, which only a
+// change of the folder takes.
 struct Folders {
     std::recursive_mutex lock;
     fs::path device;
     fs::path program;
     std::vector<std::function<void()>> hooks;
+    std::mutex changing;
 };
 
 Folders& GetFolders() {
@@ -67,8 +71,14 @@ const fs::path& DeviceFolder() {
 
 void SetDeviceFolder(const fs::path& folder) {
     Folders& f = GetFolders();
+    std::lock_guard change(f.changing);
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard guard(f.lock);
+        hooks = f.hooks;
+    }
+    for (auto& hook : hooks) hook();
     std::lock_guard guard(f.lock);
-    for (auto& hook : f.hooks) hook();
     f.device = fs::absolute(folder);
     PrepareDeviceFolder(f.device);
 }

@@ -21,15 +21,24 @@ struct MountTable {
     DWORD serial = 0;
 };
 
+// Closes a volume taken out of the table. The table's lock is not held: a call holds its
+// volume's lock while it looks volumes up, so the table's lock is only ever taken inside a
+// volume's, never around one.
+void CloseDropped(Volume& volume) {
+    std::lock_guard guard(volume.Lock());
+    volume.Close();
+}
+
 void DropAll(MountTable& t) {
-    std::lock_guard guard(t.lock);
-    if (t.objectStore) t.mounted.push_back(std::move(t.objectStore));
-    for (auto& volume : t.mounted) {
-        std::lock_guard inner(volume->Lock());
-        volume->Close();
+    std::vector<std::shared_ptr<Volume>> dropped;
+    {
+        std::lock_guard guard(t.lock);
+        dropped = std::move(t.mounted);
+        t.mounted.clear();
+        if (t.objectStore) dropped.push_back(std::move(t.objectStore));
+        t.objectStore = nullptr;
     }
-    t.mounted.clear();
-    t.objectStore = nullptr;
+    for (auto& volume : dropped) CloseDropped(*volume);
 }
 
 MountTable& Mounts() {
@@ -57,14 +66,17 @@ std::shared_ptr<Volume> FindVolume(const CEGUID* id) {
         return nullptr;
     }
     MountTable& t = Mounts();
-    std::lock_guard guard(t.lock);
     if (!CHECK_SYSTEMGUID(id)) {
+        std::lock_guard guard(t.lock);
         auto volume = FindMounted(t, *id);
         if (!volume) SetLastError(ERROR_INVALID_PARAMETER);
         return volume;
     }
+    // The object store's lock is its volume's: taken before the table's, as every call on it
+    // takes them.
+    std::lock_guard store(core::StoreLock());
+    std::lock_guard guard(t.lock);
     if (!t.objectStore) {
-        std::lock_guard store(core::StoreLock());
         sqlite3* db = core::ObjectStoreWithSchema(VolumeStore::Schema());
         if (!db) return nullptr;
         auto made = std::make_shared<Volume>(*id, db, false, &core::StoreLock());
@@ -155,17 +167,18 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags) {
 
 BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     MountTable& t = Mounts();
-    std::lock_guard guard(t.lock);
-    std::shared_ptr<Volume> volume = pceguid && !CHECK_SYSTEMGUID(pceguid) ? FindMounted(t, *pceguid) : nullptr;
-    if (!volume) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (--volume->mounts == 0) {
+    std::shared_ptr<Volume> volume;
+    {
+        std::lock_guard guard(t.lock);
+        volume = pceguid && !CHECK_SYSTEMGUID(pceguid) ? FindMounted(t, *pceguid) : nullptr;
+        if (!volume) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (--volume->mounts > 0) return TRUE;
         std::erase(t.mounted, volume);
-        std::lock_guard inner(volume->Lock());
-        volume->Close();
     }
+    CloseDropped(*volume);
     return TRUE;
 }
 
