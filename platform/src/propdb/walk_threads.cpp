@@ -56,7 +56,7 @@ public:
     RunQueue(std::size_t runs, int readers) : runs_(runs), readers_(readers) {}
 
     // A run to fill: a new one while fewer than the most are made, else the next one given back.
-    // While every run is out and some wait to be laid out, the reading thread takes the next of
+    // While every run is out and some wait to be laid out, a reading thread takes the next of
     // those instead of waiting (`read` is then set): it lays that run out itself and fills it
     // after.
     std::unique_ptr<Run> Spare(bool& read) {
@@ -83,6 +83,8 @@ public:
             ready_.push_back(std::move(run));
         }
         wake_.notify_one();
+        // The other reader may be waiting for a run, and may lay this one out.
+        given_.notify_one();
     }
     // A reader puts no more runs; once every one is done, none will come.
     void Finish() {
