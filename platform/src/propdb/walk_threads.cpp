@@ -244,31 +244,28 @@ BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPRO
     Walk walk{queue, proc, context};
     std::vector<std::thread> workers;
     DWORD apartError = 0;
-    auto startWorkers = [&] {
-        // A thread the system refuses leaves the work to the others; without the second
-        // reader, the calling thread reads everything.
-        try {
-            if (reader) {
-                workers.emplace_back(ReadApart, std::ref(walk), reader, db, IdRange{middle},
-                                     static_cast<DWORD>((middle - lowest) / kRunRecords + 1), std::ref(apartError));
-                reader = nullptr;
-            }
-            while (workers.size() < helpers)
-                workers.emplace_back(LayOutRuns, std::ref(walk), static_cast<DWORD>(workers.size() + 1));
-        } catch (const std::system_error&) {
-        }
-    };
-    bool started = false;
     if (split) {
-        startWorkers();
-        started = true;
-        if (reader) {
-            // No thread for the second half: it reads nothing, and the calling thread all.
+        try {
+            workers.emplace_back(ReadApart, std::ref(walk), reader, db, IdRange{middle},
+                                 static_cast<DWORD>((middle - lowest) / kRunRecords + 1), std::ref(apartError));
+        } catch (const std::system_error&) {
+            // No thread for the second half: the calling thread reads everything.
             sqlite3_close_v2(reader);
             queue.Finish();
             split = false;
         }
     }
+    // The threads that only lay out start beside a second reader at once, else once there is
+    // more than one run's work; a thread the system refuses leaves the work to the others.
+    auto startHelpers = [&] {
+        try {
+            while (workers.size() < helpers)
+                workers.emplace_back(LayOutRuns, std::ref(walk), static_cast<DWORD>(workers.size() + 1));
+        } catch (const std::system_error&) {
+        }
+    };
+    bool started = split;
+    if (started) startHelpers();
     RunReader runs(walk, 0, 0);
     // The calling thread reads each page once: through a small page cache it keeps reusing
     // the same few buffers, where the usual one would take fresh memory for every page read.
@@ -280,10 +277,9 @@ BOOL CeWalkDatabaseOnThreads(HANDLE hDatabase, DWORD threads, CEDB_THREADWALKPRO
         connection, db,
         [&](CEOID oid, std::string_view data) {
             if (!runs.Add(oid, data)) return true;
-            // The threads start once there is more than one run's work.
             if (!started) {
                 started = true;
-                startWorkers();
+                startHelpers();
             }
             runs.HandOn(workers.empty());
             return !queue.stopped;
