@@ -11,6 +11,8 @@
 #include <platform/runtime.h>
 #include <platform/types.h>
 
+#include <string>
+
 // ---- Results -------------------------------------------------------------------------------
 
 #define NOERROR S_OK
@@ -104,3 +106,14 @@ int StringFromGUID2(REFGUID guid, LPOLESTR text, int size);
 // Reads a GUID in the form above (hexadecimal digits in either case, braces required).
 // CO_E_CLASSSTRING and CLSID_NULL in *clsid for any other text; E_INVALIDARG for null pointers.
 HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
+
+namespace platform {
+
+// `guid` in the text form of StringFromGUID2, as registry key names and values hold it.
+inline std::wstring GuidText(REFGUID guid) {
+    wchar_t text[39];
+    StringFromGUID2(guid, text, 39);
+    return text;
+}
+
+}  // namespace platform

@@ -1,6 +1,7 @@
 #include <platform/registry_text.h>
 
 #include <platform/errors.h>
+#include <platform/utf16.h>
 
 #include <algorithm>
 
@@ -23,6 +24,17 @@ bool RegQueryText(HKEY key, LPCWSTR name, std::size_t maxLength, std::wstring* t
         return false;
     text->assign(buffer.c_str());
     return true;
+}
+
+LONG RegSetTextValue(HKEY root, LPCWSTR subKey, LPCWSTR name, std::wstring_view text) {
+    HKEY key;
+    LONG result = RegCreateKeyExW(root, subKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+    if (result != ERROR_SUCCESS) return result;
+    const std::wstring terminated(text);
+    const auto bytes = static_cast<DWORD>((Utf16Length(text) + 1) * 2);
+    result = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(terminated.c_str()), bytes);
+    RegCloseKey(key);
+    return result;
 }
 
 }  // namespace platform

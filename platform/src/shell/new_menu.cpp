@@ -37,12 +37,6 @@ private:
     HKEY key_ = nullptr;
 };
 
-std::wstring GuidText(const GUID& guid) {
-    wchar_t text[39];
-    StringFromGUID2(guid, text, 39);
-    return text;
-}
-
 // A loaded server module, given back when it goes if it allows that.
 class ServerModule {
 public:
@@ -99,7 +93,8 @@ HRESULT UnregisterServerModule(LPCWSTR module) { return CallRegistration(module,
 
 HRESULT ChooseNewMenuItem(const CLSID& clsid) {
     std::wstring path;
-    if (!OpenKey(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(clsid) + L"\\InprocServer32").ReadText(&path) || path.empty())
+    const std::wstring serverKey = L"CLSID\\" + platform::GuidText(clsid) + L"\\InprocServer32";
+    if (!OpenKey(HKEY_CLASSES_ROOT, serverKey).ReadText(&path) || path.empty())
         return REGDB_E_CLASSNOTREG;
     ServerModule module(path.c_str());
     auto getClassObject = module.Entry<LPFNGETCLASSOBJECT>(L"DllGetClassObject");

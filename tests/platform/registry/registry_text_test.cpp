@@ -48,4 +48,32 @@ TEST(RegistryTextTest, ReadsStoredTextsOfAnyShape) {
     RegCloseKey(key);
 }
 
+// A text is written with its terminator and sized in UTF-16 bytes, into a key made on the way.
+TEST(RegistryTextTest, WritesATextSizedInUtf16Bytes) {
+    struct Case {
+        const char* what;
+        std::wstring text;
+        DWORD size;
+    } cases[] = {
+        {"plain", L"Both", 10},
+        {"empty", L"", 2},
+        {"beyond the basic plane", L"\U0001D11E", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(platform::RegSetTextValue(HKEY_CLASSES_ROOT, L"New\\Key", L"Value", c.text), ERROR_SUCCESS);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"New\\Key", 0, KEY_READ, &key), ERROR_SUCCESS);
+        DWORD type = 0, size = 0;
+        EXPECT_EQ(RegQueryValueExW(key, L"Value", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, REG_SZ);
+        EXPECT_EQ(size, c.size);
+        std::wstring text;
+        EXPECT_TRUE(platform::RegQueryText(key, L"Value", 260, &text));
+        EXPECT_EQ(text, c.text);
+        RegCloseKey(key);
+    }
+    EXPECT_EQ(platform::RegSetTextValue(reinterpret_cast<HKEY>(0x1234), L"Key", nullptr, L"x"), ERROR_INVALID_HANDLE);
+}
+
 }  // namespace
