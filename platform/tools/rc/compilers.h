@@ -4,9 +4,13 @@
 
 #include "resource_set.h"
 
+#include <platform/types.h>
+
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace rc {
 
@@ -28,5 +32,24 @@ void CompileVersion(const std::filesystem::path& file, ResourceSet& set);
 // `root` as for CompileImages.
 void CompileStrip(const std::filesystem::path& file, const std::filesystem::path& root, ResourceSet& set);
 void CompileImages(const std::filesystem::path& file, const std::filesystem::path& root, ResourceSet& set);
+
+// What a type library defines, for the C++ code of the server that carries it.
+struct LibraryIds {
+    struct Type {
+        std::string name;
+        GUID id;
+        bool isClass;
+    };
+    std::string name;
+    GUID id;
+    std::vector<Type> types;
+};
+
+// Adds the library's TYPELIB resource to `set`, and what it defines to `ids`.
+void CompileTypeLibrary(const std::filesystem::path& file, ResourceSet& set, std::vector<LibraryIds>* ids);
+// Writes a C++ header that declares, for each library, a namespace of its name holding its id
+// (kLibraryId), each dispatch interface as an interface struct and each class as a struct, both
+// with their id as the static member kId.
+void WriteIdsHeader(std::ostream& out, const std::vector<LibraryIds>& ids);
 
 }  // namespace rc

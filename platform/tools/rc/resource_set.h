@@ -46,6 +46,7 @@ inline const TypeKey String{6, ""};
 inline const TypeKey RcData{10, ""};
 inline const TypeKey GroupIcon{14, ""};
 inline const TypeKey Version{16, ""};
+inline const TypeKey TypeLib{0, "TYPELIB"};
 }  // namespace type
 
 class ResourceSet {
@@ -58,8 +59,18 @@ public:
 
     // Writes the C++ source that defines platform::ProgramResources().
     void WriteSource(std::ostream& out) const;
+    // Writes the C++ source of a server module's resources: one block in the module file's
+    // section ".pursa_resources", which the layer reads from the file (see Directory).
+    void WriteModuleSource(std::ostream& out) const;
 
 private:
+    // The resources as one block, without pointers:
+    //   DWORD "PRS1", DWORD the block's size, DWORD count, then per resource DWORD the offset of
+    //   its type's name (0 for an integer type), WORD type id, WORD name id, DWORD the offset of
+    //   its data, DWORD its size; then the type names (terminated UTF-16) and the data, each on
+    //   a 4-byte boundary.
+    Bytes Directory() const;
+
     std::map<std::pair<TypeKey, std::uint16_t>, Bytes> resources_;
 };
 

@@ -1,6 +1,7 @@
-// ".version" files: the program's version resource (RT_VERSION 1).
+// ".version" files: the version resource (RT_VERSION 1) of the program or a module.
 //     fileversion 2 1 0 0
 //     productversion 2 1 0 0
+//     filetype dll                 (a module; the default is an application)
 //     strings "040904b0"
 //         FileVersion "2, 1, 0, 0"
 //     end
@@ -63,6 +64,7 @@ void CompileVersion(const std::filesystem::path& file, ResourceSet& set) {
     if (lines.empty()) FailFile(file, "no version given");
     std::uint32_t fileHigh = 0, fileLow = 0, productHigh = 0, productLow = 0;
     bool haveFileVersion = false;
+    std::uint32_t fileType = 1;  // an application
     std::vector<StringBlock> blocks;
     for (std::size_t at = 0; at < lines.size();) {
         SourceLine& line = lines[at++];
@@ -72,6 +74,11 @@ void CompileVersion(const std::filesystem::path& file, ResourceSet& set) {
             haveFileVersion = true;
         } else if (key == "productversion") {
             FourNumbers(line, &productHigh, &productLow);
+        } else if (key == "filetype") {
+            std::string type = line.Word();
+            if (type == "application") fileType = 1;
+            else if (type == "dll") fileType = 2;
+            else line.Fail("a file type is application or dll, not '" + type + "'");
         } else if (key == "strings") {
             StringBlock block{line.Text(), {}};
             if (!IsHex8(block.name)) line.Fail("a strings block is named by eight hexadecimal digits, as \"040904b0\"");
@@ -86,7 +93,7 @@ void CompileVersion(const std::filesystem::path& file, ResourceSet& set) {
             if (!ended) line.Fail("this block has no 'end'");
             blocks.push_back(std::move(block));
         } else {
-            line.Fail("expected fileversion, productversion or strings, found '" + key + "'");
+            line.Fail("expected fileversion, productversion, filetype or strings, found '" + key + "'");
         }
         line.ExpectEnd();
     }
@@ -94,7 +101,7 @@ void CompileVersion(const std::filesystem::path& file, ResourceSet& set) {
 
     Bytes fixed;
     for (std::uint32_t v : {0xFEEF04BDu, 0x00010000u, fileHigh, fileLow, productHigh, productLow, 0x3Fu, 0u, 0u,
-                            1u /* an application */, 0u, 0u, 0u})
+                            fileType, 0u, 0u, 0u})
         fixed.Dword(v);
     Bytes translations;
     for (const StringBlock& block : blocks) {

@@ -37,13 +37,17 @@ protected:
         std::ofstream(folder_ / "in" / name, std::ios::binary) << content;
     }
 
-    RunResult Compile() {
+    // Runs the compiler over the folder "in": for the program, or for a module with the ids
+    // header "ids.h".
+    RunResult Compile(bool module = false) {
         std::string tool = PURSA_RC, in = (folder_ / "in").string(), out = (folder_ / "out.cpp").string(),
-                    log = (folder_ / "errors.txt").string();
+                    log = (folder_ / "errors.txt").string(), option = "--module", ids = (folder_ / "ids.h").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        char* argv[] = {tool.data(), in.data(), out.data(), nullptr};
+        char* programArgs[] = {tool.data(), in.data(), out.data(), nullptr};
+        char* moduleArgs[] = {tool.data(), option.data(), in.data(), out.data(), ids.data(), nullptr};
+        char** argv = module ? moduleArgs : programArgs;
         pid_t pid;
         int status = -1;
         if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ) == 0) ::waitpid(pid, &status, 0);
@@ -53,18 +57,20 @@ protected:
                 std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
     }
 
-    std::string Output() {
-        std::ifstream in(folder_ / "out.cpp");
+    std::string Output(const char* file = "out.cpp") {
+        std::ifstream in(folder_ / file);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     fs::path folder_;
 };
 
+const char* const kLibraryLine = "library 1 L uuid \"{00000000-0000-0000-0000-000000000001}\" version 1 0\n";
+
 TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
     struct Case {
         const char* file;
-        const char* content;
+        std::string content;
         const char* message;
     } cases[] = {
         {"a.strings", "1 \"one\"\n2 two\n", "a.strings:2: error: expected a quoted text, found 'two'"},
@@ -99,6 +105,24 @@ TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
         {"s.strip", "bitmap 5 size 4\nimage \"notapicture.bin\"\n", "s.strip:2: error: '"},
         {"m.menu", "menu 1\n item 2 \"a\"\nend\nmenu 1\n item 3 \"b\"\nend\n",
          "m.menu:4: error: a resource of this type with id 1 is already defined"},
+        {"v.version", "fileversion 1 2 3 4\nfiletype driver\n",
+         "v.version:2: error: a file type is application or dll"},
+        {"t.typelib", "interface I uuid \"{00000000-0000-0000-0000-000000000001}\"\n",
+         "t.typelib: error: the file starts with its library line"},
+        {"t.typelib", "library 1 L version 1 0\n", "t.typelib:1: error: a library needs its uuid and its version"},
+        {"t.typelib", "library 1 L uuid \"{1234}\" version 1 0\n", "t.typelib:1: error: '{1234}' is no GUID"},
+        {"t.typelib",
+         kLibraryLine + std::string("coclass C uuid \"{00000000-0000-0000-0000-000000000002}\" default I\n"),
+         "t.typelib:2: error: 'I' is no interface defined above"},
+        {"t.typelib", kLibraryLine + std::string("coclass C uuid \"{00000000-0000-0000-0000-000000000002}\"\n"),
+         "t.typelib:2: error: a coclass names one default interface"},
+        {"t.typelib", kLibraryLine + std::string("interface I dual\n"),
+         "t.typelib:2: error: the interface needs its uuid"},
+        {"t.typelib",
+         kLibraryLine + std::string("interface I uuid \"{00000000-0000-0000-0000-000000000002}\"\n"
+                                    "interface I uuid \"{00000000-0000-0000-0000-000000000003}\"\n"),
+         "t.typelib:3: error: 'I' is already defined"},
+        {"t.typelib", kLibraryLine + std::string("enum E\n"), "t.typelib:2: error: expected interface or coclass"},
     };
     std::ofstream(folder_ / "outside.gif") << "GIF89a";
     for (const Case& c : cases) {
@@ -124,6 +148,30 @@ TEST_F(ResourceCompilerTest, WellFormedFolderGivesTheTable) {
     EXPECT_NE(source.find("{nullptr, 6, nullptr, 2, r"), std::string::npos) << "string block 2";
     EXPECT_NE(source.find("{nullptr, 4, nullptr, 7, r"), std::string::npos) << "menu 7";
     EXPECT_NE(source.find("ProgramResources()"), std::string::npos);
+}
+
+// A module's folder becomes one block in the module file's own section, and its type library a
+// header of its types and ids for the module's code.
+TEST_F(ResourceCompilerTest, AModuleFolderGivesItsBlockAndItsIds) {
+    Write("item.typelib",
+          "library 1 ItemLib uuid \"{E93EED97-7BD0-4177-B6BC-56BAB7CF72F9}\" version 1 0 help \"Item Library\"\n"
+          "interface IItem uuid \"{8d2f4f05-d37c-4a2e-a455-0879639f3947}\" dual\n"
+          "coclass Item uuid \"{C320E1A2-9E3B-48BE-A23A-05ED7BCBD872}\" default IItem help \"Item Class\"\n");
+    Write("item.version", "fileversion 1 0 0 1\nfiletype dll\n");
+    RunResult result = Compile(true);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::string source = Output();
+    EXPECT_NE(source.find("section(\".pursa_resources\")"), std::string::npos);
+    EXPECT_EQ(source.find("ProgramResources"), std::string::npos) << "no program table in a module";
+    EXPECT_NE(source.find("0x50,0x52,0x53,0x31"), std::string::npos) << "the block's mark, PRS1";
+    std::string ids = Output("ids.h");
+    for (const char* declaration :
+         {"namespace ItemLib {",
+          "inline constexpr GUID kLibraryId{0xE93EED97, 0x7BD0, 0x4177, "
+          "{0xB6, 0xBC, 0x56, 0xBA, 0xB7, 0xCF, 0x72, 0xF9}};",
+          "struct IItem : IDispatch {\n    static constexpr IID kId{0x8D2F4F05, 0xD37C, 0x4A2E,",
+          "struct Item {\n    static constexpr CLSID kId{0xC320E1A2,"})
+        EXPECT_NE(ids.find(declaration), std::string::npos) << declaration << " in:\n" << ids;
 }
 
 }  // namespace
