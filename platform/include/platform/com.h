@@ -36,8 +36,9 @@ using DISPID = LONG;
 
 #define DISPID_UNKNOWN (-1)
 
-// Known only by pointer here: nothing in the program builds or reads them.
+// Type information is declared with type libraries (oleauto.h).
 struct ITypeInfo;
+// Known only by pointer: nothing in the program builds or reads them.
 struct DISPPARAMS;
 struct VARIANT;
 struct EXCEPINFO;

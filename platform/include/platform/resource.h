@@ -1,11 +1,14 @@
 // The program's resources: string table, menus, menu bars, dialog templates, pictures, the
 // version resource and data of the program's own types.
 //
-// Resources belong to the program's module. They are compiled into the executable at build time
-// from the text and picture files of the `resources/` folder (see resources/README.md); the
-// layer reads them through `platform::ProgramResources()` (resource_table.h). Every call here
-// takes the program's module handle or 0 for it; any other module has no resources and the
-// calls fail with ERROR_RESOURCE_DATA_NOT_FOUND.
+// The program's resources are compiled into the executable at build time from the text and
+// picture files of the `resources/` folder (see resources/README.md); the layer reads them
+// through `platform::ProgramResources()` (resource_table.h). Every call here takes the program's
+// module handle or 0 for it. A server module loaded by LoadLibraryW carries resources of its own
+// in its file, compiled the same way: FindResourceW, LoadResource and SizeofResource take its
+// handle too, and the version calls its file; the other calls serve the program only and fail
+// for any other module with ERROR_RESOURCE_DATA_NOT_FOUND, as do all calls for a module without
+// resources.
 //
 // Resource data is read-only and lives as long as the process. What FindResourceW finds is in
 // the platform's binary forms:
@@ -17,6 +20,7 @@
 // - RT_GROUP_ICON / RT_ICON: an icon directory naming one RT_ICON image per size.
 // - RT_VERSION: the version tree read by the version calls below.
 // - custom types ("JPG"): the bytes of the file, unchanged.
+// - "TYPELIB": a type library in the platform's own form, read by LoadTypeLib (oleauto.h).
 #pragma once
 
 #include <platform/types.h>
@@ -85,9 +89,10 @@ struct VS_FIXEDFILEINFO {
 
 // The size of the block that GetFileVersionInfoW fills for the file at the device path
 // `fileName`: non-zero only for the program's own file (the name GetModuleFileNameW gives,
-// compared without regard to case). Otherwise 0 with ERROR_FILE_NOT_FOUND when there is no such
-// file, ERROR_RESOURCE_DATA_NOT_FOUND when it has no version resource. `handle`, when given,
-// is set to 0.
+// compared without regard to case) and the server modules of the program folder (read from the
+// file, loaded or not). Otherwise 0 with ERROR_FILE_NOT_FOUND when there is no such file,
+// ERROR_RESOURCE_DATA_NOT_FOUND when it has no version resource. `handle`, when given, is set
+// to 0.
 DWORD GetFileVersionInfoSizeW(LPCWSTR fileName, LPDWORD handle);
 
 // Fills `data` (at least the size GetFileVersionInfoSizeW gave) with the file's version

@@ -1,6 +1,7 @@
 // Module handles: the program's own module, the layer's built-in modules and shared objects in
 // the program folder.
 #include "process/builtin_modules.h"
+#include "process/loaded_modules.h"
 #include "process/program_files.h"
 
 #include "core/device_folder.h"
@@ -26,6 +27,7 @@ struct LoadedModule {
     std::wstring devicePath;
     const BuiltinModule* builtin = nullptr;  // a module of the layer
     void* library = nullptr;                 // a shared object from the program folder
+    std::shared_ptr<const platform::resources::ModuleResources> resources;  // the shared object's, if any
     int loads = 0;
 };
 
@@ -136,6 +138,8 @@ HMODULE LoadLibraryW(LPCWSTR name) {
         module.library = ::dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module.library) return Fail(ERROR_BAD_EXE_FORMAT);
         module.devicePath = name;
+        DWORD noResources;  // a module without resources loads all the same
+        module.resources = platform::resources::ModuleResources::Read(host, &noResources);
     }
     module.loads = 1;
     t.loaded.push_back(std::move(module));
@@ -181,4 +185,11 @@ FARPROC GetProcAddressW(HMODULE handle, LPCWSTR procName) {
     }
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
+}
+
+std::shared_ptr<const platform::resources::ModuleResources> platform::process::ResourcesOfModule(HMODULE handle) {
+    ModuleTable& t = Table();
+    std::lock_guard guard(t.lock);
+    LoadedModule* m = Find(t, handle);
+    return m ? m->resources : nullptr;
 }

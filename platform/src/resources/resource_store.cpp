@@ -2,6 +2,8 @@
 
 #include "core/casefold.h"
 #include "core/device_folder.h"
+#include "process/loaded_modules.h"
+#include "process/program_files.h"
 
 #include <platform/errors.h>
 #include <platform/process.h>
@@ -44,17 +46,33 @@ ResourceKey KeyOf(LPCWSTR value) {
 
 bool IsProgramModule(HMODULE module) { return module == nullptr || module == GetModuleHandleW(nullptr); }
 
-bool IsProgramFile(LPCWSTR fileName) {
+const ResourceTable* TableOf(HMODULE module, std::shared_ptr<const ModuleResources>* keep) {
+    if (IsProgramModule(module)) return &ProgramResources();
+    *keep = process::ResourcesOfModule(module);
+    if (*keep) return &(*keep)->Table();
+    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return nullptr;
+}
+
+const ResourceTable* TableOfFile(LPCWSTR fileName, std::shared_ptr<const ModuleResources>* keep) {
     wchar_t program[MAX_PATH];
-    if (GetModuleFileNameW(nullptr, program, MAX_PATH) < MAX_PATH && core::NamesEqual(fileName, program)) return true;
+    if (GetModuleFileNameW(nullptr, program, MAX_PATH) < MAX_PATH && core::NamesEqual(fileName, program))
+        return &ProgramResources();
+    std::filesystem::path module;
+    if (process::FindHostModule(fileName, &module) == ERROR_SUCCESS) {
+        DWORD error = ERROR_SUCCESS;
+        *keep = ModuleResources::Read(module, &error);
+        if (*keep) return &(*keep)->Table();
+        SetLastError(error == ERROR_FILE_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_RESOURCE_DATA_NOT_FOUND);
+        return nullptr;
+    }
     core::ResolvedPath resolved = core::ResolveDevicePath(fileName);
     SetLastError(resolved.error == 0 && resolved.exists && !resolved.isDirectory ? ERROR_RESOURCE_DATA_NOT_FOUND
                                                                                  : ERROR_FILE_NOT_FOUND);
-    return false;
+    return nullptr;
 }
 
-const ResourceEntry* FindEntry(const ResourceKey& type, const ResourceKey& name) {
-    const ResourceTable& table = ProgramResources();
+const ResourceEntry* FindEntry(const ResourceTable& table, const ResourceKey& type, const ResourceKey& name) {
     bool typeSeen = false;
     for (std::size_t i = 0; i < table.count; ++i) {
         const ResourceEntry& entry = table.entries[i];
@@ -66,35 +84,41 @@ const ResourceEntry* FindEntry(const ResourceKey& type, const ResourceKey& name)
     return nullptr;
 }
 
-const ResourceEntry* EntryOf(HRSRC resource) {
-    const ResourceTable& table = ProgramResources();
+namespace {
+
+// The entry behind an HRSRC of `module`, or null when it is none of that module's.
+const ResourceEntry* EntryOf(HMODULE module, HRSRC resource) {
+    std::shared_ptr<const ModuleResources> keep;
+    const ResourceTable* found = TableOf(module, &keep);
+    if (!found) return nullptr;
+    const ResourceTable& table = *found;
     auto* entry = reinterpret_cast<const ResourceEntry*>(resource);
     if (table.count == 0 || entry < table.entries || entry >= table.entries + table.count) return nullptr;
     return entry;
 }
 
+}  // namespace
+
 }  // namespace platform::resources
 
 using platform::resources::EntryOf;
 using platform::resources::FindEntry;
-using platform::resources::IsProgramModule;
 using platform::resources::KeyOf;
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
-    if (!IsProgramModule(module)) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return nullptr;
-    }
+    std::shared_ptr<const platform::resources::ModuleResources> keep;
+    const platform::ResourceTable* table = platform::resources::TableOf(module, &keep);
+    if (!table) return nullptr;
     if (!name || !type) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const platform::ResourceEntry* entry = FindEntry(KeyOf(type), KeyOf(name));
+    const platform::ResourceEntry* entry = FindEntry(*table, KeyOf(type), KeyOf(name));
     return reinterpret_cast<HRSRC>(const_cast<platform::ResourceEntry*>(entry));
 }
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
-    const platform::ResourceEntry* entry = IsProgramModule(module) ? EntryOf(resource) : nullptr;
+    const platform::ResourceEntry* entry = EntryOf(module, resource);
     if (!entry) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -105,7 +129,7 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 LPVOID LockResource(HGLOBAL data) { return reinterpret_cast<LPVOID>(data); }
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
-    const platform::ResourceEntry* entry = IsProgramModule(module) ? EntryOf(resource) : nullptr;
+    const platform::ResourceEntry* entry = EntryOf(module, resource);
     if (!entry) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;

@@ -1,4 +1,4 @@
-// The version calls. The program's RT_VERSION resource is the platform's tree of nodes (length,
+// The version calls. The RT_VERSION resource of the program or a module is the platform's tree of nodes (length,
 // value length, type, UTF-16 key, value, children, each on a 4-byte boundary). The block handed
 // to the program is ours: a flat list of every value under its full path, texts already wide,
 // so that VerQueryValueW can return wchar_t text as the program expects:
@@ -77,10 +77,14 @@ bool ReadNode(const BYTE* base, std::size_t at, std::size_t end, const std::wstr
     return true;
 }
 
-// The program's version values; false (with the error set) when there are none.
-bool ProgramVersionValues(LPCWSTR fileName, std::vector<VersionValue>* values) {
-    if (!fileName || !IsProgramFile(fileName)) return false;
-    const ResourceEntry* entry = FindEntry(ResourceKey{true, kVersionType, {}}, ResourceKey{true, 1, {}});
+// The version values of the program's file or a server module's file; false (with the error
+// set) when there are none.
+bool FileVersionValues(LPCWSTR fileName, std::vector<VersionValue>* values) {
+    if (!fileName) return false;
+    std::shared_ptr<const ModuleResources> keep;
+    const ResourceTable* table = TableOfFile(fileName, &keep);
+    if (!table) return false;
+    const ResourceEntry* entry = FindEntry(*table, ResourceKey{true, kVersionType, {}}, ResourceKey{true, 1, {}});
     if (!entry || !ReadNode(entry->data, 0, entry->size, L"", true, values) || values->empty()) {
         values->clear();
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -122,7 +126,7 @@ using namespace platform::resources;
 DWORD GetFileVersionInfoSizeW(LPCWSTR fileName, LPDWORD handle) {
     if (handle) *handle = 0;
     std::vector<VersionValue> values;
-    if (!ProgramVersionValues(fileName, &values)) return 0;
+    if (!FileVersionValues(fileName, &values)) return 0;
     return static_cast<DWORD>(BlockSize(values));
 }
 
@@ -132,7 +136,7 @@ BOOL GetFileVersionInfoW(LPCWSTR fileName, DWORD, DWORD size, LPVOID data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!ProgramVersionValues(fileName, &values)) return FALSE;
+    if (!FileVersionValues(fileName, &values)) return FALSE;
     std::size_t total = BlockSize(values);
     if (size < total) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
