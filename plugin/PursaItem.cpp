@@ -1,13 +1,20 @@
 // The shell's New-menu item for a new income, or, built with PURSA_EXPENSE_ITEM, for a new
 // expense: an in-process server whose object, when the shell calls its InitNew, starts the
 // program with the argument that opens the matching entry screen. The module registers its menu
-// item and its class itself.
+// item, its class and its type library itself.
+//
+// The build compiles the module's resources (its type library and its version) into the module
+// file from plugin/resources/<build>/, and makes of the type library the header that declares its
+// interface and class with their ids.
 //
 // It links nothing: every platform call resolves in the process that loads it. No exception may
 // leave an entry point or a method, since the caller is no C++ code of ours, so every one that
 // can allocate catches all.
+#include "type_library_ids.h"
+
 #include <platform/com.h>
 #include <platform/errors.h>
+#include <platform/oleauto.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/registry_text.h>
@@ -15,7 +22,6 @@
 #include <atomic>
 #include <new>
 #include <string>
-#include <vector>
 
 #define PURSA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -25,8 +31,8 @@ namespace {
 struct ItemBuild {
     const wchar_t* moduleFileName;  // as the device names the module file
     CLSID classId;
-    GUID typeLibraryId;    // registered with the class; no type library is shipped
-    IID automationId;      // the object's automation interface
+    GUID typeLibraryId;
+    IID automationId;  // the object's automation interface
     const wchar_t* menuText;
     const wchar_t* argument;  // the program's command line
     const wchar_t* classText;
@@ -34,34 +40,27 @@ struct ItemBuild {
     const wchar_t* progId;
 };
 
-// Each build's ids and texts, and the object's automation interface, IItem: a dual interface that
-// adds nothing to IDispatch.
+// Each build's type library, whose header declares the object's automation interface (a dual
+// interface that adds nothing to IDispatch) and its class with their ids, and the build's texts.
 #ifdef PURSA_EXPENSE_ITEM
-struct IPursaExpenseItem : IDispatch {};
-using IItem = IPursaExpenseItem;
-constexpr CLSID CLSID_PursaExpenseItem{0xF4485C25, 0x3148, 0x4C71, {0x83, 0x93, 0xD2, 0xE9, 0x5C, 0x62, 0x7A, 0xA3}};
-constexpr GUID LIBID_PURSANEWExpenseItemLib{
-    0xF23E6B4D, 0x9F67, 0x448B, {0x9F, 0xD5, 0xB1, 0x00, 0x76, 0xF7, 0xEE, 0xB5}};
-constexpr IID IID_IPursaExpenseItem{0x1404FF71, 0xA0E2, 0x429C, {0x87, 0x82, 0xDC, 0x9D, 0xD7, 0x83, 0x3C, 0xE0}};
+namespace typeLibrary = PURSANEWExpenseItemLib;
+using IItem = typeLibrary::IPursaExpenseItem;
 constexpr ItemBuild kBuild{L"PursaNewExpenseItem.DLL",
-                           CLSID_PursaExpenseItem,
-                           LIBID_PURSANEWExpenseItemLib,
-                           IID_IPursaExpenseItem,
+                           typeLibrary::PursaExpenseItem::kId,
+                           typeLibrary::kLibraryId,
+                           IItem::kId,
                            L"Orvik Pursa Expense",
                            L"cr_expense",
                            L"OrvikPursa New ExpenseItem Class",
                            L"OrvikPursaNewExpenseItem.NewExpenseItem",
                            L"OrvikPursaNewExpenseItem.NewExpenseItem.1"};
 #else
-struct IPursaItem : IDispatch {};
-using IItem = IPursaItem;
-constexpr CLSID CLSID_PursaItem{0xC320E1A2, 0x9E3B, 0x48BE, {0xA2, 0x3A, 0x05, 0xED, 0x7B, 0xCB, 0xD8, 0x72}};
-constexpr GUID LIBID_PURSANEWITEMLib{0xE93EED97, 0x7BD0, 0x4177, {0xB6, 0xBC, 0x56, 0xBA, 0xB7, 0xCF, 0x72, 0xF9}};
-constexpr IID IID_IPursaItem{0x8D2F4F05, 0xD37C, 0x4A2E, {0xA4, 0x55, 0x08, 0x79, 0x63, 0x9F, 0x39, 0x47}};
+namespace typeLibrary = PURSANEWITEMLib;
+using IItem = typeLibrary::IPursaItem;
 constexpr ItemBuild kBuild{L"PursaNewItem.DLL",
-                           CLSID_PursaItem,
-                           LIBID_PURSANEWITEMLib,
-                           IID_IPursaItem,
+                           typeLibrary::PursaItem::kId,
+                           typeLibrary::kLibraryId,
+                           IItem::kId,
                            L"Orvik Pursa Income",
                            L"cr_income",
                            L"OrvikPursa New Item Class",
@@ -93,14 +92,8 @@ HRESULT Guarded(Body body) noexcept {
     }
 }
 
-std::wstring GuidText(const GUID& guid) {
-    wchar_t text[39];
-    StringFromGUID2(guid, text, 39);
-    return text;
-}
-
-std::wstring NewMenuKey() { return kNewMenuKey + GuidText(kBuild.classId); }
-std::wstring ClassKey() { return L"CLSID\\" + GuidText(kBuild.classId); }
+std::wstring NewMenuKey() { return kNewMenuKey + platform::GuidText(kBuild.classId); }
+std::wstring ClassKey() { return L"CLSID\\" + platform::GuidText(kBuild.classId); }
 
 // The program the item starts: "\Orvik Pursa.exe" in the folder named by "AppPath", the
 // per-user setting the installation writes; empty when there is none to start. That is a
@@ -122,13 +115,7 @@ std::wstring ProgramPath() {
 
 // Sets the REG_SZ value `name` (null: the unnamed value) of `root`\`path`, creating the key.
 bool WriteText(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& text) {
-    HKEY key;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    auto bytes = static_cast<DWORD>((text.size() + 1) * 2);  // UTF-16 bytes, terminator included
-    LONG result = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return platform::RegSetTextValue(root, path.c_str(), name, text) == ERROR_SUCCESS;
 }
 
 bool CreateKey(HKEY root, const std::wstring& path) {
@@ -155,7 +142,7 @@ bool RegisterClass(const std::wstring& modulePath) {
         const wchar_t* name;
         std::wstring text;
     };
-    const std::wstring classKey = ClassKey(), clsid = GuidText(kBuild.classId);
+    const std::wstring classKey = ClassKey(), clsid = platform::GuidText(kBuild.classId);
     const std::wstring progId = kBuild.progId, versionIndependent = kBuild.versionIndependentProgId;
     const Entry entries[] = {
         {progId, nullptr, kBuild.classText},
@@ -168,7 +155,7 @@ bool RegisterClass(const std::wstring& modulePath) {
         {classKey + L"\\VersionIndependentProgID", nullptr, versionIndependent},
         {classKey + L"\\InprocServer32", nullptr, modulePath},
         {classKey + L"\\InprocServer32", L"ThreadingModel", L"Both"},
-        {classKey + L"\\TypeLib", nullptr, GuidText(kBuild.typeLibraryId)},
+        {classKey + L"\\TypeLib", nullptr, platform::GuidText(kBuild.typeLibraryId)},
     };
     RegDeleteKeyW(HKEY_CLASSES_ROOT, classKey.c_str());
     for (const Entry& e : entries)
@@ -182,6 +169,29 @@ std::wstring ModulePath() {
     wchar_t path[MAX_PATH];
     DWORD length = self ? GetModuleFileNameW(self, path, MAX_PATH) : 0;
     return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
+
+// Registers the type library the module at `modulePath` carries, with the module's folder as its
+// help folder.
+HRESULT RegisterTypeLibrary(const std::wstring& modulePath) {
+    ITypeLib* library = nullptr;
+    HRESULT result = LoadTypeLib(modulePath.c_str(), &library);
+    if (FAILED(result)) return result;
+    const std::wstring folder = modulePath.substr(0, modulePath.find_last_of(L'\\'));
+    result = RegisterTypeLib(library, modulePath.c_str(), folder.c_str());
+    library->Release();
+    return result;
+}
+
+// The type information of the object's automation interface, from the module's type library
+// (read anew each time: the object keeps no state).
+HRESULT InterfaceTypeInfo(ITypeInfo** info) {
+    ITypeLib* library = nullptr;
+    HRESULT result = LoadTypeLib(ModulePath().c_str(), &library);
+    if (FAILED(result)) return result;
+    result = library->GetTypeInfoOfGuid(kBuild.automationId, info);
+    library->Release();
+    return result;
 }
 
 // The object the shell creates for the item. Both builds' objects are this class; they differ
@@ -210,24 +220,27 @@ public:
         return left;
     }
 
-    // No type library is shipped, so the interface describes no members.
+    // The dispatch methods as the type library describes the interface: one type, no members.
     HRESULT GetTypeInfoCount(UINT* count) noexcept override {
         if (!count) return E_POINTER;
-        *count = 0;
+        *count = 1;
         return S_OK;
     }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept override {
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) noexcept override {
         if (!info) return E_POINTER;
         *info = nullptr;
-        return DISP_E_BADINDEX;
+        if (index != 0) return DISP_E_BADINDEX;
+        return Guarded([info] { return InterfaceTypeInfo(info); });
     }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) noexcept override {
-        if (count > 0 && !ids) return E_POINTER;
-        for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-        return DISP_E_UNKNOWNNAME;
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) noexcept override {
+        return WithTypeInfo([&](ITypeInfo* info) { return info->GetIDsOfNames(names, count, ids); });
     }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) noexcept override {
-        return DISP_E_MEMBERNOTFOUND;
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argumentError) noexcept override {
+        return WithTypeInfo([&](ITypeInfo* info) {
+            return info->Invoke(static_cast<IItem*>(this), member, flags, parameters, result, exception,
+                                argumentError);
+        });
     }
 
     HRESULT GetClassID(CLSID* clsid) noexcept override {
@@ -257,6 +270,17 @@ public:
 
 private:
     ~PursaItem() { UnlockModule(); }
+
+    // Runs `use` on the interface's type information.
+    template <class Use>
+    static HRESULT WithTypeInfo(Use use) noexcept {
+        ITypeInfo* info = nullptr;
+        HRESULT result = Guarded([&info] { return InterfaceTypeInfo(&info); });
+        if (FAILED(result)) return result;
+        result = use(info);
+        info->Release();
+        return result;
+    }
 
     std::atomic<ULONG> references_{1};
 };
@@ -319,13 +343,15 @@ PURSA_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object
     return g_Factory.QueryInterface(iid, object);
 }
 
-// Writes the New-menu item, then the class. On any failure everything is removed again, so no
-// half registration is left for the shell to stumble on.
+// Writes the New-menu item, then the class, then registers the type library. On any failure the
+// item and the class are removed again, so no half registration is left for the shell to stumble
+// on (what the type library registered may stay: unregistration leaves it too).
 PURSA_EXPORT HRESULT DllRegisterServer() {
     HRESULT result = Guarded([] {
         if (!WriteText(HKEY_LOCAL_MACHINE, NewMenuKey(), nullptr, kBuild.menuText)) return E_FAIL;
         std::wstring modulePath = ModulePath();
-        return !modulePath.empty() && RegisterClass(modulePath) ? S_OK : E_FAIL;
+        if (modulePath.empty() || !RegisterClass(modulePath)) return E_FAIL;
+        return RegisterTypeLibrary(modulePath);
     });
     if (FAILED(result)) {
         Guarded([] {
@@ -336,6 +362,8 @@ PURSA_EXPORT HRESULT DllRegisterServer() {
     return result;
 }
 
+// Removes the menu item and the class; the type library stays registered, as other servers may
+// share it.
 PURSA_EXPORT HRESULT DllUnregisterServer() {
     Guarded([] {
         RemoveRegistration();

@@ -72,16 +72,6 @@ TEST_F(NewMenuTest, TheFactoryAndTheObjectKeepTheRules) {
         }
         EXPECT_EQ(object->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 
-        IDispatch* dispatch = nullptr;
-        ASSERT_EQ(object->QueryInterface(Guid(b.automationInterface), reinterpret_cast<void**>(&dispatch)), S_OK);
-        UINT count = 9;
-        EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
-        EXPECT_EQ(count, 0u) << "no type library";
-        ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&out);
-        EXPECT_EQ(dispatch->GetTypeInfo(0, 0, &info), DISP_E_BADINDEX);
-        EXPECT_EQ(info, nullptr);
-        dispatch->Release();
-
         IPersistPropertyBag* bag = nullptr;
         ASSERT_EQ(object->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&bag)), S_OK);
         CLSID written = CLSID_NULL;

@@ -33,6 +33,13 @@ struct ItemBuild {
     const wchar_t* classText;
     const wchar_t* progId;
     const wchar_t* versionIndependentProgId;
+    // Its type library: the library's name and help text, the interface's and the class's names.
+    const wchar_t* libraryName;
+    const wchar_t* libraryHelp;
+    const wchar_t* interfaceName;
+    const wchar_t* className;
+    // Its version resource: file description, internal name, file-name field, product name.
+    const wchar_t* versionTexts[4];
 };
 
 inline const ItemBuild kIncomeItem{"income",
@@ -46,7 +53,13 @@ inline const ItemBuild kIncomeItem{"income",
                                    L"cr_income",
                                    L"OrvikPursa New Item Class",
                                    L"OrvikPursaNewItem.NewItem.1",
-                                   L"OrvikPursaNewItem.NewItem"};
+                                   L"OrvikPursaNewItem.NewItem",
+                                   L"PURSANEWITEMLib",
+                                   L"PursaNewItem 1.0 Type Library",
+                                   L"IPursaItem",
+                                   L"PursaItem",
+                                   {L"PursaNewItem Module", L"PURSANEWITEM", L"PURSANEWITEM.DLL",
+                                    L"PURSANewItem Module"}};
 inline const ItemBuild kExpenseItem{"expense",
                                     L"\\Program Files\\Orvik Pursa\\PursaNewExpenseItem.DLL",
                                     "pursanewexpenseitem.so",
@@ -58,7 +71,13 @@ inline const ItemBuild kExpenseItem{"expense",
                                     L"cr_expense",
                                     L"OrvikPursa New ExpenseItem Class",
                                     L"OrvikPursaNewExpenseItem.NewExpenseItem.1",
-                                    L"OrvikPursaNewExpenseItem.NewExpenseItem"};
+                                    L"OrvikPursaNewExpenseItem.NewExpenseItem",
+                                    L"PURSANEWExpenseItemLib",
+                                    L"PursaNewExpenseItem 1.0 Type Library",
+                                    L"IPursaExpenseItem",
+                                    L"PursaExpenseItem",
+                                    {L"PursaNewEXPENSEITEM Module", L"PURSANEWEXPENSEITEM", L"PURSANEWEXPENSEITEM.DLL",
+                                     L"PURSANewEXPENSEITEM Module"}};
 inline const ItemBuild kItemBuilds[] = {kIncomeItem, kExpenseItem};
 
 inline GUID Guid(const wchar_t* text) {

@@ -10,6 +10,39 @@ const std::wstring kNewMenu = L"Software\\Microsoft\\Shell\\Extensions\\NewMenu\
 
 std::wstring ClassKey(const ItemBuild& b) { return std::wstring(L"CLSID\\") + b.clsid; }
 
+struct Expected {
+    std::wstring key;
+    const wchar_t* name;
+    std::wstring text;
+};
+
+// Each value under HKEY_CLASSES_ROOT: a REG_SZ of that text, sized with its terminator.
+void ExpectValues(const std::vector<Expected>& expected) {
+    for (const auto& e : expected) {
+        SCOPED_TRACE(platform::ToUtf8(e.key + L" " + (e.name ? e.name : L"@")));
+        StoredValue value = ReadValue(HKEY_CLASSES_ROOT, e.key, e.name);
+        EXPECT_EQ(value.type, REG_SZ);
+        EXPECT_EQ(value.text, e.text);
+        EXPECT_EQ(value.size, (e.text.size() + 1) * 2);
+    }
+}
+
+// The build's type library and its interface, as registering the module leaves them.
+void ExpectTypeLibraryRegistered(const ItemBuild& b) {
+    SCOPED_TRACE(b.name);
+    const std::wstring library = std::wstring(L"TypeLib\\") + b.typeLibrary + L"\\1.0";
+    const std::wstring automation = std::wstring(L"Interface\\") + b.automationInterface;
+    ExpectValues({
+        {library, nullptr, b.libraryHelp},
+        {library + L"\\0\\win32", nullptr, b.module},
+        {library + L"\\FLAGS", nullptr, L"0"},
+        {library + L"\\HELPDIR", nullptr, L"\\Program Files\\Orvik Pursa"},
+        {automation, nullptr, b.interfaceName},
+        {automation + L"\\TypeLib", nullptr, b.typeLibrary},
+        {automation + L"\\TypeLib", L"Version", L"1.0"},
+    });
+}
+
 // Every key and value a registered build leaves, with the texts they hold.
 void ExpectRegistered(const ItemBuild& b) {
     SCOPED_TRACE(b.name);
@@ -28,11 +61,7 @@ void ExpectRegistered(const ItemBuild& b) {
     EXPECT_EQ(values, 1u);
 
     const std::wstring classKey = ClassKey(b), progId = b.progId, independent = b.versionIndependentProgId;
-    struct Expected {
-        std::wstring key;
-        const wchar_t* name;
-        std::wstring text;
-    } expected[] = {
+    ExpectValues({
         {progId, nullptr, b.classText},
         {progId + L"\\CLSID", nullptr, b.clsid},
         {independent, nullptr, b.classText},
@@ -44,15 +73,9 @@ void ExpectRegistered(const ItemBuild& b) {
         {classKey + L"\\InprocServer32", nullptr, b.module},
         {classKey + L"\\InprocServer32", L"ThreadingModel", L"Both"},
         {classKey + L"\\TypeLib", nullptr, b.typeLibrary},
-    };
-    for (const auto& e : expected) {
-        SCOPED_TRACE(platform::ToUtf8(e.key + L" " + (e.name ? e.name : L"@")));
-        StoredValue value = ReadValue(HKEY_CLASSES_ROOT, e.key, e.name);
-        EXPECT_EQ(value.type, REG_SZ);
-        EXPECT_EQ(value.text, e.text);
-        EXPECT_EQ(value.size, (e.text.size() + 1) * 2);
-    }
+    });
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, classKey + L"\\Programmable"));
+    ExpectTypeLibraryRegistered(b);
 }
 
 void ExpectUnregistered(const ItemBuild& b) {
@@ -101,6 +124,7 @@ TEST_F(NewMenuTest, BothBuildsRegisterSideBySideTwiceAndUnregister) {
     ExpectUnregistered(kExpenseItem);
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID")) << "the class folder itself stays";
     EXPECT_TRUE(MenuTexts().empty());
+    for (const auto& b : kItemBuilds) ExpectTypeLibraryRegistered(b);  // unregistration leaves them
 }
 
 // Unregistering takes the menu item away even when the class was already gone.
