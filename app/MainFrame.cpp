@@ -327,23 +327,19 @@ bool MainFrame::HasAccount() const {
     return false;
 }
 
-void MainFrame::NewIncome() {
+void MainFrame::OpenNewEntry(ScreenOperation operation) {
+    // "NewItem" belongs to the settings the program reads; no setting of it changes what a
+    // request opens, and nothing of the program writes it.
+    DWORD newItem = 0;
+    CeRegQueryDwordAt(HKEY_CURRENT_USER, kSettingsKey, L"NewItem", &newItem);
     if (!HasAccount()) return;
     Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
-    Screens().RunOperation(ScreenOperation::NewIncome);
+    Screens().RunOperation(operation);
 }
 
-void MainFrame::NewExpense() {
-    if (!HasAccount()) return;
-    Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
-    Screens().RunOperation(ScreenOperation::NewExpense);
-}
-
-void MainFrame::NewTransfer() {
-    if (!HasAccount()) return;
-    Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
-    Screens().RunOperation(ScreenOperation::NewTransfer);
-}
+void MainFrame::NewIncome() { OpenNewEntry(ScreenOperation::NewIncome); }
+void MainFrame::NewExpense() { OpenNewEntry(ScreenOperation::NewExpense); }
+void MainFrame::NewTransfer() { OpenNewEntry(ScreenOperation::NewTransfer); }
 
 void MainFrame::ForwardKeyDown(WPARAM key, UINT repeat, UINT flags, bool& handled) {
     OnKeyDown(key, repeat, flags, handled);

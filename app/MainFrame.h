@@ -160,6 +160,9 @@ public:
 private:
     // Whether a new entry may start: false, after the message, when there is no account.
     bool HasAccount() const;
+    // What NewIncome, NewExpense and NewTransfer share: the "NewItem" setting read (it changes
+    // nothing), the account checked, the transaction list pushed and `operation` run on it.
+    void OpenNewEntry(ScreenOperation operation);
     // The requests of a second instance (wParam), run at once or, before the start-up is done,
     // when it is. Only the program's five codes are acted on.
     void HandleRequest(WPARAM request);

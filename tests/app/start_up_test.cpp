@@ -164,6 +164,27 @@ TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
     }
 }
 
+// "NewItem" is read at each new-entry request and changes nothing: whatever it holds, the request
+// opens its entry, and the setting stays as it was.
+TEST_F(StartUpTest, TheNewItemSettingChangesNothingARequestOpens) {
+    ASSERT_TRUE(Start());
+    AddAccount(L"Checking");
+    constexpr DWORD kMissing = 0xFFFFFFFF;
+    for (DWORD newItem : {kMissing, 0u, 1u}) {
+        SCOPED_TRACE(newItem);
+        if (newItem == kMissing)
+            CeRegDeleteValueAt(HKEY_CURRENT_USER, L"Software\\Orvik\\Pursa", L"NewItem");
+        else
+            SetSetting(L"NewItem", newItem);
+        Command(32777);  // Home
+        Log().clear();
+        SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+        EXPECT_EQ(LogOf("op New"), Lines{"op NewTransfer 0"});
+        EXPECT_EQ(CurrentScreen(), 10);
+        EXPECT_EQ(Setting(L"NewItem"), newItem);
+    }
+}
+
 TEST_F(StartUpTest, ADatabasePathOpensThatVolumeFile) {
     ASSERT_TRUE(Start(L"My Documents\\Books.QLXDB"));
     EXPECT_TRUE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Books.QLXDB"));
