@@ -27,6 +27,11 @@ enum TransactionFilterFlag : DWORD {
     FilterWallet = 0x4000,            // wallet is the wallet of walletObjectId (0 or -1: any)
 };
 
+// The flag mask of the registers and lists of stored transactions: every entry imported (4),
+// changed (8) or created (32) on the handheld, or exported (2). Exports once stamped 2 in place
+// of 8 and 32, and data files written then still hold such entries: they are shown all the same.
+inline constexpr DWORD kShownEntryFlags = 0x2E;
+
 class TransactionFilter {
 public:
     // A reset filter.

@@ -61,7 +61,7 @@ void SimilarTransactions::Refill(CeScreen* owner, CEOID account, DWORD tests, LO
     list.filter.Reset();
     list.filter.accountObjectId = account;
     list.filter.transferAccountObjectId = 0;
-    list.filter.flagMask = 0x2C;
+    list.filter.flagMask = kShownEntryFlags;
     list.filter.tests = tests | FilterAccount | FilterFlags;
     list.filter.kind = templateKind;
     list.Layout(true);

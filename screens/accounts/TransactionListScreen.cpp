@@ -130,7 +130,7 @@ TransactionGrid* TransactionListScreen::ApplyView() {
     if (view_ == kDetailView) {
         register_->filter.Reset();
         register_->filter.accountObjectId = account;
-        register_->filter.flagMask = 0x2C;
+        register_->filter.flagMask = kShownEntryFlags;
         register_->filter.tests = kAllEntries | accountTest;
         register_->filter.kind = 0;
         return register_;
@@ -140,7 +140,7 @@ TransactionGrid* TransactionListScreen::ApplyView() {
         list_->SetSecondColumn(view_ == kPayeeView ? 0 : 1);
         filter.Reset();
         filter.accountObjectId = account;
-        filter.flagMask = 0x2C;
+        filter.flagMask = kShownEntryFlags;
         filter.kind = 0;
         list_->tapAndHold = 1;
         list_->SetTemplatePickMode(false);
@@ -152,7 +152,7 @@ TransactionGrid* TransactionListScreen::ApplyView() {
     filter.accountObjectId = account;
     filter.kind = 1;
     list_->ownerScreen = this;
-    filter.flagMask = 0x2C;
+    filter.flagMask = kShownEntryFlags;
     DWORD tests = kAllEntries;
     if (g_TransactionListCode & 8)
         tests = kIncomeTemplates;

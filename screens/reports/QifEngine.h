@@ -12,14 +12,15 @@
 // staging list and the register as they were.
 //
 // Writing (WriteFile) builds the whole text in memory, writes it into a temporary file beside
-// the target and puts that over the target; only then are the written transactions stamped as
-// exported (flag 2, flags 8 and 32 cleared).
+// the target and puts that over the target. It changes no data: the written transactions keep
+// their flags, so they stay in the register, the lists, the totals and every later export.
 //
 // The fixed forms of the format live here too: its dates in the order of "QIFDate", its
 // amounts in the form of "QIFNumFormat", its English account type words.
 #pragma once
 
 #include <data/SplitTable.h>
+#include <data/TransactionFilter.h>
 #include <data/TransactionList.h>
 
 #include <foundation/CeString.h>
@@ -27,19 +28,22 @@
 #include <platform/types.h>
 
 #include <map>
+#include <set>
 #include <vector>
+
+class DataManager;
 
 // Transaction flags that the exchange reads and stamps.
 inline constexpr DWORD kQifStaged = 1;     // waiting in the import list
-inline constexpr DWORD kQifExported = 2;   // written into a QIF file since its last change
+inline constexpr DWORD kQifExported = 2;   // stamped by exports of earlier versions; never now
 inline constexpr DWORD kQifImported = 4;   // accepted from a QIF file
 inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
 inline constexpr DWORD kQifCreated = 32;   // created on the handheld
 
-// The flag masks of the export: the transactions changed or created since the last export, or
-// every transaction (also those exported or imported before).
+// The flag masks of the export: the transactions changed or created on the handheld, or every
+// transaction the register shows (also those imported, or stamped exported by earlier versions).
 inline constexpr DWORD kQifModifiedOnly = kQifChanged | kQifCreated;
-inline constexpr DWORD kQifExportAll = kQifExported | kQifImported | kQifChanged | kQifCreated;
+inline constexpr DWORD kQifExportAll = kShownEntryFlags;
 
 // The largest file the reader takes.
 inline constexpr DWORD kQifMaxFileSize = 64u * 1024u * 1024u;
@@ -148,7 +152,7 @@ public:
     // The earliest and latest date of the rows going into `target`; false when there is none.
     bool ComputeImportRange(CEOID target, DWORD& first, DWORD& last) const;
     // Whether a transaction the clearing would delete was changed or created on the handheld
-    // since the last export (flag 8 or 32): the question whether to keep those.
+    // (flag 8 or 32): the question whether to keep those.
     bool HasChangedInRange(CEOID target) const;
     // Stores the rows going into `target` with the chosen wallet and currency (flag 4), after
     // CheckAccept said Ready; rows of other accounts stay staged. With a clear mode, the
@@ -171,8 +175,8 @@ public:
     // and account lists) whose flags share a bit with `flagMask`, in Windows-1252 or, when a
     // text needs it, UTF-8 with a mark; with `extended` also the stored ids, currencies,
     // wallets, rates and bank texts, and the balance alerts, wallets, currencies, exchange
-    // rates, budgets and recurrences. The target is replaced only by a whole file; on success
-    // the transactions written are stamped exported (2) and lose 8 and 32.
+    // rates, budgets and recurrences. Only live entries are written (not those deleted, nor the
+    // old versions of edited ones). The target is replaced only by a whole file; no data changes.
     QifWriteResult WriteFile(const wchar_t* path, CEOID account, DWORD flagMask, bool extended = false);
 
     // ---- The format's fixed forms ----

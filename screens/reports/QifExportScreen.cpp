@@ -121,19 +121,16 @@ void QifExportScreen::OnCommand32853() {
 }
 
 void QifExportScreen::ExportFile() {
-    if (g_DataManager.transactions.GetFilteredCount() < 1) {
+    // The list shows what Save writes: live entries only, not the emptied ones the data keeps
+    // of deleted and edited transactions until it is reloaded.
+    if (!list_->RecordAt(0)) {
         ShowLocalizedMessage(32860, kProductName, MB_ICONINFORMATION);
         return;
     }
     wchar_t path[256] = L"UQIF";
     OPENFILENAMEW dialog = MakeDocumentFileDialog(path, kQifFileFilter, L"QIF");
     if (!SaveFileDialog(&dialog)) return;
-    if (!g_QifEngine.WriteFile(path, account, flagMask).Ok()) {
-        ShowLocalizedMessage(33430, kProductName, MB_ICONEXCLAMATION);
-        return;
-    }
-    // What was written is no longer changed since the last export: the list shows that.
-    list_->Layout(true);
+    if (!g_QifEngine.WriteFile(path, account, flagMask).Ok()) ShowLocalizedMessage(33430, kProductName, MB_ICONEXCLAMATION);
 }
 
 void QifExportScreen::OnActionsMenu() {

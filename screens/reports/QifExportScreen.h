@@ -4,6 +4,7 @@
 // shows exactly what Save writes. The options form below keeps the two QIF formats.
 #pragma once
 
+#include "screens/reports/QifEngine.h"
 #include "screens/reports/QifExportOptionsForm.h"
 #include "screens/reports/QifScreen.h"
 
@@ -11,10 +12,9 @@
 
 #include <platform/types.h>
 
-// The flag masks of the Actions menu: changed (8) and created (32) on the handheld, and also
-// imported (4).
-inline constexpr DWORD kExportModifiedOnly = 40;
-inline constexpr DWORD kExportAll = 44;
+// The flag masks of the Actions menu: "Modified Only" and "Export All".
+inline constexpr DWORD kExportModifiedOnly = kQifModifiedOnly;
+inline constexpr DWORD kExportAll = kQifExportAll;
 
 class QifExportScreen : public QifScreen {
 public:

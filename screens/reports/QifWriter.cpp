@@ -1,10 +1,9 @@
 // Writing a QIF file: the whole text in memory, then a temporary file beside the target put over
-// it, then the written transactions stamped as exported.
+// it. The data is only read: no transaction is marked as written.
 #include <screens/reports/QifEngine.h>
 #include <screens/reports/QifExtendedSections.h>
 #include <screens/reports/QifText.h>
 
-#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <platform/codepage.h>
@@ -89,7 +88,6 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         out.Line(L"!Clear:AutoSwitch");
     }
 
-    std::vector<const TransactionRecord*> written;
     for (int i = 0; i < data.accounts.GetCount(false); ++i) {
         const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
         if (!all && a.objectId != account) continue;
@@ -105,7 +103,9 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         bool header = false;
         for (int k = 0; k < data.transactions.GetFilteredCount(); ++k) {
             const TransactionRecord& t = *data.transactions.GetFilteredAt(k);
-            if (t.templateKind != 0) continue;
+            // Deleted entries (and the old versions of edited ones) stay in the list, emptied,
+            // until it is reloaded: only live ones are written.
+            if (t.objectId == 0 || t.templateKind != 0) continue;
             if (!header) {
                 out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
                 header = true;
@@ -143,7 +143,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 out.Field(L'$', FormatAmount(row.amount, kQifPlainNumbers).GetText());
             });
             out.Line(L"^");
-            written.push_back(&t);
+            ++result.written;
         }
         if (!all) break;
     }
@@ -152,11 +152,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
 
     if (!ReplaceFile(path, Encode(out.Text(), result.utf8))) {
         result.error = QifError::CannotWrite;
-        return result;
+        result.written = 0;
     }
-    // Only a file that stands marks what it holds as exported.
-    BulkWriteScope bulk(data);
-    for (const TransactionRecord* t : written) data.SetTransactionFlags(t, kQifExported, kQifChanged | kQifCreated);
-    result.written = static_cast<int>(written.size());
     return result;
 }

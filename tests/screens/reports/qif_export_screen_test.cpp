@@ -7,7 +7,12 @@
 #include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/QifExportScreen.h>
 
+#include <screens/accounts/EntryScreenIds.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/TransactionListScreen.h>
 #include <screens/lists/PickerPopups.h>
+
+#include <app/HeaderButtonBar.h>
 
 #include <data/DataManager.h>
 
@@ -48,7 +53,39 @@ protected:
     }
 
     static QifExportScreen& Screen() { return *ScreenOf<QifExportScreen>(kQifExportScreen); }
-    static int Listed() { return g_DataManager.transactions.GetFilteredCount(); }
+    // The rows the list shows.
+    static int Listed() {
+        int rows = 0;
+        while (Screen().List()->RecordAt(rows)) ++rows;
+        return rows;
+    }
+    static void ExportAll() {
+        platform::test::AnswerPopupMenu(6);
+        TapText(L"Actions");
+        ASSERT_EQ(Screen().flagMask, kExportAll);
+    }
+    static void ChooseAccount(const wchar_t* name) {
+        const POINT header = CentreOf(Screen().AccountBar()->GetChild(0)->text.GetText());
+        platform::test::Tap(header.x, header.y);
+        TapPickerRowWhenShown(24, name);
+        platform::test::PumpUntilIdle();
+    }
+    // The register of every account, opened from the screens menu; whether it drew `text`.
+    static bool RegisterShows(const wchar_t* text) {
+        g_DisplayState.SetCurrentAccountId(0);
+        platform::test::ClearDrawnTexts();
+        Command(32801);
+        platform::test::PumpUntilIdle();
+        EXPECT_EQ(CurrentScreen(), 10);
+        return platform::test::FindDrawnText(text).has_value();
+    }
+    static TransactionListScreen& Register() { return *ScreenOf<TransactionListScreen>(10); }
+    // The transactions of a file written: each has one "0" line, the repeat of its amount.
+    static int AmountLines(const std::string& text) {
+        int lines = 0;
+        for (size_t at = text.find("\r\n0"); at != std::string::npos; at = text.find("\r\n0", at + 1)) ++lines;
+        return lines;
+    }
 
     // Save with that file name typed into the dialog.
     static void SaveAs(const wchar_t* name) {
@@ -72,7 +109,7 @@ protected:
     AccountRecord savings_;
 };
 
-TEST_F(QifExportScreenTest, AllAccountsAreExportedAndModifiedOnlyThenHasNothingLeft) {
+TEST_F(QifExportScreenTest, ModifiedOnlyWritesWhatWasMadeOnTheHandheldAndExportAllTheRest) {
     EXPECT_EQ(Listed(), 2) << "the two created on the handheld";
     SaveAs(L"All.QIF");
     ASSERT_FALSE(platform::test::Dialogs().empty());
@@ -86,20 +123,102 @@ TEST_F(QifExportScreenTest, AllAccountsAreExportedAndModifiedOnlyThenHasNothingL
     EXPECT_NE(text.find("-12.50"), std::string::npos);
     EXPECT_NE(text.find("40.00"), std::string::npos);
     EXPECT_EQ(text.find("7.25"), std::string::npos) << "an imported one is no change";
-    EXPECT_EQ(Listed(), 0) << "what was exported is no longer changed since the last export";
 
-    // Modified Only a second time: nothing to export, and no dialog.
+    ExportAll();
+    EXPECT_EQ(Listed(), 3);
+    SaveAs(L"Everything.QIF");
+    EXPECT_NE(Written("Everything.QIF").find("7.25"), std::string::npos);
+}
+
+// The account's one change deleted: nothing is left to export, although the data keeps the
+// emptied entry until it is reloaded.
+TEST_F(QifExportScreenTest, AnAccountWhoseChangeWasDeletedHasNothingToExport) {
+    ChooseAccount(L"Savings");
+    EXPECT_EQ(Listed(), 1);
+    ASSERT_TRUE(RegisterShows(L"40.00 USD"));
+    TapText(L"40.00 USD");
+    platform::test::AnswerMessageBox(IDYES);
+    TapElement(*Register().GetHeaderBar()->GetChild(3));  // Delete
+    Command(32775);
+    ASSERT_EQ(CurrentScreen(), kQifExportScreen);
+    EXPECT_EQ(Listed(), 0);
     const size_t dialogs = platform::test::Dialogs().size();
     Answer(IDOK);
     Command(32837);
     EXPECT_EQ(MessageTexts().back(),
               L"There is nothing to export. To export all, please select Export All under Actions.");
     EXPECT_EQ(platform::test::Dialogs().size(), dialogs);
+}
 
-    platform::test::AnswerPopupMenu(6);
-    TapText(L"Actions");
-    EXPECT_EQ(Screen().flagMask, kExportAll);
-    EXPECT_EQ(Listed(), 1) << "the imported one; the two exported are stamped";
+// An export changes nothing stored: the account's transactions stay in its register, after a
+// restart too, and go into the next export again.
+TEST_F(QifExportScreenTest, AnExportedAccountKeepsItsRegisterAndIsExportedAgain) {
+    ChooseAccount(L"Checking");
+    EXPECT_EQ(Listed(), 1);
+    SaveAs(L"Checking.QIF");
+    EXPECT_NE(Written("Checking.QIF").find("-12.50"), std::string::npos);
+    g_DataManager.Reload(true, false);  // as the next start reads the data
+    for (const TransactionRecord& t : Stored()) {
+        if (t.accountObjectId == checking_.objectId) {
+            EXPECT_EQ(t.flags, 32u) << "the flags stay as they were";
+        }
+    }
+    EXPECT_TRUE(RegisterShows(L"-12.50 USD"));
+
+    Command(32775);
+    ASSERT_EQ(CurrentScreen(), kQifExportScreen);
+    EXPECT_EQ(Listed(), 1);
+    SaveAs(L"Again.QIF");
+    EXPECT_NE(Written("Again.QIF").find("-12.50"), std::string::npos);
+}
+
+// Data files written while exports stamped their transactions "exported" (2) in place of
+// "created" or "changed" still hold such transactions: they are shown and exported again.
+TEST_F(QifExportScreenTest, TransactionsStampedByAnEarlierExportAreShownAndExported) {
+    TransactionRecord stamped = Transaction(checking_, -3.75, Hours(2026, 10, 1));
+    stamped.flags = 2;
+    Add(stamped);
+    g_DataManager.Reload(true, false);
+    EXPECT_TRUE(RegisterShows(L"-3.75 USD"));
+    Command(32775);
+    ASSERT_EQ(CurrentScreen(), kQifExportScreen);
+    EXPECT_EQ(Listed(), 2) << "no longer changed on the handheld";
+    ExportAll();
+    EXPECT_EQ(Listed(), 4);
+    SaveAs(L"All.QIF");
+    EXPECT_NE(Written("All.QIF").find("T-3.75"), std::string::npos);
+}
+
+// A transaction deleted, and one edited, in the same run as the export: the file holds the live
+// ones only, the edited one as it stands now, and no emptied entry of 0.00.
+TEST_F(QifExportScreenTest, DeletedAndEditedTransactionsAreNotWritten) {
+    const CategoryRecord food = AddCategory(L"Food");
+    for (const auto& [payee, amount] : {std::pair{L"Baker", -8.0}, std::pair{L"Grocer", -21.0}}) {
+        TransactionRecord t = Transaction(checking_, amount, Hours(2026, 12, 5), &food);
+        t.payee = payee;
+        Add(t);
+    }
+    g_DataManager.Reload(true, false);
+    ASSERT_TRUE(RegisterShows(L"Baker"));
+    TapText(L"Baker");
+    platform::test::AnswerMessageBox(IDYES);
+    TapElement(*Register().GetHeaderBar()->GetChild(3));  // Delete
+    TapText(L"Grocer");
+    TapElement(*Register().GetHeaderBar()->GetChild(2));  // Edit
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    CalculateOn(*ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm().GetChild(kFormAmount), L"5");
+    Command(32837);
+    ASSERT_EQ(CurrentScreen(), 10);
+
+    Command(32775);
+    ExportAll();
+    SaveAs(L"All.QIF");
+    const std::string text = Written("All.QIF");
+    EXPECT_EQ(AmountLines(text), 4) << text;  // -12.50, -5.00, 40.00 and 7.25
+    EXPECT_EQ(text.find("T0.00"), std::string::npos);
+    EXPECT_EQ(text.find("Baker"), std::string::npos);
+    EXPECT_NE(text.find("T-5.00\r\n0-5.00\r\nPGrocer"), std::string::npos);
+    EXPECT_EQ(text.find("-21.00"), std::string::npos);
 }
 
 TEST_F(QifExportScreenTest, ANameTypedWithoutExtensionIsSavedAsQif) {
@@ -109,12 +228,7 @@ TEST_F(QifExportScreenTest, ANameTypedWithoutExtensionIsSavedAsQif) {
 }
 
 TEST_F(QifExportScreenTest, OneAccountChosenWithThePickerIsExportedAlone) {
-    const AccountRecord* all = g_DataManager.accounts.FindById(0xFFFFFFFFu);
-    ASSERT_NE(all, nullptr);
-    const POINT header = CentreOf(all->name);
-    platform::test::Tap(header.x, header.y);
-    TapPickerRowWhenShown(24, L"Savings");
-    platform::test::PumpUntilIdle();
+    ChooseAccount(L"Savings");
     EXPECT_EQ(Screen().account, savings_.objectId);
     EXPECT_EQ(Listed(), 1);
     SaveAs(L"Savings.QIF");

@@ -90,20 +90,21 @@ TEST_F(QifWriterTest, AllAccountsListCategoriesAndAccountsAndEachAccountsSection
     EXPECT_EQ(text.size() - 19, text.rfind("!Clear:AutoSwitch\r\n"));
 }
 
-TEST_F(QifWriterTest, ModifiedOnlyTakesWhatChangedSinceTheLastExport) {
+// The masks choose; writing changes no flag, so every export takes the same transactions again.
+TEST_F(QifWriterTest, ModifiedOnlyTakesWhatWasMadeOnTheHandheldAndNoFlagChanges) {
     const AccountRecord checking = AddAccount(L"Checking");
     const TransactionRecord created = AddTransaction(checking, -1.0, Hours(2003, 1, 5), kQifCreated);
     const TransactionRecord imported = AddTransaction(checking, -2.0, Hours(2003, 1, 6), kQifImported);
+    // As exports of earlier versions left it: stamped exported, 8 and 32 cleared.
+    const TransactionRecord stamped = AddTransaction(checking, -4.0, Hours(2003, 1, 7), kQifExported);
     const std::wstring path = DevicePath(L"out.qif");
     EXPECT_EQ(1, g_QifEngine.WriteFile(path.c_str(), checking.objectId, kQifModifiedOnly).written);
-    EXPECT_EQ(0, g_QifEngine.WriteFile(path.c_str(), checking.objectId, kQifModifiedOnly).written);
-    EXPECT_EQ(2, g_QifEngine.WriteFile(path.c_str(), checking.objectId, kQifExportAll).written);
+    EXPECT_EQ(1, g_QifEngine.WriteFile(path.c_str(), checking.objectId, kQifModifiedOnly).written);
+    EXPECT_EQ(3, g_QifEngine.WriteFile(path.c_str(), checking.objectId, kQifExportAll).written);
     g_DataManager.Reload(true, false);
-    EXPECT_EQ(kQifExported, g_DataManager.transactions.FindById(created.objectId)->flags);
-    EXPECT_EQ(kQifExported | kQifImported, g_DataManager.transactions.FindById(imported.objectId)->flags);
-    // Exported rows are no longer changes the import would keep.
-    ASSERT_TRUE(Read("!Type:Bank\nD5/1'3\nT1\n^\n").Ok());
-    EXPECT_FALSE(g_QifEngine.HasChangedInRange(checking.objectId));
+    EXPECT_EQ(kQifCreated, g_DataManager.transactions.FindById(created.objectId)->flags);
+    EXPECT_EQ(kQifImported, g_DataManager.transactions.FindById(imported.objectId)->flags);
+    EXPECT_EQ(kQifExported, g_DataManager.transactions.FindById(stamped.objectId)->flags);
 }
 
 TEST_F(QifWriterTest, TextWithoutAWindows1252ByteMakesTheFileUtf8WithAMark) {
