@@ -94,9 +94,13 @@ void QifImportScreen::OnShow(bool flag) {
     register_->SetUpRows(rows, W);
     lines_->SetUpRows(rows, W);
 
-    // The hint stands where the list is while nothing is staged.
-    if (g_DataManager.importRows.CountLive() > 0) {
+    // The hint stands where the list is only while the list shows no row; otherwise its panel
+    // takes no room, so that it covers no row, not even as an empty band.
+    if (ShowsRows()) {
         EmptyPanel(panels[1]);
+        if (panels[1])
+            SetWindowPos(panels[1]->GetHandle(), nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         hint_->bounds.Set(0, 0, 0, 0);
     } else {
         hint_->bounds.Set(0, 0, W - 16 * s, 18 * s);
@@ -138,7 +142,7 @@ void QifImportScreen::Activate(bool active, int) {
         SelectViewList();
         const AccountRecord* record = g_DataManager.accounts.FindById(account);
         header_->GetChild(0)->text = record ? CeString(record->name) : CeString();
-        if (g_DataManager.importRows.CountLive() == 0) PlaceInPanel(panels[1], *hint_, popupX + 8 * s, popupY + 50 * s);
+        if (!ShowsRows()) PlaceInPanel(panels[1], *hint_, popupX + 8 * s, popupY + 50 * s);
         PlaceStrips(2, *current_, 5 * s + lines_->bounds.Height());
         form_->LoadSettings();
         current_->Layout(false);
@@ -165,9 +169,10 @@ void QifImportScreen::Activate(bool active, int) {
     }
 }
 
-int QifImportScreen::StagedShown() const {
+bool QifImportScreen::ShowsRows() const {
     current_->Layout(false);
-    return current_->GetCount();
+    // The filter passes the emptied entries that accepted and deleted rows leave; they take no row.
+    return current_->RecordAt(0) != nullptr;
 }
 
 void QifImportScreen::ClearImportList() {
@@ -176,7 +181,7 @@ void QifImportScreen::ClearImportList() {
 }
 
 void QifImportScreen::OnClose() {
-    if (StagedShown() > 0) {
+    if (ShowsRows()) {
         MessageBeep(0);
         // Only Yes leaves: No, or a message the program ended, stays with the rows.
         if (Message(33058, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
@@ -300,7 +305,7 @@ void QifImportScreen::OnActionsMenu() {
 }
 
 bool QifImportScreen::MayChangeFormat(int chosen, int current) {
-    if (chosen == current || StagedShown() == 0) return true;
+    if (chosen == current || !ShowsRows()) return true;
     if (Message(33337, MB_YESNO) != IDYES) return false;
     ClearImportList();
     SelectViewList();

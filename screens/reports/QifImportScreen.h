@@ -24,7 +24,7 @@ public:
     void CreateControls() override;
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
-    // Leaving with rows staged asks first; Yes empties the import list.
+    // Leaving while the list shows rows asks first; Yes empties the import list.
     void OnClose() override;
     void OnBrowse() override { ImportFile(); }
     void OnDelete() override { DeleteSelectedRow(); }
@@ -70,7 +70,8 @@ private:
     void RunFormPicker(bool currency);
     // A shown list with rows: the import list is emptied only after question 33337.
     bool MayChangeFormat(int chosen, int current);
-    int StagedShown() const;
+    // Lays the current list out; whether it shows a row.
+    bool ShowsRows() const;
 
     CeTextStyle hintStyle_;
     AccountRegisterGrid* register_ = nullptr;

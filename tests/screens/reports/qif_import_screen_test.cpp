@@ -45,9 +45,12 @@ protected:
     }
 
     static QifImportScreen& Screen() { return *ScreenOf<QifImportScreen>(kQifImportScreen); }
+    // The rows the current list shows.
     static int Shown() {
         Screen().CurrentList()->Layout(false);
-        return Screen().CurrentList()->GetCount();
+        int rows = 0;
+        while (Screen().CurrentList()->RecordAt(rows)) ++rows;
+        return rows;
     }
     static int Staged() { return g_DataManager.importRows.CountLive(); }
 
@@ -91,6 +94,13 @@ protected:
         return sum;
     }
     static std::wstring LastMessage() { return MessageTexts().empty() ? L"" : MessageTexts().back(); }
+    // Whether the hint band's panel covers part of the screen (with the hint, or empty).
+    static bool HintShown() {
+        const CeElementPanel* panel = g_AppContext.GetScreenManager().GetElementPanel(8);
+        RECT area{};
+        return panel && IsWindowVisible(panel->GetHandle()) && GetWindowRect(panel->GetHandle(), &area) &&
+               area.right > area.left && area.bottom > area.top;
+    }
 
     AccountRecord checking_;
 };
@@ -279,6 +289,27 @@ TEST_F(QifImportScreenTest, TheActionsMenuClearsWithoutQuestionAndAutoImportsSta
     EXPECT_EQ(Staged(), 0);
     EXPECT_NEAR(Balance(checking_), 1084.33, 0.001);
     EXPECT_EQ(CurrentScreen(), kQifImportScreen);
+}
+
+// The hint band stands where the list is only while the list shows no row, and leaving asks
+// only while it does: the rows Auto Import stored are gone from it.
+TEST_F(QifImportScreenTest, TheHintAndTheLeavingQuestionFollowTheRowsShown) {
+    EXPECT_TRUE(HintShown());
+    ReadyToAccept();
+    EXPECT_EQ(Shown(), 4);
+    EXPECT_FALSE(HintShown()) << "not over the rows";
+    Answer(IDNO);  // no clearing
+    platform::test::AnswerPopupMenu(5);
+    TapText(L"Actions");
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_TRUE(HintShown());
+    const size_t asked = MessageTexts().size();
+    Answer(IDYES);  // for a question that must not come
+    Command(kCancel);
+    EXPECT_EQ(MessageTexts().size(), asked) << LastMessage();
+    platform::test::ClearAnswers();
+    EXPECT_NE(CurrentScreen(), kQifImportScreen);
+    EXPECT_NEAR(Balance(checking_), 1084.33, 0.001);
 }
 
 TEST_F(QifImportScreenTest, ARefusedFileIsReportedWithItsLineAndStagesNothing) {
