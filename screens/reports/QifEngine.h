@@ -60,6 +60,8 @@ enum class QifError {
     TooLarge,       // over kQifMaxFileSize
     NotQif,         // the first line is neither a header nor a field, or the text holds NUL
     CutShort,       // the last record has no "^"
+    HeaderInRecord, // a header comes before the "^" of the record above it
+    NoAccount,      // (storing at once) a transaction is under no account
     BadDate,        // a date that is no day in the chosen order
     BadAmount,      // an amount or (extended form) an integer that is no number
     IdInUse,        // (extended form) a record to be created carries a stored id already in use
@@ -83,9 +85,18 @@ struct QifReadResult {
     std::map<std::wstring, int> actionsLeftOut;
     // Transfer accounts named by the file that no account has; their rows stay plain entries.
     std::vector<std::wstring> unknownAccounts;
+    // Split rows that keep their amount but lose what they named: a category that neither the
+    // data nor the file's category list or "L" lines have (no category is made for a split
+    // alone; the names, each once), or a transfer, which a split row cannot hold.
+    int splitCategoriesLost = 0;
+    std::vector<std::wstring> unknownSplitCategories;
+    int splitTransfersLost = 0;
+    // (Storing at once) transactions stored into their accounts.
+    int stored = 0;
 
     bool Ok() const { return error == QifError::None; }
-    // One text for the user: what was read, created and left out, or why nothing was read.
+    // One text for the user, from the string table (a language file may word it): what was
+    // read, created and left out, or why nothing was read.
     CeString Describe() const;
 };
 
@@ -124,6 +135,18 @@ struct QifAcceptResult {
     int cleared = 0;  // transactions of the register deleted
 };
 
+// The payees the data holds before a run of transaction writes: writing a transaction adds its
+// payee when the name is new, and a run that fails takes those back too.
+class QifPayeesBefore {
+public:
+    explicit QifPayeesBefore(DataManager& data);
+    // Deletes every payee added since, and reloads the table when there was one.
+    void TakeBackNew(DataManager& data) const;
+
+private:
+    std::set<CEOID> ids_;
+};
+
 class QifEngine {
 public:
     QifEngine();
@@ -135,8 +158,13 @@ public:
 
     // Reads the file at the device path. With `eightBit` the text is UTF-8 (with or without its
     // mark) or else Windows-1252, or UTF-16 when it starts with that mark; without, UTF-16LE.
-    // Lines end at CR LF, LF or CR. Staged rows carry `mode` as their flags word. Refuses the
-    // whole file, changing nothing, at the first line that fails (QifReadResult names it).
+    // Lines end at CR LF, LF or CR. Staged rows carry `mode` as their flags word. With mode
+    // kQifImported (4) nothing is staged: every transaction is stored at once into the account
+    // the file puts it under, with its split rows and flag 4, in the one write that creates the
+    // accounts and categories (a file with a transaction under no account is refused); a plain
+    // file's rows take their account's currency and wallet, its new accounts the home currency
+    // and the first wallet. Refuses the whole file, changing nothing, at the first line that
+    // fails (QifReadResult names it); a write that fails takes back everything the read wrote.
     // With `extended` the system's own codes and sections are read too: records keep the
     // stored ids of the file (a file whose new record carries an id in use is refused), each
     // record starts empty, and the id counter is raised past the ids kept.

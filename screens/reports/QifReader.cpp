@@ -8,6 +8,7 @@
 #include <data/StoredIdCounter.h>
 
 #include <context/DisplayState.h>
+#include <context/LanguageTable.h>
 
 #include <foundation/StaticOrder.h>
 #include <foundation/StringUtils.h>
@@ -182,6 +183,7 @@ struct FileAccount {
 
 struct FileSplit {
     std::wstring category;
+    bool transfer = false;  // named a transfer account, which a split row cannot hold
     bool hasAmount = false;
     double amount = 0.0;
     bool hasPercent = false;
@@ -229,7 +231,7 @@ private:
         result_.lineText = Text(line);
         return false;
     }
-    bool Header(Line line);
+    bool Header(Line line, int number);
     bool Field(Line line, int number);
     bool EndRecord();
     bool ParseTransactionField(wchar_t code, Line value, Line line, int number);
@@ -302,7 +304,7 @@ bool FileParser::Parse(const std::wstring& text) {
             if (line[0] != L'!' && !IsFieldCode(line[0])) return Refuse(QifError::NotQif, number, line);
         }
         if (line[0] == L'!') {
-            if (!Header(line)) return false;
+            if (!Header(line, number)) return false;
         } else if (line[0] == L'^') {
             if (!EndRecord()) return false;
         } else {
@@ -320,9 +322,9 @@ bool FileParser::Parse(const std::wstring& text) {
     return true;
 }
 
-bool FileParser::Header(Line line) {
-    // A header ends the record before it only by its "^"; one left open is cut short.
-    if (recordLines_ > 0) return Refuse(QifError::CutShort, recordStart_, recordFirst_);
+bool FileParser::Header(Line line, int number) {
+    // A header ends the record before it only by its "^": a record still open is refused there.
+    if (recordLines_ > 0) return Refuse(QifError::HeaderInRecord, number, line);
     if (StartsNoCase(line, L"!Option:")) return true;
     if (StartsNoCase(line, L"!Clear:")) {
         current_ = -1;
@@ -464,7 +466,8 @@ bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int 
         return true;
     case L'S': {
         FileSplit split;
-        if (value.empty() || value[0] != L'[') split.category = CategoryText(value);
+        split.transfer = !value.empty() && value[0] == L'[';
+        if (!split.transfer) split.category = CategoryText(value);
         transaction_.splits.push_back(split);
         return true;
     }
@@ -544,6 +547,8 @@ bool FileParser::FinishTransaction() {
         return true;
     }
     if (!hasDate_) return Refuse(QifError::BadDate, recordStart_, recordFirst_);
+    // Stored at once, a transaction needs the account it goes into.
+    if (mode_ == kQifImported && current_ < 0) return Refuse(QifError::NoAccount, recordStart_, recordFirst_);
     if (!hasAmount_ && hasAlternateAmount_) r.amount = alternateAmount_;
     t.account = current_;
     // A transfer to the account the record is under ("Opening Balance") is a plain entry.
@@ -665,16 +670,144 @@ public:
         return true;
     }
 
+    // Stores the rows into their accounts (flag 4), each with its split rows; a plain file's
+    // rows take the currency and wallet of their account (a transfer's other side those of the
+    // account it goes to), an extended file's keep those it gives.
+    bool Transactions(std::vector<TransactionRecord>& rows, std::vector<std::vector<SplitRecord>>& splits,
+                      bool extended, QifReadResult& result) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            TransactionRecord t = rows[i];
+            if (!extended) {
+                const AccountRecord* account = data_.accounts.FindById(t.accountObjectId);
+                const AccountRecord* to = t.IsTransfer() ? data_.accounts.FindById(t.transferAccountObjectId) : account;
+                if (!account || !to) return false;
+                t.currencyId = account->currencyId;
+                t.walletId = account->walletId;
+                t.transferCurrencyId = to->currencyId;
+                t.transferWalletId = to->walletId;
+            }
+            auto objectIdOf = [&](auto& table, DWORD storedId) -> CEOID {
+                const auto* found = storedId ? table.FindByStoredId(storedId) : nullptr;
+                return found ? found->objectId : 0;
+            };
+            t.currencyObjectId = objectIdOf(data_.currencies, t.currencyId);
+            t.transferCurrencyObjectId = objectIdOf(data_.currencies, t.transferCurrencyId);
+            t.walletObjectId = objectIdOf(data_.wallets, t.walletId);
+            t.transferWalletObjectId = objectIdOf(data_.wallets, t.transferWalletId);
+            t.objectId = t.storedId = t.partnerObjectId = t.partnerId = 0;
+            t.hasSplits = 0;
+            t.flags = kQifImported;
+            if (!data_.AddTransaction(t, false, false)) return false;
+            transactions_.push_back(t.objectId);
+            if (!splits[i].empty()) {
+                SplitTable table;
+                for (const SplitRecord& row : splits[i]) table.Add(row, false);
+                table.SetTransactionId(t.storedId);
+                if (!data_.ReplaceSplits(table, false)) return false;
+            }
+            ++result.stored;
+        }
+        return true;
+    }
+
+    // Takes back what was created, the transactions first (with the payees they added).
     void TakeBack() {
+        for (auto it = transactions_.rbegin(); it != transactions_.rend(); ++it) data_.DeleteTransaction(*it, false, true);
+        payeesBefore_.TakeBackNew(data_);
+        data_.allSplits.Sort();
+        data_.transactions.Sort();
         for (auto it = categories_.rbegin(); it != categories_.rend(); ++it) data_.DeleteCategory(*it, 0, false);
         for (auto it = accounts_.rbegin(); it != accounts_.rend(); ++it) data_.DeleteAccount(*it, false);
     }
 
 private:
     DataManager& data_;
+    QifPayeesBefore payeesBefore_{data_};
     std::vector<CEOID> accounts_;
     std::vector<CEOID> categories_;
+    std::vector<CEOID> transactions_;
 };
+
+// Storing at once, a plain file's new accounts take the home currency and the first wallet: no
+// one is asked for them, as the import screen asks before it stores.
+void GiveNewAccountsDefaults(std::vector<FileAccount>& accounts) {
+    DataManager& data = g_DataManager;
+    const CurrencyRecord* home = data.currencies.GetHomeCurrency();
+    const WalletRecord* wallet = data.wallets.GetAt(0, false);
+    for (FileAccount& entry : accounts) {
+        if (entry.exists) continue;
+        if (entry.record.currencyId == 0 && home) {
+            entry.record.currencyId = home->storedId;
+            entry.record.currencyObjectId = home->objectId;
+        }
+        if (entry.record.walletId == 0 && wallet) {
+            entry.record.walletId = wallet->storedId;
+            entry.record.walletObjectId = wallet->objectId;
+        }
+    }
+}
+
+// The file's transactions as records of the data: their account, category and transfer by
+// stored id and object id, flags `mode`; beside each, its split rows (transaction id not yet
+// set). Counts in `result` what the data cannot hold: unknown transfer accounts, and split rows
+// that lose their category or their transfer.
+void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<TransactionRecord>& rows,
+                 std::vector<std::vector<SplitRecord>>& rowSplits) {
+    DataManager& data = g_DataManager;
+    // Each name is looked up once: files name few categories many times.
+    std::unordered_map<std::wstring, const CategoryRecord*> categories;
+    auto category = [&](const std::wstring& name) {
+        auto found = categories.find(name);
+        if (found == categories.end()) found = categories.emplace(name, data.categories.FindByFullName(name.c_str())).first;
+        return found->second;
+    };
+    auto noteOnce = [](std::vector<std::wstring>& names, const std::wstring& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    rows.reserve(file.transactions.size());
+    rowSplits.reserve(file.transactions.size());
+    for (FileTransaction& t : file.transactions) {
+        TransactionRecord& r = t.record;
+        r.flags = mode;
+        if (t.account >= 0) {
+            const AccountRecord& account = file.accounts[static_cast<size_t>(t.account)].record;
+            r.accountId = account.storedId;
+            r.accountObjectId = account.objectId;
+        }
+        if (!t.transfer.empty()) {
+            if (AccountRecord* to = data.accounts.FindByName(t.transfer.c_str())) {
+                r.transferAccountId = to->storedId;
+                r.transferAccountObjectId = to->objectId;
+            } else {
+                noteOnce(result.unknownAccounts, t.transfer);
+            }
+        } else if (const CategoryRecord* named = t.category.empty() ? nullptr : category(t.category)) {
+            r.categoryId = named->storedId;
+            r.categoryObjectId = named->objectId;
+        }
+        r.hasSplits = static_cast<DWORD>(t.splits.size());
+        std::vector<SplitRecord>& splits = rowSplits.emplace_back();
+        DWORD order = 0;
+        for (const FileSplit& split : t.splits) {
+            SplitRecord row;
+            row.order = ++order;
+            if (const CategoryRecord* named = split.category.empty() ? nullptr : category(split.category)) {
+                row.categoryId = named->storedId;
+            } else if (!split.category.empty()) {
+                ++result.splitCategoriesLost;
+                noteOnce(result.unknownSplitCategories, split.category);
+            } else if (split.transfer) {
+                ++result.splitTransfersLost;
+            }
+            row.amount = split.amount;
+            splits.push_back(row);
+        }
+        rows.push_back(std::move(r));
+    }
+    // The records now stand in `rows`: a large file is not held twice over.
+    file.transactions.clear();
+    file.transactions.shrink_to_fit();
+}
 
 // Extended form: the first record to be created whose stored id is in use refuses the file.
 bool FindIdInUse(FileParser& file, QifReadResult& result) {
@@ -706,65 +839,107 @@ DWORD HighestKeptId(const FileParser& file) {
 
 }  // namespace
 
+namespace {
+
+// The texts of the read's summary, in the string table so that a language file can word them.
+// "%1" to "%9" stand for the values put in.
+enum QifReadText : UINT {
+    kReadSummary = 34250,          // transactions read, accounts and categories created
+    kReadSectionsSkipped = 34251,
+    kReadActionsLeftOut = 34252,
+    kReadNoAccountName = 34253,
+    kReadUnknownAccount = 34254,
+    kReadSplitCategoriesLost = 34255,
+    kReadSplitTransfersLost = 34256,
+    kReadStored = 34257,           // storing at once: transactions stored
+    kReadAtLine = 34258,           // the refused line and its text
+    kReadCannotOpen = 34259,
+    kReadTooLarge = 34260,
+    kReadNotQif = 34261,
+    kReadCutShort = 34262,
+    kReadHeaderInRecord = 34263,
+    kReadBadDate = 34264,
+    kReadFittingOrder = 34265,
+    kReadBadAmount = 34266,
+    kReadIdInUse = 34267,
+    kReadWriteFailed = 34268,
+    kReadCannotWrite = 34269,
+    kReadNoAccount = 34270,
+};
+// The names of the date orders 1 to 3, as the options show them.
+constexpr UINT kDateOrderNames[] = {33270, 33271, 33272};
+
+// The text of `id` with "%1" ... "%9" replaced by the values, in one pass, so that a value that
+// holds such a mark (a line of the file) stays as it is. The text is no format string: a
+// language file that words it differently can do no more than leave a value out.
+CeString Filled(UINT id, std::initializer_list<std::wstring> values) {
+    const CeString pattern = LoadLocalizedString(id);
+    const wchar_t* p = pattern.GetText();
+    std::wstring out;
+    for (; *p; ++p) {
+        const size_t index = p[1] >= L'1' && p[1] <= L'9' ? static_cast<size_t>(p[1] - L'1') : values.size();
+        if (*p == L'%' && index < values.size()) {
+            out += values.begin()[index];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return CeString(out.c_str());
+}
+
+std::wstring Number(int value) { return std::to_wstring(value); }
+
+std::wstring Joined(const std::vector<std::wstring>& names) {
+    std::wstring out;
+    for (const std::wstring& name : names) out += (out.empty() ? L"" : L", ") + name;
+    return out;
+}
+
+}  // namespace
+
 CeString QifReadResult::Describe() const {
-    static const wchar_t* const kOrders[] = {L"", L"Day/Month/Year", L"Month/Day/Year", L"Year/Month/Day"};
     CeString text;
-    CeString where;
-    if (line > 0) where.Format(L"Line %d: \"%s\"\n", line, lineText.GetText());
-    // A fault of the file's text, after the line it stands on.
-    auto atLine = [&where](const wchar_t* fault) {
-        CeString said = where;
-        said += fault;
-        return said;
+    // Each further line of a summary.
+    auto more = [&text](const CeString& line) {
+        text += L"\n";
+        text += line;
     };
-    switch (error) {
-    case QifError::None: {
-        text.Format(L"%d transactions read, %d accounts and %d categories created.", staged, accountsCreated,
-                    categoriesCreated);
-        CeString more;
-        if (sectionsSkipped > 0) {
-            more.Format(L"\n%d sections of other kinds skipped.", sectionsSkipped);
-            text += more;
-        }
-        for (const auto& [account, count] : actionsLeftOut) {
-            more.Format(L"\n%d investment actions left out (%s).", count,
-                        account.empty() ? L"no account" : account.c_str());
-            text += more;
-        }
-        for (const std::wstring& name : unknownAccounts) {
-            more.Format(L"\nNo account \"%s\": its transfers were read as plain entries.", name.c_str());
-            text += more;
-        }
+    if (error == QifError::None) {
+        text = stored > 0 ? Filled(kReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
+                          : Filled(kReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
+        if (sectionsSkipped > 0) more(Filled(kReadSectionsSkipped, {Number(sectionsSkipped)}));
+        for (const auto& [account, count] : actionsLeftOut)
+            more(Filled(kReadActionsLeftOut,
+                        {Number(count), account.empty() ? LoadLocalizedString(kReadNoAccountName).GetText() : account}));
+        for (const std::wstring& name : unknownAccounts) more(Filled(kReadUnknownAccount, {name}));
+        if (splitCategoriesLost > 0)
+            more(Filled(kReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
+        if (splitTransfersLost > 0) more(Filled(kReadSplitTransfersLost, {Number(splitTransfersLost)}));
         return text;
     }
-    case QifError::CannotOpen:
-        text = L"The file cannot be read.";
-        return text;
-    case QifError::TooLarge:
-        text = L"The file is larger than 64 MB.";
-        return text;
-    case QifError::NotQif:
-        return atLine(L"This is not a QIF file.");
-    case QifError::CutShort:
-        return atLine(L"The file is cut short: its last record has no end (\"^\").");
+    // A fault of the file's text comes after the line it stands on.
+    if (line > 0) {
+        text = Filled(kReadAtLine, {Number(line), lineText.GetText()});
+        text += L"\n";
+    }
+    switch (error) {
+    case QifError::None: break;
+    case QifError::CannotOpen: text += LoadLocalizedString(kReadCannotOpen); break;
+    case QifError::TooLarge: text += LoadLocalizedString(kReadTooLarge); break;
+    case QifError::NotQif: text += LoadLocalizedString(kReadNotQif); break;
+    case QifError::CutShort: text += LoadLocalizedString(kReadCutShort); break;
+    case QifError::HeaderInRecord: text += LoadLocalizedString(kReadHeaderInRecord); break;
     case QifError::BadDate:
-        text = atLine(L"This is no date in the chosen date format.");
-        if (fittingOrder >= 1 && fittingOrder <= 3) {
-            CeString fits;
-            fits.Format(L" It reads as %s.", kOrders[fittingOrder]);
-            text += fits;
-        }
-        return text;
-    case QifError::BadAmount:
-        return atLine(L"This is no number.");
-    case QifError::IdInUse:
-        return atLine(L"This record's id is in use already; nothing of the file was kept.");
-    case QifError::WriteFailed:
-        text = L"The data could not be written; nothing of the file was kept.";
-        return text;
-    case QifError::CannotWrite:
-        text = L"The file could not be written.";
-        return text;
+        text += LoadLocalizedString(kReadBadDate);
+        if (fittingOrder >= 1 && fittingOrder <= 3)
+            text += Filled(kReadFittingOrder, {LoadLocalizedString(kDateOrderNames[fittingOrder - 1]).GetText()});
+        break;
+    case QifError::BadAmount: text += LoadLocalizedString(kReadBadAmount); break;
+    case QifError::IdInUse: text += LoadLocalizedString(kReadIdInUse); break;
+    case QifError::WriteFailed: text += LoadLocalizedString(kReadWriteFailed); break;
+    case QifError::CannotWrite: text += LoadLocalizedString(kReadCannotWrite); break;
+    case QifError::NoAccount: text += LoadLocalizedString(kReadNoAccount); break;
     }
     return text;
 }
@@ -805,13 +980,20 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
 
     DataManager& data = g_DataManager;
     if (extended && FindIdInUse(file, result)) return result;
+    // Mode 4 stores every transaction at once instead of staging it.
+    const bool storeAtOnce = mode == kQifImported;
+    std::vector<TransactionRecord> rows;
+    std::vector<std::vector<SplitRecord>> rowSplits;
     {
         BulkWriteScope bulk(data);
         Creation created(data);
+        if (storeAtOnce && !extended) GiveNewAccountsDefaults(file.accounts);
         bool ok = created.Accounts(file.accounts, result);
         for (size_t i = 0; ok && i < file.categories.size(); ++i) ok = created.Category(file.categories[i], result);
         ok = ok && file.sections.Store(data);
         if (ok && extended) ok = RaiseIdCounter(data, data.liveDatabases, HighestKeptId(file));
+        if (ok) ResolveRows(file, mode, result, rows, rowSplits);
+        if (ok && storeAtOnce) ok = created.Transactions(rows, rowSplits, extended, result);
         if (!ok) {
             file.sections.TakeBack(data);
             created.TakeBack();
@@ -823,47 +1005,20 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     }
     data.categories.Sort();
     data.accounts.Sort(g_DisplayState.accountOrder);
+    if (storeAtOnce) {
+        data.allSplits.Sort();
+        data.transactions.Sort();
+        data.transactions.LinkTransferPartners();
+        return result;
+    }
 
-    // The rows, numbered after those already staged, with their account, category and transfer
-    // by stored id and object id.
-    // Each name is looked up once: files name few categories many times.
-    std::unordered_map<std::wstring, const CategoryRecord*> categories;
-    auto category = [&](const std::wstring& name) {
-        auto found = categories.find(name);
-        if (found == categories.end()) found = categories.emplace(name, data.categories.FindByFullName(name.c_str())).first;
-        return found->second;
-    };
+    // The rows staged, numbered after those already staged, each with its split rows.
     CEOID next = NextStagedId();
-    for (FileTransaction& t : file.transactions) {
-        TransactionRecord& r = t.record;
-        r.flags = mode;
-        if (t.account >= 0) {
-            const AccountRecord& account = file.accounts[static_cast<size_t>(t.account)].record;
-            r.accountId = account.storedId;
-            r.accountObjectId = account.objectId;
-        }
-        if (!t.transfer.empty()) {
-            if (AccountRecord* to = data.accounts.FindByName(t.transfer.c_str())) {
-                r.transferAccountId = to->storedId;
-                r.transferAccountObjectId = to->objectId;
-            } else if (std::find(result.unknownAccounts.begin(), result.unknownAccounts.end(), t.transfer) ==
-                       result.unknownAccounts.end()) {
-                result.unknownAccounts.push_back(t.transfer);
-            }
-        } else if (const CategoryRecord* named = t.category.empty() ? nullptr : category(t.category)) {
-            r.categoryId = named->storedId;
-            r.categoryObjectId = named->objectId;
-        }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TransactionRecord& r = rows[i];
         r.objectId = next++;
-        r.hasSplits = static_cast<DWORD>(t.splits.size());
-        DWORD order = 0;
-        for (const FileSplit& split : t.splits) {
-            SplitRecord row;
+        for (SplitRecord& row : rowSplits[i]) {
             row.transactionId = r.objectId;
-            row.order = ++order;
-            if (const CategoryRecord* named = split.category.empty() ? nullptr : category(split.category))
-                row.categoryId = named->storedId;
-            row.amount = split.amount;
             stagedSplits_.Add(row, false);
         }
         data.importRows.Add(r, false);

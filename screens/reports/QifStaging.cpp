@@ -107,9 +107,7 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     for (int i = 0; i < rows.GetCount(); ++i)
         if (GoesInto(*rows.GetAt(i), target)) going.push_back(rows.GetAt(i));
 
-    // Writing a row adds its payee when the name is new; a failure takes those back too.
-    std::set<CEOID> payees;
-    for (int i = 0; i < data.payees.GetCount(); ++i) payees.insert(data.payees.GetAt(i)->objectId);
+    const QifPayeesBefore payees(data);
 
     BulkWriteScope bulk(data);
     // The rows first, each with its split rows; a failure takes back every row written.
@@ -128,6 +126,12 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
         t.walletObjectId = t.transferWalletObjectId = choice.walletObjectId;
         t.flags = kQifImported;
         t.hasSplits = 0;
+        // A transfer to the account the row goes into ("Opening Balance" in a file of one
+        // account, whose name is the user's account's) is a plain entry, as the reader has it.
+        if (t.transferAccountObjectId == account.objectId) {
+            t.transferAccountObjectId = 0;
+            t.transferAccountId = 0;
+        }
         if (!data.AddTransaction(t, false, false)) {
             ok = false;
             break;
@@ -144,10 +148,7 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     }
     if (!ok) {
         for (CEOID id : written) data.DeleteTransaction(id, false, true);
-        bool newPayees = false;
-        for (int i = 0; i < data.payees.GetCount(); ++i)
-            if (!payees.count(data.payees.GetAt(i)->objectId)) newPayees = data.DeletePayeeRecord(data.payees.GetAt(i)->objectId) || newPayees;
-        if (newPayees) data.LoadPayees(data.payees);
+        payees.TakeBackNew(data);
         data.allSplits.Sort();
         data.transactions.Sort();
         return result;
@@ -191,6 +192,17 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     data.Reload(false, true);
     result.ok = true;
     return result;
+}
+
+QifPayeesBefore::QifPayeesBefore(DataManager& data) {
+    for (int i = 0; i < data.payees.GetCount(); ++i) ids_.insert(data.payees.GetAt(i)->objectId);
+}
+
+void QifPayeesBefore::TakeBackNew(DataManager& data) const {
+    bool deleted = false;
+    for (int i = 0; i < data.payees.GetCount(); ++i)
+        if (!ids_.count(data.payees.GetAt(i)->objectId)) deleted = data.DeletePayeeRecord(data.payees.GetAt(i)->objectId) || deleted;
+    if (deleted) data.LoadPayees(data.payees);
 }
 
 bool QifEngine::DeleteStagedRow(CEOID objectId) {

@@ -198,4 +198,88 @@ TEST_F(QifExtendedTest, ThePlainFormSkipsTheExtendedSectionsWhole) {
     EXPECT_EQ(0, g_DataManager.balanceAlerts.GetCount());
 }
 
+// Mode 4 stores every transaction into its account at once: a whole file written here comes
+// back into a new location as stored transactions, with their splits and linked transfers.
+TEST_F(QifExtendedTest, StoringAtOnceBringsAWholeFileBackAsTransactions) {
+    DataManager& m = g_DataManager;
+    const AccountRecord checking = AddAccount(L"Checking");
+    const AccountRecord savings = AddAccount(L"Savings");
+    CategoryRecord food;
+    food.fullName = L"Food";
+    food.kind = kExpenseKind;
+    ASSERT_TRUE(m.AddCategory(food, true, true));
+    AddTransaction(checking, 900.0, Hours(2026, 3, 1), kQifImported);
+    AddTransaction(checking, -50.0, Hours(2026, 3, 2), kQifCreated, &savings);
+    const TransactionRecord shop = AddTransaction(checking, -30.0, Hours(2026, 3, 3));
+    SplitTable rows;
+    for (const auto& [order, amount] : {std::pair{1u, -20.0}, std::pair{2u, -10.0}}) {
+        SplitRecord row;
+        row.order = order;
+        row.categoryId = food.storedId;
+        row.amount = amount;
+        rows.Add(row, false);
+    }
+    rows.SetTransactionId(shop.storedId);
+    ASSERT_TRUE(m.ReplaceSplits(rows, true));
+    ASSERT_TRUE(g_QifEngine.WriteFile(DevicePath(L"all.qif").c_str(), kAllAccountsId, kQifExportAll).Ok());
+    const std::string file = Bytes(L"all.qif");
+
+    TearDown();
+    SetUp();
+    const QifReadResult read = g_QifEngine.ReadFile(Put(L"in.qif", file).c_str(), kQifImported, true);
+    ASSERT_TRUE(read.Ok()) << read.Describe().GetText();
+    EXPECT_EQ(4, read.stored);
+    EXPECT_EQ(0, read.staged);
+    EXPECT_TRUE(Staged().empty());
+    EXPECT_EQ(0u, std::wstring(read.Describe().GetText()).find(L"4 transactions stored, 2 accounts and 1 categories"));
+    m.Reload(true, false);  // as the next start reads them
+    const AccountRecord* back = m.accounts.FindByName(L"Checking");
+    const AccountRecord* other = m.accounts.FindByName(L"Savings");
+    ASSERT_TRUE(back && other);
+    EXPECT_NEAR(820.0, Balance(*back), 0.001);
+    EXPECT_NEAR(50.0, Balance(*other), 0.001);
+    const DWORD home = m.currencies.GetHomeCurrency()->storedId;
+    EXPECT_EQ(home, back->currencyId) << "a new account of a plain file takes the home currency";
+    int splitRows = 0;
+    for (int i = 0; i < m.transactions.GetCount(); ++i) {
+        const TransactionRecord& t = *m.transactions.GetAt(i);
+        if (t.objectId == 0) continue;
+        EXPECT_EQ(kQifImported, t.flags);
+        EXPECT_EQ(home, t.currencyId);
+        if (t.IsTransfer()) {
+            EXPECT_NE(0u, t.partnerObjectId) << "the two sides are linked";
+        }
+        if (t.amount == -30.0) {
+            SplitTable stored;
+            m.allSplits.CollectForTransaction(t.storedId, stored);
+            splitRows = stored.GetCount();
+        }
+    }
+    EXPECT_EQ(2, splitRows);
+}
+
+TEST_F(QifExtendedTest, StoringAtOnceRefusesATransactionOfNoAccountAndTakesBackAFailure) {
+    AddAccount(L"Cash");
+    const std::wstring before = Snapshot();
+    // A single account's export names no account: nothing of it is stored.
+    QifReadResult read =
+        g_QifEngine.ReadFile(Put(L"one.qif", "!Account\nNNew\n^\n!Clear:AutoSwitch\n!Type:Bank\nD5/1'3\nT-2.00\n^\n").c_str(),
+                             kQifImported, true);
+    EXPECT_EQ(QifError::NoAccount, read.error);
+    EXPECT_EQ(6, read.line);
+    EXPECT_EQ(before, Snapshot());
+
+    // The account and the first transaction are written, the second is refused.
+    RefuseInsertsAfter(2);
+    read = g_QifEngine.ReadFile(
+        Put(L"two.qif", "!Account\nNNew\n^\n!Type:Bank\nD5/1'3\nT-2.00\nPShop\n^\nD6/1'3\nT-3.00\nPMarket\n^\n").c_str(),
+        kQifImported, true);
+    RefuseWrites(false);
+    EXPECT_EQ(QifError::WriteFailed, read.error);
+    EXPECT_EQ(before, Snapshot());
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(before, Snapshot());
+}
+
 }  // namespace
+

@@ -22,6 +22,8 @@
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
+#include <foundation/CeRegKey.h>
+
 #include <fstream>
 
 namespace {
@@ -321,4 +323,63 @@ TEST_F(QifImportScreenTest, ARefusedFileIsReportedWithItsLineAndStagesNothing) {
     EXPECT_TRUE(platform::test::FindDrawnText(L"Tap on folder icon to select QIF file").has_value());
 }
 
+// A file of one account written elsewhere: what the data cannot hold is said in the summary,
+// and its opening balance, a transfer to the account itself, goes in as a plain entry.
+TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
+    AddAccount(L"Savings");
+    Open("Other.QIF",
+         "!Type:Bank\n"
+         "D1/1'03\nT100.00\nPOpening Balance\nL[Checking]\n^\n"
+         "D1/3'03\nT-5.00\nPBaker\nLFood\n^\n"
+         "D1/5'03\nT-60.00\nPMarket\nSFood\n$-20.00\nSGifts\n$-30.00\nS[Savings]\n$-10.00\n^\n");
+    const std::wstring summary = LastMessage();
+    EXPECT_NE(summary.find(L"3 transactions read, 0 accounts and 1 categories created."), std::wstring::npos) << summary;
+    EXPECT_NE(summary.find(L"Split lines kept without their category, which only split lines name: 1 (Gifts)."),
+              std::wstring::npos)
+        << summary;
+    EXPECT_NE(summary.find(L"Split lines naming a transfer, kept as amounts without category or transfer: 1."),
+              std::wstring::npos)
+        << summary;
+
+    ChooseAccount(L"Checking");
+    ChooseWallet();
+    ChooseCurrency(L"USD");
+    Answer(IDNO);  // no clearing
+    Answer(IDOK);
+    Command(kSelectAll);
+    ASSERT_EQ(Staged(), 0);
+    int opening = 0;
+    for (const TransactionRecord& t : Stored()) {
+        EXPECT_NE(t.transferAccountObjectId, t.accountObjectId) << t.payee.GetText();
+        if (t.payee.IsEqual(L"Opening Balance")) {
+            ++opening;
+            EXPECT_EQ(t.accountObjectId, checking_.objectId);
+            EXPECT_EQ(t.transferAccountObjectId, 0u);
+            EXPECT_DOUBLE_EQ(t.amount, 100.0);
+        }
+    }
+    EXPECT_EQ(opening, 1);
+    EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
+}
+
+// The summary and the refusals come from the string table: a language file words them, and
+// what it puts where the values go is taken as text, never as a format.
+TEST_F(QifImportScreenTest, TheReadsMessagesFollowTheLanguageFile) {
+    std::ofstream(platform::ProgramFolder() / "deutsch.lang", std::ios::binary)
+        << "[settings]\r\nlanguage=\"Deutsch\"\r\n[strings]\r\n"
+        << "34250=\"%1 Buchungen gelesen (%s), %2 Konten und %3 Kategorien angelegt.\"\r\n"
+        << "34258=\"Zeile %1: %2\"\r\n"
+        << "34263=\"Vor dem Kopf fehlt das Ende des Satzes.\"\r\n";
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetString(L"Language", L"deutsch.lang");
+    StartAtScale(1);
+    Command(32774);
+    ASSERT_EQ(CurrentScreen(), kQifImportScreen);
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    EXPECT_EQ(LastMessage().find(L"4 Buchungen gelesen (%s), 0 Konten und 5 Kategorien angelegt.\n"), 0u)
+        << LastMessage();
+    Open("Open.QIF", "!Type:Bank\nD1/5'03\nT-1.00\n!Type:Cash\nD1/6'03\nT-2.00\n^\n");
+    EXPECT_EQ(LastMessage(), L"Zeile 4: !Type:Cash\nVor dem Kopf fehlt das Ende des Satzes.");
+}
 }  // namespace

@@ -59,6 +59,8 @@ TEST_F(QifReaderTest, OneAccountsExportIsStagedWithoutAccount) {
     EXPECT_DOUBLE_EQ(-80.0, splits.GetAt(0)->amount);
     EXPECT_EQ(0u, splits.GetAt(1)->categoryId);
     EXPECT_DOUBLE_EQ(-30.0, splits.GetAt(1)->amount);
+    EXPECT_EQ(1, read.splitCategoriesLost);
+    EXPECT_EQ(std::vector<std::wstring>{L"Household"}, read.unknownSplitCategories);
     EXPECT_EQ(0u, splits.GetAt(2)->categoryId);
     EXPECT_DOUBLE_EQ(-10.0, splits.GetAt(2)->amount);
     EXPECT_EQ(0, g_DataManager.editSplits.GetCount());
@@ -156,7 +158,7 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
         {"binary", std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21), QifError::NotQif, 0, 0},
         {"empty", "\r\n  \r\n", QifError::NotQif, 0, 0},
         {"cut short", newAccount + "D5/1'3\nT1\n^\nD6/1'3\nT2\n", QifError::CutShort, 10, 0},
-        {"header in a record", newAccount + "D5/1'3\n!Type:Cash\n", QifError::CutShort, 6, 0},
+        {"header in a record", newAccount + "D5/1'3\n!Type:Cash\n", QifError::HeaderInRecord, 7, 0},
         {"month first", newAccount + "D12/31/2003\nT1\n^\n", QifError::BadDate, 6, 2},
         {"no day", newAccount + "D31/4/2003\nT1\n^\n", QifError::BadDate, 6, 0},
         {"no date line", newAccount + "T1\nPX\n^\n", QifError::BadDate, 6, 0},
