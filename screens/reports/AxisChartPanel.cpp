@@ -297,17 +297,29 @@ void AxisChartPanel::DrawChart(HDC dc) {
         }
     }
 
-    // Date labels under every third bar.
+    // Date labels under every third bar. A date is as wide as the font and the locale's form
+    // make it, not as the bars: one that would touch the label before it, or run past the date
+    // row, is left out (its tick stays), so that no two dates run together.
     SelectObject(dc, blackPen_);
     SetTextColor(dc, 0);
+    bool drawnOne = false;
+    LONG lastRight = 0;
     for (int i = 1; i <= count - 2; ++i) {
         if (i % 3 != 1) continue;
         RECT label{BarLeft(i), dateRow.top + 2 * s, BarLeft(i) + 6 * barWidth, dateRow.bottom + 2 * s};
-        if (label.right < dateRow.right) {
-            const TransactionFilter* filter = model->GetFilter(i);
-            CeString date;
-            if (filter && formatDate) date = formatDate(filter->dateFrom);
-            DrawTextW(dc, date.GetText(), -1, &label, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        const TransactionFilter* filter = model->GetFilter(i);
+        CeString date;
+        if (filter && formatDate) date = formatDate(filter->dateFrom);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, date.GetText(), date.GetLength(), &size);
+        const LONG right = label.left + size.cx;
+        const bool apart = !drawnOne || label.left > lastRight + 2 * s;
+        if (!date.IsEmpty() && apart && right < dateRow.right) {
+            RECT box = label;
+            box.right = std::max(label.right, right);
+            DrawTextW(dc, date.GetText(), -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+            lastRight = right;
+            drawnOne = true;
         }
         DrawLine(dc, label.left, label.top - 2 * s, label.left, label.top + 2 * s);
     }

@@ -21,6 +21,7 @@
 #include <data/DataManager.h>
 
 #include <platform/test/input.h>
+#include <platform/test/locale.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
@@ -255,4 +256,39 @@ TEST_F(ChartScreensTest, ARelayoutClosesAnOpenCalendarWithoutAChange) {
     EXPECT_EQ(CurrentScreen(), kBarChartScreen);
 }
 
+// The date labels under the bars stand apart: a label that would touch the one before it is
+// left out; at both scales, and with the longer dates of a locale that writes the full year.
+TEST_F(ChartScreensTest, TheBarChartsDateLabelsNeverTouch) {
+    for (const auto& [locale, scale] : {std::pair{L"en-US", 1}, std::pair{L"en-US", 2}, std::pair{L"en-GB", 1}}) {
+        SCOPED_TRACE(testing::Message() << scale << (locale[3] == L'G' ? " en-GB" : " en-US"));
+        ASSERT_TRUE(platform::test::SetLocale(locale));
+        StartAtScale(scale);
+        Show(32804);
+        ASSERT_EQ(CurrentScreen(), kBarChartScreen);
+        AxisChartPanel& chart = Bar()->Chart();
+        RECT row = chart.dateRow;
+        chart.MapFromPanel(row, false);
+        RECT below = row;
+        below.bottom += 6 * scale;
+        std::vector<platform::test::DrawnText> labels;
+        platform::test::PumpUntilIdle();
+        for (const platform::test::DrawnText& text : platform::test::DrawnTexts()) {
+            POINT centre{(text.rect.left + text.rect.right) / 2, (text.rect.top + text.rect.bottom) / 2};
+            if (text.text.find(L'/') != std::wstring::npos && PtInRect(&below, centre)) labels.push_back(text);
+        }
+        // The latest paint of the chart: from the last label that starts a row.
+        size_t first = 0;
+        for (size_t i = 1; i < labels.size(); ++i)
+            if (labels[i].rect.left <= labels[i - 1].rect.left) first = i;
+        labels.erase(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(first));
+        ASSERT_GE(labels.size(), 2u);
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GT(labels[i].rect.left, labels[i - 1].rect.right)
+                << std::string(labels[i - 1].text.begin(), labels[i - 1].text.end()) << " touches "
+                << std::string(labels[i].text.begin(), labels[i].text.end());
+        for (const platform::test::DrawnText& label : labels) EXPECT_LE(label.rect.right, row.right);
+    }
+}
+
 }  // namespace
+
