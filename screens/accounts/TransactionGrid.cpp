@@ -1,7 +1,9 @@
 #include "screens/accounts/TransactionGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
+#include "screens/accounts/TransactionDetailsPopup.h"
 #include "screens/accounts/TransactionListScreen.h"
+#include "screens/accounts/TransferDetailsPopup.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
@@ -108,8 +110,17 @@ void TransactionGrid::ShowSelectedDetails() {
     }
     const TransactionRecord* entry = collection_->FindById(selectedId_);
     if (!entry) return;
-    CeScreen* popup = g_AppContext.GetScreenManager().GetScreen(entry->IsTransfer() ? kTransferDetailsScreen
-                                                                                     : kTransactionDetailsScreen);
+    ScreenManager& screens = g_AppContext.GetScreenManager();
+    CeScreen* popup = nullptr;
+    if (entry->IsTransfer()) {
+        auto* transfer = dynamic_cast<TransferDetailsPopup*>(screens.GetScreen(kTransferDetailsScreen));
+        if (transfer) transfer->SetTransfer(collection_, selectedId_);
+        popup = transfer;
+    } else {
+        auto* details = dynamic_cast<TransactionDetailsPopup*>(screens.GetScreen(kTransactionDetailsScreen));
+        if (details) details->SetTransaction(collection_, selectedId_);
+        popup = details;
+    }
     if (!popup) return;
     const int anchorRow = std::min(headerRows + (rowsPerRecord == 2 ? 1 : 0) +
                                        (selectedRecord - topRecord) * rowsPerRecord,

@@ -28,7 +28,8 @@ public:
     void Layout(bool redraw = false) override;
     // The selected entry's id becomes the current transaction.
     void OnSelectionChanged() override;
-    // The details pop-up of the selected entry, or a message asking to select one.
+    // The details pop-up of the selected entry (the transfer's for a transfer), showing that
+    // entry as this grid's collection holds it; a message asking to select one when none is.
     void ShowSelectedDetails();
     // The number of entries that passed the filter at the last Layout.
     int GetCount() const { return count_; }

@@ -1,6 +1,7 @@
 // The transaction list screen reached from the home screen: the register of one account and of
 // all accounts with the balance after each transaction, sorting by a tapped header (kept in the
-// settings across a restart), the Payee and Category views, and the status menu.
+// settings across a restart), the Payee and Category views, the status menu, and the details
+// of a row tapped twice.
 #include "accounts_fixture.h"
 
 #include "screens/accounts/TransactionListScreen.h"
@@ -14,6 +15,8 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +84,20 @@ protected:
         DWORD value = 0xFFFFFFFF;
         if (key.Open(HKEY_CURRENT_USER, kSettingsKey)) key.QueryDword(name, &value);
         return value;
+    }
+
+    // Of the texts `drawn`, those right of the latest `label`, on its line and no further than a
+    // details pop-up reaches.
+    static Texts LineRightOf(const std::vector<platform::test::DrawnText>& drawn, const wchar_t* label) {
+        auto found = std::find_if(drawn.rbegin(), drawn.rend(), [label](const auto& d) { return d.text == label; });
+        if (found == drawn.rend()) return {};
+        const RECT line{found->rect.right, found->rect.top, found->rect.right + 160, found->rect.bottom};
+        Texts texts;
+        for (const auto& d : drawn) {
+            const POINT centre{(d.rect.left + d.rect.right) / 2, (d.rect.top + d.rect.bottom) / 2};
+            if (PtInRect(&line, centre)) texts.push_back(d.text);
+        }
+        return texts;
     }
 
     AccountRecord checking;
@@ -208,6 +225,58 @@ TEST_F(RegisterTest, TheStatusMarkOfTheSelectedTransactionChangesItsStatus) {
         if (g_DataManager.transactions.GetAt(i)->payee.IsEqual(L"Grocer")) stored = g_DataManager.transactions.GetAt(i);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->state, kStateReconciled) << "written to the database";
+}
+
+// The second tap on a row opens the details of that row's own transaction (or transfer), read
+// from the list; rows below the first are picked so that a wrong one would show.
+TEST_F(RegisterTest, ASecondTapOnARowShowsItsOwnDetails) {
+    TransactionRecord move = Transfer(checking, euros, -5.0, Hours(2026, 12, 4));
+    move.payee = L"Myself";
+    move.number = L"77";
+    Add(move, true);
+    OpenRegister(L"Checking");
+    const std::wstring wallet = g_DataManager.wallets.GetAt(0, false)->name.GetText();
+    // Outside the pop-up, a tap on the tab of the screen shown does nothing more.
+    const auto outside = TextCentre(L"Transactions");
+    ASSERT_TRUE(outside);
+    const struct {
+        const wchar_t* row;
+        std::vector<std::pair<const wchar_t*, Texts>> lines;
+    } cases[] = {
+        {L"Books",
+         {{L"Payee ", {L"Books"}},
+          {L"Account ", {L"Checking"}},
+          {L"Date ", {L"12/03/26", L"Status ", L"Cleared"}},
+          {L"Amount ", {L"-20.00 USD", L"Ref "}}}},
+        {L"Myself",
+         {{L"Payee ", {L"Myself"}},
+          {L"From ", {L"Checking", L"Wallet ", wallet}},
+          {L"To ", {L"Euros", L"Wallet ", wallet}},
+          {L"Date ", {L"12/04/26", L"Status ", L"Pending"}},
+          {L"Amount ", {L"-5.00 USD", L"Ref ", L"77"}}}},
+    };
+    std::vector<POINT> rows;
+    for (const auto& c : cases) {
+        const auto row = TextCentre(c.row);
+        ASSERT_TRUE(row);
+        rows.push_back(*row);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::wstring(cases[i].row));
+        platform::test::Tap(rows[i].x, rows[i].y);  // selects the row
+        Pump();
+        platform::test::ClearDrawnTexts();
+        platform::test::Tap(rows[i].x, rows[i].y);
+        // What the pop-up drew, read while it is up; then a tap outside closes it.
+        std::vector<platform::test::DrawnText> shown;
+        platform::test::Call([&shown, &outside] {
+            shown = platform::test::DrawnTexts();
+            platform::test::Tap(outside->x, outside->y);
+        });
+        Pump();
+        for (const auto& [label, expected] : cases[i].lines)
+            EXPECT_EQ(LineRightOf(shown, label), expected) << std::wstring(label);
+    }
 }
 
 }  // namespace
