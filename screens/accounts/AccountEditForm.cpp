@@ -290,6 +290,19 @@ void AccountEditForm::SelectWallet(int index) {
     field->Invalidate(false);
 }
 
+void AccountEditForm::SetBalanceDate(DWORD date) {
+    CeElement* field = GetChild(kBalanceDate);
+    CeElement* balance = GetChild(kBalance);
+    if (!field || !balance) return;
+    field->modified = 1;
+    field->value = date;
+    field->text = g_AppContext.FormatShortDate(date);
+    field->Invalidate(true);
+    if (balance->modified) return;
+    balance->text = AmountText(account_.objectId ? BalanceUpTo(account_.objectId, date, nullptr) : 0.0);
+    balance->Invalidate(true);
+}
+
 bool AccountEditForm::LoadIconFile(const wchar_t* path) {
     if (!ReadIconFile(path, account_.iconData, account_.iconSize)) {
         ShowLocalizedMessage(kIconUnreadableText, kCaptionText, MB_ICONEXCLAMATION);

@@ -50,6 +50,10 @@ public:
     void SelectType(int index);
     void SelectCurrency(int index);
     void SelectWallet(int index);
+    // The balance date the user chose: the Balance Date field shows it, marked changed, so that
+    // saving adjusts and reconciles at it; a Balance field the user has not changed then shows
+    // the balance of the transactions up to that date.
+    void SetBalanceDate(DWORD date);
     // The icon from the picture file at that device path; a file that cannot be read whole
     // (or is too large) leaves the icon as it was and tells the user. True when loaded.
     bool LoadIconFile(const wchar_t* path);

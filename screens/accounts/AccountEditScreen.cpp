@@ -1,7 +1,9 @@
 #include "screens/accounts/AccountEditScreen.h"
 
 #include "screens/accounts/AccountInfoScreen.h"
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/CalculatorPopup.h"
+#include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/ListHelpers.h"
 
 #include <screens/lists/PickerPopups.h>
@@ -305,9 +307,14 @@ void AccountEditScreen::OnFieldTapped(int child) {
         LowerInputPanel();
         ChooseIcon();
         return;
+    case AccountEditForm::kBalanceDate: {
+        LowerInputPanel();
+        auto* calendar = dynamic_cast<CalendarPopup*>(Screens().GetScreen(kCalendarScreen));
+        DWORD date = field->value > 0 ? static_cast<DWORD>(field->value) : TodayInHours();
+        if (calendar && calendar->ChooseDate(field, date)) form_->SetBalanceDate(date);
+        return;
+    }
     default:
-        // The calendar is a screen of its own; a tap on the date changes nothing until it is
-        // there.
         LowerInputPanel();
         return;
     }

@@ -1,7 +1,7 @@
 // The account editor as the user drives it from the home screen: a new account with its opening
-// balance typed on the calculator, an existing one adjusted to a new balance, a name that is
-// taken, New and the commands that need a saved account, the bank texts of the second page,
-// and an icon file that cannot be used.
+// balance typed on the calculator, an existing one adjusted to a new balance, one reconciled to a
+// statement at a date picked on the calendar, a name that is taken, New and the commands that
+// need a saved account, the bank texts of the second page, and an icon file that cannot be used.
 #include "accounts_fixture.h"
 
 #include "screens/accounts/AccountEditScreen.h"
@@ -230,6 +230,47 @@ TEST_F(AccountEditorTest, AnExistingAccountIsAdjustedToTheBalanceUpToItsDate) {
     EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Do you want to insert adjustment to balance this account?"}));
     EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Balance Adjustment 30.00 X", L"Grocer -30.00 X",
                                                                  L"Later 5.00 P", L"Salary 100.00 X"}));
+}
+
+// An account whose balance was last set on the 1st is reconciled to a statement of the 10th:
+// the date is picked on the calendar, the balance shown follows it, and the adjustment is made
+// at that date, for the difference to the transactions up to it.
+TEST_F(AccountEditorTest, ReconcilingToAStatementAdjustsAtTheDatePicked) {
+    AccountRecord checking = AddAccount(L"Checking");
+    checking.balanceDate = Hours(2026, 12, 1);
+    ASSERT_TRUE(g_DataManager.UpdateAccount(checking, true));
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Opening Balance", kStateReconciled);
+    AddTransaction(checking, -30.0, Hours(2026, 12, 5), L"Grocer");
+    AddTransaction(checking, 5.0, Hours(2026, 12, 12), L"Later");  // after the statement
+    StartProgram();
+    EditAccount(L"Checking");
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalanceDate)->text.GetText()), L"12/01/26");
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalance)->text.GetText()), L"100.00");
+
+    TapMiddleOf(*Field(AccountEditForm::kBalanceDate));
+    // The day is tapped twice on the calendar: the first selects it, the second picks it.
+    platform::test::Call([] { TapText(L"10"); });
+    platform::test::Call([] { TapText(L"10"); });
+    Pump();
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalanceDate)->text.GetText()), L"12/10/26");
+    EXPECT_EQ(std::wstring(Field(AccountEditForm::kBalance)->text.GetText()), L"70.00");
+
+    Calculate(AccountEditForm::kBalance, {L"6", L"5"});  // the statement's balance
+    platform::test::AnswerMessageBox(IDYES);
+    Command(kSaveCommand);
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Do you want to insert adjustment to balance this account?"}));
+    EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Balance Adjustment -5.00 X", L"Grocer -30.00 X",
+                                                                 L"Later 5.00 P", L"Opening Balance 100.00 X"}));
+    const AccountRecord* stored = StoredAccount(L"Checking");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->balanceDate, Hours(2026, 12, 10));
+    EXPECT_DOUBLE_EQ(stored->balance, 65.0);
+    for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
+        const TransactionRecord* t = g_DataManager.transactions.GetAt(i);
+        if (t->payee.IsEqual(L"Balance Adjustment")) {
+            EXPECT_EQ(t->date, Hours(2026, 12, 10));
+        }
+    }
 }
 
 TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {
