@@ -208,6 +208,10 @@ void TransactionListScreen::Activate(bool active, int code) {
         UpdateAccountTab(false);
         PlaceInPanel(panels[0], *grid, popupX + 4 * s, popupY + 3 * s + topStrip_->bounds.Height());
         grid->Layout(false);
+        // The entry screens take the all-accounts row out of the shared picker; here it is
+        // offered again.
+        if (auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
+            picker->SetIncludeAllAccounts(true);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
         HideListScrollBar(*grid);

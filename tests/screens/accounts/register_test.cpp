@@ -1,12 +1,14 @@
 // The transaction list screen reached from the home screen: the register of one account and of
 // all accounts with the balance after each transaction, sorting by a tapped header (kept in the
-// settings across a restart), the Payee and Category views, the status menu, and the details
-// of a row tapped twice.
+// settings across a restart), the Payee and Category views, the status menu, the details of a
+// row tapped twice, and the account picker of the title, which offers all accounts again after
+// an entry screen was open.
 #include "accounts_fixture.h"
 
 #include "screens/accounts/TransactionListScreen.h"
 
 #include <app/AppContext.h>
+#include <app/HeaderButtonBar.h>
 #include <app/ScreenManager.h>
 
 #include <foundation/CeRegKey.h>
@@ -277,6 +279,25 @@ TEST_F(RegisterTest, ASecondTapOnARowShowsItsOwnDetails) {
         for (const auto& [label, expected] : cases[i].lines)
             EXPECT_EQ(LineRightOf(shown, label), expected) << std::wstring(label);
     }
+}
+
+// The entry screens take "<All Accounts>" out of the shared account picker; back on the
+// register it is offered again, and picking it lists every account's transactions.
+TEST_F(RegisterTest, AfterAnEntryTheAccountPickerOffersAllAccountsAgain) {
+    OpenRegister(L"Checking");
+    platform::test::AnswerPopupMenu(1);  // New > Expense > Create New
+    TapMiddleOf(*Screen()->GetHeaderBar()->GetChild(1));
+    Pump();
+    ASSERT_EQ(CurrentScreen(), 11);
+    Command(32838);  // Cancel
+    ASSERT_EQ(CurrentScreen(), 10);
+
+    TapText(L"Checking");
+    platform::test::Call([] { TapText(L"<All Accounts>"); });
+    Pump();
+    EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), kAllAccountsId);
+    EXPECT_TRUE(WasDrawn(L"<All Accounts>"));
+    EXPECT_TRUE(WasDrawn(L"Interest")) << "the euro account's transaction is listed too";
 }
 
 }  // namespace
