@@ -1,5 +1,6 @@
 #include "screens/accounts/AccountPickerGrid.h"
 
+#include "screens/accounts/AccountSummaryScreen.h"
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenIds.h"
@@ -17,7 +18,13 @@ namespace {
 
 constexpr COLORREF kLine = 0xB0C8D0;
 constexpr COLORREF kPaleYellow = 0xD0FFFF;
-constexpr UINT kNewAccount = 1;
+constexpr int kHomeScreen = 0;
+// Popup menu 23, the hold menu, and its items.
+constexpr int kHoldMenu = 23;
+constexpr UINT kNew = 1;
+constexpr UINT kEdit = 2;
+constexpr UINT kDelete = 3;
+constexpr UINT kTransfer = 4;
 
 }  // namespace
 
@@ -100,15 +107,25 @@ bool AccountPickerGrid::OnActivate(WPARAM, int, int, CeElement*) {
     return true;
 }
 
-bool AccountPickerGrid::OnContextMenu(WPARAM, int x, int y, CeElement*) {
-    const AccountRecord* account = g_DataManager.accounts.GetAt(selectedRecord, includeAll_);
+bool AccountPickerGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
+    const AccountRecord* account =
+        element && element->hitRecord >= 0 ? g_DataManager.accounts.GetAt(selectedRecord, includeAll_) : nullptr;
     selectedAccount_ = account ? account->objectId : 0;
     g_DisplayState.SetCurrentAccountId(selectedAccount_);
     EndPickerByProgram(kAccountPickerScreen);
-    // Editing, deleting and transferring from an account are the home screen's; a new account
-    // opens the account editor.
-    HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(23);
-    if (TrackListHoldMenu(*this, menu, x, y, {kNewAccount}, {2, 3, 4}) == kNewAccount)
-        g_AppContext.GetScreenManager().RunOperation(ScreenOperation::NewAccount);
+    // Edit, Delete and Transfer act on the held account, as the home screen's do; the
+    // all-accounts row is none.
+    const bool onAccount = account && account->objectId != kAllAccountsId;
+    HMENU menu = g_AppContext.GetScreenManager().GetPopupMenu(kHoldMenu);
+    const UINT chosen = onAccount ? TrackListHoldMenu(*this, menu, x, y, {kNew, kEdit, kDelete, kTransfer}, {})
+                                  : TrackListHoldMenu(*this, menu, x, y, {kNew}, {kEdit, kDelete, kTransfer});
+    RunWhenPopupEnded(*this, [chosen] {
+        auto* home = dynamic_cast<AccountSummaryScreen*>(g_AppContext.GetScreenManager().GetScreen(kHomeScreen));
+        if (!home) return;
+        if (chosen == kNew) home->NewAccount();
+        if (chosen == kEdit) home->EditAccount();
+        if (chosen == kDelete) home->DeleteAccount();
+        if (chosen == kTransfer) home->TransferFromAccount();
+    });
     return true;
 }

@@ -1,6 +1,6 @@
 // AccountPickerGrid: the list of the account picker pop-up: one row per account with its icon,
 // name and type, optionally after the all-accounts entry. A tap chooses an account and ends the
-// pop-up; tap and hold offers a new account.
+// pop-up; tap and hold offers the home screen's account actions.
 #pragma once
 
 #include <framework/CeGridView.h>
@@ -29,8 +29,9 @@ public:
     void StyleRow(int row) override;
     // The selected row's account becomes the chosen one and the pop-up ends with its position.
     bool OnActivate(WPARAM keyFlags, int x, int y, CeElement* element) override;
-    // Ends the pop-up by the program and offers the hold menu (popup menu 23); New opens the
-    // account editor for a new account.
+    // Ends the pop-up by the program and offers the hold menu (popup menu 23): New, and on a
+    // row with an account Edit, Delete and Transfer; the held account becomes the current one
+    // and, once the pop-up has ended, the home screen's action runs on it.
     bool OnContextMenu(WPARAM keyFlags, int x, int y, CeElement* element) override;
 
     int VisibleRecords() const;

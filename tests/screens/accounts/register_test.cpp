@@ -2,7 +2,7 @@
 // all accounts with the balance after each transaction, sorting by a tapped header (kept in the
 // settings across a restart), the Payee and Category views, the status menu, the details of a
 // row tapped twice, and the account picker of the title, which offers all accounts again after
-// an entry screen was open.
+// an entry screen was open and whose hold menu acts on the account held.
 #include "accounts_fixture.h"
 
 #include "screens/accounts/TransactionListScreen.h"
@@ -298,6 +298,50 @@ TEST_F(RegisterTest, AfterAnEntryTheAccountPickerOffersAllAccountsAgain) {
     EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), kAllAccountsId);
     EXPECT_TRUE(WasDrawn(L"<All Accounts>"));
     EXPECT_TRUE(WasDrawn(L"Interest")) << "the euro account's transaction is listed too";
+}
+
+// A hold on an account of the title's picker offers the home screen's account actions on it;
+// on the all-accounts row only New.
+TEST_F(RegisterTest, TheAccountPickersHoldMenuActsOnTheAccountHeld) {
+    OpenRegister(L"Checking");
+    const auto title = TextCentre(L"Checking");
+    ASSERT_TRUE(title);
+    const struct {
+        const wchar_t* row;
+        UINT answer;
+        bool offered;
+        int screen;
+    } cases[] = {
+        {L"<All Accounts>", 2, false, 10},
+        {L"Euros", 2, true, 2},    // Edit
+        {L"Euros", 4, true, 16},   // Transfer money
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.row) + L" " + std::to_wstring(c.answer));
+        ASSERT_EQ(CurrentScreen(), 10);
+        platform::test::ClearPopupMenus();
+        platform::test::Tap(title->x, title->y);  // the title: the picker opens
+        platform::test::Call([&c] {
+            const auto at = TextCentre(c.row);
+            ASSERT_TRUE(at);
+            platform::test::AnswerPopupMenu(c.answer);
+            platform::test::PenDown(at->x, at->y);
+            platform::test::Hold(1500);
+            platform::test::PenUp(at->x, at->y);
+        });
+        Pump();
+        ASSERT_EQ(platform::test::PopupMenus().size(), 1u);
+        std::vector<UINT> grayed;
+        for (const auto& item : platform::test::PopupMenus()[0].items)
+            if (item.grayed) grayed.push_back(item.id);
+        EXPECT_EQ(grayed, (c.offered ? std::vector<UINT>{} : std::vector<UINT>{2, 3, 4}));
+        EXPECT_EQ(CurrentScreen(), c.screen);
+        if (c.screen == 10) continue;
+        EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), euros.objectId) << "the screen opened on the account held";
+        Command(32838);  // Cancel: back to the register
+        g_DisplayState.SetCurrentAccountId(checking.objectId);
+        Command(32801);  // Transactions, for Checking again
+    }
 }
 
 }  // namespace
