@@ -57,7 +57,7 @@ void SimilarTransactions::Place(CeElementPanel* captionPanel, CeElementPanel* li
 void SimilarTransactions::Refill(CeScreen* owner, CEOID account, DWORD tests, LONG templateKind) {
     list.ownerScreen = owner;
     list.viewCopy = 2;
-    list.SetSecondColumn(1);
+    list.SetSecondColumn(secondColumn);
     list.filter.Reset();
     list.filter.accountObjectId = account;
     list.filter.transferAccountObjectId = 0;

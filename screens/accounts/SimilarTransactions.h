@@ -30,6 +30,9 @@ public:
 
     CeCompositeElement caption;
     TransactionListGrid list;
+    // What the list's second column shows (TransactionListGrid::SetSecondColumn): the
+    // category, or the payee on the transfer screen.
+    int secondColumn = TransactionListGrid::kCategoryColumn;
 
 private:
     CeTextStyle captionStyle_;

@@ -15,8 +15,10 @@ public:
     // Sets the grid up as wide as the work area less 8 units: `visibleRows` rows of four columns, one
     // header row; the second column takes what the others leave of `workWidth` pixels.
     void SetUpRows(int visibleRows, int workWidth);
-    // 0: the second column shows the payee, 1: the category or [transfer account]; other modes
-    // leave the column's texts and header as they are.
+    // kPayeeColumn: the second column shows the payee, kCategoryColumn: the category or
+    // [transfer account]; other modes leave the column's texts and header as they are.
+    static constexpr int kPayeeColumn = 0;
+    static constexpr int kCategoryColumn = 1;
     void SetSecondColumn(int mode);
     int GetSecondColumn() const { return secondColumn_; }
     void SetTemplatePickMode(bool pick) { templatePick_ = pick; }

@@ -32,7 +32,7 @@ ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 }  // namespace
 
-TransferEditScreen::TransferEditScreen() : EntryEditScreen(form_) {}
+TransferEditScreen::TransferEditScreen() : EntryEditScreen(form_) { similar_.secondColumn = TransactionListGrid::kPayeeColumn; }
 
 TransferEditScreen::~TransferEditScreen() = default;
 

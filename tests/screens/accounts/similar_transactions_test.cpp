@@ -1,15 +1,17 @@
 // The list of previous similar transactions below the entry screens' forms, driven as a user:
-// what it lists for the account picked, the buttons that act on its selection, its hold menu,
-// and templates picked from it while a template is edited.
+// what it lists for the account picked (and in which column), the buttons that act on its
+// selection, its hold menu, and templates picked from it while a template is edited.
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
 #include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
 #include <screens/lists/ListScreenIds.h>
 
 #include <app/AppContext.h>
+#include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
 
 #include <framework/CeMenuBar.h>
@@ -140,6 +142,32 @@ TEST_F(SimilarTransactionsTest, ATransferListsTheEarlierTransfersOfItsFromAccoun
     Enter(kTransferEditScreen, 0);
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_FALSE(SelectionButtonsShown());
+    Command(kCancel);
+}
+
+// A new transfer opened from the register lists the earlier transfers under its caption by
+// their payees (an expense's list shows categories).
+TEST_F(SimilarTransactionsTest, TheTransferListShowsTheEarlierTransfersPayeesUnderItsCaption) {
+    TransactionRecord move = Transfer(checking, cash, -7.0, Hours(2026, 12, 7));
+    move.payee = L"Myself";
+    Add(move, true);
+    g_DataManager.Reload(true, false);
+    Command(32801);  // Transactions
+    ASSERT_EQ(CurrentScreen(), 10);
+    platform::test::ClearDrawnTexts();
+    platform::test::AnswerPopupMenu(5);  // New > Transfer > Create New
+    TapElement(*ScreenOf<TransactionListScreen>(10)->GetHeaderBar()->GetChild(1));
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Previous Similar Transactions"));
+    TransactionListGrid& list = ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetSimilarList();
+    RECT area = list.bounds;
+    list.MapFromPanel(area, false);
+    const Texts listed = platform::test::TextsIn(area);
+    auto lists = [&listed](const wchar_t* text) { return std::find(listed.begin(), listed.end(), text) != listed.end(); };
+    EXPECT_TRUE(lists(L"Payee")) << "the column's header";
+    EXPECT_TRUE(lists(L"Myself"));
+    EXPECT_FALSE(lists(L"[Cash]"));
+    EXPECT_FALSE(lists(L"[Savings]"));
     Command(kCancel);
 }
 
