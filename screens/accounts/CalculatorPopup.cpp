@@ -63,16 +63,26 @@ void CalculatorPopup::ComputeResult() {
     keypad_->ReleaseTarget();
 }
 
-bool CalculatorPopup::EditField(CeElement* field, const CeString& format) {
+bool CalculatorPopup::EditField(CeElement* field, const CeString& format, bool finish) {
     PlacePopupNear(field);
     SetNumberFormat(format);
     Activate(true, 0);
     const int result = ShowPanels(true, popupX, popupY, 1);
-    if (result == CeElementPanel::kPopupEndedByProgram) {
+    if (result == CeElementPanel::kPopupEndedByProgram || !finish) {
         g_CalcPendingOp = kCalcNoOperation;
         keypad_->ReleaseTarget();
-        return false;
+        return result != CeElementPanel::kPopupEndedByProgram;
     }
     ComputeResult();
     return true;
+}
+
+void CalculatorPopup::ReleaseFieldOf(const CeCompositeElement& owner) {
+    const CeElement* target = keypad_ ? keypad_->GetTarget() : nullptr;
+    if (!target) return;
+    bool owned = target == &owner;
+    for (int i = 0; i < owner.GetChildCount() && !owned; ++i) owned = owner.GetChild(i) == target;
+    if (!owned) return;
+    keypad_->ReleaseTarget();
+    if (panel_) panel_->EndPopupByProgram();
 }

@@ -29,9 +29,16 @@ public:
     void ComputeResult();
     // The whole run on a field, as the screens use it: placed next to the field, the format
     // set, activated, run as a pop-up and, unless the program ended it, the result computed
-    // into the field. True when the result was computed; a run the program ended changes the
-    // field no further and leaves nothing pending for the next run.
-    bool EditField(CeElement* field, const CeString& format);
+    // into the field (with `finish` false the field keeps what the keys last wrote and a
+    // pending operation is dropped). True when the run ended by the user; a run the program
+    // ended changes the field no further and leaves nothing pending for the next run. Either
+    // way the keypad lets go of the field: a later run without a field of its own, or a key
+    // pressed after the field is gone, writes nowhere.
+    bool EditField(CeElement* field, const CeString& format, bool finish = true);
+    // For an owner about to remake or drop its fields: when the keypad's field is `owner` or
+    // one of its children, a run on it is ended as the program's own end and the keypad lets
+    // go of it at once.
+    void ReleaseFieldOf(const CeCompositeElement& owner);
     CalculatorKeypadPanel* GetKeypad() const { return keypad_; }
 
 private:

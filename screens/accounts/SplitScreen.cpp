@@ -173,10 +173,9 @@ void SplitRowsGrid::CalculateAmount(int row) {
     auto* calculator = dynamic_cast<CalculatorPopup*>(Screens().GetScreen(kCalculatorScreen));
     if (!calculator) return;
     CeElement* cell = GetCell(row, kAmountColumn);
-    calculator->PlacePopupNear(cell);
-    calculator->Activate(true, 0);
-    calculator->SetNumberFormat(CeString(L"%0.2f"));
-    if (calculator->ShowPanels(true, calculator->popupX, calculator->popupY, 1) == 0) return;
+    // The row takes what the keys last wrote; a run the program ended (the page laid out anew,
+    // its cells gone) changes nothing.
+    if (!calculator->EditField(cell, CeString(L"%0.2f"), false)) return;
     const double value = std::wcstod(AppContext::NormalizeAmountText(cell->text).GetText(), nullptr);
     if (selectedRecord >= rows_.GetCount()) {
         scratch_.Reset();
@@ -207,6 +206,8 @@ SplitScreen::~SplitScreen() = default;
 void SplitScreen::CreateControls() { CreatePanels(); }
 
 void SplitScreen::OnShow(bool flag) {
+    // The list's cells are made anew below: the calculator must not keep one of them.
+    if (auto* calculator = dynamic_cast<CalculatorPopup*>(g_CalculatorPopup)) calculator->ReleaseFieldOf(grid_);
     const int s = Scale();
     const int rows = (g_WorkAreaHeight - 80 * s) / (16 * s);
     grid_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (16 * rows + 1) * s);

@@ -1,6 +1,8 @@
 // The Split page in the started program, opened from the expense entry and driven as a user:
 // rows added through the blank row with the category picker and the calculator, refused while
-// a row lacks its category, and the split entry stored with the expense's sign.
+// a row lacks its category, the split entry stored with the expense's sign, and a calculator
+// that keeps no cell of the page once its run has ended or the page has made its cells anew
+// (these run in the sanitizer build too, where a write into a cell that is gone faults).
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
@@ -10,6 +12,8 @@
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/lists/ListScreenIds.h>
+
+#include <app/MainFrame.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>
@@ -55,6 +59,19 @@ protected:
         platform::test::PumpUntilIdle();
     }
     TransactionForm& Form() { return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm(); }
+    // The amounts of the rows, and what the page shows in the amount column.
+    std::vector<double> Amounts() {
+        std::vector<double> amounts;
+        for (int i = 0; i < Grid().Rows().GetCount(); ++i) amounts.push_back(Grid().Rows().GetAt(i)->amount);
+        return amounts;
+    }
+    std::vector<std::wstring> ShownAmounts() {
+        std::vector<std::wstring> shown;
+        for (int row = Grid().headerRows; row < Grid().firstFooterRow; ++row)
+            if (const CeElement* cell = Grid().GetCell(row, SplitRowsGrid::kAmountColumn); !cell->text.IsEmpty())
+                shown.push_back(cell->text.GetText());
+        return shown;
+    }
 
     AccountRecord checking;
 };
@@ -104,6 +121,40 @@ TEST_F(SplitScreenTest, ARowWithoutCategoryIsRefusedUntilItHasOne) {
     EXPECT_TRUE(platform::test::MessageBoxes().empty());
     EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
     EXPECT_EQ(g_DataManager.editSplits.GetCount(), 1);
+}
+
+// The calculator opened on its own (command 32779) after the page was left and shown again
+// has no field: its keys change no row and no cell.
+TEST_F(SplitScreenTest, ACalculatorOpenedOnItsOwnLaterWritesIntoNoCell) {
+    AddRow(L"Books", L"10");
+    AddRow(L"Cinema", L"15");
+    Command(kSave);  // the page's: the rows go to the entry
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    TapText(L"Split");  // the page again, its cells made anew
+    ASSERT_EQ(CurrentScreen(), kSplitPageScreen);
+    ASSERT_EQ(Amounts(), (std::vector<double>{10.0, 15.0}));
+
+    CalculatorKeysWhenShown(L"5");
+    Command(32779);
+    EXPECT_EQ(Amounts(), (std::vector<double>{10.0, 15.0}));
+    EXPECT_EQ(ShownAmounts(), (std::vector<std::wstring>{L"10.00", L"15.00"}));
+}
+
+// The page laid out anew while the calculator runs on a row's amount (the device turned) ends
+// the run: the row keeps its amount, and no key reaches the cell that is gone.
+TEST_F(SplitScreenTest, ALayoutDuringACalculationEndsItAndKeepsTheRow) {
+    AddRow(L"Books", L"10");
+    AddRow(L"Cinema", L"15");
+    QueueTapOnCell(1, SplitRowsGrid::kAmountColumn);
+    platform::test::Call([] {
+        g_MainFrame->RelayoutCurrentScreen();
+        // Were the run still on, a key is pressed and a tap outside ends it.
+        if (g_CalculatorPopup->GetPanel(0)->IsModalLoopRunning()) CalculatorKeysWhenShown(L"5");
+    });
+    platform::test::PumpUntilIdle();
+    EXPECT_FALSE(g_CalculatorPopup->GetPanel(0)->IsPopupActive());
+    EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
+    EXPECT_EQ(Amounts(), (std::vector<double>{10.0, 15.0}));
 }
 
 }  // namespace
