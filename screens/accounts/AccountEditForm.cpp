@@ -22,7 +22,6 @@
 #include <platform/window.h>
 
 #include <cmath>
-#include <cwchar>
 
 AccountBankTextBuffers AccountBankTexts = {};
 
@@ -352,7 +351,9 @@ bool AccountEditForm::Store() {
     const CeElement* balance = GetChild(kBalance);
     const bool adjust = date->modified || balance->modified;
     if (adjust) {
-        account_.balance = wcstod(AppContext::NormalizeAmountText(balance->text).GetText(), nullptr);
+        double typed = 0.0;
+        if (ReadTypedAmount(balance->text, AmountForm::Shown, typed) == AmountRead::TooLarge) return false;
+        account_.balance = typed;
         account_.balanceDate = static_cast<DWORD>(date->value);
     }
     CopyTextN(account_.phone, 30, AccountBankTexts.phone, -1);

@@ -2,7 +2,23 @@
 
 #include <app/AppContext.h>
 
+#include <context/LanguageTable.h>
+
 #include <foundation/CeDateTime.h>
+
+#include <platform/dialog.h>
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+constexpr UINT kCaptionText = 32884;
+constexpr UINT kAmountTooLargeText = 34050;
+// 2^53: beyond this many cents a double no longer tells one cent from the next.
+constexpr double kMostCents = 9007199254740992.0;
+
+}  // namespace
 
 CeString AmountText(double amount, const CeString& suffix) {
     CeString plain;
@@ -10,6 +26,21 @@ CeString AmountText(double amount, const CeString& suffix) {
     CeString text = AppContext::FormatNumber(plain);
     text += suffix;
     return text;
+}
+
+AmountRead ReadTypedAmount(const CeString& text, AmountForm form, double& amount) {
+    const CeString plain = form == AmountForm::Shown ? AppContext::NormalizeAmountText(text) : text;
+    const wchar_t* start = plain.GetText();
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(start, &end);
+    if (end == start) return AmountRead::NoNumber;
+    // Overflowing digits read as infinity, which is refused with the rest.
+    if (!(std::fabs(value) * 100.0 <= kMostCents)) {
+        ShowLocalizedMessage(kAmountTooLargeText, kCaptionText, MB_ICONEXCLAMATION);
+        return AmountRead::TooLarge;
+    }
+    amount = value;
+    return AmountRead::Number;
 }
 
 DWORD TodayInHours() { return g_AppContext.DateToHours(CeDateTime::GetCurrentTime()); }

@@ -108,7 +108,7 @@ CeString NextChequeNumber(CEOID accountObjectId) {
     return CeString(g_DataManager.transactions.HighestChequeNumber(accountObjectId) + 1, 10);
 }
 
-double ReadTypedAmount(const CeString& text) {
+double ReadTypedNumber(const CeString& text) {
     return std::wcstod(AppContext::NormalizeAmountText(text).GetText(), nullptr);
 }
 

@@ -25,8 +25,6 @@
 
 #include <platform/dialog.h>
 
-#include <cwchar>
-
 namespace {
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
@@ -176,7 +174,12 @@ void SplitRowsGrid::CalculateAmount(int row) {
     // The row takes what the keys last wrote; a run the program ended (the page laid out anew,
     // its cells gone) changes nothing.
     if (!calculator->EditField(cell, CeString(L"%0.2f"), false)) return;
-    const double value = std::wcstod(AppContext::NormalizeAmountText(cell->text).GetText(), nullptr);
+    // The calculator leaves its plain text in the cell; "E" reads as 0.
+    double value = 0.0;
+    if (ReadTypedAmount(cell->text, AmountForm::Plain, value) == AmountRead::TooLarge) {
+        Layout(true);
+        return;
+    }
     if (selectedRecord >= rows_.GetCount()) {
         scratch_.Reset();
         scratch_.amount = value;

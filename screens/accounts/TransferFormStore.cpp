@@ -1,4 +1,5 @@
 // TransferForm::ValidateAndSave: the transfer entry turned into stored data.
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/EntryFormParts.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/accounts/TransferForm.h"
@@ -27,9 +28,10 @@ bool TransferForm::CheckTransfer(double& amount, double& rate) {
     if (record.transferWalletId == 0) return RefuseEntry(33359, MB_ICONINFORMATION);
     if (!IsBookableAccount(fromAccount_)) return RefuseEntry(32996, MB_ICONEXCLAMATION);
     if (!IsBookableAccount(toAccount_)) return RefuseEntry(32997, MB_ICONEXCLAMATION);
-    amount = ReadTypedAmount(ChildText(kTransferAmount));
+    amount = 0;
+    if (ReadTypedAmount(ChildText(kTransferAmount), AmountForm::Shown, amount) == AmountRead::TooLarge) return false;
     if (amount == 0) return RefuseEntry(32969, MB_ICONEXCLAMATION);
-    rate = ReadTypedAmount(ChildText(kTransferRate));
+    rate = ReadTypedNumber(ChildText(kTransferRate));
     if (rate == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
     return true;
 }

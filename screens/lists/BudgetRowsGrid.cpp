@@ -23,7 +23,6 @@
 #include <platform/dialog.h>
 
 #include <cmath>
-#include <cwchar>
 #include <vector>
 
 namespace {
@@ -276,9 +275,8 @@ void BudgetRowsGrid::EditAmount(int row, int column) {
     if (!calculator->EditField(cell, CeString(L"%0.2f"))) return;
     // The result is written as "%0.2f" writes it, whatever the locale; its error mark "E" is
     // no amount.
-    wchar_t* end = nullptr;
-    const double amount = std::wcstod(cell->text.GetText(), &end);
-    if (end == cell->text.GetText() || *end != 0) {
+    double amount = 0.0;
+    if (ReadTypedAmount(cell->text, AmountForm::Plain, amount) != AmountRead::Number) {
         Layout(true);
         return;
     }

@@ -6,6 +6,7 @@
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
+#include <screens/accounts/AmountText.h>
 #include <screens/accounts/CalculatorPopup.h>
 
 #include <data/DataManager.h>
@@ -17,8 +18,6 @@
 #include <context/LanguageTable.h>
 
 #include <framework/CeElementPanel.h>
-
-#include <cwchar>
 
 namespace {
 
@@ -146,9 +145,8 @@ void WorkingCopyGrid::EditAmount(CeElement* cell, int record, int column) {
     // Ended by the program: the cell may be gone with a relayout, and nothing changes.
     if (!calculator->EditField(cell, AmountFormat())) return;
     // The result is written in the grid's own format ("%0.2f", "%0.4f"), whatever the locale.
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(cell->text.GetText(), &end);
-    if (end != cell->text.GetText() && *end == 0) SetAmount(record, column, value);
+    double value = 0.0;
+    if (ReadTypedAmount(cell->text, AmountForm::Plain, value) == AmountRead::Number) SetAmount(record, column, value);
     Layout(true);
 }
 

@@ -1,7 +1,8 @@
 // The account editor as the user drives it from the home screen: a new account with its opening
 // balance typed on the calculator, an existing one adjusted to a new balance, one reconciled to a
-// statement at a date picked on the calendar, a name that is taken, New and the commands that
-// need a saved account, the bank texts of the second page, and an icon file that cannot be used.
+// statement at a date picked on the calendar, a balance too large to keep to the cent, a name
+// that is taken, New and the commands that need a saved account, the bank texts of the second
+// page, and an icon file that cannot be used.
 #include "accounts_fixture.h"
 
 #include "screens/accounts/AccountEditScreen.h"
@@ -271,6 +272,21 @@ TEST_F(AccountEditorTest, ReconcilingToAStatementAdjustsAtTheDatePicked) {
             EXPECT_EQ(t->date, Hours(2026, 12, 10));
         }
     }
+}
+
+TEST_F(AccountEditorTest, ABalanceBeyondTheCentIsRefusedAndNothingWritten) {
+    AccountRecord checking = AddAccount(L"Checking");
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+    StartProgram();
+    EditAccount(L"Checking");
+    Calculate(AccountEditForm::kBalance, std::vector<std::wstring>(20, L"9"));
+    platform::test::AnswerMessageBox(IDOK);
+    Command(kSaveCommand);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::wstring>{L"This amount is too large to be kept exactly. Please enter a smaller amount."}));
+    EXPECT_EQ(CurrentScreen(), 2) << "the editor stays";
+    EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Salary 100.00 P"}));
+    EXPECT_EQ(StoredAccount(L"Checking")->balance, checking.balance);
 }
 
 TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {

@@ -1,5 +1,6 @@
 // Balance alerts kept on their screen: limits changed and saved with the notifications that
-// follow, Delete All taking them all down, incomplete rows refused, and a refused write.
+// follow, Delete All taking them all down, incomplete rows refused, a limit too large to keep to
+// the cent, and a refused write.
 #include "lists_fixture.h"
 
 #include "data/alert_fixture.h"
@@ -108,6 +109,17 @@ TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
     Answer(IDOK);
     Command(kSave);
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
+}
+
+TEST_F(BalanceAlertsTest, ALimitBeyondTheCentIsRefusedAndTheAlertKeepsItsLimit) {
+    Command(kShowAlerts);
+    platform::test::ClearMessageBoxes();
+    Answer(IDOK);
+    CalculateOn(*Cell(1, 4), L"99999999999999999999");
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, Text(34050));
+    EXPECT_EQ(Grid()->Alerts().GetAt(1)->limit, -1000.0);
+    EXPECT_EQ(std::wstring(Cell(1, 4)->text.GetText()), L"-1,000.00");
 }
 
 TEST_F(BalanceAlertsTest, ARelayoutWithTheCalculatorOpenKeepsTheEdits) {

@@ -244,6 +244,7 @@ TEST_F(BudgetScreensTest, AmountsAreReadAsTheCalculatorWritesThemInEveryLocale) 
         const wchar_t* keys;  // nullptr: the program ends the calculator
         double stored;
         const wchar_t* shown;
+        bool refused = false;  // told that it is too large to be kept to the cent
     };
     const Case cases[] = {
         {L"en-US", L"1234.5", 1234.5, L"1,234.50"},
@@ -251,13 +252,16 @@ TEST_F(BudgetScreensTest, AmountsAreReadAsTheCalculatorWritesThemInEveryLocale) 
         {L"de-DE", L"12.5", 12.5, L"12,50"},
         {L"de-DE", L"1/0=", 7.0, L"7,00"},  // the calculator's error mark
         {L"en-US", nullptr, 7.0, L"7.00"},
+        {L"en-US", L"99999999999999999999", 7.0, L"7.00", true},
     };
+    NewMessages();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.locale) + L" " + (c.keys ? c.keys : L"ended"));
         platform::test::SetLocale(c.locale);
         g_AppContext.ReadLocale();
         Command(kNewBudget);
         TypeAmount(0, kDeposit, L"7");
+        if (c.refused) Answer(IDOK);
         if (c.keys) {
             TypeAmount(0, kDeposit, c.keys);
         } else {
@@ -266,6 +270,7 @@ TEST_F(BudgetScreensTest, AmountsAreReadAsTheCalculatorWritesThemInEveryLocale) 
         ASSERT_EQ(Editor()->Grid()->Rows().GetCount(), 1);
         EXPECT_DOUBLE_EQ(Editor()->Grid()->Rows().GetAt(0)->plannedIncome, c.stored);
         EXPECT_EQ(std::wstring(Cell(0, kDeposit)->text.GetText()), c.shown);
+        EXPECT_EQ(NewMessages(), c.refused ? std::vector<std::wstring>{Text(34050)} : std::vector<std::wstring>{});
         Command(32838);
     }
 }
