@@ -66,6 +66,10 @@ void CeInPlaceEdit::EndEdit() {
     if (!element_) ShowWindow(hwnd_, SW_HIDE);
 }
 
+void CeInPlaceEdit::BringToFront() {
+    if (element_) SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 bool CeInPlaceEdit::Admits(wchar_t character) const {
     if (character >= L'0' && character <= L'9') return true;
     wchar_t text[kTextBuffer] = {};

@@ -26,6 +26,9 @@ public:
     void BeginEdit(CeElement* element);
     // Stores the edit's text into the edited element (see above), then hides the editor.
     void EndEdit();
+    // While an edit runs, the editor goes in front of its siblings (the element panels); it
+    // keeps its place, size and focus. Nothing when no edit runs.
+    void BringToFront();
     CeElement* GetEditedElement() const { return element_; }
 
     // The program's one shared editor, named by whoever builds it (the screen manager); none

@@ -3,6 +3,7 @@
 #include "framework/CeBackgroundWnd.h"
 #include "framework/CeElement.h"
 #include "framework/CeElementPanel.h"
+#include "framework/CeInPlaceEdit.h"
 
 #include <context/DisplayState.h>
 
@@ -36,6 +37,9 @@ int CeScreen::ShowPanels(bool show, int x, int y, int mode) {
                 ShowWindow(panel->GetHandle(), SW_HIDE);
             }
         }
+        // A panel comes to the front when it is shown: the editor that the activation started
+        // on a field of one would lie hidden behind it.
+        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared(); show && editor) editor->BringToFront();
         return 0;
     }
     if (mode == 1 && panelCount > 0 && panels[0]) {

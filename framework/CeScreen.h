@@ -29,7 +29,8 @@ public:
     // The screen becomes current (true) or is left (false); `code` says why it is entered.
     virtual void Activate(bool active, int code) = 0;
     // Mode 0: shows and repaints every panel whose shown-with-screen flag is set (show true), or
-    // hides them all; returns 0. Mode 1: moves panel 0 to (x, y) above the background window,
+    // hides them all; returns 0. A field being edited stays in front of the panels shown, as
+    // does its caret. Mode 1: moves panel 0 to (x, y) above the background window,
     // runs it as a modal pop-up and returns its result. Any other mode (or no panel): 0.
     virtual int ShowPanels(bool show, int x, int y, int mode);
 
