@@ -52,6 +52,7 @@ int CommandBar_AddBitmap(HWND bar, HINSTANCE instance, int bitmapId, int count, 
 #define TB_ISBUTTONHIDDEN (WM_USER + 12)   // (id, 0): nonzero while hidden; 0 also when not found
 #define TB_DELETEBUTTON (WM_USER + 22)     // (index, 0): TRUE when there was such a button
 #define TB_GETBUTTON (WM_USER + 23)        // (index, TBBUTTON*): FALSE past the last button
+#define TB_GETITEMRECT (WM_USER + 29)      // (index, RECT*): in the bar's client area (empty when hidden); FALSE past the last
 #define TB_BUTTONCOUNT (WM_USER + 24)      // (0, 0): the number of buttons, hidden ones too
 #define TB_SETBUTTONINFOW (WM_USER + 64)   // (id, const TBBUTTONINFOW*): TRUE if found (TBIF_TEXT)
 #define TB_INSERTBUTTONW (WM_USER + 67)    // (index, const TBBUTTON*): inserts before it (past the end: last)

@@ -22,6 +22,7 @@
 #include <platform/shell.h>
 #include <platform/window.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,29 +86,42 @@ void Layout(HWND hwnd, Bar& bar) {
     RECT client;
     GetClientRect(hwnd, &client);
     HDC dc = GetDC(hwnd);
+    // Each shown button's content and the room around it.
+    std::vector<SIZE> parts(bar.buttons.size(), SIZE{0, 0});
+    int total = 0, room = 0;
+    for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
+        const Button& button = bar.buttons[i];
+        if (button.Hidden()) continue;
+        if (button.width > 0) {
+            parts[i] = SIZE{button.width, 0};
+        } else if (button.Separator()) {
+            parts[i] = SIZE{0, 6 * s};
+        } else if (button.image != I_IMAGENONE) {
+            const Strip* strip = StripOf(bar, button.image);
+            parts[i] = SIZE{strip ? strip->cell.cx : 16 * s, 8 * s};
+        } else {
+            SIZE size{0, 0};
+            GetTextExtentPoint32W(dc, button.label.c_str(), static_cast<int>(button.label.size()), &size);
+            parts[i] = SIZE{size.cx, 12 * s};
+        }
+        total += parts[i].cx + parts[i].cy;
+        room += parts[i].cy;
+    }
+    ReleaseDC(hwnd, dc);
+    // A bar too narrow for its buttons takes what it lacks from the room around their contents,
+    // evenly, so that every button stays on it.
+    const int kept = std::max(0, room - std::max(0, total - static_cast<int>(client.right)));
     int x = 0;
-    for (Button& button : bar.buttons) {
+    for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
+        Button& button = bar.buttons[i];
         if (button.Hidden()) {
             button.rect = RECT{};
             continue;
         }
-        int width;
-        if (button.width > 0) {
-            width = button.width;
-        } else if (button.Separator()) {
-            width = 6 * s;
-        } else if (button.image != I_IMAGENONE) {
-            const Strip* strip = StripOf(bar, button.image);
-            width = (strip ? strip->cell.cx : 16 * s) + 8 * s;
-        } else {
-            SIZE size{0, 0};
-            GetTextExtentPoint32W(dc, button.label.c_str(), static_cast<int>(button.label.size()), &size);
-            width = size.cx + 12 * s;
-        }
+        const int width = parts[i].cx + (room > 0 ? parts[i].cy * kept / room : 0);
         button.rect = RECT{x, 0, x + width, client.bottom};
         x += width;
     }
-    ReleaseDC(hwnd, dc);
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -255,6 +269,10 @@ LRESULT BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint(hwnd, *bar);
             return 0;
+        case WM_SIZE:
+            // The room the buttons get depends on the bar's width.
+            Layout(hwnd, *bar);
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_LBUTTONDOWN:
@@ -321,6 +339,12 @@ LRESULT BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 bar->tooltips.insert(bar->tooltips.begin() + static_cast<std::ptrdiff_t>(at), std::wstring());
             bar->pressed = -1;
             Layout(hwnd, *bar);
+            return TRUE;
+        }
+        case TB_GETITEMRECT: {
+            auto* out = reinterpret_cast<RECT*>(lParam);
+            if (!out || wParam >= bar->buttons.size()) return FALSE;
+            *out = bar->buttons[wParam].rect;
             return TRUE;
         }
         case TB_GETBUTTON: {

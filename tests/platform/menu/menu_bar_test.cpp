@@ -1,5 +1,5 @@
 // The menu bar: made from its resource, its buttons' commands and menus, the toolbar messages,
-// the tooltips of held buttons.
+// the tooltips of held buttons, and a bar too narrow for its buttons.
 #include "../window/window_fixture.h"
 
 #include <platform/errors.h>
@@ -271,6 +271,54 @@ TEST_F(MenuBarTest, SetButtonInfoChangesALabel) {
     EXPECT_TRUE(test::FindDrawnText(L"Neu"));
     EXPECT_TRUE(test::FindDrawnText(L"Bearbeiten"));
     EXPECT_FALSE(test::FindDrawnText(L"New"));
+}
+
+// Buttons beyond what the bar holds would lie under the input-panel button: the bar takes the
+// room around their contents instead, evenly, and every button stays on it and takes its taps.
+TEST_F(MenuBarTest, ABarTooNarrowForItsButtonsGivesThemLessRoomAndKeepsEachOnIt) {
+    const auto rects = [this] {
+        std::vector<RECT> shown;
+        const int count = static_cast<int>(SendMessageW(bar_, TB_BUTTONCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            RECT rect{};
+            EXPECT_TRUE(SendMessageW(bar_, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rect)));
+            if (!IsRectEmpty(&rect)) shown.push_back(rect);
+        }
+        return shown;
+    };
+    RECT client;
+    GetClientRect(bar_, &client);
+    const std::vector<RECT> roomy = rects();
+    EXPECT_EQ(roomy.back().right - roomy.back().left, 24) << "an image button: its image and 8 around it";
+    RECT none{};
+    EXPECT_FALSE(SendMessageW(bar_, TB_GETITEMRECT, 99, reinterpret_cast<LPARAM>(&none)));
+
+    for (int i = 0; i < 8; ++i) {
+        TBBUTTON button{1, 700 + i, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, {0, 0}, 0, -1};
+        ASSERT_TRUE(SendMessageW(bar_, TB_INSERTBUTTON, 99, reinterpret_cast<LPARAM>(&button)));
+    }
+    const std::vector<RECT> crowded = rects();
+    ASSERT_EQ(crowded.size(), roomy.size() + 8);
+    LONG x = 0;
+    for (size_t i = 0; i < crowded.size(); ++i) {
+        const LONG natural = i < roomy.size() ? roomy[i].right - roomy[i].left : 24;
+        const LONG width = crowded[i].right - crowded[i].left;
+        EXPECT_EQ(crowded[i].left, x) << "side by side";
+        EXPECT_LT(width, natural) << "each gives up some of its room";
+        if (i >= roomy.size()) {
+            EXPECT_GE(width, 16) << "an image keeps its size";
+        }
+        x = crowded[i].right;
+    }
+    EXPECT_LE(x, client.right);
+    EXPECT_GT(x, client.right - static_cast<LONG>(crowded.size())) << "what is left over is less than a pixel a button";
+
+    const RECT last = crowded.back();
+    RECT window;
+    GetWindowRect(bar_, &window);
+    test::Tap(window.left + (last.left + last.right) / 2, window.top + (last.top + last.bottom) / 2);
+    test::PumpUntilIdle();
+    EXPECT_EQ(CommandsGot(), (Commands{{707, reinterpret_cast<LPARAM>(bar_)}}));
 }
 
 TEST_F(MenuBarTest, TheBarStaysInFrontOfItsOwnerAndGoesWithIt) {
