@@ -82,9 +82,7 @@ void MainFrame::OnClose(bool& handled) {
 
 void MainFrame::OnLButtonUp(WPARAM, UINT, UINT, bool&) {}
 
-void MainFrame::RelayoutCurrentScreen() {
-    if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnShow(false);
-}
+void MainFrame::RelayoutCurrentScreen() { Screens().RelayoutCurrentScreen(); }
 
 // ---- Start-up ----
 

@@ -44,7 +44,8 @@ public:
     void OnKeyDown(WPARAM key, UINT lo, UINT hi, bool& handled) override;
     // A lifted stylus does nothing here.
     void OnLButtonUp(WPARAM keyFlags, UINT x, UINT y, bool& handled) override;
-    // The current screen's OnShow(false); no message reaches it.
+    // The current screen laid out again, keeping what it shows (the screen manager's
+    // RelayoutCurrentScreen); no message reaches it.
     void RelayoutCurrentScreen();
     void OnRelayout() override { RelayoutCurrentScreen(); }
     // The help key and the second-instance requests.

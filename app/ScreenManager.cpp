@@ -11,6 +11,8 @@
 #include <framework/CeScreen.h>
 #include <framework/CeScrollBar.h>
 
+#include <foundation/DebugLog.h>
+
 #include <platform/controls.h>
 #include <platform/dialog.h>
 #include <platform/menu.h>
@@ -259,6 +261,15 @@ void ScreenManager::ShowScreen(int id, int mode, int code, bool flag) {
     }
     if (fromHistory) --historyPosition_;
 
+    // A screen being left or entered shows no screen itself (the protocol in the header). A
+    // call that breaks it is still carried out, since a modal loop opened meanwhile may
+    // rightly navigate, but it is noted.
+    if (showing_ > 0) DebugLog(L"Screen %d shown while screen %d is being shown", target, currentScreen_);
+    struct Showing {
+        int& depth;
+        explicit Showing(int& d) : depth(++d) {}
+        ~Showing() { --depth; }
+    } showing(showing_);
     if (IsScreenId(currentScreen_) && currentScreen_ != target && screens_[currentScreen_]) {
         screens_[currentScreen_]->Activate(false, code);
         screens_[currentScreen_]->ShowPanels(false, 0, 0, 0);
@@ -271,6 +282,12 @@ void ScreenManager::ShowScreen(int id, int mode, int code, bool flag) {
 }
 
 void ScreenManager::RefreshCurrentScreen(int code, bool flag) { ShowScreen(currentScreen_, kPlain, code, flag); }
+
+void ScreenManager::RelayoutCurrentScreen() { ShowScreen(currentScreen_, kPlain, kKeepShown, false); }
+
+bool ScreenManager::KeepsWhatIsShown(const CeScreen& screen, int code) {
+    return !screen.IsShownAfresh() && (code == kKeepShown || code == kKeepEditorInput);
+}
 
 int ScreenManager::GetPreviousScreenId() const {
     if (historyPosition_ >= 0 && historyPosition_ < history_.GetSize()) return history_.GetAt(historyPosition_);

@@ -4,6 +4,43 @@
 // once at start-up and handed out by index, the child-control ids, the current screen and the
 // navigation history.
 //
+// The show/activate protocol. ShowScreen is the only way between screens; it leaves the current
+// screen unless it is the target (Activate(false, code), then ShowPanels(false, 0, 0, 0)) and
+// enters the target: OnShow(flag), Activate(true, code), ShowPanels(true, 0, 0, 0). Each step
+// has one task, and none of them calls ShowScreen, RefreshCurrentScreen or
+// RelayoutCurrentScreen: entering a screen never enters it again from inside.
+//
+// - OnShow(flag) lays the screen out for the work area: it takes its panels again and sizes and
+//   places its elements. `flag` true shows the screen afresh (the elements may be made anew);
+//   false shows it again over what it holds (the elements and their texts are kept). OnShow may
+//   end an in-place edit (the typed text stays in its field) and close the screen's pop-ups; it
+//   loads nothing and changes neither the record being edited, nor a selection, nor a text.
+// - Activate(true, code) puts the elements into the panels, sets the menu-bar buttons and acts
+//   on the code, which says why the screen is entered. Shown again (flag false) with kKeepShown
+//   or kKeepEditorInput, the screen keeps what it shows (KeepsWhatIsShown): it loads nothing and
+//   leaves the record being edited, its selections and its typed texts as they were, taking over
+//   only what the page or editor it returns from handed back. Every other activation enters
+//   the screen afresh and loads what the display state names (an entry screen: the current
+//   transaction, 0 for a new entry).
+// - Activate(false, code) leaves: the panels are emptied, the in-place edit ended, and the
+//   screen hands over what it holds (an entry screen: the current transaction := the record it
+//   edits).
+//
+// What the user is editing (the record, the rows selected in its lists, the texts typed) is
+// changed only by the user's own actions and by an activation that enters afresh; OnShow, a
+// keeping activation and a relayout leave it as it was. On an entry screen the row selected in
+// the list of similar transactions is the display state's current transaction (Duplicate's
+// source): entering afresh loads the current transaction first and only then selects the
+// list's first row; a keeping activation selects again the row the list had.
+//
+// Codes other than these two are the screen's own and listed where it is declared (the entry
+// screens' kinds, the transaction list's template views); 0 is a plain entry everywhere, also
+// with flag false (an entry screen's New and Duplicate show it again so, to load). Code 1 with
+// flag true enters afresh (the edit screens of accounts, categories, budgets, currencies and
+// wallets are pushed so). The pop-up screens (pickers, calculator, calendar, details) are not
+// shown by the manager: their callers run OnShow(true), Activate(true, 0) and ShowPanels with
+// mode 1.
+//
 // The shell does not know the screen classes: the screens library enters a factory per screen
 // id and the screen operations that the shell's commands start (RegisterScreen,
 // RegisterOperation) before the screens are built. A screen nobody registered stays empty, and
@@ -55,6 +92,17 @@ public:
     static constexpr int kPush = 2;
     static constexpr int kBack = 3;
 
+    // Activation codes every screen reads alike (the protocol above). kKeepShown: the return
+    // from a page of the screen (the Split, Memo and Misc pages to their entry screen) and a
+    // relayout. kKeepEditorInput: the return from an editor pushed over the screen (the
+    // category editor to an entry, the info page to the account editor); the screen may empty
+    // the field that editor was opened for.
+    static constexpr int kKeepShown = 1;
+    static constexpr int kKeepEditorInput = 0x8000;
+    // Whether an activation with `code` keeps what `screen` shows: it was last shown again
+    // (OnShow with flag false) and the code is kKeepShown or kKeepEditorInput.
+    static bool KeepsWhatIsShown(const CeScreen& screen, int code);
+
     using ScreenFactory = std::function<CeScreen*()>;
     using Operation = std::function<void(DWORD argument)>;
 
@@ -103,10 +151,16 @@ public:
     // first hide the Edit menu button and enable the program menu's QIF items; mode 1 empties
     // the history and always goes home; mode 2 pushes the current screen; mode 3 takes the
     // target from the history (home when it holds none). A target that is no screen, or one not
-    // built, changes nothing at all: the current screen stays shown, the history as it was.
+    // built, changes nothing at all: the current screen stays shown, the history as it was. A
+    // call made while a screen is being left or entered breaks the protocol above: it is
+    // carried out all the same and noted in the debug log.
     void ShowScreen(int id, int mode, int code, bool flag);
-    // ShowScreen(current, plain, code, flag).
+    // ShowScreen(current, plain, code, flag): the current screen entered again with a new code
+    // (a screen uses it after a change of its data, or to load another record).
     void RefreshCurrentScreen(int code, bool flag);
+    // The current screen laid out again for the work area, keeping everything it shows:
+    // ShowScreen(current, plain, kKeepShown, false).
+    void RelayoutCurrentScreen();
     // The screen a back navigation goes to: the history entry at the position, else home (0).
     int GetPreviousScreenId() const;
     // True when that screen is an editor: 2, 11, 16, 18, 22, 31, 33, 35, 37 or 38.
@@ -135,6 +189,8 @@ private:
     UINT nextControlId_ = 1;
     int historyPosition_ = -1;
     CeWordArray history_;
+    // How deep ShowScreen calls are nested: above 1 only when a screen breaks the protocol.
+    int showing_ = 0;
 
     ScreenFactory factories_[kScreenCount];
     Operation operations_[static_cast<int>(ScreenOperation::kCount)];

@@ -148,7 +148,8 @@ void CeScreen::OnCommand32853() {}
 void CeScreen::OnCopyFromPast() {}
 void CeScreen::OnCommand32855() {}
 
-void CeScreen::OnShow(bool) {
+void CeScreen::OnShow(bool flag) {
+    shownAfresh_ = flag;
     const RECT area = WorkArea();
     g_WorkAreaWidth = area.right;
     g_WorkAreaHeight = area.bottom;

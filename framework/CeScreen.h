@@ -77,9 +77,12 @@ public:
     virtual void OnCommand32855();
 
     // Takes the work area into g_WorkAreaWidth and g_WorkAreaHeight and places and shows the
-    // background window over it, topmost, with the input-panel button shown. Every override
-    // calls the base first.
+    // background window over it, topmost, with the input-panel button shown, and keeps `flag`.
+    // Every override calls the base first.
     virtual void OnShow(bool flag);
+    // The flag of the latest OnShow: true when the screen was shown afresh, false when it was
+    // shown again over what it holds (the screen manager's protocol tells what that keeps).
+    bool IsShownAfresh() const { return shownAfresh_; }
     // The screen manager's button window was released.
     virtual void OnFrameButton();
 
@@ -96,4 +99,6 @@ public:
 private:
     // Element 0's bounds: the pop-up's size.
     CeRect PopupSize() const;
+
+    bool shownAfresh_ = true;
 };

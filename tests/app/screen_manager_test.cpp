@@ -12,6 +12,8 @@
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
 
+#include <foundation/DebugLog.h>
+
 #include <platform/dialog.h>
 #include <platform/menu.h>
 #include <platform/window.h>
@@ -139,6 +141,53 @@ TEST_F(ScreenManagerTest, ShowingTheCurrentScreenOnlyEntersItAgain) {
     Screens().ShowScreen(0, ScreenManager::kPush, 3, true);
     EXPECT_EQ(LogOf("activate"), (Lines{"activate 0 1 7", "activate 0 1 3"}));
     EXPECT_EQ(History(), std::vector<int>{0});
+}
+
+TEST_F(ScreenManagerTest, ARelayoutShowsTheCurrentScreenAgainWithTheKeepingCode) {
+    Screens().ShowScreen(10, ScreenManager::kPush, 0, true);
+    Log().clear();
+    g_MainFrame->RelayoutCurrentScreen();
+    EXPECT_EQ(Log(), (Lines{"show 10", "activate 10 1 1"})) << "laid out and entered again, not left";
+    EXPECT_EQ(CurrentScreen(), 10);
+    EXPECT_EQ(History(), std::vector<int>{0});
+}
+
+// What an activation keeps follows from the flag of the show before it and the code.
+TEST_F(ScreenManagerTest, OnlyAShowAgainWithAKeepingCodeKeepsWhatTheScreenShows) {
+    const struct {
+        bool flag;
+        int code;
+        bool keeps;
+    } cases[] = {
+        {false, ScreenManager::kKeepShown, true},  {false, ScreenManager::kKeepEditorInput, true},
+        {true, ScreenManager::kKeepShown, false},  {true, ScreenManager::kKeepEditorInput, false},
+        {false, 0, false},                         {false, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flag << " " << c.code);
+        Screens().RefreshCurrentScreen(c.code, c.flag);
+        EXPECT_EQ(ScreenManager::KeepsWhatIsShown(*Screens().GetScreen(0), c.code), c.keeps);
+    }
+}
+
+// A screen that shows a screen while it is itself being shown breaks the protocol: the show is
+// carried out and noted.
+TEST_F(ScreenManagerTest, AShowFromInsideAnotherIsCarriedOutAndNoted) {
+    class Nesting : public RecordingScreen {
+    public:
+        Nesting() : RecordingScreen(4) {}
+        void OnShow(bool flag) override {
+            RecordingScreen::OnShow(flag);
+            if (flag) g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
+        }
+    };
+    EndProgram();
+    Screens().RegisterScreen(4, [] { return new Nesting; });
+    ASSERT_TRUE(Start());
+    StartDebugLogRun();
+    Screens().ShowScreen(4, ScreenManager::kPush, 0, true);
+    EXPECT_EQ(CurrentScreen(), 4);
+    EXPECT_NE(DebugLogText().find("Screen 4 shown while screen 4 is being shown"), std::string::npos);
 }
 
 TEST_F(ScreenManagerTest, AScreenNotBuiltYetLeavesTheCurrentOneShown) {
