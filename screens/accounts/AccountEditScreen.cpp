@@ -155,13 +155,7 @@ void AccountEditScreen::OnShow(bool flag) {
     if (panels[2])
         SetWindowPos(panels[2]->GetHandle(), nullptr, 4 * s, (H <= W ? 107 : 147) * s, 0, 0,
                      SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOZORDER);
-    if (!flag && showFlag_) {
-        showFlag_ = 0;
-        EndPopups();
-        Screens().RefreshCurrentScreen(1, false);
-    } else {
-        showFlag_ = flag;
-    }
+    if (!flag) EndPopups();
 }
 
 void AccountEditScreen::EndPopups() {
@@ -193,14 +187,16 @@ void AccountEditScreen::Activate(bool active, int code) {
             PlaceInPanel(panels[2], *balances_, popupX + 4 * s, popupY + (landscape ? 107 : 166) * s, MainWindow());
         accountId_ = g_DisplayState.GetCurrentAccountId();
         if (accountId_ == kAllAccountsId) accountId_ = 0;
-        if (showFlag_ && code != kReturnFromPage) {
+        const bool keep = ScreenManager::KeepsWhatIsShown(*this, code);
+        if (!keep) {
             balances_->Load(accountId_);
             form_->Load(accountId_);
         }
         UpdateTitle();
         if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
         form_->Layout();
-        if (showFlag_) BeginEdit(form_->GetChild(AccountEditForm::kName), false);
+        // The name is edited on entry and back from the info page, not after a relayout.
+        if (!keep || code == ScreenManager::kKeepEditorInput) BeginEdit(form_->GetChild(AccountEditForm::kName), false);
     } else {
         EndEdit();
         for (int i : {0, 1, 2})
@@ -208,7 +204,6 @@ void AccountEditScreen::Activate(bool active, int code) {
         if (CeWnd* button = Screens().GetFrameWindow(kButtonFrame); button && button->GetHandle())
             ShowWindow(button->GetHandle(), SW_HIDE);
     }
-    showFlag_ = 1;
     if (g_MainFrame) {
         g_MainFrame->ShowNewItemButton(active);
         g_MainFrame->ShowSaveButton(active);
@@ -237,10 +232,7 @@ bool AccountEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     if (element == strip_) {
         if (strip_->HitTest(x, y) == 0) {
             LowerInputPanel();
-            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kInfoScreen))) {
-                info->accountId = accountId_;
-                info->showFlag = 1;
-            }
+            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kInfoScreen))) info->accountId = accountId_;
             Screens().ShowScreen(kInfoScreen, ScreenManager::kPlain, 0, true);
         }
     } else {
@@ -348,7 +340,7 @@ void AccountEditScreen::OnSave() {
     if (!form_->Store()) return;
     accountId_ = 0;
     if (Screens().IsPreviousScreenEditor())
-        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kReturnFromPage, false);
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, ScreenManager::kKeepEditorInput, false);
     else
         Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
 }

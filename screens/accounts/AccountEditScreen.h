@@ -15,9 +15,6 @@
 
 class AccountEditScreen : public CeScreen, public CeInputTarget {
 public:
-    // The activation code of a return from the editor's own info page: nothing is reloaded.
-    static constexpr int kReturnFromPage = 0x8000;
-
     AccountEditScreen();
     ~AccountEditScreen() override;
 
@@ -56,7 +53,6 @@ private:
     // Ends the pop-ups this screen runs (pickers, calculator, calendar) as the program's own end.
     void EndPopups();
 
-    BYTE showFlag_ = 0;
     AccountEditForm* form_ = nullptr;
     AccountBalancesPanel* balances_ = nullptr;
     CeCompositeElement* strip_ = nullptr;

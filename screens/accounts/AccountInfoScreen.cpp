@@ -164,10 +164,6 @@ void AccountInfoScreen::OnShow(bool flag) {
     form_->frameRect = form_->textRect = form_->bounds;
     form_->textRect.InflateRect(-s, -s, -s, -s);
     form_->SetChildCount(0, flag);
-    if (!flag && showFlag) {
-        showFlag = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    }
 }
 
 void AccountInfoScreen::UpdateTitle() {
@@ -175,7 +171,7 @@ void AccountInfoScreen::UpdateTitle() {
     strip_->Invalidate(false);
 }
 
-void AccountInfoScreen::Activate(bool active, int) {
+void AccountInfoScreen::Activate(bool active, int code) {
     const LONG s = LayoutScale();
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
@@ -185,9 +181,10 @@ void AccountInfoScreen::Activate(bool active, int) {
         PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 21 * s, after);
         form_->sourceRect = form_->bounds;
         form_->sourceRect.OffsetRect(4 * s, 21 * s);
-        if (showFlag) form_->Load(accountId);
+        const bool load = !ScreenManager::KeepsWhatIsShown(*this, code);
+        if (load) form_->Load(accountId);
         UpdateTitle();
-        if (showFlag) {
+        if (load) {
             if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
                 editor->SetNumeric(false);
                 editor->BeginEdit(form_->GetChild(AccountInfoForm::kPhone));
@@ -198,7 +195,6 @@ void AccountInfoScreen::Activate(bool active, int) {
             if (panels[i]) panels[i]->RemoveAllElements();
         EndEdit();
     }
-    showFlag = 1;
     if (g_MainFrame) {
         g_MainFrame->ShowSaveButton(active);
         g_MainFrame->ShowSpacerButton(active);
@@ -243,11 +239,11 @@ bool AccountInfoScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
 void AccountInfoScreen::OnSave() {
     SHSipPreference(g_BackgroundWindow, SIP_DOWN);
     form_->Store();
-    Screens().ShowScreen(kEditorScreen, ScreenManager::kPlain, AccountEditScreen::kReturnFromPage, false);
+    Screens().ShowScreen(kEditorScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
 }
 
 void AccountInfoScreen::OnCancel() {
     SHSipPreference(g_BackgroundWindow, SIP_DOWN);
     EndEdit();
-    Screens().ShowScreen(kEditorScreen, ScreenManager::kPlain, AccountEditScreen::kReturnFromPage, false);
+    Screens().ShowScreen(kEditorScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
 }

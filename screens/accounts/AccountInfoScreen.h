@@ -47,8 +47,6 @@ public:
     void OnScrolled(CeElement*, bool) override {}
 
     void UpdateTitle();
-    // Set by the editor before it shows this page.
-    BYTE showFlag = 0;
     DWORD accountId = 0;
     AccountInfoForm* GetForm() const { return form_; }
 

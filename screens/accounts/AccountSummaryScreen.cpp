@@ -81,11 +81,7 @@ void AccountSummaryScreen::OnShow(bool flag) {
 
     LayOutHeaderBar(flag, {{0, kButtonNew}, {1, kButtonBarGraph}, {2, kButtonPieGraph}, {6, kButtonInfo}}, panels[2],
                     grid_->bounds.Height());
-    if (!flag && shown_) {
-        shown_ = 0;
-        grid_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag) grid_->topRecord = 0;
 }
 
 void AccountSummaryScreen::Activate(bool active, int) {
@@ -103,7 +99,6 @@ void AccountSummaryScreen::Activate(bool active, int) {
         for (int i : {1, 0, 3, 2})
             if (panels[i]) panels[i]->RemoveAllElements();
     }
-    shown_ = 1;
     ShowListMenuBar(active);
 }
 

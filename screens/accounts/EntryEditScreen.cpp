@@ -67,13 +67,7 @@ void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int f
     entryForm_.textRect = entryForm_.bounds;
     entryForm_.textRect.InflateRect(-s, -s, -s, -s);
     entryForm_.SetChildCount(0, flag);
-    if (!flag && shown_) {
-        shown_ = 0;
-        EndEntryPopups();
-        Screens().RefreshCurrentScreen(1, false);
-        return;
-    }
-    shown_ = flag ? 1 : 0;
+    if (!flag) EndEntryPopups();
 }
 
 void EntryEditScreen::PlaceEntry() {
@@ -98,9 +92,10 @@ void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {
         EndSharedEdit();
         for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
-    shown_ = 1;
     ShowEntryButtons(active, active && similar_.GetCount() > 0);
 }
+
+void EntryEditScreen::ReselectSimilar() { g_DisplayState.currentTransactionId = similar_.list.GetSelectedId(); }
 
 void EntryEditScreen::OnClose() {
     LowerInputPanel();

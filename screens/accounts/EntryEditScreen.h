@@ -44,8 +44,8 @@ protected:
     // screen listens to the form.
     void CreateEntryElements();
     // Lays the list (its caption, its rows) and the framed form (`formRows` unscaled pixels high,
-    // across the work area) out (made anew with `flag`). A relayout (flag false after an activation) closes the pop-ups
-    // and shows the screen again with code 1.
+    // across the work area) out (made anew with `flag`). Shown again (flag false), the pop-ups
+    // the form opened are closed.
     void ShowEntry(bool flag, UINT listCaption, int listRows, int formRows);
     // An activation's start: the account picker without "all accounts"; strip, form and list
     // placed from the screen's corner.
@@ -53,6 +53,9 @@ protected:
     // An activation's end; leaving, the entry `edited` becomes the current transaction and the
     // panels are emptied.
     void EndEntryActivation(bool active, CEOID edited);
+    // On an activation that keeps what the screen shows: the similar entry the list still has
+    // selected becomes the current transaction again, so that its refill selects it again.
+    void ReselectSimilar();
     // What a tap on a form child does (the pen went down and up on it).
     virtual void ActOnField(int child) = 0;
     // What a tap on tab `tab` of the strip does (0 the title, -1 none).
@@ -67,7 +70,6 @@ protected:
     // the user agrees to copy it over the entry `edited`.
     bool ConfirmCopyFromPast(CEOID edited);
 
-    BYTE shown_ = 0;
     LONG templateFlag_ = 0;
     int penDownField_ = -1;
     CeString title_;

@@ -38,18 +38,14 @@ void EntryPage::CreatePanels() {
     OnShow(true);
 }
 
-bool EntryPage::ShowPanelsAgain(bool flag) {
+void EntryPage::ShowPanelsAgain(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(panelIndex_);
     EndSharedEdit();
     CeScreen::OnShow(flag);
-    if (!flag && reloadMark_) {
-        reloadMark_ = false;
-        Screens().RefreshCurrentScreen(1, false);
-        return false;
-    }
-    return true;
 }
+
+bool EntryPage::Reloads(int code) const { return !ScreenManager::KeepsWhatIsShown(*this, code); }
 
 void EntryPage::PlaceOrEmpty(bool active) {
     if (!active) {
@@ -90,7 +86,6 @@ bool EntryPage::GoToTab(int tab) {
         if (auto* page = dynamic_cast<EntryPage*>(Screens().GetScreen(target))) {
             page->SetTitle(title_);
             page->SetReturnScreen(returnScreen_);
-            page->SetReloadMark(true);
         }
         Screens().ShowScreen(target, ScreenManager::kPlain, 0, false);
     }

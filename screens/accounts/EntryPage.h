@@ -1,9 +1,10 @@
 // EntryPage: what the Split, Memo and Misc pages of the entry screens share. Each page shows
 // the page tab strip above one element of its own, knows the title of the entry it serves and
 // the entry screen to return to (income and expense, or transfer), and goes to a sibling page
-// or back to the entry through the strip. The opener sets the title, the return screen and the
-// reload mark before it shows the page; the page loads its element from the shared entry state
-// when it is activated with the mark set.
+// or back to the entry through the strip. The opener sets the title and the return screen
+// before it shows the page with code 0; the page loads its element from the shared entry state
+// on every activation but the ones that keep what it shows (a relayout, the screen manager's
+// KeepsWhatIsShown).
 #pragma once
 
 #include "screens/accounts/PageTabStrip.h"
@@ -24,7 +25,6 @@ public:
 
     void SetTitle(const CeString& title) { title_ = title; }
     void SetReturnScreen(int id) { returnScreen_ = id; }
-    void SetReloadMark(bool mark) { reloadMark_ = mark; }
     int GetReturnScreen() const { return returnScreen_; }
     const PageTabStrip& GetTabStrip() const { return tabs_; }
 
@@ -40,17 +40,17 @@ protected:
 
     // Panels and elements: the strip's panel (element panel 5) and the body's; then OnShow(true).
     void CreatePanels();
-    // Takes the panels again, ends the in-place edit, the base's OnShow; with `flag` false and
-    // the reload mark set, clears the mark and shows the page again with code 1 (a relayout).
-    // Returns false when it did so.
-    bool ShowPanelsAgain(bool flag);
+    // Takes the panels again, ends the in-place edit, the base's OnShow.
+    void ShowPanelsAgain(bool flag);
+    // Whether an activation with `code` loads the page from the shared entry state.
+    bool Reloads(int code) const;
     // Active: the strip for the return screen, both elements placed in their panels under the
     // strip. Inactive: the panels emptied, the in-place edit ended.
     void PlaceOrEmpty(bool active);
     // The tab under a point of the strip, -1 for none.
     int TabAt(int x, int y) const { return tabs_.TabAt(x, y); }
     // Goes where the tab leads: the title tab back to the entry (code 1), another page's tab to
-    // that page (its title, return screen and reload mark set), the own tab and no tab nowhere.
+    // that page (its title and return screen set), the own tab and no tab nowhere.
     // False, and nowhere, when the return screen is no entry screen.
     bool GoToTab(int tab);
     // Back to the entry screen with code 1.
@@ -61,7 +61,6 @@ protected:
 
     CeString title_;
     int returnScreen_;
-    bool reloadMark_ = false;
     PageTabStrip tabs_;
     // The outline of the page's body: black lines, nothing filled, font 0 centred.
     CeTextStyle bodyStyle_;

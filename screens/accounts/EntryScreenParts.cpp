@@ -62,7 +62,6 @@ void OpenEntryPage(int page, int entry, const CeString& title) {
     if (auto* opened = dynamic_cast<EntryPage*>(Screens().GetScreen(page))) {
         opened->SetTitle(title);
         opened->SetReturnScreen(entry);
-        opened->SetReloadMark(true);
     }
     Screens().ShowScreen(page, ScreenManager::kPlain, 0, false);
 }

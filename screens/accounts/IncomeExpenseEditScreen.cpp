@@ -73,53 +73,60 @@ void IncomeExpenseEditScreen::PrepareTemplate(CEOID account) {
 void IncomeExpenseEditScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
-    if (auto* categories = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen)))
-        categories->SetTypeFilter(code & kEntryKindIncome ? 4 : code & kEntryKindExpense ? 8 : 0);
-    form_.SetEntryKind(code);
-
     if (active) {
         PlaceEntry();
-
-        LONG kind = code;
-        if (code == 0 && g_DisplayState.currentTransactionId != 0)
-            if (const TransactionRecord* t = g_DataManager.transactions.FindById(g_DisplayState.currentTransactionId))
-                kind = t->amount * t->rate > 0 ? kEntryKindIncome : kEntryKindExpense;
-        SetTitle(kind);
-
-        if (!(kind & 1)) {
-            if (!g_DisplayState.resumeEntry && shown_ && code != kEntryKindFromCategory) {
-                // Only the activations that load the form say whether it edits a template: a
-                // page's return, a relayout or the way back from the category screens keep it.
-                modified_ = 0;
-                g_DataManager.editSplits.Clear();
-                form_.entry.Reset();
-                form_.Load(g_DisplayState.currentTransactionId);
-                SetTemplateMode((kind & kEntryKindTemplate) ? 1 : 0);
-                // A new income or expense starts on the account shown, with its currency and
-                // wallet (a template is given its account by the command that starts it).
-                if (g_DisplayState.currentTransactionId == 0 && (code == kEntryKindIncome || code == kEntryKindExpense))
-                    form_.SetAccount(g_DisplayState.GetCurrentAccountId(), true, false);
-            } else {
-                g_DisplayState.resumeEntry = 0;
-                form_.SetChildText(kFormCategory, CeString());
-                if (CeElement* category = form_.GetChild(kFormCategory)) category->Invalidate(false);
-            }
-        } else if (shown_) {
-            form_.entry.hasSplits = static_cast<DWORD>(g_DataManager.editSplits.GetCount());
-            if (form_.entry.hasSplits > 0) {
-                form_.SetAmount(g_DataManager.editSplits.SumAmounts(), false);
-                form_.SetCategory(form_.entry.categoryObjectId, false);
-            }
+        const bool keep = ScreenManager::KeepsWhatIsShown(*this, code);
+        if (!keep) {
+            LoadEntry(code);
+        } else if (code == ScreenManager::kKeepEditorInput) {
+            // Back from the category editor the entry asked for: the category is to be picked.
+            g_DisplayState.resumeEntry = 0;
+            form_.SetChildText(kFormCategory, CeString());
+            if (CeElement* category = form_.GetChild(kFormCategory)) category->Invalidate(false);
+        } else {
+            TakeOverSplitRows();
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
+        if (keep) ReselectSimilar();
         RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
-        // The first earlier entry becomes the current transaction (Duplicate's source); a
-        // selection made here never starts a new entry from a template.
-        similar_.list.SelectRow(similar_.list.headerRows);
-        if (shown_) EditEntryField(form_.GetChild(kFormPayee), false);
+        // A loaded entry's Duplicate copies the first earlier entry unless the user selects
+        // another; a selection made here never starts a new entry from a template.
+        if (!keep) similar_.list.SelectRow(similar_.list.headerRows);
+        EditEntryField(form_.GetChild(kFormPayee), false);
     }
     EndEntryActivation(active, form_.entry.objectId);
+}
+
+void IncomeExpenseEditScreen::LoadEntry(int code) {
+    // A fresh entry ends any wait for a category created from an earlier one.
+    g_DisplayState.resumeEntry = 0;
+    if (auto* categories = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen)))
+        categories->SetTypeFilter(code & kEntryKindIncome ? 4 : code & kEntryKindExpense ? 8 : 0);
+    const CEOID current = g_DisplayState.currentTransactionId;
+    LONG kind = code;
+    if (code == 0 && current != 0)
+        if (const TransactionRecord* t = g_DataManager.transactions.FindById(current))
+            kind = t->amount * t->rate > 0 ? kEntryKindIncome : kEntryKindExpense;
+    SetTitle(kind);
+    modified_ = 0;
+    g_DataManager.editSplits.Clear();
+    form_.entry.Reset();
+    form_.Load(current);
+    form_.SetEntryKind(code);
+    SetTemplateMode((code & kEntryKindTemplate) ? 1 : 0);
+    // A new income or expense starts on the account shown, with its currency and wallet (a
+    // template is given its account by the command that starts it).
+    if (current == 0 && (code == kEntryKindIncome || code == kEntryKindExpense))
+        form_.SetAccount(g_DisplayState.GetCurrentAccountId(), true, false);
+}
+
+void IncomeExpenseEditScreen::TakeOverSplitRows() {
+    form_.entry.hasSplits = static_cast<DWORD>(g_DataManager.editSplits.GetCount());
+    if (form_.entry.hasSplits > 0) {
+        form_.SetAmount(g_DataManager.editSplits.SumAmounts(), false);
+        form_.SetCategory(form_.entry.categoryObjectId, false);
+    }
 }
 
 void IncomeExpenseEditScreen::ActOnField(int child) {
@@ -289,5 +296,4 @@ void IncomeExpenseEditScreen::OnCopyFromPast() {
     g_DataManager.editSplits.SetTransactionId(keptStoredId);
     // The copy repeats as its source did, as a series of its own.
     DetachEntryRecurrence();
-    g_DisplayState.currentTransactionId = keptObjectId;
 }

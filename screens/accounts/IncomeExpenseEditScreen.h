@@ -6,8 +6,10 @@
 //
 // The activation code says why the screen is entered: 4 and 8 a new income or expense, 6 and 10
 // a new income or expense template, 2 a template edited, 0 the display state's current
-// transaction edited (0: a new entry), 1 the return from one of its pages (the form kept), and
-// 0x8000 the return from the category screens (the form kept, the Category field emptied).
+// transaction edited (0: a new entry), 1 the return from one of
+// its pages (the form kept, the split rows' total taken over), and 0x8000 the return from the
+// category screens (the form kept, the Category field emptied). The screen manager's header
+// tells what every activation may change.
 #pragma once
 
 #include "screens/accounts/EntryEditScreen.h"
@@ -20,8 +22,8 @@ public:
 
     // Panels 5 (the strip) and 9 (the form); then OnShow(true).
     void CreateControls() override;
-    // Lays the form out for the work area (made anew with `flag`). A relayout (flag false after
-    // an activation) closes the pop-ups and shows the screen again with code 1.
+    // Lays the form out for the work area (made anew with `flag`); shown again (flag false), the
+    // pop-ups the form opened are closed.
     void OnShow(bool flag) override;
     void Activate(bool active, int code) override;
     void OnCancel() override;
@@ -48,6 +50,11 @@ public:
     PageTabStrip& GetTabs() { return tabs_; }
 
 private:
+    // An activation that enters the screen afresh: the display state's current transaction
+    // loaded (0: a new entry), its kind, title and template mode taken from `code`.
+    void LoadEntry(int code);
+    // The return from the split page: its rows' total becomes the amount.
+    void TakeOverSplitRows();
     void ActOnField(int child) override;
     void OnTabTapped(int tab) override;
 

@@ -226,22 +226,20 @@ void SplitScreen::OnShow(bool flag) {
     grid_.SetColumnWidth(1, 16 * s);
     grid_.SetColumnWidth(2, 62 * s);
     grid_.ResetCellRects();
-    if (!flag && reloadMark_) grid_.topRecord = 0;
     ShowPanelsAgain(flag);
 }
 
 void SplitScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
-    const bool reload = reloadMark_;
     PlaceOrEmpty(active);
     if (active) {
         if (panels[1]) ShowWindow(panels[1]->GetHandle(), SW_SHOW);
-        if (reload && code != 0x8000) grid_.FillRows();
-        grid_.Layout(false);
+        // Opened, the list starts at its top with nothing selected; laid out again, it keeps
+        // its place and selection.
+        grid_.Layout(!Reloads(code));
     } else {
         HideListScrollBar(grid_);
     }
-    reloadMark_ = true;
     ShowPageButtons(active);
     if (g_MainFrame) {
         g_MainFrame->ShowDeleteButton(active);

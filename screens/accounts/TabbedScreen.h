@@ -51,7 +51,6 @@ protected:
     // After every lift: no tab and no button pressed.
     void EndTap() { penDownTab_ = penDownButton_ = -1; }
 
-    BYTE shown_ = 0;
     int penDownTab_ = 0;
     int penDownButton_ = 0;
     CeRect anchor_;

@@ -54,8 +54,6 @@ enum TransactionFormChild : int {
 inline constexpr LONG kEntryKindTemplate = 2;
 inline constexpr LONG kEntryKindIncome = 4;
 inline constexpr LONG kEntryKindExpense = 8;
-// The category screens return to an entry screen with this code.
-inline constexpr LONG kEntryKindFromCategory = 0x8000;
 
 class TransactionForm : public CeCompositeElement {
 public:

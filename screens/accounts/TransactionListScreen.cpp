@@ -115,11 +115,7 @@ void TransactionListScreen::OnShow(bool flag) {
                     {{0, kButtonNew}, {1, kButtonEdit}, {2, kButtonDelete}, {3, kButtonDuplicate}, {4, kButtonInfo},
                      {6, kButtonBack}},
                     panels[2], register_->bounds.Height());
-    if (!flag && shown_) {
-        shown_ = 0;
-        register_->topRecord = list_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag) register_->topRecord = list_->topRecord = 0;
 }
 
 TransactionGrid* TransactionListScreen::ApplyView() {
@@ -190,17 +186,20 @@ void TransactionListScreen::Activate(bool active, int code) {
     HMENU views = Screens().GetPopupMenu(kViewsMenu);
     for (UINT position = 0; views && position <= 5; ++position)
         CheckMenuItem(views, position, MF_BYPOSITION | MF_UNCHECKED);
-    if (code & 2) {
-        list_->SetTemplatePickMode(true);
-        list_->tapAndHold = 0;
-        if (view_ != kTemplatesView) savedView_ = view_;
-        view_ = kTemplatesView;
-    } else {
-        list_->tapAndHold = 1;
-        view_ = savedView_;
-        list_->SetTemplatePickMode(false);
+    // A relayout keeps the view; any other activation chooses it by the code.
+    if (!ScreenManager::KeepsWhatIsShown(*this, code)) {
+        if (code & 2) {
+            list_->SetTemplatePickMode(true);
+            list_->tapAndHold = 0;
+            if (view_ != kTemplatesView) savedView_ = view_;
+            view_ = kTemplatesView;
+        } else {
+            list_->tapAndHold = 1;
+            view_ = savedView_;
+            list_->SetTemplatePickMode(false);
+        }
+        g_TransactionListCode = static_cast<DWORD>(code);
     }
-    g_TransactionListCode = static_cast<DWORD>(code);
     if (views) CheckMenuItem(views, static_cast<UINT>(view_), MF_BYCOMMAND | MF_CHECKED);
     TransactionGrid* grid = ApplyView();
     if (active) {
@@ -218,7 +217,6 @@ void TransactionListScreen::Activate(bool active, int code) {
         for (int i : {1, 0, 2, 3})
             if (panels[i]) panels[i]->RemoveAllElements();
     }
-    shown_ = 1;
     ShowListMenuBar(active);
 }
 

@@ -80,17 +80,16 @@ void TransactionMemoScreen::OnShow(bool flag) {
     ShowPanelsAgain(flag);
 }
 
-void TransactionMemoScreen::Activate(bool active, int) {
+void TransactionMemoScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     PlaceOrEmpty(active);
     if (active) {
-        if (reloadMark_) {
+        if (Reloads(code)) {
             form_.LoadMemo();
             EditInPlace(form_.GetChild(TransactionMemoForm::kMemoBox));
         }
         if (CeInPlaceEdit* editor = SharedEditor()) editor->SetNumeric(false);
     }
-    reloadMark_ = true;
     ShowPageButtons(active);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(active);
 }

@@ -128,16 +128,15 @@ void TransactionMiscScreen::OnShow(bool flag) {
     ShowPanelsAgain(flag);
 }
 
-void TransactionMiscScreen::Activate(bool active, int) {
+void TransactionMiscScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     PlaceOrEmpty(active);
-    if (active && reloadMark_) {
+    if (active && Reloads(code)) {
         g_PendingRecurMode = g_RecurMode;
         g_PendingRecurPeriod = g_RecurPeriod;
         panel_.SetPeriod(g_RecurPeriod, true);
         panel_.SetMode(g_RecurMode, true);
     }
-    reloadMark_ = true;
     ShowPageButtons(active);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(false);
 }

@@ -62,7 +62,8 @@ void TransferEditScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (active) {
         PlaceEntry();
-        if (!(code & 1) && code != 0x8000 && shown_) {
+        const bool keep = ScreenManager::KeepsWhatIsShown(*this, code);
+        if (!keep) {
             // Only the activations that load the form say whether it edits a template.
             form_.Load(g_DisplayState.currentTransactionId);
             SetTemplateMode((code & 2) ? 1 : 0);
@@ -71,11 +72,13 @@ void TransferEditScreen::Activate(bool active, int code) {
                 form_.SetFromAccount(g_DisplayState.GetCurrentAccountId(), true, false);
                 form_.UpdateRate();
             }
+            SetTitle();
+        } else {
+            ReselectSimilar();
         }
-        SetTitle();
         BuildTransferPageTabs(tabs_, 0, title_, this);
         RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
-        if (shown_) EditEntryField(form_.GetChild(kTransferPayee), false);
+        EditEntryField(form_.GetChild(kTransferPayee), false);
     }
     EndEntryActivation(active, form_.record.objectId);
 }

@@ -6,7 +6,8 @@
 //
 // Activation codes: 0 the display state's current transaction loaded (0: a new transfer from
 // the current account), 2 the same as a template, 1 the return from a page and 0x8000 from an
-// editing screen (the form kept).
+// editing screen (the form and the list's selection kept; the screen manager's header tells what
+// every activation may change).
 #pragma once
 
 #include "screens/accounts/EntryEditScreen.h"

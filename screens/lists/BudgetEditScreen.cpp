@@ -74,7 +74,7 @@ void BudgetEditScreen::OnShow(bool flag) {
     for (int column = 0; column < 7; ++column) grid_->SetColumnWidth(column, widths[column]);
     grid_->ResetCellRects();
     grid_->FillRows();
-    KeepInputOverRelayout(flag);
+    ListFromTopWhenShownAgain(flag);
 }
 
 void BudgetEditScreen::SetTitle() {
@@ -92,7 +92,8 @@ void BudgetEditScreen::Activate(bool active, int code) {
         PlaceTitleAndForm();
         form_->sourceRect = form_->bounds;
         form_->sourceRect.OffsetRect(4, 21 * s);
-        if (fullLoad_ && code != kKeepEditorInput) {
+        const bool load = !ScreenManager::KeepsWhatIsShown(*this, code);
+        if (load) {
             Form()->LoadBudget();
             const BudgetHeaderRecord* budget = g_DataManager.budgetHeaders.FindById(g_DisplayState.GetCurrentBudgetId());
             if (budget)
@@ -107,13 +108,12 @@ void BudgetEditScreen::Activate(bool active, int code) {
         SetTitle();
         if (g_FocusWindow) SetFocus(g_FocusWindow);
         CeInPlaceEdit* editor = SharedEditor();
-        if (editor && fullLoad_ && code != kKeepEditorInput) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
+        if (editor && load) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
         if (editor) editor->SetNumeric(false);
     } else {
         EndSharedEdit();
         EmptyPanels();
     }
-    fullLoad_ = 1;
     ShowEditScreenButtons(active);
     // A budget is new from the New menu or the list, not from here.
     if (g_MainFrame) g_MainFrame->ShowNewItemButton(false);

@@ -50,7 +50,7 @@ void CategoryEditScreen::OnShow(bool flag) {
     SizeEditForm(*form_, g_WorkAreaWidth > g_WorkAreaHeight ? 66 : 60);
     form_->SetChildCount(8, flag);
     SizeScreenGrid(*grid_, {12 * s, g_WorkAreaWidth - 76 * s, 42 * s}, 146);
-    KeepInputOverRelayout(flag);
+    ListFromTopWhenShownAgain(flag);
 }
 
 void CategoryEditScreen::SetTitle() {
@@ -70,7 +70,8 @@ void CategoryEditScreen::Activate(bool active, int code) {
         modified_ = 0;
         PlaceTitleAndForm();
         PlaceInPanel(panels[2], *grid_, popupX + 4 * s, popupY + 87 * s);
-        if (fullLoad_) Form()->LoadCategory(editedId_);
+        const bool load = !ScreenManager::KeepsWhatIsShown(*this, code);
+        if (load) Form()->LoadCategory(editedId_);
         if (code & 2) {
             form_->GetChild(kNameField)->text = g_DisplayState.pendingCategoryName;
             form_->GetChild(kNameField)->Invalidate(false);
@@ -84,7 +85,7 @@ void CategoryEditScreen::Activate(bool active, int code) {
             modified_ = 1;
             fromEntry_ = 1;
         }
-        if (fullLoad_) {
+        if (load) {
             grid_->FillRows();
             // A sub-category's parent is chosen already: a save that changes only the name or
             // the icon keeps it where it is.
@@ -95,7 +96,7 @@ void CategoryEditScreen::Activate(bool active, int code) {
         grid_->Layout(false);
         SetTitle();
         form_->Layout(false);
-        if (fullLoad_) BeginEdit(form_->GetChild(kNameField));
+        if (load) BeginEdit(form_->GetChild(kNameField));
         if (CeInPlaceEdit* editor = SharedEditor()) editor->SetNumeric(false);
     } else {
         EmptyPanels();
@@ -104,7 +105,6 @@ void CategoryEditScreen::Activate(bool active, int code) {
         HideListScrollBar(*grid_);
         if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
     }
-    fullLoad_ = 1;
     ShowEditScreenButtons(active);
     // Nothing here deletes: the list screen does.
     if (g_MainFrame) g_MainFrame->ShowDeleteButton(false);
@@ -139,7 +139,7 @@ void CategoryEditScreen::OnSave() {
     LowerInputPanel();
     if (!Form()->Save(Grid()->GetSelectedCategory())) return;
     if (fromEntry_)
-        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kKeepEditorInput, false);
+        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, ScreenManager::kKeepEditorInput, false);
     else
         GoBackKeepingEditor(0, true);
 }

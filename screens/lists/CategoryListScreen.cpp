@@ -164,11 +164,7 @@ void CategoryListScreen::OnShow(bool flag) {
     if (flag) buttons_->CreateButtons(HeaderButtonBar::kChildCount, true);
     const int placed[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 9}, {4, 5}, {6, 6}};
     for (const auto& slot : placed) buttons_->PlaceButton(slot[0], slot[1], true);
-    if (!flag && activated_) {
-        activated_ = 0;
-        grid_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag) grid_->topRecord = 0;
 }
 
 void CategoryListScreen::Activate(bool active, int) {
@@ -196,7 +192,6 @@ void CategoryListScreen::Activate(bool active, int) {
         HideListScrollBar(*grid_);
         for (int i = 0; i < 4; ++i) EmptyPanel(panels[i]);
     }
-    activated_ = 1;
     if (g_MainFrame) {
         MainFrame& frame = *g_MainFrame;
         frame.ShowNewMenuButton(active);

@@ -60,7 +60,6 @@ private:
     WORD listedKind_ = 'A';
     int pressedTitleItem_ = -1;
     int pressedButton_ = -1;
-    BYTE activated_ = 0;
     CeTextStyle titleText_;
     CeTextStyle boldText_;
     CeTextStyle rightText_;

@@ -42,14 +42,8 @@ void FormGridScreen::BorrowPanels(bool flag) {
     CeScreen::OnShow(flag);
 }
 
-void FormGridScreen::KeepInputOverRelayout(bool flag) {
-    if (!flag && fullLoad_) {
-        fullLoad_ = 0;
-        grid_->topRecord = 0;
-        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
-    } else {
-        fullLoad_ = flag;
-    }
+void FormGridScreen::ListFromTopWhenShownAgain(bool flag) {
+    if (!flag) grid_->topRecord = 0;
 }
 
 void FormGridScreen::PlaceTitleAndForm() {

@@ -1,8 +1,7 @@
 // FormGridScreen: the base of the editing screens of this folder that show a form under the
 // title strip and a grid under the form (the budget and the category edit screens). It builds
 // the three controls once, borrows element panels 5, the form's and the grid's of the screen
-// manager, and keeps what the user typed over a relayout: shown again with flag 0 after a full
-// show, it refreshes itself with code 1 instead of loading again.
+// manager, and keeps what the user typed over a relayout (the screen manager's protocol).
 #pragma once
 
 #include <framework/CeCompositeElement.h>
@@ -39,10 +38,8 @@ protected:
     // Panels 0 to 2 := element panels 5, the form's and the grid's; ends the shared edit, then
     // the base OnShow.
     void BorrowPanels(bool flag);
-    // The last step of OnShow: a show with flag 0 after one with content is a relayout, so the
-    // list goes to its top and the screen is shown again with code 1 and fullLoad_ 0, keeping
-    // the input; otherwise fullLoad_ := flag.
-    void KeepInputOverRelayout(bool flag);
+    // The last step of OnShow: shown again (flag 0), the list goes to its top.
+    void ListFromTopWhenShownAgain(bool flag);
     // The title strip at (4, 3) units, the form under it.
     void PlaceTitleAndForm();
     void EmptyPanels();
@@ -51,8 +48,6 @@ protected:
     CeCompositeElement* form_ = nullptr;
     CeGridView* grid_ = nullptr;
     CeTextStyle titleText_;
-    // Whether Activate loads the record afresh; Activate sets it again when it ends.
-    BYTE fullLoad_ = 1;
     int pressedChild_ = -1;
 
 private:

@@ -89,7 +89,7 @@ void LowerInputPanel() { SHSipPreference(g_BackgroundWindow, SIP_DOWN); }
 void GoBackKeepingEditor(int code, bool flag) {
     ScreenManager& screens = g_AppContext.GetScreenManager();
     if (screens.IsPreviousScreenEditor())
-        screens.ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kKeepEditorInput, false);
+        screens.ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, ScreenManager::kKeepEditorInput, false);
     else
         screens.ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, code, flag);
 }
@@ -99,7 +99,7 @@ void RefreshCurrentKeepingEditor() {
     static constexpr int kEditors[] = {2, 11, 16, 18, 22, 31, 33, 35, 37, 38};
     const int current = screens.GetCurrentScreenId();
     const bool editor = std::find(std::begin(kEditors), std::end(kEditors), current) != std::end(kEditors);
-    screens.RefreshCurrentScreen(editor ? kKeepEditorInput : 0, false);
+    screens.RefreshCurrentScreen(editor ? ScreenManager::kKeepEditorInput : 0, false);
 }
 
 CeInPlaceEdit* SharedEditor() {

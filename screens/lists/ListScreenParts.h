@@ -18,9 +18,6 @@
 class CeElementPanel;
 class CeInputTarget;
 
-// The activation code that tells an editing screen to keep its record and typed input.
-inline constexpr int kKeepEditorInput = 0x8000;
-
 // The title text style (font 1, black, no fill) the strips' texts are drawn in.
 CeTextStyle MakeTitleTextStyle();
 // A strip of 232 x 18 units with the picture and one child showing the text (none for 0);
@@ -43,11 +40,12 @@ void ShowListScreenButtons(bool active);
 void ShowEditScreenButtons(bool active);
 // Lowers the input panel for the background window.
 void LowerInputPanel();
-// Goes back: with kKeepEditorInput and flag 0 when the screen to go back to is an editing
-// screen, else with `code` and `flag`.
+// Goes back: with ScreenManager::kKeepEditorInput and flag 0 when the screen to go back to is
+// an editing screen, else with `code` and `flag`.
 void GoBackKeepingEditor(int code, bool flag);
-// Shows the current screen again after a change of a list it may show: with kKeepEditorInput
-// and flag 0 when it is an editing screen, else with code 0 and flag 0.
+// Shows the current screen again after a change of a list it may show: with
+// ScreenManager::kKeepEditorInput and flag 0 when it is an editing screen, else with code 0
+// and flag 0.
 void RefreshCurrentKeepingEditor();
 
 class CeInPlaceEdit;

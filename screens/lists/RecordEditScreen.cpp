@@ -43,22 +43,16 @@ void RecordEditScreen::OnShow(bool flag) {
     form_->style = &form_->formStyle;
     SizeEditForm(*form_, form_->Height());
     form_->LayoutRows(flag);
-    if (!flag && shownAfresh_) {
-        shownAfresh_ = 0;
-        screens.RefreshCurrentScreen(1, false);
-    } else {
-        shownAfresh_ = flag;
-    }
 }
 
-void RecordEditScreen::Activate(bool active, int) {
+void RecordEditScreen::Activate(bool active, int code) {
     const LONG s = g_DisplayState.displayScale;
     g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
     CeInPlaceEdit* editor = SharedEditor();
     if (active) {
         PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
         PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 21 * s);
-        if (shownAfresh_) {
+        if (!ScreenManager::KeepsWhatIsShown(*this, code)) {
             editedId_ = CurrentId();
             form_->Load(editedId_);
             if (editor) {
@@ -72,7 +66,6 @@ void RecordEditScreen::Activate(bool active, int) {
         EmptyPanel(panels[1]);
         if (editor && editor->GetEditedElement()) editor->EndEdit();
     }
-    shownAfresh_ = 1;
     ShowEditScreenButtons(active);
 }
 

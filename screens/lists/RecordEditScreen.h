@@ -1,7 +1,7 @@
 // RecordEditScreen: the screen of a record edit form (the wallet and currency edit screens): a
-// title strip over the form. Shown afresh (flag 1) it loads the display state's current record
-// and starts editing the first field; shown again with flag 0 (a relayout, or coming back from a
-// screen pushed over it) the fields keep what the user typed. Save stores the form and goes
+// title strip over the form. Entered, it loads the display state's current record and starts
+// editing the first field; shown again with a keeping code (a relayout, or the way back with
+// code 0x8000 from a screen pushed over it) the fields keep what the user typed. Save stores the form and goes
 // back; Cancel and Close go back without storing. Either way an editing screen underneath gets
 // code 0x8000 and keeps its own input.
 #pragma once
@@ -49,5 +49,4 @@ private:
     CeTextStyle titleStrip_;
     DWORD editedId_ = 0;
     int pressedChild_ = -1;
-    BYTE shownAfresh_ = 0;
 };

@@ -17,11 +17,7 @@
 void RecordListScreen::OnShow(bool flag) {
     BorrowPanels(flag);
     SizeScreenGrid(*grid_, ColumnWidths());
-    if (!flag && activated_) {
-        activated_ = 0;
-        grid_->topRecord = 0;
-        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
-    }
+    if (!flag) grid_->topRecord = 0;
 }
 
 void RecordListScreen::Activate(bool active, int) {
@@ -36,7 +32,6 @@ void RecordListScreen::Activate(bool active, int) {
         HideListScrollBar(*grid_);
         EmptyPanels();
     }
-    activated_ = 1;
     ShowListScreenButtons(active);
 }
 

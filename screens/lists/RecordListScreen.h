@@ -32,7 +32,4 @@ protected:
     virtual void NewRecord() = 0;
     virtual void EditRecord(DWORD id) = 0;
     virtual void DeleteRecord(DWORD id) = 0;
-
-private:
-    BYTE activated_ = 0;
 };

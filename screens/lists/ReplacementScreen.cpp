@@ -19,10 +19,6 @@
 void ReplacementScreen::OnShow(bool flag) {
     BorrowPanels(flag);
     SizeScreenGrid(*grid_, ColumnWidths());
-    if (!flag && shown_) {
-        shown_ = 0;
-        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
-    }
 }
 
 void ReplacementScreen::Activate(bool active, int) {
@@ -39,7 +35,6 @@ void ReplacementScreen::Activate(bool active, int) {
         if (recordToReplace_) MakeCurrent(recordToReplace_);
         HideListScrollBar(*grid_);
     }
-    shown_ = 1;
     if (g_MainFrame) {
         g_MainFrame->ShowCancelButton(active);
         g_MainFrame->ShowDeleteButton(active);

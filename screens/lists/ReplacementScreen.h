@@ -52,5 +52,4 @@ protected:
 private:
     Texts texts_;
     DWORD recordToReplace_ = 0;
-    BYTE shown_ = 0;
 };

@@ -16,10 +16,9 @@
 #include <platform/window.h>
 
 void WorkingCopyScreen::OnShow(bool flag) {
-    // A relayout: an open picker or amount edit ends first, keeping what was chosen or typed
+    // Shown again: an open picker or amount edit ends first, keeping what was chosen or typed
     // (the cells are made anew below).
-    const bool relayout = !flag && shown_;
-    if (relayout) Copy().EndEditsByProgram();
+    if (!flag) Copy().EndEditsByProgram();
     BorrowPanels(flag);
     const LONG s = g_DisplayState.displayScale;
     const int rows = (g_WorkAreaHeight - 86 * s) / (16 * s);
@@ -36,14 +35,7 @@ void WorkingCopyScreen::OnShow(bool flag) {
     for (int row = 1; row < rows; ++row) grid.SetRowHeight(row, 16 * s);
     for (size_t column = 0; column < widths.size(); ++column) grid.SetColumnWidth(static_cast<int>(column), widths[column]);
     grid.ResetCellRects();
-    if (relayout) {
-        // The refresh does not reload the copy.
-        shown_ = 0;
-        grid.topRecord = 0;
-        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
-    } else if (flag) {
-        shown_ = 1;
-    }
+    if (!flag) grid.topRecord = 0;
 }
 
 void WorkingCopyScreen::Activate(bool active, int code) {
@@ -51,7 +43,7 @@ void WorkingCopyScreen::Activate(bool active, int code) {
     EmptyPanel(panels[1]);
     if (active) {
         PlaceControls(21);
-        if (shown_ && code != kKeepEditorInput) LoadCopy();
+        if (!ScreenManager::KeepsWhatIsShown(*this, code)) LoadCopy();
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
@@ -59,7 +51,6 @@ void WorkingCopyScreen::Activate(bool active, int code) {
         HideListScrollBar(*grid_);
         EmptyPanels();
     }
-    shown_ = 1;
     ShowButtons(active);
     if (g_MainFrame) SHDoneButton(g_MainFrame->GetHandle(), 1);
 }

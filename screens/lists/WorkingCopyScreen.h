@@ -43,7 +43,4 @@ protected:
     static void ShowCommonButtons(bool active);
 
     WorkingCopyGrid& Copy() const { return *static_cast<WorkingCopyGrid*>(grid_); }
-
-private:
-    BYTE shown_ = 0;
 };

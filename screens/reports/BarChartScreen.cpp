@@ -91,8 +91,6 @@ void BarChartScreen::OnShow(bool flag) {
 
     PlaceChartControlBar(*controls_, {kStartDate, kPeriod, kTransfers, kCurrency, kWallet}, selectorStyle_,
                          wideSelectorStyle_, arrow_);
-
-    if (!flag && relayout_) RelayoutChartScreen(relayout_);
 }
 
 void BarChartScreen::Activate(bool active, int) {
@@ -134,7 +132,6 @@ void BarChartScreen::Activate(bool active, int) {
     } else {
         for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
     }
-    relayout_ = true;
     if (MainFrame* frame = g_MainFrame) {
         frame->ShowAccountBalanceButton(active);
         frame->ShowIncomeVsExpenseButton(active);

@@ -59,7 +59,6 @@ private:
     void SetKind(LONG chosen);
     void PlacePanels();
 
-    bool relayout_ = false;
     int pressedChild_ = -1;
     CeString title_;
     CeBitmap arrow_;

@@ -117,18 +117,13 @@ void ShowChartScreen(CeScreen& screen, CeCompositeElement& title, bool flag) {
     screen.panels[1] = Screens().GetElementPanel(9);
     screen.panels[2] = Screens().GetElementPanel(6);
     screen.CeScreen::OnShow(flag);
+    if (!flag) EndPickerByProgram(kCalendarScreen);
     const LONG s = g_DisplayState.displayScale;
     title.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, 16 * s);
     title.frameRect = title.bounds;
     title.textRect = title.bounds;
     title.GetChild(0)->bounds = title.bounds;
     title.GetChild(0)->textRect = title.bounds;
-}
-
-void RelayoutChartScreen(bool& activated) {
-    activated = false;
-    EndPickerByProgram(kCalendarScreen);
-    Screens().RefreshCurrentScreen(1, false);
 }
 
 CeString TickChartMenuItem(int index, UINT id) {

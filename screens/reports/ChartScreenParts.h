@@ -50,11 +50,8 @@ void BuildChartTitleAndBar(CeCompositeElement& title, CeTextStyle& titleStyle, C
 
 // A chart screen shown: its panels 5 (header), 9 (title and chart) and 6 (control bar) taken,
 // the screen shown and the title box placed (W - 8 by 16 units, its one child over the whole).
+// Shown again (flag false), an open calendar ends without a choice.
 void ShowChartScreen(CeScreen& screen, CeCompositeElement& title, bool flag);
-
-// What a relayout of a shown chart screen does once it has been activated: the open calendar
-// ends without a choice and the screen is shown again at its new size. Clears the mark.
-void RelayoutChartScreen(bool& activated);
 
 // Pop-up menu `index`: every item unticked by position, then item `id` ticked; returns the
 // ticked item's text.

@@ -39,14 +39,12 @@ void OldDataImportScreen::OnShow(bool flag) {
     ShowPaneScreen(*this, *form_, styles_.form, flag);
     form_->Layout(flag);
     form_->SetListener(this);
-    FollowPaneRelayout(fresh_, flag);
 }
 
-void OldDataImportScreen::Activate(bool active, int) {
+void OldDataImportScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     PlacePaneScreen(*this, *title_, *form_, active);
-    if (active && fresh_) form_->Refresh();
-    fresh_ = 1;
+    if (active && !ScreenManager::KeepsWhatIsShown(*this, code)) form_->Refresh();
     ShowPaneScreenButtons(active, true);
 }
 

@@ -37,7 +37,6 @@ private:
     // Runs the picker screen below the field; its result, -1 or -2 for no choice.
     int RunPicker(int screenId, CeElement* field);
 
-    BYTE fresh_ = 1;
     int pressedChild_ = -1;
     PaneScreenStyles styles_;
     CeCompositeElement* title_ = nullptr;

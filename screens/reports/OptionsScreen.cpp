@@ -45,20 +45,18 @@ void OptionsScreen::OnShow(bool flag) {
     ShowPaneScreen(*this, *form_, styles_.form, flag);
     form_->BuildChildren(0, flag);
     form_->SetListener(this);
-    // A relayout shows the screen again without reloading, so unsaved choices stay.
-    FollowPaneRelayout(load_, flag);
 }
 
-void OptionsScreen::Activate(bool active, int) {
+void OptionsScreen::Activate(bool active, int code) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     PlacePaneScreen(*this, *title_, *form_, active);
     if (active) {
-        if (load_) form_->LoadSettings();
+        // A relayout keeps the choices not saved yet.
+        if (!ScreenManager::KeepsWhatIsShown(*this, code)) form_->LoadSettings();
         form_->Layout();
     } else if (CeWnd* button = Screens().GetFrameWindow(10)) {
         ShowWindow(button->GetHandle(), SW_HIDE);
     }
-    load_ = 1;
     ShowPaneScreenButtons(active, active && !notFoundMode);
     if (MainFrame* frame = g_MainFrame) {
         frame->ShowNewMenuButton(false);

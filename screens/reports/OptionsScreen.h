@@ -39,7 +39,6 @@ public:
     BYTE notFoundMode = 0;
 
 private:
-    BYTE load_ = 1;
     int pressedChild_ = -1;
     PaneScreenStyles styles_;
     CeCompositeElement* title_ = nullptr;

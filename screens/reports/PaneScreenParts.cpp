@@ -37,15 +37,6 @@ void ShowPaneScreen(CeScreen& screen, CeElement& form, CeTextStyle& formStyle, b
     SizePaneForm(form, formStyle);
 }
 
-void FollowPaneRelayout(BYTE& mark, bool flag) {
-    if (!flag && mark) {
-        mark = 0;
-        g_AppContext.GetScreenManager().RefreshCurrentScreen(1, false);
-    } else {
-        mark = flag;
-    }
-}
-
 CeTextStyle MakePaneFormStyle() {
     CeTextStyle style;
     style.font = g_AppContext.GetFontSet().GetFont(0);

@@ -26,9 +26,6 @@ CeCompositeElement* CreatePaneScreen(CeScreen& screen, PaneScreenStyles& styles,
 // The screen's panels 5 and 6 taken, the screen shown and the form sized (SizePaneForm); the
 // form lays out its children after this.
 void ShowPaneScreen(CeScreen& screen, CeElement& form, CeTextStyle& formStyle, bool flag);
-// After a pane screen is shown: a relayout (`flag` false) while `mark` is set refreshes the
-// screen once without reloading and clears the mark; a first showing sets the mark to `flag`.
-void FollowPaneRelayout(BYTE& mark, bool flag);
 
 // Font 0, centred, framed by a black rectangle, no fill.
 CeTextStyle MakePaneFormStyle();

@@ -114,8 +114,6 @@ void PieChartScreen::OnShow(bool flag) {
 
     PlaceChartControlBar(*controls_, {kStartDate, kEndDate, kTransfers, kCurrency, kWallet}, selectorStyle_,
                          wideSelectorStyle_, arrow_);
-
-    if (!flag && activated_) RelayoutChartScreen(activated_);
 }
 
 void PieChartScreen::Activate(bool active, int) {
@@ -145,7 +143,6 @@ void PieChartScreen::Activate(bool active, int) {
     } else {
         for (int i = 0; i < 3; ++i) EmptyPanel(panels[i]);
     }
-    activated_ = true;
     if (MainFrame* frame = g_MainFrame) {
         frame->ShowByAccountButton(active);
         frame->ShowByPayeeButton(active);

@@ -90,5 +90,4 @@ private:
     ChartModel* model_ = nullptr;
     ChartBucket templateBucket_;
     TransactionFilter filter_;
-    bool activated_ = false;
 };

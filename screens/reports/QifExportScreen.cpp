@@ -65,11 +65,7 @@ void QifExportScreen::OnShow(bool flag) {
     const int rows = (H - (H <= W ? 144 : 132) * s) / (12 * s);
     SizeEditForm(*list_, rows * 12 + 5);
     list_->SetUpRows(rows, W);
-    if (!flag && relayout_) {
-        relayout_ = false;
-        list_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag) list_->topRecord = 0;
 }
 
 void QifExportScreen::ApplyListFilter() {
@@ -101,7 +97,6 @@ void QifExportScreen::Activate(bool active, int code) {
     } else {
         EmptyStrips(*list_);
     }
-    relayout_ = true;
     if (MainFrame* frame = g_MainFrame) {
         frame->ShowSaveButton(active);
         frame->ShowInfoButton(active);

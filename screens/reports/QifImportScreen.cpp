@@ -110,12 +110,7 @@ void QifImportScreen::OnShow(bool flag) {
         text->bounds = hint_->bounds;
         text->textRect.Set(8 * s, s, W - 20 * s, 17 * s);
     }
-    if (!flag && relayout_) {
-        relayout_ = false;
-        register_->topRecord = 0;
-        lines_->topRecord = 0;
-        Screens().RefreshCurrentScreen(1, false);
-    }
+    if (!flag) register_->topRecord = lines_->topRecord = 0;
 }
 
 void QifImportScreen::SelectViewList() {
@@ -155,7 +150,6 @@ void QifImportScreen::Activate(bool active, int) {
         SelectViewList();
         EmptyStrips(*current_);
     }
-    relayout_ = true;
     if (MainFrame* frame = g_MainFrame) {
         frame->ShowCancelButton(active);
         frame->ShowDeleteButton(active);
@@ -202,7 +196,8 @@ void QifImportScreen::ImportFile() {
     if (!read.Ok()) return;
     g_DataManager.Reload(true, false);
     current_->Layout(false);
-    OnShow(false);
+    // The list takes the hint's place.
+    Screens().RelayoutCurrentScreen();
 }
 
 void QifImportScreen::DeleteSelectedRow() {

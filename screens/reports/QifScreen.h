@@ -61,8 +61,6 @@ protected:
     // A tap on child `child` of the options form.
     virtual void OnFormTap(int child) = 0;
 
-    // Set on activation, so that the next relayout shows the screen again from the top.
-    bool relayout_ = false;
     CeTextStyle headerStyle_;
     CeTextStyle formStyle_;
     CeCompositeElement* header_ = nullptr;

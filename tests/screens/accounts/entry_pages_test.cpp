@@ -42,7 +42,6 @@ protected:
         ASSERT_NE(opened, nullptr);
         opened->SetTitle(L"New Expense");
         opened->SetReturnScreen(from);
-        opened->SetReloadMark(true);
         platform::test::ClearDrawnTexts();
         shell_test::Log().clear();
         g_AppContext.GetScreenManager().ShowScreen(page, ScreenManager::kPlain, 0, from == kTransferEditScreen);

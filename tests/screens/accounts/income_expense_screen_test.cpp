@@ -225,7 +225,7 @@ TEST_F(IncomeExpenseScreenTest, ATypedNewCategoryOpensTheEditorAndTheWayBackEmpt
     EXPECT_EQ(CurrentScreen(), kCategoryEditScreen);
     EXPECT_TRUE(Stored().empty());
 
-    g_AppContext.GetScreenManager().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, kEntryKindFromCategory,
+    g_AppContext.GetScreenManager().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, ScreenManager::kKeepEditorInput,
                                                false);
     platform::test::PumpUntilIdle();
     EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
