@@ -104,16 +104,21 @@ void IncomeExpenseEditScreen::LoadEntry(int code) {
     if (auto* categories = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen)))
         categories->SetTypeFilter(code & kEntryKindIncome ? 4 : code & kEntryKindExpense ? 8 : 0);
     const CEOID current = g_DisplayState.currentTransactionId;
-    LONG kind = code;
-    if (code == 0 && current != 0)
-        if (const TransactionRecord* t = g_DataManager.transactions.FindById(current))
-            kind = t->amount * t->rate > 0 ? kEntryKindIncome : kEntryKindExpense;
-    SetTitle(kind);
+    const TransactionRecord* stored = current != 0 ? g_DataManager.transactions.FindById(current) : nullptr;
+    constexpr LONG kSide = kEntryKindIncome | kEntryKindExpense;
+    // A code that names no side (an edit) takes the side of the record it loads; a new entry
+    // without one (New on this screen) keeps the side and the title the screen had.
+    LONG side = form_.GetEntryKind() & kSide;
+    if (code & kSide)
+        side = code & kSide;
+    else if (stored)
+        side = stored->amount * stored->rate > 0 ? kEntryKindIncome : kEntryKindExpense;
+    SetTitle(code == 0 && stored ? side : code);
     modified_ = 0;
     g_DataManager.editSplits.Clear();
     form_.entry.Reset();
     form_.Load(current);
-    form_.SetEntryKind(code);
+    form_.SetEntryKind((code & ~kSide) | side);
     SetTemplateMode((code & kEntryKindTemplate) ? 1 : 0);
     // A new income or expense starts on the account shown, with its currency and wallet (a
     // template is given its account by the command that starts it).

@@ -96,6 +96,9 @@ public:
     // The Ref text of a reference type of the Ref menu (1 the account's next cheque number).
     void SetRefType(UINT commandId, bool redraw);
     void SetRefText(const CeString& text, bool redraw);
+    // The kind of the entry loaded: the code of the activation that loaded it, with the side
+    // (income 4 or expense 8) always named; handed to the category editor, and the sign a
+    // split entry is stored with.
     void SetEntryKind(LONG code) { entryKind_ = code; }
     LONG GetEntryKind() const { return entryKind_; }
     void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
@@ -118,8 +121,7 @@ public:
 private:
     // Invalidates the child when `redraw`.
     void Redraw(int child, bool redraw);
-    // Whether the entry counts as income: by its kind, else by the stored transaction's sign.
-    bool IsIncomeEntry() const;
+    bool IsIncomeEntry() const { return (entryKind_ & kEntryKindIncome) != 0; }
     // The checks of ValidateAndSave, in their order, up to the store; false after a message.
     bool CheckEntry(double& amount, double& rate);
     // Adds or replaces the transaction and its split rows; false when the data manager could not.

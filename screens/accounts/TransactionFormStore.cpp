@@ -18,13 +18,6 @@
 
 #include <cmath>
 
-bool TransactionForm::IsIncomeEntry() const {
-    if (entryKind_ & kEntryKindIncome) return true;
-    if (entryKind_ & kEntryKindExpense) return false;
-    const TransactionRecord* stored = g_DataManager.transactions.FindById(entry.objectId);
-    return stored && stored->amount * stored->rate > 0;
-}
-
 bool TransactionForm::CheckEntry(double& amount, double& rate) {
     if (entry.currencyId == 0) return RefuseEntry(33354, MB_ICONINFORMATION);
     if (entry.walletId == 0) return RefuseEntry(33355, MB_ICONINFORMATION);

@@ -205,4 +205,66 @@ TEST_F(EntryNewAndDuplicateTest, APageVisitOrARelayoutKeepsTheEntryAndTheSelecti
     EXPECT_EQ(Stored().size(), 2u) << "nothing stored";
 }
 
+// Whichever way a split income comes about, it is stored as an income: the balance rises.
+TEST_F(EntryNewAndDuplicateTest, ASplitIncomeIsStoredAsAnIncomeOnEveryWayToIt) {
+    const TransactionRecord payroll = AddSplitIncome(L"Payroll", Hours(2026, 12, 2), 0);
+    AddSplitIncome(L"Payroll template", Hours(2026, 11, 1), 1);
+    const struct {
+        const char* way;
+        double added;
+        std::function<void()> enter;
+    } ways[] = {
+        {"Duplicate in the register", 100.0,
+         [] {
+             OpenRegister();
+             TapText(L"Payroll");
+             TapRegisterButton(kDuplicateButton);
+         }},
+        {"an income template picked", 100.0,
+         [] {
+             Command(kIncomeFromTemplate);
+             TapText(L"100.00 USD");
+         }},
+        {"New Income with split rows", 50.0,
+         [] {
+             OpenRegister();
+             NewFromRegister(kNewIncomeItem);
+             TapText(L"Split");
+             AddSplitRow(L"Salary", L"30");
+             AddSplitRow(L"Bonus", L"20");
+             Command(kSave);  // the page's
+         }},
+        {"New on the entry of an income, with split rows", 50.0,
+         [&payroll] {
+             OpenRegister();
+             TapText(L"Payroll");
+             TapRegisterButton(kEditButton);
+             ASSERT_EQ(Form().entry.objectId, payroll.objectId);
+             Command(kNew);
+             PickOn(kFormAccountButton, kAccountPickerScreen, L"Checking");
+             TapText(L"Split");
+             AddSplitRow(L"Salary", L"30");
+             AddSplitRow(L"Bonus", L"20");
+             Command(kSave);  // the page's
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const double before = Balance();
+        const std::vector<TransactionRecord> earlier = Stored();
+        w.enter();
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_EQ(Form().entry.objectId, 0u);
+        Command(kSave);
+        const std::vector<TransactionRecord> added = AddedSince(earlier);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].amount, w.added);
+        EXPECT_DOUBLE_EQ(Balance(), before + w.added);
+        SplitTable rows;
+        g_DataManager.allSplits.CollectForTransaction(added[0].storedId, rows);
+        EXPECT_DOUBLE_EQ(rows.SumAmounts(), w.added) << "the rows add up to the income";
+        ASSERT_TRUE(g_DataManager.DeleteTransaction(added[0].objectId, true, true));
+    }
+}
+
 }  // namespace

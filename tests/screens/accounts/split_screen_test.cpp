@@ -43,21 +43,6 @@ protected:
         TapText(L"Split");
     }
     SplitRowsGrid& Grid() { return ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid(); }
-    // A tap on a cell of the list: the row of a record (the blank row after the last) and a column.
-    void QueueTapOnCell(int record, int column) {
-        SplitRowsGrid& grid = Grid();
-        TapMiddleOf(*grid.GetCell(grid.headerRows + record - grid.topRecord, column));
-    }
-    // A row added through the blank row: its category picked, then its amount typed.
-    void AddRow(const wchar_t* category, const std::wstring& amount) {
-        const int blank = Grid().Rows().GetCount();
-        QueueTapOnCell(blank, SplitRowsGrid::kArrowColumn);
-        TapPickerRowWhenShown(kCategoryPickerScreen, category);
-        platform::test::PumpUntilIdle();
-        QueueTapOnCell(blank, SplitRowsGrid::kAmountColumn);
-        CalculatorKeysWhenShown(amount);
-        platform::test::PumpUntilIdle();
-    }
     TransactionForm& Form() { return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm(); }
     // The amounts of the rows, and what the page shows in the amount column.
     std::vector<double> Amounts() {
@@ -78,9 +63,9 @@ protected:
 
 TEST_F(SplitScreenTest, ThreeRowsBecomeAnExpenseOfTheirTotalStoredNegative) {
     ASSERT_EQ(CurrentScreen(), kSplitPageScreen);
-    AddRow(L"Books", L"10");
-    AddRow(L"Cinema", L"15");
-    AddRow(L"Coffee", L"5");
+    AddSplitRow(L"Books", L"10");
+    AddSplitRow(L"Cinema", L"15");
+    AddSplitRow(L"Coffee", L"5");
     ASSERT_EQ(Grid().Rows().GetCount(), 3);
     Command(kSave);  // the page's
     ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
@@ -103,7 +88,7 @@ TEST_F(SplitScreenTest, ThreeRowsBecomeAnExpenseOfTheirTotalStoredNegative) {
 
 TEST_F(SplitScreenTest, ARowWithoutCategoryIsRefusedUntilItHasOne) {
     const int blank = Grid().Rows().GetCount();
-    QueueTapOnCell(blank, SplitRowsGrid::kAmountColumn);
+    QueueTapOnSplitCell(blank, SplitRowsGrid::kAmountColumn);
     CalculatorKeysWhenShown(L"7");
     platform::test::PumpUntilIdle();
     ASSERT_EQ(Grid().Rows().GetCount(), 1);
@@ -113,7 +98,7 @@ TEST_F(SplitScreenTest, ARowWithoutCategoryIsRefusedUntilItHasOne) {
     EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"Please fill all split rows.");
     EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
 
-    QueueTapOnCell(0, SplitRowsGrid::kArrowColumn);
+    QueueTapOnSplitCell(0, SplitRowsGrid::kArrowColumn);
     TapPickerRowWhenShown(kCategoryPickerScreen, L"Books");
     platform::test::PumpUntilIdle();
     platform::test::ClearMessageBoxes();
@@ -126,8 +111,8 @@ TEST_F(SplitScreenTest, ARowWithoutCategoryIsRefusedUntilItHasOne) {
 // The calculator opened on its own (command 32779) after the page was left and shown again
 // has no field: its keys change no row and no cell.
 TEST_F(SplitScreenTest, ACalculatorOpenedOnItsOwnLaterWritesIntoNoCell) {
-    AddRow(L"Books", L"10");
-    AddRow(L"Cinema", L"15");
+    AddSplitRow(L"Books", L"10");
+    AddSplitRow(L"Cinema", L"15");
     Command(kSave);  // the page's: the rows go to the entry
     ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
     TapText(L"Split");  // the page again, its cells made anew
@@ -143,9 +128,9 @@ TEST_F(SplitScreenTest, ACalculatorOpenedOnItsOwnLaterWritesIntoNoCell) {
 // The page laid out anew while the calculator runs on a row's amount (the device turned) ends
 // the run: the row keeps its amount, and no key reaches the cell that is gone.
 TEST_F(SplitScreenTest, ALayoutDuringACalculationEndsItAndKeepsTheRow) {
-    AddRow(L"Books", L"10");
-    AddRow(L"Cinema", L"15");
-    QueueTapOnCell(1, SplitRowsGrid::kAmountColumn);
+    AddSplitRow(L"Books", L"10");
+    AddSplitRow(L"Cinema", L"15");
+    QueueTapOnSplitCell(1, SplitRowsGrid::kAmountColumn);
     platform::test::Call([] {
         g_MainFrame->RelayoutCurrentScreen();
         // Were the run still on, a key is pressed and a tap outside ends it.

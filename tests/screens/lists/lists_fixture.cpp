@@ -1,8 +1,12 @@
 #include "lists_fixture.h"
+#include "../reports/picker_taps.h"
 
 #include <screens/ScreenTable.h>
 #include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/SplitScreen.h>
+#include <screens/lists/ListScreenIds.h>
 
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
@@ -139,6 +143,21 @@ int ListsTest::RunPicker(int id, CeElement* field) {
     const int result = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
     platform::test::PumpUntilIdle();
     return result;
+}
+
+void ListsTest::QueueTapOnSplitCell(int record, int column) {
+    SplitRowsGrid& grid = ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid();
+    TapMiddleOf(*grid.GetCell(grid.headerRows + record - grid.topRecord, column));
+}
+
+void ListsTest::AddSplitRow(const wchar_t* category, const std::wstring& amount) {
+    const int blank = ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid().Rows().GetCount();
+    QueueTapOnSplitCell(blank, SplitRowsGrid::kArrowColumn);
+    TapPickerRowWhenShown(kCategoryPickerScreen, category);
+    platform::test::PumpUntilIdle();
+    QueueTapOnSplitCell(blank, SplitRowsGrid::kAmountColumn);
+    CalculatorKeysWhenShown(amount);
+    platform::test::PumpUntilIdle();
 }
 
 void ListsTest::ShowEntryScreen() {

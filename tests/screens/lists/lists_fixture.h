@@ -70,6 +70,13 @@ protected:
     // field), Activate(true, 0), ShowPanels(true, x, y, 1); returns the run's result.
     static int RunPicker(int id, CeElement* field);
 
+    // On the Split page: a row added through the blank row, its category picked, then its
+    // amount typed on the calculator.
+    static void AddSplitRow(const wchar_t* category, const std::wstring& amount);
+    // A tap on a cell of the Split page's list: the row of a record (the blank row after the
+    // last) and a column, for when the pop-up it opens waits.
+    static void QueueTapOnSplitCell(int record, int column);
+
     // Pushes the expense entry screen (an editing screen) and types a payee into it.
     static void ShowEntryScreen();
     // Whether the entry screen is current again with the payee typed there kept.
