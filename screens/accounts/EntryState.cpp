@@ -14,5 +14,3 @@ void ResetEntryState() {
     g_RecurrenceId = 0;
     g_SplitsToSave.Clear();
 }
-
-void DetachEntryRecurrence() { g_RecurrenceId = 0; }

@@ -23,7 +23,3 @@ inline SplitTable& g_SplitsToSave = g_EntrySplitTable;
 
 // Every shared value of the entry emptied, as for a new entry.
 void ResetEntryState();
-// A copy of another entry (Duplicate, a template pick, copy from past) keeps the period and
-// mode of its source but starts a series of its own: the recurrence id is dropped, so that the
-// store writes a new recurrence instead of rewriting the source's.
-void DetachEntryRecurrence();

@@ -299,6 +299,4 @@ void IncomeExpenseEditScreen::OnCopyFromPast() {
     form_.entry.objectId = keptObjectId;
     form_.entry.storedId = keptStoredId;
     g_DataManager.editSplits.SetTransactionId(keptStoredId);
-    // The copy repeats as its source did, as a series of its own.
-    DetachEntryRecurrence();
 }

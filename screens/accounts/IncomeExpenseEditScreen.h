@@ -34,7 +34,8 @@ public:
     // After a Yes, the stored entry is deleted and the screen goes back.
     void OnDelete() override;
     // Duplicate: the display state's current transaction copied into the entry being edited,
-    // which keeps its own identity and starts a recurrence of its own.
+    // which keeps its own identity; its date and recurrence are the source's, so that stored
+    // it goes on in the source's recurrence.
     void OnCopyFromPast() override;
 
     // A new template on the account (none for 0 or all accounts), with its currency and wallet

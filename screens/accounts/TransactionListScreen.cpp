@@ -370,11 +370,8 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
     const TransactionRecord source = record;
     const int code = asTemplate ? 2 : 0;
     const DWORD now = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
-    // The copy repeats as its source did, as a series of its own, and is stored as a new entry.
-    auto detach = [] {
-        DetachEntryRecurrence();
-        g_DisplayState.currentTransactionId = 0;
-    };
+    // The screen's activation loaded the source, recurrence included: the copy goes on in the
+    // source's recurrence and is stored as a new entry.
     if (source.IsTransfer()) {
         auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen));
         Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, code, true);
@@ -384,7 +381,7 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
         form.record.objectId = 0;
         form.record.storedId = 0;
         form.SetDate(now, true);
-        detach();
+        g_DisplayState.currentTransactionId = 0;
         screen->SetTitle();
         return;
     }
@@ -398,7 +395,7 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
     g_DataManager.editSplits.SetTransactionId(0);
     form.SetDate(now, true);
     screen->MarkModified();
-    detach();
+    g_DisplayState.currentTransactionId = 0;
     screen->SetTitle(asTemplate ? kEntryKindTemplate : source.amount * source.rate > 0 ? kEntryKindIncome : kEntryKindExpense);
 }
 

@@ -45,8 +45,8 @@ public:
     // The New menu at (x, y) of the screen.
     void ShowNewMenu(int x, int y);
     // A new entry on the entry screen of its kind, filled from a copy of the record and dated
-    // today; kept as a template when `asTemplate` (a template's Duplicate), else a transaction
-    // (Duplicate, or a template picked to make one).
+    // today, going on in the record's recurrence; kept as a template when `asTemplate` (a
+    // template's Duplicate), else a transaction (Duplicate, or a template picked to make one).
     void NewFromRecord(const TransactionRecord& record, bool asTemplate);
 
     AccountRegisterGrid* GetRegister() const { return register_; }

@@ -215,7 +215,5 @@ void TransferEditScreen::OnCopyFromPast() {
     form_.Load(g_DisplayState.currentTransactionId);
     form_.record.objectId = keptObjectId;
     form_.record.storedId = keptStoredId;
-    // The copy repeats as its source did, as a series of its own.
-    DetachEntryRecurrence();
     form_.SetDate(g_AppContext.DateToHours(CeDateTime::GetCurrentTime()), true);
 }

@@ -26,7 +26,8 @@ public:
     void OnSave() override;
     void OnDelete() override;
     // Duplicate: the display state's current transaction copied into the transfer being edited,
-    // which keeps its identity, takes today's date and starts a recurrence of its own.
+    // which keeps its identity and takes today's date; its recurrence is the source's, so that
+    // stored it goes on in the source's recurrence.
     void OnCopyFromPast() override;
 
     // A new transfer template from the account (none for 0 or all accounts).

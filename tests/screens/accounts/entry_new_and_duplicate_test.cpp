@@ -267,4 +267,64 @@ TEST_F(EntryNewAndDuplicateTest, ASplitIncomeIsStoredAsAnIncomeOnEveryWayToIt) {
     }
 }
 
+// A copy of a monthly entry goes on in the entry's recurrence: no second recurrence is written,
+// and a copy dated as its source adds nothing to the months to come.
+TEST_F(EntryNewAndDuplicateTest, ACopyOfARecurringEntryKeepsItsSourcesRecurrence) {
+    RecurrenceRecord monthly;
+    monthly.period = kRecurMonthly;
+    ASSERT_TRUE(g_DataManager.AddRecurrence(monthly, 0, true));
+    TransactionRecord rent = Transaction(checking, -500.0, Hours(2026, 12, 1), &dining);
+    rent.recurrenceId = monthly.recurrenceId;
+    rent = AddWithPayee(rent, L"Landlord");
+    g_DataManager.Reload(true, false);
+    const struct {
+        const char* way;
+        DWORD copyDate;
+        std::function<void()> copy;
+    } ways[] = {
+        {"Duplicate on the entry screen", Hours(2026, 12, 1),
+         [] {
+             NewFromRegister(kNewExpenseItem);
+             TapText(L"-500.00 USD");  // the third similar transaction
+             Answer(IDYES);
+             Command(kDuplicate);
+         }},
+        {"Duplicate in the register", g_AppContext.DateToHours(CeDateTime::GetCurrentTime()),
+         [] {
+             TapText(L"Landlord");
+             TapRegisterButton(kDuplicateButton);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        OpenRegister();
+        const int recurrences = g_DataManager.recurrences.GetCount();
+        const std::vector<TransactionRecord> earlier = Stored();
+        w.copy();
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        Command(kSave);
+
+        const std::vector<TransactionRecord> added = AddedSince(earlier);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].payee.GetText(), std::wstring(L"Landlord"));
+        EXPECT_EQ(added[0].date, w.copyDate);
+        EXPECT_EQ(added[0].recurrenceId, rent.recurrenceId);
+        EXPECT_EQ(g_DataManager.recurrences.GetCount(), recurrences) << "no second recurrence";
+        const RecurrenceRecord* series = g_DataManager.recurrences.FindByRecurrenceId(rent.recurrenceId);
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(series->period, kRecurMonthly);
+        if (w.copyDate == rent.date) {
+            // A month on, the recurring run books January once.
+            platform::test::SetLocalTime(2027, 1, 2, 10);
+            SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestRecurringRun, 0);
+            platform::test::PumpUntilIdle();
+            platform::test::SetLocalTime(2026, 12, 14, 10);
+            int january = 0;
+            for (const TransactionRecord& t : WithPayee(L"Landlord")) january += t.date >= Hours(2027, 1, 1) ? 1 : 0;
+            EXPECT_EQ(january, 1);
+        }
+        for (const TransactionRecord& t : AddedSince(earlier)) ASSERT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
+    }
+}
+
 }  // namespace

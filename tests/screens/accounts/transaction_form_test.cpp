@@ -385,26 +385,6 @@ TEST_F(RecurringEntryTest, AMonthlyEntryGetsItsSeriesAndOneWakeupForTheNextOccur
     EXPECT_EQ(january, 1);
 }
 
-TEST_F(RecurringEntryTest, ACopyStartsItsOwnSeriesWithThePeriodAndMode) {
-    SaveMonthly(Hours(2026, 12, 10, 9));
-    const CEOID source = form.entry.objectId;
-    const DWORD sourceSeries = g_RecurrenceId;
-    g_RecurMode = 1;  // the mode the source had, as the misc page would keep it
-
-    // Duplicate: the source loaded into a new entry.
-    Edit(source);
-    DetachEntryRecurrence();
-    form.entry.objectId = 0;
-    form.entry.storedId = 0;
-    EXPECT_EQ(g_RecurPeriod, kRecurMonthly);
-    g_RecurPeriod = kRecurWeekly;
-    ASSERT_TRUE(Save());
-    EXPECT_NE(form.entry.recurrenceId, sourceSeries);
-    EXPECT_EQ(g_DataManager.recurrences.GetCount(), 2);
-    EXPECT_EQ(g_DataManager.recurrences.FindByRecurrenceId(sourceSeries)->period, kRecurMonthly);
-    EXPECT_EQ(g_DataManager.recurrences.FindByRecurrenceId(form.entry.recurrenceId)->period, kRecurWeekly);
-}
-
 TEST_F(RecurringEntryTest, SwitchingTheRecurrenceOffStopsTheSeries) {
     SaveMonthly(Hours(2026, 12, 10, 9));
     const DWORD series = g_RecurrenceId;
