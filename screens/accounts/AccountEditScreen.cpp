@@ -196,7 +196,8 @@ void AccountEditScreen::Activate(bool active, int code) {
         if (g_MainFrame) g_MainFrame->ShowEditMenu(true);
         form_->Layout();
         // The name is edited on entry and back from the info page, not after a relayout.
-        if (!keep || code == ScreenManager::kKeepEditorInput) BeginEdit(form_->GetChild(AccountEditForm::kName), false);
+        if (!keep || code == ScreenManager::kKeepEditorInput)
+            BeginEdit(form_->GetChild(AccountEditForm::kName), false);
     } else {
         EndEdit();
         for (int i : {0, 1, 2})
@@ -232,7 +233,8 @@ bool AccountEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     if (element == strip_) {
         if (strip_->HitTest(x, y) == 0) {
             LowerInputPanel();
-            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kInfoScreen))) info->accountId = accountId_;
+            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kInfoScreen)))
+                info->accountId = accountId_;
             Screens().ShowScreen(kInfoScreen, ScreenManager::kPlain, 0, true);
         }
     } else {

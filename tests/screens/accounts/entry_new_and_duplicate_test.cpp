@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -72,7 +72,8 @@ protected:
         const TransactionRecord stored = Add(t);
         SplitTable rows;
         SplitRecord row;
-        for (const auto& [order, category, amount] : {std::tuple{1u, salary.storedId, 60.0}, {2u, bonus.storedId, 40.0}}) {
+        for (const auto& [order, category, amount] :
+             {std::tuple{1u, salary.storedId, 60.0}, {2u, bonus.storedId, 40.0}}) {
             row.order = order;
             row.categoryId = category;
             row.amount = amount;
@@ -107,18 +108,19 @@ protected:
         platform::test::PumpUntilIdle();
     }
     // The live entries (templates apart) with that payee.
-    static std::vector<TransactionRecord> WithPayee(const wchar_t* payee, SHORT templateKind = 0) {
+    static std::vector<TransactionRecord> WithPayee(const wchar_t* payee) {
         std::vector<TransactionRecord> found;
         for (const TransactionRecord& t : Stored())
-            if (t.templateKind == templateKind && t.payee.IsEqual(payee)) found.push_back(t);
+            if (t.templateKind == 0 && t.payee.IsEqual(payee)) found.push_back(t);
         return found;
     }
     // The live entries that were not among `earlier`.
     static std::vector<TransactionRecord> AddedSince(const std::vector<TransactionRecord>& earlier) {
         std::vector<TransactionRecord> added;
-        for (const TransactionRecord& t : Stored())
-            if (std::none_of(earlier.begin(), earlier.end(), [&t](const TransactionRecord& e) { return e.objectId == t.objectId; }))
-                added.push_back(t);
+        for (const TransactionRecord& t : Stored()) {
+            auto same = [&t](const TransactionRecord& e) { return e.objectId == t.objectId; };
+            if (std::none_of(earlier.begin(), earlier.end(), same)) added.push_back(t);
+        }
         return added;
     }
     double Balance() const { return g_DataManager.accounts.FindById(checking.objectId)->sumAll; }
@@ -323,7 +325,8 @@ TEST_F(EntryNewAndDuplicateTest, ACopyOfARecurringEntryKeepsItsSourcesRecurrence
             for (const TransactionRecord& t : WithPayee(L"Landlord")) january += t.date >= Hours(2027, 1, 1) ? 1 : 0;
             EXPECT_EQ(january, 1);
         }
-        for (const TransactionRecord& t : AddedSince(earlier)) ASSERT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
+        for (const TransactionRecord& t : AddedSince(earlier))
+            ASSERT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
     }
 }
 
