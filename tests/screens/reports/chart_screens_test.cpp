@@ -14,6 +14,7 @@
 #include <screens/lists/ListScreenIds.h>
 #include <screens/lists/CategoryScreenIds.h>
 
+#include <app/MainFrame.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
@@ -248,7 +249,7 @@ TEST_F(ChartScreensTest, ARelayoutClosesAnOpenCalendarWithoutAChange) {
     platform::test::Call([&] {
         calendarRan = true;
         // While the calendar waits: the screen is laid out again (the display turned).
-        bar->OnShow(false);
+        g_MainFrame->RelayoutCurrentScreen();
     });
     TapText(std::wstring(g_AppContext.FormatShortDate(start)));
     EXPECT_TRUE(calendarRan);
