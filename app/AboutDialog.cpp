@@ -10,6 +10,8 @@
 #include <platform/resource.h>
 #include <platform/window.h>
 
+#include <vector>
+
 namespace {
 
 constexpr DWORD kOkButtonFullScreen = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN;
@@ -21,10 +23,7 @@ constexpr UINT kHiddenButtons[] = {32808, 32826, 32771, 32797, 32814};
 
 AboutDialog::AboutDialog() : CeScrollDialog(kTemplate) { SetShellFlags(kOkButtonFullScreen); }
 
-AboutDialog::~AboutDialog() {
-    delete[] versionBlock_;
-    delete menuBar_;
-}
+AboutDialog::~AboutDialog() { delete menuBar_; }
 
 CeString AboutDialog::FormatVersion(const wchar_t* fileVersion) {
     CeString text;
@@ -50,25 +49,27 @@ int AboutDialog::OnInitDialog() {
     menuBar_->EnableButton(kCancel, TRUE);
     menuBar_->ShowButton(kCancel);
 
+    const CeString version = ProgramVersion();
+    if (version.IsEmpty()) return 1;
+    CeString line(L"Version ");
+    line += version;
+    SetDlgItemTextW(hwnd_, kVersionLine, line.GetText());
+    return 1;
+}
+
+CeString AboutDialog::ProgramVersion() {
     wchar_t path[256] = {};
     GetModuleFileNameW(nullptr, path, 255);
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(path, &handle);
-    if (size == 0) return 1;
-    versionBlock_ = new BYTE[size];
-    if (!GetFileVersionInfoW(path, 0, size, versionBlock_)) {
-        delete[] versionBlock_;
-        versionBlock_ = nullptr;
-        return 1;
-    }
+    if (size == 0) return CeString();
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(path, 0, size, block.data())) return CeString();
     void* value = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(versionBlock_, L"\\StringFileInfo\\040904b0\\FileVersion", &value, &length) || !value)
-        return 1;
-    CeString line(L"Version ");
-    line += FormatVersion(static_cast<const wchar_t*>(value));
-    SetDlgItemTextW(hwnd_, kVersionLine, line.GetText());
-    return 1;
+    if (!VerQueryValueW(block.data(), L"\\StringFileInfo\\040904b0\\FileVersion", &value, &length) || !value)
+        return CeString();
+    return FormatVersion(static_cast<const wchar_t*>(value));
 }
 
 LRESULT AboutDialog::OnCommand(WPARAM wParam, LPARAM, bool& handled) {

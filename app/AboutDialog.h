@@ -14,7 +14,7 @@ public:
     static constexpr int kVersionLine = 1002;
 
     AboutDialog();
-    // Frees the version block and deletes the menu bar.
+    // Deletes the menu bar.
     ~AboutDialog() override;
 
     // The base's initialisation and the translation of the controls; the menu bar with the
@@ -27,8 +27,10 @@ public:
 
     // "2, 1, 0, 0" as the About box shows it: "2.1.0.0".
     static CeString FormatVersion(const wchar_t* fileVersion);
+    // The program file's version as the About box shows it; empty when the file has no
+    // readable version.
+    static CeString ProgramVersion();
 
 private:
-    BYTE* versionBlock_ = nullptr;
     CeMenuBar* menuBar_ = nullptr;
 };

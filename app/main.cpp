@@ -1,7 +1,8 @@
 // The program's entry: host options for the device screen, then the program's own start with
 // the rest of the command line. Options:
 //   --scale N          1 (240×320) or 2 (480×640)
-//   --zoom N           pixels of the real window per device pixel (default: as large as fits)
+//   --zoom N           pixels of the real window per device pixel, 1 to 32 (default: as large as
+//                      fits)
 //   --headless         no real window
 //   --screenshot FILE  headless; starts as usual, paints the first screen and writes the device
 //                      screen to FILE as PNG, then ends
@@ -13,12 +14,18 @@
 //                      FILE" writes the device screen to FILE as PNG; every action runs once
 //                      the program waits. The texts of the message boxes shown are written to
 //                      the standard error at the end.
+//   --help             the usage on the standard output, and the end
+//   --version          the program's name and version on the standard output, and the end
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
-// "cr_recur" or a database file path), as the device hands it over: whole, unsplit.
+// "cr_recur" or a database file path), as the device hands it over: whole, unsplit. An argument
+// that starts with "--" and is none of the options, an option without its value or with a value
+// out of range, and a second command line are refused with the usage on the standard error and
+// the exit status 2, before anything is read or written.
 #include <app/ProgramMain.h>
 
 #include <screens/ScreenTable.h>
 
+#include <app/AboutDialog.h>
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
 
@@ -34,15 +41,36 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [--script FILE]"
-                 " [COMMAND-LINE]\n");
+constexpr char kUsage[] =
+    "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [--script FILE]"
+    " [COMMAND-LINE]\n"
+    "       orvik-pursa --help | --version\n";
+constexpr int kLargestZoom = 32;
+
+// The refusal of the command line: why, then the usage.
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "orvik-pursa: %s\n%s", why.c_str(), kUsage);
     return 2;
+}
+
+// The whole text as a decimal number from `least` to `most`; nothing for anything else (a
+// missing value, a sign, other characters, a number out of range).
+std::optional<int> NumberIn(const char* text, int least, int most) {
+    if (!text || !*text) return std::nullopt;
+    long value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        value = value * 10 + (*c - '0');
+        if (value > most) return std::nullopt;
+    }
+    if (value < least) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 // The first screen painted headless and saved.
@@ -138,17 +166,36 @@ int main(int argc, char** argv) {
     std::string commandLine;
     bool haveCommandLine = false;
     for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--scale") && hasValue) g_ProgramDisplay.scale = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--zoom") && hasValue) g_ProgramDisplay.zoom = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--headless")) g_ProgramDisplay.headless = true;
-        else if (!std::strcmp(argv[i], "--screenshot") && hasValue) screenshot = argv[++i];
-        else if (!std::strcmp(argv[i], "--script") && hasValue) script = argv[++i];
-        else if (!haveCommandLine) {
-            commandLine = argv[i];
+        const std::string_view argument = argv[i];
+        // The option's value: the next argument, or null when there is none.
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (argument == "--scale") {
+            const std::optional<int> scale = NumberIn(value(), 1, 2);
+            if (!scale) return Refuse("--scale takes 1 or 2");
+            g_ProgramDisplay.scale = *scale;
+        } else if (argument == "--zoom") {
+            const std::optional<int> zoom = NumberIn(value(), 1, kLargestZoom);
+            if (!zoom) return Refuse("--zoom takes a whole number from 1 to " + std::to_string(kLargestZoom));
+            g_ProgramDisplay.zoom = *zoom;
+        } else if (argument == "--headless") {
+            g_ProgramDisplay.headless = true;
+        } else if (argument == "--screenshot") {
+            if (!(screenshot = value())) return Refuse("--screenshot takes a file");
+        } else if (argument == "--script") {
+            if (!(script = value())) return Refuse("--script takes a file");
+        } else if (argument == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (argument == "--version") {
+            std::printf("%ls %ls\n", g_ProductName.GetText(), AboutDialog::ProgramVersion().GetText());
+            return 0;
+        } else if (argument.starts_with("--")) {
+            return Refuse("unknown option " + std::string(argument));
+        } else if (!haveCommandLine) {
+            commandLine = argument;
             haveCommandLine = true;
         } else {
-            return Usage();
+            return Refuse("one command line only (quote a path with blanks)");
         }
     }
     if (screenshot || script) g_ProgramDisplay.headless = true;
