@@ -146,10 +146,12 @@ void EndProgram() {
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     if (HandOverRequest(commandLine)) return 0;
+    // A timed start shows nothing, so it needs no screen (it may run where there is none); a
+    // start the user made must not run on unseen where no window can be opened (the display
+    // has said why).
+    if (!g_StartRecurringOnly && !platform::StartDisplay(g_ProgramDisplay)) return 1;
     int code = 0;
-    // A timed start shows nothing, so it needs no screen (it may run where there is none).
-    const bool display = g_StartRecurringOnly || platform::StartDisplay(g_ProgramDisplay);
-    if (display && CreateMainWindow(instance, show)) code = RunMessageLoop();
+    if (CreateMainWindow(instance, show)) code = RunMessageLoop();
     EndProgram();
     return code;
 }

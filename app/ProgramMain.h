@@ -20,7 +20,8 @@ extern platform::DisplayOptions g_ProgramDisplay;
 
 // The main function: HandOverRequest; when no instance ran, the display, CreateMainWindow,
 // RunMessageLoop and EndProgram. Returns the quit message's code, 0 when the request was handed
-// over or the main window could not be made.
+// over or the main window could not be made, 1 when no window can be opened (no display; a
+// timed start needs none), with nothing of the data opened.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 
 // Clears the start flags, reads the command line, and when another instance runs hands it the

@@ -1,5 +1,6 @@
 // The program's own options as a user types them in a terminal: what it knows it does, anything
-// else it refuses with the usage before a setting is touched.
+// else it refuses with the usage before a setting is touched; and a start where no window can be
+// opened says so and ends.
 #include "shell_fixture.h"
 
 #include <platform/host.h>
@@ -80,6 +81,16 @@ TEST_F(ProgramOptionsTest, WhatIsNotAnOptionIsRefusedBeforeAnySettingIsTouched) 
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB") << "the data stays where it is";
     }
+}
+
+TEST_F(ProgramOptionsTest, AStartWithoutADisplaySaysSoAndEnds) {
+    // No X server and no Wayland: not even the default Wayland socket of a desktop session.
+    const Outcome outcome = Run("", "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER");
+    EXPECT_EQ(outcome.status, 1) << "ended, and not as a success";
+    EXPECT_NE(outcome.err.find("cannot open a window"), std::string::npos) << outcome.err;
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(g_DataManager.categories.GetCountOfKind('A'), 0) << "the start went no further";
 }
 
 }  // namespace

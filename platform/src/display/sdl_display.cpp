@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::display {
 
@@ -179,6 +180,16 @@ private:
     Uint32 wakeEvent_;
 };
 
+// Whether SDL runs a video driver that shows nothing on a desktop, when nobody asked for it by
+// name (SDL_VIDEODRIVER): SDL falls back on one where there is no window system, and the
+// program would then run on unseen.
+bool ShowsNothingUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || !std::strstr(asked, driver);
+}
+
 // The largest zoom at which the screen fits the desktop, at least 1.
 int FittingZoom(int width, int height) {
     SDL_Rect bounds;
@@ -191,6 +202,11 @@ int FittingZoom(int width, int height) {
 std::unique_ptr<Backend> CreateSdlBackend(int scale, int zoom) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: cannot start the video system: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (ShowsNothingUnasked()) {
+        std::fprintf(stderr, "display: cannot open a window: there is no desktop to show it on (no X server, no Wayland)\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     int width = 240 * scale, height = 320 * scale;
