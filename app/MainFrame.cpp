@@ -118,6 +118,7 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
         started_ = true;
         return 0;
     }
+    dataOpened_ = true;
     g_DataManager.Reload(true, true);
     g_DataManager.CheckBalanceAlerts();
     g_DataManager.CheckBudgetAlerts();
@@ -292,7 +293,9 @@ void MainFrame::HandleRequest(WPARAM request) {
             if (!editing) NewTransfer();
             break;
         case kRequestRecurringRun:
-            RunRecurringRequest();
+            // Without data (only the Options are up, to choose another location) there is
+            // nothing to enter: a run would read and write a location that is closed.
+            if (dataOpened_) RunRecurringRequest();
             break;
         default:
             break;

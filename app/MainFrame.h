@@ -165,7 +165,8 @@ private:
     // nothing), the account checked, the transaction list pushed and `operation` run on it.
     void OpenNewEntry(ScreenOperation operation);
     // The requests of a second instance (wParam), run at once or, before the start-up is done,
-    // when it is. Only the program's five codes are acted on.
+    // when it is. Only the program's five codes are acted on; the recurring run not while the
+    // data could not be opened.
     void HandleRequest(WPARAM request);
     void RunPendingRequests();
     // The recurring run of a 0x10 request.
@@ -183,6 +184,8 @@ private:
     CeMenuBar* menuBar_ = nullptr;
     CeBackgroundWnd background_;
     bool started_ = false;
+    // False while the data could not be opened at the start (only the Options are shown).
+    bool dataOpened_ = false;
     // The requests (their codes are bits) that came before the start-up was done.
     WPARAM pendingRequests_ = 0;
 };

@@ -59,17 +59,6 @@ protected:
                                    nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process));
         return process;
     }
-};
-
-class SecondInstanceTest : public ProgramProcessTest {
-protected:
-    void SetUp() override {
-        ProgramProcessTest::SetUp();
-        ASSERT_TRUE(Start());
-        AddAccount(L"Checking");
-        Log().clear();
-    }
-
     // Starts the program with the command line and serves this instance until that process
     // has ended; returns its exit code.
     static DWORD SecondStart(const wchar_t* commandLine) {
@@ -95,6 +84,16 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } while (std::chrono::steady_clock::now() < until);
+    }
+};
+
+class SecondInstanceTest : public ProgramProcessTest {
+protected:
+    void SetUp() override {
+        ProgramProcessTest::SetUp();
+        ASSERT_TRUE(Start());
+        AddAccount(L"Checking");
+        Log().clear();
     }
 };
 
@@ -162,6 +161,21 @@ TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
     EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "the next run scheduled";
     EXPECT_EQ(LogOf("op"), Lines{"op RelayoutAccountList 0"}) << "the home screen's list shows them";
     EXPECT_EQ(CurrentScreen(), 0) << "no navigation";
+}
+
+// The running instance could not open its data and shows only the Options: a timed start that
+// reaches it has nothing to enter, and touches no location.
+TEST_F(ProgramProcessTest, ATimedStartIsIgnoredWhileTheDataCouldNotBeOpened) {
+    SetLocation(kLocationVolumeFile, L"\\No Such Folder\\Books.QLXDB");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(CurrentScreen(), 22);
+    Log().clear();
+    const std::string logBefore = DebugLogText();
+    EXPECT_EQ(SecondStart(L"cr_recur"), 0u);
+    EXPECT_EQ(DebugLogText(), logBefore) << "nothing was read from or written to a closed location";
+    EXPECT_TRUE(platform::TimedNotifications().empty());
+    EXPECT_TRUE(Log().empty()) << "no screen moved";
+    EXPECT_EQ(CurrentScreen(), 22);
 }
 
 // Two starts of the program at the same moment, on a device where none runs yet.
