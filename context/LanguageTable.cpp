@@ -23,12 +23,11 @@ namespace {
 constexpr int kMostMenuItems = 256;
 constexpr UINT kMenuBarSubmenu = SHCMBM_GETSUBMENU;
 
-bool IsLineSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
-
-// Whether the file at the path exists but is no settings text: it cannot be opened, holds a
-// zero character (a binary file, or 8-bit text read as UTF-16), has an odd number of bytes
-// after the UTF-16 mark, or has a line that is neither "[section]" nor a value ("name=data")
-// inside a section. A missing file is not damaged: it reads as an empty one.
+// Whether the file at the path exists but cannot be read as a settings text: it cannot be
+// opened, has an odd number of bytes after the UTF-16 mark, or holds a zero character (a binary
+// file, or UTF-16 without its mark). Lines the format passes over (a comment, a value outside
+// any section, a line without "=") leave the rest of the file in use. A missing file is not
+// damaged: it reads as an empty one.
 bool IsDamaged(const wchar_t* path) {
     if (!FileExists(path)) return false;
     CeFile file;
@@ -36,27 +35,7 @@ bool IsDamaged(const wchar_t* path) {
     const DWORD size = file.GetSize();
     const bool wide = file.IsUnicode() != 0;
     if (size == INVALID_FILE_SIZE || (wide && size % 2 != 0)) return true;
-    const std::wstring text = file.ReadText(wide);
-    if (text.find(L'\0') != std::wstring::npos) return true;
-    bool inSection = false;
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        size_t end = text.find(L'\n', begin);
-        if (end == std::wstring::npos) end = text.size();
-        size_t first = begin, last = end;
-        while (first < last && IsLineSpace(text[first])) ++first;
-        while (last > first && IsLineSpace(text[last - 1])) --last;
-        if (first < last) {
-            if (text[first] == L'[') {
-                if (text[last - 1] != L']') return true;
-                inSection = true;
-            } else if (!inSection || text.find(L'=', first) >= last) {
-                return true;
-            }
-        }
-        begin = end + 1;
-    }
-    return false;
+    return file.ReadText(wide).find(L'\0') != std::wstring::npos;
 }
 
 // Visits the language files that the search for folder + pattern finds, in its order, with

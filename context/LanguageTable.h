@@ -9,8 +9,10 @@
 // It is only read: looking a text up never writes the file. A value that is a number
 // ("dword:...") or an empty text counts as missing.
 //
-// A damaged file (one that cannot be read, is not text, or has a line that is neither a section
-// nor a value) is not used at all: every lookup then falls back as without a language file.
+// Lines the format passes over (comments, values outside a section, lines without "=") are
+// skipped; a file that begins with the UTF-8 mark is read as UTF-8. A damaged file (one that
+// cannot be read, or is not text) is not used at all: every lookup then falls back as without
+// a language file.
 #pragma once
 
 #include <foundation/CeString.h>

@@ -108,12 +108,23 @@ std::wstring CeFile::ReadText(bool wide) {
     std::vector<char> bytes(rest);
     DWORD read = Read(bytes.data(), rest);
     if (wide) return platform::FromUtf16LE(bytes.data(), read);
-    std::wstring text;
-    int count = read ? MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), nullptr, 0) : 0;
-    if (count <= 0) return text;
-    text.resize(static_cast<size_t>(count));
-    MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes.data(), static_cast<int>(read), text.data(), count);
-    return text;
+    // Editors of the desktop write UTF-8 with its mark; without the mark the text is 8-bit ANSI.
+    static constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+    const char* text = bytes.data();
+    UINT codePage = CP_ACP;
+    DWORD flags = MB_PRECOMPOSED;
+    if (position == 0 && read >= 3 && std::memcmp(text, kUtf8Mark, 3) == 0) {
+        text += 3;
+        read -= 3;
+        codePage = CP_UTF8;
+        flags = 0;
+    }
+    std::wstring result;
+    int count = read ? MultiByteToWideChar(codePage, flags, text, static_cast<int>(read), nullptr, 0) : 0;
+    if (count <= 0) return result;
+    result.resize(static_cast<size_t>(count));
+    MultiByteToWideChar(codePage, flags, text, static_cast<int>(read), result.data(), count);
+    return result;
 }
 
 DWORD CeFile::NextLine(wchar_t* buffer, DWORD size, bool wide) {

@@ -63,7 +63,8 @@ public:
     // The same reading the file's text as UTF-16LE whatever the file was found to be.
     DWORD ReadLineUnicode(wchar_t* buffer, DWORD size);
     // The rest of the file from the current position as text: UTF-16LE when `wide`, else in
-    // the ANSI code page. Empty without read access or at the end.
+    // the ANSI code page, or UTF-8 when the file begins with the UTF-8 mark (read from the
+    // start, the mark is left out). Empty without read access or at the end.
     std::wstring ReadText(bool wide);
     // 0 while read text is buffered; otherwise 1 when no byte is left to read.
     int IsAtEnd();

@@ -163,10 +163,8 @@ TEST(AppContextTest, ADamagedLanguageFileLeavesTheOwnTextsAndSaysSo) {
         std::string bytes;
     } cases[] = {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-        {"a line that is no value", "[strings]\r\n33066=\"Konto\"\r\nthis is not a setting\r\n"},
-        {"a value before any section", "33066=\"Konto\"\r\n[strings]\r\n"},
-        {"an open section line", "[strings\r\n33066=\"Konto\"\r\n"},
         {"UTF-16 cut in the middle", std::string("\xff\xfe[\0s\0]", 7)},
+        {"UTF-16 without its mark", std::string("[\0s\0]\0", 6)},
     };
     CeRegKey key(1);
     key.Create(HKEY_CURRENT_USER, L"SOFTWARE\\ORVIK\\PURSA", nullptr);

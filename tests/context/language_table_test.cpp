@@ -220,3 +220,34 @@ TEST(LanguageFilesTest, TheFilesOfAFolderAreListedWithTheirNamesAndDamagedOnesLe
     }
     EXPECT_TRUE(LanguageTable::IsLanguageFile((folder + L"\\missing.lang").c_str())) << "a missing file reads as empty";
 }
+
+// Hand-made files: the lines the format passes over are skipped and the rest is used, and a file
+// an editor saved as UTF-8 with its mark is read as UTF-8; each is listed under its name.
+TEST(LanguageFilesTest, LinesTheFormatSkipsAndTheUtf8MarkLeaveTheFileInUse) {
+    const std::string settings = "[settings]\r\nlanguage=\"Deutsch\"\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {"a comment first", "; made by hand\r\n" + settings + "[strings]\r\n33066=\"Konto\"\r\n", L"Konto"},
+        {"a comment in a section", settings + "[strings]\r\n# the accounts\r\n33066=\"Konto\"\r\n", L"Konto"},
+        {"a value before any section", "33067=\"x\"\r\n" + settings + "[strings]\r\n33066=\"Konto\"\r\n", L"Konto"},
+        {"a line without a value", settings + "[strings]\r\nnot a setting\r\n33066=\"Konto\"\r\n", L"Konto"},
+        {"the UTF-8 mark", "\xEF\xBB\xBF" + settings + "[strings]\n33066=\"Kontoübersicht\"\n", L"Kontoübersicht"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "hand-made-" + std::to_string(++n);
+        const std::wstring path = WriteLanguageFile(folder, "file.lang", c.bytes);
+        LanguageTable table;
+        EXPECT_EQ(table.Open(path.c_str(), GetModuleHandleW(nullptr)), 0);
+        EXPECT_TRUE(table.HasLanguageFile());
+        EXPECT_EQ(Text(table.GetString(33066, nullptr, true)), c.text);
+        EXPECT_EQ(Text(table.GetString(33067, nullptr, true)), L"Cash") << "a value outside a section is not read";
+        const std::wstring listed = DeviceFolder(folder);
+        EXPECT_EQ(LanguageTable::CountLanguageFiles(listed.c_str(), L"\\*.lang"), 1);
+        EXPECT_EQ(Text(LanguageTable::GetLanguageName(listed.c_str(), L"\\*.lang", 1)), L"Deutsch");
+    }
+}
