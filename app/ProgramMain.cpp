@@ -21,6 +21,7 @@
 #include <platform/shell.h>
 #include <platform/window.h>
 
+#include <cstdio>
 #include <cwchar>
 
 BYTE g_StartRecurringOnly = 0;
@@ -62,9 +63,10 @@ HWND FindMainWindow() {
     return FindWindowW(ResourceText(kWindowClass).GetText(), ResourceText(kWindowTitle).GetText());
 }
 
-bool HandOverRequest(LPCWSTR commandLine) {
+HandOverResult HandOverRequest(LPCWSTR commandLine) {
     // Looking first also settles which of two processes started at once is the first: the
-    // other one's search waits until this one's window exists, or this process ends.
+    // one that holds the device's first-instance lock; the other one's search waits until its
+    // window exists (see platform/instances.h).
     HWND running = FindMainWindow();
     g_StartNewIncome = g_StartNewExpense = g_StartNewTransfer = 0;
     g_StartRecurringOnly = 0;
@@ -74,7 +76,13 @@ bool HandOverRequest(LPCWSTR commandLine) {
     else if (std::wcscmp(line, L"cr_recur") == 0) g_StartRecurringOnly = 1;
     else if (std::wcscmp(line, L"cr_transfer") == 0) g_StartNewTransfer = 1;
     else if (*line) StoreDatabasePath(line);
-    if (!running) return false;
+    if (!running && platform::IsFirstInstance()) return kStartHere;
+    if (!running) {
+        // Another start holds the device and does not answer: opening the data beside it
+        // would make two first instances.
+        std::fprintf(stderr, "orvik-pursa: the program runs already on this device but does not answer\n");
+        return kNoAnswer;
+    }
 
     auto frontThenSend = [running](WPARAM request) {
         SetForegroundWindow(running);
@@ -88,7 +96,7 @@ bool HandOverRequest(LPCWSTR commandLine) {
         SendMessageW(running, WM_USER, MainFrame::kRequestActivation, 0);
         SetForegroundWindow(running);
     }
-    return true;
+    return kHandedOver;
 }
 
 bool CreateMainWindow(HINSTANCE instance, int) {
@@ -144,8 +152,10 @@ void EndProgram() {
     g_DataManager.CloseLocation();
 }
 
+int ExitCodeOf(HandOverResult handOver) { return handOver == kNoAnswer ? 1 : 0; }
+
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
-    if (HandOverRequest(commandLine)) return 0;
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
     // A timed start shows nothing, so it needs no screen (it may run where there is none); a
     // start the user made must not run on unseen where no window can be opened (the display
     // has said why).

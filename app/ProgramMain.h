@@ -21,12 +21,21 @@ extern platform::DisplayOptions g_ProgramDisplay;
 // The main function: HandOverRequest; when no instance ran, the display, CreateMainWindow,
 // RunMessageLoop and EndProgram. Returns the quit message's code, 0 when the request was handed
 // over or the main window could not be made, 1 when no window can be opened (no display; a
-// timed start needs none), with nothing of the data opened.
+// timed start needs none) or a running instance does not answer, with nothing of the data
+// opened.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 
+// What a start found; anything but kStartHere means this process has nothing more to do.
+enum HandOverResult {
+    kStartHere = 0,  // no instance runs: this process is the first instance
+    kHandedOver,     // the running instance got the request
+    kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
+};
 // Clears the start flags, reads the command line, and when another instance runs hands it the
-// request: true then, and this process has nothing more to do.
-bool HandOverRequest(LPCWSTR commandLine);
+// request (see HandOverResult).
+HandOverResult HandOverRequest(LPCWSTR commandLine);
+// The exit status of a start that ends after HandOverRequest: 1 for kNoAnswer, else 0.
+int ExitCodeOf(HandOverResult handOver);
 // The work area into g_WorkAreaWidth and g_WorkAreaHeight, the instance into g_Instance, the
 // main frame created (its create handler runs the start-up) and shown with the input-panel
 // button. A timed start runs the recurring run instead and makes no window. False when there is

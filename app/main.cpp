@@ -75,7 +75,7 @@ std::optional<int> NumberIn(const char* text, int least, int most) {
 
 // The first screen painted headless and saved.
 int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
-    if (HandOverRequest(commandLine)) return 0;
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         MSG message;
@@ -138,7 +138,7 @@ int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
         std::fprintf(stderr, "cannot read %s\n", file);
         return 1;
     }
-    if (HandOverRequest(commandLine)) return 0;
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         // Every line is queued first: each runs when the program next waits for the user,

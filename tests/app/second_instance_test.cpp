@@ -21,8 +21,13 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 
+#include <ipc/peer_socket.h>
+
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -128,6 +133,25 @@ TEST_F(SecondInstanceTest, EachRequestReachesTheRunningInstance) {
     Log().clear();
     for (WPARAM stranger : {0x1, 0x11, 0x80, 0x44}) SendMessageW(g_MainFrame->GetHandle(), WM_USER, stranger, 0);
     EXPECT_TRUE(Log().empty());
+}
+
+// Forty connections to this instance that send nothing: a second start's request still reaches
+// it, and the second start does not become an instance of its own.
+TEST_F(SecondInstanceTest, SilentConnectionsDoNotKeepASecondStartAway) {
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = platform::ipc::ChannelPathOf(::getpid()).string();
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, path.size());
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(fd);
+    }
+    EXPECT_EQ(SecondStart(L"cr_expense"), 0u);
+    EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
+    for (int fd : silent) ::close(fd);
 }
 
 TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen) {

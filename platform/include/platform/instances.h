@@ -14,12 +14,18 @@
 //   process's device screen on the desktop.
 // While this process waits for such an answer it handles no request of others itself.
 //
-// Deciding who is first: a FindWindowW that finds no window takes the device's first-instance
-// lock (waiting up to 10 seconds while another process holds it) and keeps it until this process
-// creates its first top-level window, next looks at its message queue, or ends. So of two
-// programs started at the same moment that each look for the other's main window and create
-// their own when there is none, the second one's FindWindowW waits until the first one's window
-// exists and then finds it; both cannot become the first instance.
+// Deciding who is first: the device's first-instance lock does. A FindWindowW that finds no
+// window takes the lock when no other process holds it, and this process then keeps it until it
+// ends, its last top-level window of the program's classes is gone, or the device folder
+// changes: it is the first instance. While another process holds the lock and has not answered
+// (it is starting and has no window yet, runs without a window, or hangs), FindWindowW looks
+// again until it finds the window, that process answers without one or lets go of the lock, or
+// 10 seconds have passed (NULL with ERROR_TIMEOUT). So of programs started at the same moment
+// that each look for the other's main window and create their own when there is none, only the
+// one that holds the lock becomes the first instance, and a start never becomes a second first
+// instance beside one it cannot reach. Each connection to a channel is read as its bytes come,
+// beside the others, so that connections that send nothing (for a second each at most) hold up
+// no other.
 //
 // A headless display with the real clock waits for other processes' requests as for input; with
 // the virtual clock of tests, input can only come from the test's script (see test/input.h), so a
@@ -33,3 +39,11 @@
 // first (front to back, hidden ones included), then those of the other instances (see above).
 // NULL when none matches.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+
+namespace platform {
+
+// True while this process holds the device's first-instance lock (see above): a program whose
+// FindWindowW found no running instance may start as the first one only then.
+bool IsFirstInstance();
+
+}  // namespace platform

@@ -1,12 +1,19 @@
-// The device's first-instance lock (see platform/instances.h): held from a FindWindowW that found
-// no window until this process publishes its windows, next looks at its queue, or ends.
+// The device's first-instance lock (see platform/instances.h): taken by a FindWindowW that found
+// no window of another instance while no other process held it, and held until this process
+// ends, its last published window goes, or the device folder changes. The kernel lets go of it
+// when the process ends however it ends; a forked child does not hold it.
 #pragma once
+
+#include <sys/types.h>
 
 namespace platform::ipc {
 
-// Takes the lock unless this process holds it, waiting up to 10 seconds for another process to
-// let go of it (after that it goes on without it).
-void ClaimInstanceLock();
+// Takes the lock unless another process holds it; true when this process holds it now.
+bool TryInstanceLock();
+// True when this process holds the lock.
+bool HoldsInstanceLock();
+// The process that holds the lock, 0 when none does (or this process does).
+pid_t InstanceLockHolder();
 // Lets go of the lock when this process holds it.
 void ReleaseInstanceLock();
 

@@ -78,10 +78,10 @@ bool WriteRequest(int fd, const Request& request) {
     return WriteAll(fd, &header, sizeof header) && WriteAll(fd, names.data(), names.size() * sizeof(wchar_t));
 }
 
-ReadResult ReadRequest(int fd, Request* request, int timeoutMs) {
-    auto deadline = DeadlineIn(timeoutMs);
+ReadResult DecodeRequest(std::string_view bytes, Request* request) {
     RequestHeader header{};
-    if (ReadResult r = ReadAll(fd, &header, sizeof header, deadline); r != ReadResult::Ok) return r;
+    if (bytes.size() < sizeof header) return ReadResult::Incomplete;
+    std::memcpy(&header, bytes.data(), sizeof header);
     auto kind = static_cast<RequestKind>(header.kind);
     bool knownKind = kind == RequestKind::Find || kind == RequestKind::Send || kind == RequestKind::Foreground;
     if (header.magic != kRequestMagic || !knownKind || header.classLength > kMaxNameLength ||
@@ -89,9 +89,10 @@ ReadResult ReadRequest(int fd, Request* request, int timeoutMs) {
         (!(header.flags & kHasClass) && header.classLength) || (!(header.flags & kHasTitle) && header.titleLength) ||
         (kind == RequestKind::Send && !MessageCrosses(header.message)))
         return ReadResult::Malformed;
+    const std::size_t nameBytes = (header.classLength + header.titleLength) * sizeof(wchar_t);
+    if (bytes.size() - sizeof header < nameBytes) return ReadResult::Incomplete;
     std::wstring names(header.classLength + header.titleLength, L'\0');
-    if (ReadResult r = ReadAll(fd, names.data(), names.size() * sizeof(wchar_t), deadline); r != ReadResult::Ok)
-        return r;
+    std::memcpy(names.data(), bytes.data() + sizeof header, nameBytes);
     *request = Request{};
     request->kind = kind;
     request->window = header.window;
@@ -101,6 +102,34 @@ ReadResult ReadRequest(int fd, Request* request, int timeoutMs) {
     if (header.flags & kHasClass) request->className = names.substr(0, header.classLength);
     if (header.flags & kHasTitle) request->title = names.substr(header.classLength, header.titleLength);
     return ReadResult::Ok;
+}
+
+ReadResult ReceiveAvailable(int fd, std::string& bytes) {
+    char chunk[512];
+    for (;;) {
+        ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadResult::Incomplete;
+        if (n <= 0) return ReadResult::Closed;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        return ReadResult::Ok;
+    }
+}
+
+ReadResult ReadRequest(int fd, Request* request, int timeoutMs) {
+    auto deadline = DeadlineIn(timeoutMs);
+    std::string bytes;
+    for (;;) {
+        if (ReadResult decoded = DecodeRequest(bytes, request); decoded != ReadResult::Incomplete) return decoded;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0) return ReadResult::TimedOut;
+        pollfd waiting{fd, POLLIN, 0};
+        int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return ReadResult::Closed;
+        if (ready == 0) return ReadResult::TimedOut;
+        if (ReceiveAvailable(fd, bytes) == ReadResult::Closed) return ReadResult::Closed;
+    }
 }
 
 bool WriteReply(int fd, const Reply& reply) {

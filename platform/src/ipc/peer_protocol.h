@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::ipc {
 
@@ -65,13 +66,19 @@ struct ReplyRecord {
 // integers, the only ones that may cross between processes.
 bool MessageCrosses(UINT message);
 
-enum class ReadResult { Ok, Malformed, TimedOut, Closed };
+enum class ReadResult { Ok, Malformed, TimedOut, Closed, Incomplete };
 
 // Writes and reads one request or reply on a connected socket. Reading waits at most
 // `timeoutMs` milliseconds of real time for the whole of it; a request that breaks the format
 // (unknown kind, names too long, a message that may not cross) is Malformed.
 bool WriteRequest(int fd, const Request& request);
 ReadResult ReadRequest(int fd, Request* request, int timeoutMs);
+// The request at the start of the bytes received so far: Ok once it is whole (bytes after it are
+// ignored), Malformed as soon as its header breaks the format, Incomplete before.
+ReadResult DecodeRequest(std::string_view bytes, Request* request);
+// Appends to `bytes` what the socket holds now, without waiting: Ok when it gave at least one
+// byte, Incomplete when it had none yet, Closed when the other end has closed or failed.
+ReadResult ReceiveAvailable(int fd, std::string& bytes);
 bool WriteReply(int fd, const Reply& reply);
 ReadResult ReadReply(int fd, Reply* reply, int timeoutMs);
 

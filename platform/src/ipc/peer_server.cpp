@@ -17,20 +17,28 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::ipc {
 
 namespace {
 
 // How long a peer may take to send its request once connected.
-constexpr int kRequestMilliseconds = 1000;
+constexpr auto kRequestTime = std::chrono::seconds(1);
+// Connections whose requests are not whole yet; past this the oldest is dropped, so that a crowd
+// of silent ones cannot keep a new one out.
+constexpr std::size_t kMostWaiting = 64;
 
 struct PublishedWindow {
     std::uint64_t handle;
@@ -84,13 +92,77 @@ void Answer(int fd, const Reply& reply) {
     ::close(fd);
 }
 
-// The accepting thread: answers a Find at once from the published windows, and hands every
-// other request to the main thread, which alone may touch windows.
+// A connection whose request is still coming.
+struct Arriving {
+    int fd;
+    std::string bytes;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// A whole request: a Find is answered at once from the published windows, every other request
+// goes to the main thread, which alone may touch windows.
+void Take(Channel& channel, int fd, Request request) {
+    if (request.kind == RequestKind::Find) {
+        Answer(fd, FindPublished(channel, request));
+        return;
+    }
+    {
+        std::lock_guard guard(channel.lock);
+        channel.inbox.push_back({fd, std::move(request)});
+    }
+    display::Wake();
+}
+
+// Reads what arrived on the connection; false when it is done with (answered, handed on or
+// closed).
+bool Receive(Channel& channel, Arriving& connection) {
+    if (ReceiveAvailable(connection.fd, connection.bytes) == ReadResult::Closed) {
+        ::close(connection.fd);
+        return false;
+    }
+    Request request;
+    switch (DecodeRequest(connection.bytes, &request)) {
+        case ReadResult::Incomplete:
+            return true;
+        case ReadResult::Ok:
+            Take(channel, connection.fd, std::move(request));
+            return false;
+        default:
+            Answer(connection.fd, Reply{ERROR_INVALID_PARAMETER, 0, 0});
+            return false;
+    }
+}
+
+// The accepting thread. Every connection is read as its bytes come, beside the others, so that
+// one that sends nothing holds up no other; it is closed when its time is up.
 void Accept(std::shared_ptr<Channel> channel) {
+    std::vector<Arriving> arriving;
+    std::vector<pollfd> waiting;
     for (;;) {
-        pollfd waiting[2] = {{channel->listenFd, POLLIN, 0}, {channel->stopFd, POLLIN, 0}};
-        if (::poll(waiting, 2, -1) < 0 && errno != EINTR) break;
+        waiting.assign({{channel->listenFd, POLLIN, 0}, {channel->stopFd, POLLIN, 0}});
+        for (const Arriving& connection : arriving) waiting.push_back({connection.fd, POLLIN, 0});
+        int timeout = -1;  // the first connection's time is up first: they come in order
+        if (!arriving.empty()) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(arriving.front().deadline -
+                                                                     std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+        }
+        if (::poll(waiting.data(), waiting.size(), timeout) < 0 && errno != EINTR) break;
         if (waiting[1].revents) break;
+
+        std::vector<Arriving> still;
+        const auto after = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < arriving.size(); ++i) {
+            Arriving& connection = arriving[i];
+            if (waiting[i + 2].revents && !Receive(*channel, connection)) continue;
+            if (after >= connection.deadline) {
+                ::close(connection.fd);
+                continue;
+            }
+            still.push_back(std::move(connection));
+        }
+        arriving = std::move(still);
+
         if (!(waiting[0].revents & POLLIN)) continue;
         int fd = ::accept4(channel->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
@@ -98,22 +170,13 @@ void Accept(std::shared_ptr<Channel> channel) {
             ::close(fd);
             continue;
         }
-        Request request;
-        ReadResult read = ReadRequest(fd, &request, kRequestMilliseconds);
-        if (read == ReadResult::Malformed) {
-            Answer(fd, Reply{ERROR_INVALID_PARAMETER, 0, 0});
-        } else if (read != ReadResult::Ok) {
-            ::close(fd);
-        } else if (request.kind == RequestKind::Find) {
-            Answer(fd, FindPublished(*channel, request));
-        } else {
-            {
-                std::lock_guard guard(channel->lock);
-                channel->inbox.push_back({fd, std::move(request)});
-            }
-            display::Wake();
+        if (arriving.size() >= kMostWaiting) {
+            ::close(arriving.front().fd);  // the oldest: it had the longest to say something
+            arriving.erase(arriving.begin());
         }
+        arriving.push_back({fd, {}, after + kRequestTime});
     }
+    for (Arriving& connection : arriving) ::close(connection.fd);
 }
 
 void CloseChannel() {
@@ -217,12 +280,13 @@ bool TakePending(PendingRequest* out) {
 }  // namespace
 
 void PublishWindows() {
-    // The layer's own windows (the task bar) publish nothing and keep the lock.
-    if (RefreshPublished()) ReleaseInstanceLock();
+    // The first instance is the first while it has windows: once its last one is gone (it is
+    // ending), the next start may become the first. (The layer's own windows, the task bar,
+    // publish nothing and count for nothing.)
+    if (RefreshPublished() && g_channel->windows.empty()) ReleaseInstanceLock();
 }
 
 void ServePeers() {
-    ReleaseInstanceLock();
     RefreshPublished();
     PendingRequest pending;
     while (TakePending(&pending)) Answer(pending.fd, Handle(pending.request));

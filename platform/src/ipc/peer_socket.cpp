@@ -80,7 +80,7 @@ int OpenListener() {
     int fd = NewSocket();
     if (fd < 0) return -1;
     if (!address.Valid() || ::bind(fd, address.Get(), address.Length()) != 0 ||
-        ::chmod(temporary.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0 ||
+        ::chmod(temporary.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         ::rename(temporary.c_str(), final.c_str()) != 0) {
         ::close(fd);
         ::unlink(temporary.c_str());

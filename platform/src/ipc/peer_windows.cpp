@@ -80,7 +80,8 @@ LRESULT Deliver(HWND hwnd, Request request) {
 
 }  // namespace
 
-HWND FindPeerWindow(const std::optional<std::wstring>& className, const std::optional<std::wstring>& title) {
+HWND FindPeerWindow(const std::optional<std::wstring>& className, const std::optional<std::wstring>& title,
+                    std::vector<pid_t>* answered) {
     if ((className && className->size() > kMaxNameLength) || (title && title->size() > kMaxNameLength))
         return nullptr;
     Request request;
@@ -89,8 +90,9 @@ HWND FindPeerWindow(const std::optional<std::wstring>& className, const std::opt
     request.title = title;
     for (pid_t pid : PeerProcesses()) {
         Reply reply;
-        if (Ask(pid, request, kFindMilliseconds, &reply) == ERROR_SUCCESS && reply.window)
-            return HandleFor(pid, reply.window);
+        if (Ask(pid, request, kFindMilliseconds, &reply) != ERROR_SUCCESS) continue;
+        if (answered) answered->push_back(pid);
+        if (reply.window) return HandleFor(pid, reply.window);
     }
     return nullptr;
 }

@@ -4,14 +4,19 @@
 
 #include <platform/types.h>
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ipc {
 
 // The first window of another instance that matches (a class or title of none matches any), as
-// a handle of this process; NULL when none does.
-HWND FindPeerWindow(const std::optional<std::wstring>& className, const std::optional<std::wstring>& title);
+// a handle of this process; NULL when none does. `answered`, when given, receives the processes
+// that answered the search.
+HWND FindPeerWindow(const std::optional<std::wstring>& className, const std::optional<std::wstring>& title,
+                    std::vector<pid_t>* answered = nullptr);
 
 // True when `hwnd` is a handle FindPeerWindow gave.
 bool IsPeerWindow(HWND hwnd);

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -128,7 +129,8 @@ int RunFirstInstance(const PeerReport& report, bool withOtherWindow) {
     return PumpUntilQuit();
 }
 
-// What the program's start does: hand the request over to the running instance, or become it.
+// What the program's start does: hand the request over to the running instance, or become it
+// when it holds the first-instance lock, or else end.
 int StartOrHandOver(const PeerReport& report) {
     g_report = &report;
     platform::test::UseRealClock();
@@ -136,6 +138,10 @@ int StartOrHandOver(const PeerReport& report) {
     if (HWND running = FindWindowW(kClass, kTitle)) {
         report.Line("second " + std::to_string(SendMessageW(running, WM_USER, 0x40, 0)));
         return 0;
+    }
+    if (!platform::IsFirstInstance()) {
+        report.Line("no answer");
+        return 1;
     }
     CreatePeerWindow(kTitle);
     report.Line("first");
@@ -343,6 +349,52 @@ TEST_F(InstancesTest, FindWindowIgnoresAChannelOfAnotherUser) {
         ASSERT_EQ(lines.Next(), "ready");
         EXPECT_EQ(FindWindowW(L"Anything", nullptr) != nullptr, user == 0);
     }
+}
+
+// Connections that send nothing, as many as a listener once queued and more, do not keep a second
+// start from the running instance.
+TEST_F(InstancesTest, SilentConnectionsHoldUpNoSecondStart) {
+    PeerLines lines;
+    PeerProcess first([&] { return StartOrHandOver(lines.Report()); });
+    ASSERT_EQ(lines.Next(), "activate Peer");
+    ASSERT_EQ(lines.Next(), "first");
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) silent.push_back(ConnectTo(platform::ipc::ChannelPathOf(first.Pid())));
+    EXPECT_EQ(std::count(silent.begin(), silent.end(), -1), 0);
+
+    PeerProcess second([&] { return StartOrHandOver(lines.Report()); });
+    EXPECT_EQ(lines.Next(), "user 64 0");
+    EXPECT_EQ(lines.Next(), "second 1064");
+    EXPECT_EQ(second.Wait(), 0);
+    for (int fd : silent) ::close(fd);
+    SendMessageW(FindWindowW(kClass, kTitle), kQuit, 0, 0);
+    EXPECT_EQ(first.Wait(), 0);
+}
+
+// The first-instance lock, not the channel, says who is first: beside a first instance that does
+// not answer at all, a second start does not become another one.
+TEST_F(InstancesTest, AStartBesideAnInstanceThatDoesNotAnswerDoesNotBecomeTheFirst) {
+    PeerLines lines;
+    PeerProcess first([&] { return StartOrHandOver(lines.Report()); });
+    ASSERT_EQ(lines.Next(), "activate Peer");
+    ASSERT_EQ(lines.Next(), "first");
+    ::kill(first.Pid(), SIGSTOP);
+
+    PeerProcess second([&] {
+        platform::test::SetFirstInstanceWait(500);
+        return StartOrHandOver(lines.Report());
+    });
+    EXPECT_EQ(lines.Next(), "no answer");
+    EXPECT_EQ(second.Wait(), 1);
+    ::kill(first.Pid(), SIGCONT);
+
+    // Once it answers again, a start hands its request over as ever.
+    PeerProcess third([&] { return StartOrHandOver(lines.Report()); });
+    EXPECT_EQ(lines.Next(), "user 64 0");
+    EXPECT_EQ(lines.Next(), "second 1064");
+    EXPECT_EQ(third.Wait(), 0);
+    SendMessageW(FindWindowW(kClass, kTitle), kQuit, 0, 0);
+    EXPECT_EQ(first.Wait(), 0);
 }
 
 // ---- This process's channel and the windows it publishes --------------------------------------
