@@ -3,15 +3,14 @@
 #include "framework/CeBackgroundWnd.h"
 #include "framework/CeElement.h"
 #include "framework/CeElementPanel.h"
+#include "framework/CeHelpViewer.h"
 #include "framework/CeInPlaceEdit.h"
 
 #include <context/DisplayState.h>
 
 #include <platform/controls.h>
-#include <platform/handle.h>
 #include <platform/input.h>
 #include <platform/paint.h>
-#include <platform/process.h>
 #include <platform/shell.h>
 #include <platform/window.h>
 
@@ -130,12 +129,7 @@ void CeScreen::OnSave() {}
 void CeScreen::OnCommand32844() {}
 void CeScreen::OnCommand32856() {}
 
-void CeScreen::OnHelp() {
-    wchar_t commandLine[] = L"file:OrvikPursa.htm#Main_Contents";
-    PROCESS_INFORMATION started{};
-    if (CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
-        CloseHandle(started.hProcess);
-}
+void CeScreen::OnHelp() { CeHelpViewer::Show(L"file:OrvikPursa.htm#Main_Contents"); }
 
 void CeScreen::OnBrowse() {}
 void CeScreen::OnCommand32839() {}

@@ -63,7 +63,8 @@ public:
     virtual void OnSave();  // 32837
     virtual void OnCommand32844();
     virtual void OnCommand32856();
-    // 32896 and the help key: starts the help viewer on the program's help file.
+    // 32896 and the help key: starts the help viewer on the program's help file, and says so
+    // when it cannot show it (CeHelpViewer).
     virtual void OnHelp();
     virtual void OnBrowse();  // 32852
     virtual void OnCommand32839();

@@ -28,7 +28,7 @@ std::unique_ptr<ProcessObject> Start(LPCWSTR application, LPCWSTR commandLine) {
         SetLastError(error);
         return nullptr;
     }
-    return std::make_unique<ProcessObject>(pid);
+    return std::make_unique<ProcessObject>(pid, pid ? 0 : platform::process::RecordedExitCode());
 }
 
 bool IsProgram(LPCWSTR file) {

@@ -30,6 +30,7 @@ struct Recorder {
     std::mutex lock;
     bool on = false;
     std::vector<test::StartedProcess> started;
+    DWORD exitCode = 0;
 };
 
 Recorder& GetRecorder() {
@@ -98,6 +99,12 @@ DWORD StartProgram(const std::wstring& application, const std::wstring& commandL
     return SpawnHost(host.string(), args, pid);
 }
 
+DWORD RecordedExitCode() {
+    Recorder& r = GetRecorder();
+    std::lock_guard guard(r.lock);
+    return r.exitCode;
+}
+
 }  // namespace platform::process
 
 namespace platform::test {
@@ -107,6 +114,13 @@ void RecordStartedProcesses(bool on) {
     std::lock_guard guard(r.lock);
     r.on = on;
     if (on) r.started.clear();
+    r.exitCode = 0;
+}
+
+void SetRecordedExitCode(DWORD code) {
+    auto& r = process::GetRecorder();
+    std::lock_guard guard(r.lock);
+    r.exitCode = code;
 }
 
 std::vector<StartedProcess> StartedProcesses() {

@@ -2,6 +2,8 @@
 // what would have been started, so tests check it without running anything.
 #pragma once
 
+#include <platform/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,9 +16,13 @@ struct StartedProcess {
 
 // While on, CreateProcessW, ShellExecuteExW and due notifications record the program and its
 // command line and succeed without starting anything (the process handle they give has ended
-// with exit code 0). Turning it on empties the record. The help viewer ("peghelp.exe") is always
-// recorded so while the display is headless (there is no desktop to show the help on).
+// with the exit code SetRecordedExitCode gave, 0 unless set). Turning it on empties the record;
+// turning it on or off sets that exit code back to 0. The help viewer ("peghelp.exe") is always recorded
+// so while the display is headless (there is no desktop to show the help on).
 void RecordStartedProcesses(bool on);
+// The exit code the processes of the starts recorded from now on end with: a help viewer that
+// found no way to show the help ends with a non-zero code, as the desktop's opener does.
+void SetRecordedExitCode(DWORD code);
 
 // What was recorded, oldest first.
 std::vector<StartedProcess> StartedProcesses();
