@@ -13,8 +13,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace platform::display {
 
@@ -77,7 +79,7 @@ public:
     }
 
     void Wait(std::optional<std::uint32_t> stop, bool) override {
-        Present();
+        Present(false);
         int timeout = -1;
         if (stop) timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(*stop - core::TickCount())));
         SDL_Event event;
@@ -105,9 +107,17 @@ public:
     }
 
 private:
-    void Present() {
+    // Shows the framebuffer when it differs from what the window shows, or, `exposed`, when the
+    // desktop lost what the window showed. A program that waits with nothing changed costs no
+    // upload and no drawing of the zoomed window, which a software renderer does on threads of
+    // its own.
+    void Present(bool exposed) {
         SDL_Surface* frame = gdi::Framebuffer();
         if (!frame) return;
+        const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
+        const std::size_t bytes = static_cast<std::size_t>(frame->pitch) * static_cast<std::size_t>(frame->h);
+        const bool changed = shown_.size() != bytes || std::memcmp(shown_.data(), pixels, bytes) != 0;
+        if (!changed && !exposed) return;
         if (!texture_ || frame->w != textureWidth_ || frame->h != textureHeight_) {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, frame->format->format, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
@@ -115,7 +125,10 @@ private:
             textureHeight_ = frame->h;
             SDL_SetWindowSize(window_, frame->w * zoom_, frame->h * zoom_);
         }
-        SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+        if (changed) {
+            SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+            shown_.assign(pixels, pixels + bytes);
+        }
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -165,7 +178,7 @@ private:
                 else PostQuitMessage(0);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Present();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Present(true);
                 break;
             default: break;
         }
@@ -176,6 +189,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    std::vector<std::uint8_t> shown_;  // the framebuffer's bytes as the window last showed them
     int zoom_;
     Uint32 wakeEvent_;
 };

@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "core/sql_statement.h"
 #include "core/store_file.h"
+#include "shell/shell_windows.h"
 
 #include <platform/errors.h>
 #include <platform/notify.h>
@@ -70,7 +71,9 @@ LRESULT SHNotificationAdd(SHNOTIFICATIONDATA* data) {
     put.BindText(7, platform::ToUtf8(data->pszTitle ? data->pszTitle : L""));
     put.BindText(8, platform::ToUtf8(data->pszHTML ? data->pszHTML : L""));
     put.Bind(9, platform::core::NowFileTime());
-    return put.Run() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    if (!put.Run()) return ERROR_CANTWRITE;
+    platform::shell::NotificationsChanged();
+    return ERROR_SUCCESS;
 }
 
 LRESULT SHNotificationRemove(const CLSID* clsid, DWORD id) {
@@ -80,7 +83,9 @@ LRESULT SHNotificationRemove(const CLSID* clsid, DWORD id) {
     if (!db) return ERROR_CANTOPEN;
     SqlStatement remove(db, "DELETE FROM shell_notifications WHERE clsid = ? AND id = ?");
     if (!remove.BindBlob(1, ClassIdBytes(*clsid)).Bind(2, id).Run()) return ERROR_CANTWRITE;
-    return sqlite3_changes(db) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    if (!sqlite3_changes(db)) return ERROR_FILE_NOT_FOUND;
+    platform::shell::NotificationsChanged();
+    return ERROR_SUCCESS;
 }
 
 namespace platform {

@@ -35,6 +35,11 @@ RECT VisibleDesktop();
 // The strip at the bottom of the screen that the menu bars share with the input-panel button.
 RECT MenuBarStrip();
 
+// The standing notifications may have changed (added or removed by this process, or a minute
+// has passed, in which another process may have changed them): the icon, and the bubble when it
+// is open, follow once the program next looks at its queue.
+void NotificationsChanged();
+
 // How much of the task bar's right end the shell's items take now (the task bar draws its clock
 // and title to the left of it).
 int TaskBarItemsWidth();

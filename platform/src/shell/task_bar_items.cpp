@@ -28,8 +28,7 @@ constexpr const wchar_t* kIconClass = L"TaskBarNotifications";
 constexpr const wchar_t* kBubbleClass = L"NotificationBubble";
 constexpr int kOkWidth = 26;
 constexpr int kIconWidth = 20;
-constexpr UINT_PTR kPollTimer = 1;
-constexpr UINT kPollInterval = 1000;
+constexpr UINT kLookAgain = WM_USER;  // posted to the icon: the notifications may have changed
 constexpr COLORREF kBar = RGB(24, 40, 96);
 constexpr COLORREF kInk = RGB(255, 255, 255);
 
@@ -173,6 +172,7 @@ void OpenBubble() {
 }
 
 // Shows the icon while notifications stand; the bubble, when open, follows what stands.
+// Nothing here looks on its own: NotificationsChanged asks it to.
 void Poll() {
     std::vector<StandingNotification> standing = StandingNotifications();
     std::int64_t signature = Signature(standing);
@@ -211,10 +211,7 @@ void PaintIcon(HWND hwnd) {
 
 LRESULT IconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            SetTimer(hwnd, kPollTimer, kPollInterval, nullptr);
-            return 0;
-        case WM_TIMER:
+        case kLookAgain:
             Poll();
             return 0;
         case WM_PAINT:
@@ -235,6 +232,10 @@ LRESULT IconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void NotificationsChanged() {
+    if (g_icon) PostMessageW(g_icon, kLookAgain, 0, 0);
+}
 
 int TaskBarItemsWidth() {
     int s = DisplayScale();
@@ -268,6 +269,7 @@ void PlaceTaskBarItems() {
     if (!g_icon) {
         g_icon = CreateWindowExW(0, kIconClass, L"", WS_CHILD, 0, 0, 0, 0, bar, nullptr, nullptr, nullptr);
         g_shownSignature = -1;
+        NotificationsChanged();  // what stood before the display started
     }
     Layout();
 }

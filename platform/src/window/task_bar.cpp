@@ -42,6 +42,13 @@ std::wstring ClockText() {
 
 std::wstring g_shownClock;
 
+// Until the clock shows the next minute, with a little to spare so that it surely has turned.
+UINT UntilNextMinute() {
+    constexpr std::int64_t kMinute = 60 * 1000;
+    const std::int64_t milliseconds = core::NowFileTime() / 10000;
+    return static_cast<UINT>(kMinute - milliseconds % kMinute + 20);
+}
+
 void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -69,11 +76,14 @@ void Paint(HWND hwnd) {
 
 LRESULT TaskBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        // The bar wakes the program once a minute, when its clock changes, and not between.
         case WM_CREATE:
-            SetTimer(hwnd, kClockTimer, 1000, nullptr);
+            SetTimer(hwnd, kClockTimer, UntilNextMinute(), nullptr);
             return 0;
         case WM_TIMER:
             if (ClockText() != g_shownClock) InvalidateRect(hwnd, nullptr, FALSE);
+            SetTimer(hwnd, kClockTimer, UntilNextMinute(), nullptr);
+            shell::NotificationsChanged();  // another process may have changed them
             return 0;
         case WM_PAINT:
             Paint(hwnd);

@@ -258,7 +258,6 @@ TEST_F(ShellTest, StandingNotificationsShowAnIconWhoseTapShowsTheirTextsAsPlainT
     data.pszHTML = L"<b>Cash</b> is below 10.00";
     ASSERT_EQ(SHNotificationAdd(&data), ERROR_SUCCESS);
     test::ClearDrawnTexts();
-    test::Hold(1000);  // the task bar looks once a second
     test::PumpUntilIdle();
     const auto count = test::FindDrawnText(L"1");
     ASSERT_TRUE(count) << "the icon shows how many stand";
@@ -276,7 +275,6 @@ TEST_F(ShellTest, StandingNotificationsShowAnIconWhoseTapShowsTheirTextsAsPlainT
     EXPECT_EQ(test::WindowAtPoint(onBubble.x, onBubble.y), main_) << "a tap closes the bubble";
 
     SHNotificationRemove(&data.clsid, 1);
-    test::Hold(1000);
     test::PumpUntilIdle();
     EXPECT_EQ(test::WindowAtPoint((count->rect.left + count->rect.right) / 2, 13), test::WindowAtPoint(50, 10))
         << "the icon goes when nothing stands";

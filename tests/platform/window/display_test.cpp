@@ -1,10 +1,14 @@
 // The display: sizes and metrics at both scales, the task bar, and the real window's input.
 #include "window_fixture.h"
 
+#include "core/clock.h"
+#include "window/timers.h"
+
 #include <platform/display.h>
 #include <platform/errors.h>
 #include <platform/gdi.h>
 #include <platform/input.h>
+#include <platform/notify.h>
 #include <platform/test/clock.h>
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
@@ -64,12 +68,34 @@ TEST_F(Display, TheTaskBarShowsTheActiveWindowsTitleAndTheTime) {
     test::PumpUntilIdle();
     EXPECT_EQ(test::TextsIn(bar).back(), L"Options");
     test::ClearDrawnTexts();
-    test::Hold(61 * 1000);  // the clock moves on a minute, and the bar looks at it once a second
+    test::Hold(61 * 1000);  // the clock moves on a minute, and the bar looks at it when it does
     test::PumpUntilIdle();
     EXPECT_EQ(test::TextsIn(bar), (std::vector<std::wstring>{L"10:01", L"Options"}));
     EXPECT_EQ(test::WindowAtPoint(100, 10), test::WindowAtPoint(5, 5)) << "the bar is one window";
     EXPECT_NE(test::WindowAtPoint(100, 10), dialog) << "and stays in front";
     EXPECT_EQ(GetActiveWindow(), dialog) << "it never takes the activation";
+}
+
+// A program that waits for the user is woken by the layer only when the clock it shows changes,
+// notifications standing or not; nothing looks again every second.
+TEST_F(Display, WithNothingHappeningTheLayerWakesOnlyWhenTheClockChanges) {
+    Create(WS_VISIBLE, At(0, 26, 240, 294));
+    for (DWORD id : {1u, 2u}) {
+        SHNOTIFICATIONDATA note{};
+        note.cbStruct = sizeof note;
+        note.dwID = id;
+        note.pszTitle = L"Balance alert";
+        note.pszHTML = L"Below the limit";
+        ASSERT_EQ(SHNotificationAdd(&note), ERROR_SUCCESS);
+    }
+    test::PumpUntilIdle();
+    for (int minute = 0; minute < 3; ++minute) {
+        const std::optional<std::uint32_t> due = NextTimerDue();
+        ASSERT_TRUE(due.has_value()) << "the clock's turn";
+        EXPECT_GE(static_cast<std::int32_t>(*due - core::TickCount()), 59 * 1000) << "minute " << minute;
+        test::Hold(60 * 1000 + 100);
+        test::PumpUntilIdle();
+    }
 }
 
 // The real window, on SDL's dummy video driver: what the desktop delivers becomes device input.
