@@ -6,7 +6,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config ccache
 libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
 libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
-tango-icon-theme xdg-utils"
+tango-icon-theme xdg-utils xvfb"
 
 missing=""
 for p in $PACKAGES; do
