@@ -193,7 +193,8 @@ void CloseChannel() {
     channel->inbox.clear();
 }
 
-bool OpenChannel() {
+// Opens the channel with the windows it publishes from its first answer on.
+bool OpenChannel(std::vector<PublishedWindow> windows) {
     static bool hooked = [] {
         core::OnDeviceFolderChange(CloseChannel);
         std::atexit(CloseChannel);
@@ -209,6 +210,7 @@ bool OpenChannel() {
         ::unlink(channel->path.c_str());
         return false;
     }
+    channel->windows = std::move(windows);
     g_channel = channel;
     g_channelOwner = ::getpid();
     std::thread(Accept, std::move(channel)).detach();
@@ -218,16 +220,25 @@ bool OpenChannel() {
 
 bool IsPublished(const window::Window* w) { return !w->windowClass->system; }
 
+// The top-level windows of the program's own classes, front to back.
+std::vector<PublishedWindow> WindowsToPublish() {
+    std::vector<PublishedWindow> windows;
+    for (const window::Window* w : window::Desktop().children)
+        if (IsPublished(w)) windows.push_back({reinterpret_cast<std::uint64_t>(w->handle), w->windowClass->name, w->text});
+    return windows;
+}
+
 // Brings the published windows up to date, opening the channel when the program has its first
 // top-level window. False while the channel is not open.
 bool RefreshPublished() {
     if (g_channel && g_channelOwner != ::getpid()) CloseChannel();
-    const auto& tops = window::Desktop().children;
     if (!g_channel) {
-        bool any = false;
-        for (const window::Window* w : tops) any = any || IsPublished(w);
-        if (!any || !OpenChannel()) return false;
+        // A channel never answers before it knows its windows: a start would take a running
+        // first instance for one without the window it looks for.
+        std::vector<PublishedWindow> windows = WindowsToPublish();
+        return !windows.empty() && OpenChannel(std::move(windows));
     }
+    const auto& tops = window::Desktop().children;
     std::vector<PublishedWindow>& published = g_channel->windows;
     std::size_t i = 0;
     bool same = true;
@@ -239,10 +250,7 @@ bool RefreshPublished() {
         ++i;
     }
     if (same && i == published.size()) return true;
-    std::vector<PublishedWindow> now;
-    for (const window::Window* w : tops)
-        if (IsPublished(w))
-            now.push_back({reinterpret_cast<std::uint64_t>(w->handle), w->windowClass->name, w->text});
+    std::vector<PublishedWindow> now = WindowsToPublish();
     std::lock_guard guard(g_channel->lock);
     published = std::move(now);
     return true;
