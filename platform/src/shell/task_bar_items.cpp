@@ -2,6 +2,7 @@
 // the icon of the standing notifications, whose tap shows their titles and texts in a bubble
 // below the task bar. The texts are shown as they are, never read as markup.
 #include "controls/drawing.h"
+#include "core/device_folder.h"
 #include "display/display.h"
 #include "shell/shell_windows.h"
 #include "window/modal_loop.h"
@@ -192,6 +193,18 @@ void Poll() {
     }
 }
 
+// Another device: what stood on the old one stands no more; the new one's are looked at when
+// the program next looks at its queue.
+void ForgetShownNotifications() {
+    CloseBubble();
+    g_shownSignature = 0;
+    if (g_icon && IsWindowVisible(g_icon)) {
+        ShowWindow(g_icon, SW_HIDE);
+        Layout();
+    }
+    NotificationsChanged();
+}
+
 // The icon: a speech bubble with the number of notifications standing.
 void PaintIcon(HWND hwnd) {
     PAINTSTRUCT ps;
@@ -262,6 +275,11 @@ void RegisterTaskBarItemClasses() {
 }
 
 void PlaceTaskBarItems() {
+    static bool hooked = [] {
+        core::OnDeviceFolderChange(ForgetShownNotifications);
+        return true;
+    }();
+    (void)hooked;
     HWND bar = window::TaskBarWindow();
     if (!bar) return;
     if (!g_ok)
