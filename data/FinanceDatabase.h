@@ -357,13 +357,16 @@ public:
     // Rereads the table; the result of the last property read (false for an empty database).
     bool LoadRecurrences(RecurrenceTable& table);
     // Registers the timed start of the program ("cr_recur", the program in the folder that
-    // "AppPath" names) at the hour the earliest next occurrence within twenty years falls due,
-    // in place of the one registered before. False when no occurrence lies ahead or the
-    // program's settings key is missing; true, nothing registered, without a program folder.
+    // "AppPath" names) at the hour the earliest next occurrence within twenty years falls due
+    // (of each series, the one after its latest-dated member), in place of the one registered
+    // before. False when no occurrence lies ahead or the program's settings key is missing;
+    // true, nothing registered, without a program folder.
     bool ScheduleRecurrenceWakeup();
-    // Adds every occurrence of a recurring series that has fallen due and is missing, up to
-    // now; then sorts, recomputes the totals and checks the alerts once. A series that cannot
-    // be written stops the run.
+    // Adds every occurrence of a recurring series that has fallen due, up to now, each series
+    // going on from its latest-dated member: one occurrence per period after it, a copy of it,
+    // never one for an earlier member (a member copied to another day or moved by the user
+    // starts no second run of dates). Then sorts, recomputes the totals and checks the alerts
+    // once, in one commit. A series that cannot be written stops the run.
     void CreateDueRecurringTransactions();
 
     // ---- Backup and restore ----

@@ -2,11 +2,13 @@
 // due, and the timed start of the program ("cr_recur") when the next one falls due.
 //
 // A series is the transactions that carry the id of one recurrence record whose period recurs.
-// The run looks at the recurrences in table order and at the transactions of each series in
-// the order of the transaction list: at the first transaction whose next occurrence is due, the
-// occurrence is created unless the series already has a transaction on that day (which ends
-// the series' turn); after each creation the look starts over from the first recurrence. The
-// entries a removal left empty take no part: they are neither copied nor count as occurrences.
+// A series goes on from its latest member: its next occurrence is the one after the latest-dated
+// transaction of the series (of several on that day, the first in the list), so that a member
+// copied to another day or moved by the user continues the one series instead of each member
+// starting its own. The run looks at the recurrences in table order; the first series whose
+// next occurrence is due gets it, a copy of its latest member, and the look starts over from
+// the first recurrence. The entries a removal left empty take no part: they are neither copied
+// nor count as members.
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/RecurrencePeriods.h>
@@ -21,11 +23,8 @@
 #include <platform/errors.h>
 #include <platform/notify.h>
 
-#include <algorithm>
 #include <ctime>
 #include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 namespace {
 
@@ -69,11 +68,11 @@ DWORD StoredDateOf(LONG day) {
     return DateToStoredHours(CeDateTime(date.year, date.month, date.day, kOccurrenceHour, 0, 0, -1));
 }
 
-// One transaction of a series: its place in the list, its day, and the days of its next
+// The latest member of a series: its place in the list, its day, and the days of its next
 // occurrence by period, worked out when first asked (0: not yet, -1: none).
 struct Member {
-    int index;
-    LONG day;
+    int index = -1;
+    LONG day = 0;
     LONG next[kRecurAnnually + 1] = {};
 
     LONG NextDay(SHORT period) {
@@ -86,11 +85,6 @@ struct Member {
     }
 };
 
-struct Series {
-    std::vector<Member> members;  // in the order of the transaction list
-    std::unordered_set<LONG> days;
-};
-
 // An occurrence to create: the list entry it copies and its day.
 struct Due {
     DWORD recurrenceId = 0;
@@ -98,78 +92,60 @@ struct Due {
     LONG day = 0;
 };
 
-// The series of every recurrence that recurs, from the live entries of the list.
+// The latest member of the series of every recurrence that recurs, from the live entries of
+// the list.
 class SeriesIndex {
 public:
     explicit SeriesIndex(DataManager& manager) : manager_(manager) {
         for (int r = 0; r < manager.recurrences.GetCount(); ++r) {
             const RecurrenceRecord& recurrence = *manager.recurrences.GetAt(r);
-            if (IsRecurringPeriod(recurrence.period)) series_[recurrence.recurrenceId];
+            if (IsRecurringPeriod(recurrence.period)) latest_[recurrence.recurrenceId];
         }
         for (int i = 0; i < manager.transactions.GetCount(); ++i) Take(i);
     }
 
-    Series* Find(DWORD recurrenceId) {
-        auto found = series_.find(recurrenceId);
-        return found == series_.end() ? nullptr : &found->second;
+    // The latest member of the recurrence's series; none for a recurrence that does not recur
+    // or whose series has no live member.
+    Member* Latest(const RecurrenceRecord& recurrence) {
+        if (!IsRecurringPeriod(recurrence.period)) return nullptr;
+        auto found = latest_.find(recurrence.recurrenceId);
+        return found == latest_.end() || found->second.index < 0 ? nullptr : &found->second;
     }
 
-    // The first occurrence to create: for the recurrences in table order, the series'
-    // transactions in list order are looked at until one's next occurrence is due; that
-    // occurrence is to be created unless the series has a transaction on its day, which ends
-    // the series' turn. False when no series has one.
+    // The first occurrence to create: for the recurrences in table order, the first series
+    // whose next occurrence is due. No member falls on it: it lies after the latest. False
+    // when no series has one.
     bool FindFirstDue(RecurrenceTable& recurrences, const Now& now, Due* due) {
         for (int r = 0; r < recurrences.GetCount(); ++r) {
             const RecurrenceRecord& recurrence = *recurrences.GetAt(r);
-            Series* series = IsRecurringPeriod(recurrence.period) ? Find(recurrence.recurrenceId) : nullptr;
-            if (!series) continue;
-            for (Member& member : series->members) {
-                LONG next = member.NextDay(recurrence.period);
-                if (next <= 0 || now.IsBefore(next)) continue;
-                if (series->days.count(next)) break;
-                *due = {recurrence.recurrenceId, member.index, next};
-                return true;
-            }
+            Member* latest = Latest(recurrence);
+            if (!latest) continue;
+            const LONG next = latest->NextDay(recurrence.period);
+            if (next <= 0 || now.IsBefore(next)) continue;
+            *due = {recurrence.recurrenceId, latest->index, next};
+            return true;
         }
         return false;
     }
 
-    // Takes the list entry at the index into its series, where the list's sort would put it.
+    // Takes the list entry at the index into its series. Entries are taken in list order, so
+    // that of members on one day the first in the list stays the latest.
     void Take(int index) {
         const TransactionRecord& entry = *manager_.transactions.GetAt(index);
         if (entry.objectId == 0 || entry.recurrenceId == 0) return;
-        auto found = series_.find(entry.recurrenceId);
-        if (found == series_.end()) return;
+        auto found = latest_.find(entry.recurrenceId);
+        if (found == latest_.end()) return;
         CeDateTime date;
-        Member member{index, JulianDayOf(StoredHoursToDate(entry.date, date))};
-        if (member.day == 0) return;
-        Series& series = found->second;
-        series.days.insert(member.day);
-        auto at = sorted_ ? std::upper_bound(series.members.begin(), series.members.end(), member, Before())
-                          : series.members.end();
-        series.members.insert(at, member);
-    }
-
-    // From the first creation on the list is in its sort order (the creations sort it), and so
-    // is every series.
-    void SortAll() {
-        if (sorted_) return;
-        sorted_ = true;
-        for (auto& [id, series] : series_) std::stable_sort(series.members.begin(), series.members.end(), Before());
+        const LONG day = JulianDayOf(StoredHoursToDate(entry.date, date));
+        if (day == 0) return;
+        Member& latest = found->second;
+        if (latest.index >= 0 && day <= latest.day) return;
+        latest = Member{index, day};
     }
 
 private:
-    struct BeforeInList {
-        const TransactionList* list;
-        bool operator()(const Member& a, const Member& b) const {
-            return list->CompareTransactions(*list->GetAt(a.index), *list->GetAt(b.index)) < 0;
-        }
-    };
-    BeforeInList Before() const { return {&manager_.transactions}; }
-
     DataManager& manager_;
-    std::unordered_map<DWORD, Series> series_;
-    bool sorted_ = false;
+    std::unordered_map<DWORD, Member> latest_;
 };
 
 // Books the occurrence of the list entry at the index on that day: a copy of the entry with
@@ -209,7 +185,6 @@ void FinanceDatabase::CreateDueRecurringTransactions() {
             DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written", due.recurrenceId);
             break;
         }
-        index.SortAll();
         for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
         createdAny = true;
     }
@@ -230,14 +205,11 @@ bool FinanceDatabase::ScheduleRecurrenceWakeup() {
     SeriesIndex index(g_DataManager);
     for (int r = 0; r < recurrences.GetCount(); ++r) {
         const RecurrenceRecord& recurrence = *recurrences.GetAt(r);
-        Series* series = IsRecurringPeriod(recurrence.period) ? index.Find(recurrence.recurrenceId) : nullptr;
-        if (!series) continue;
-        for (Member& member : series->members) {
-            LONG next = member.NextDay(recurrence.period);
-            if (next > 0 && now.IsBefore(next) && next < wakeup) {
-                wakeup = next;
-                found = true;
-            }
+        Member* latest = index.Latest(recurrence);
+        const LONG next = latest ? latest->NextDay(recurrence.period) : 0;
+        if (next > 0 && now.IsBefore(next) && next < wakeup) {
+            wakeup = next;
+            found = true;
         }
     }
     if (!found) return false;

@@ -254,6 +254,18 @@ TEST_F(WakeupTest, TheWakeupFallsWhenTheNextOccurrenceIsDue) {
     EXPECT_EQ(at.wMinute, 0);
 }
 
+// A member copied to a later day carries the series on: the wakeup waits for the occurrence
+// after it, not for the one after the member it was copied from.
+TEST_F(WakeupTest, TheWakeupFollowsTheLatestMember) {
+    DWORD monthly = NewSeries(kRecurMonthly);
+    AddInSeries(Transaction(checking, -10.0, Hours(2026, 12, 2, 2)), monthly);
+    AddInSeries(Transaction(checking, -10.0, Hours(2026, 12, 14, 2)), monthly);
+    ASSERT_TRUE(g_DataManager.ScheduleRecurrenceWakeup());
+    ASSERT_EQ(Wakeups().size(), 1u);
+    const SYSTEMTIME& at = Wakeups()[0].start;
+    EXPECT_EQ((Day{at.wYear, at.wMonth, at.wDay}), (Day{2027, 1, 14}));
+}
+
 TEST_F(WakeupTest, TheRunItStartsFindsTheOccurrenceDueAndMovesTheWakeupOn) {
     DWORD weekly = NewSeries(kRecurWeekly);
     AddInSeries(Transaction(checking, -10.0, Hours(2026, 12, 10, 2)), weekly);
