@@ -92,7 +92,7 @@ void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {
         EndSharedEdit();
         for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
-    ShowEntryButtons(active, active && similar_.GetCount() > 0);
+    ShowEntryButtons(active, active && similar_.ShowsRows());
 }
 
 void EntryEditScreen::ReselectSimilar() { g_DisplayState.currentTransactionId = similar_.list.GetSelectedId(); }
@@ -128,7 +128,7 @@ bool EntryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
 
 void EntryEditScreen::RefillSimilar(CEOID account, DWORD tests) {
     similar_.Refill(this, account ? account : g_DisplayState.GetCurrentAccountId(), tests, templateFlag_);
-    ShowEntryButtons(true, similar_.GetCount() > 0);
+    ShowEntryButtons(true, similar_.ShowsRows());
 }
 
 bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {

@@ -61,7 +61,7 @@ protected:
     // What a tap on tab `tab` of the strip does (0 the title, -1 none).
     virtual void OnTabTapped(int tab) = 0;
     // Lists the entries of `account` (the current account for none) that pass `tests`, of the
-    // template kind; Delete, Duplicate and Info follow what the list holds.
+    // template kind; Delete, Duplicate and Info follow the rows the list shows.
     void RefillSimilar(CEOID account, DWORD tests);
     // After a beep and a Yes, the stored entry is deleted and the screen goes back; false when
     // nothing is stored or the user says No.

@@ -1,7 +1,7 @@
 // SimilarTransactions: what both entry screens show below their form: the caption "Previous
 // Similar Transactions" and a TransactionListGrid of the earlier entries of the entry's account
 // and kind. The screen's Delete, Duplicate and Info act on the row selected there, so they are
-// offered only while the list holds an entry. Upright work areas only: on a landscape one both
+// offered only while the list shows an entry. Upright work areas only: on a landscape one both
 // are empty and nothing is shown.
 #pragma once
 
@@ -26,7 +26,9 @@ public:
     // with the template word `templateKind`, and repaints the list. The hold menu acts on
     // `owner`, the entry screen.
     void Refill(CeScreen* owner, CEOID account, DWORD tests, LONG templateKind);
-    int GetCount() const { return list.GetCount(); }
+    // Whether the list shows a row at its last refill: the emptied entries that deleted and
+    // edited transactions leave in the list until a reload pass its filter but take no row.
+    bool ShowsRows() const { return list.RecordAt(0) != nullptr; }
 
     CeCompositeElement caption;
     TransactionListGrid list;

@@ -244,3 +244,28 @@ TEST_F(SimilarTransactionsTest, ATransferTemplatePickedFromTheListStartsANewTran
 }
 
 }  // namespace
+
+// The only expense of an account deleted, a new expense on the account lists no earlier entry:
+// Delete, Duplicate and Info, which act on one, are not offered for the emptied entry the
+// deletion leaves in the list until the next reload.
+TEST_F(SimilarTransactionsTest, NoButtonsForTheSelectionOnceTheOnlySimilarEntryIsDeleted) {
+    Command(32777);  // Home
+    TapText(L"Savings");
+    TapText(L"Transactions");
+    ASSERT_EQ(CurrentScreen(), 10);
+    TapText(L"Food");  // the account's one expense, below the transfer from Checking
+    TapElement(*ScreenOf<TransactionListScreen>(10)->GetHeaderBar()->GetChild(2));  // Edit
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    ASSERT_EQ(Entry()->GetForm().ChildText(kFormAmount).GetText(), std::wstring(L"5.00"));
+    Answer(IDYES);
+    Command(32850);  // Delete
+    ASSERT_EQ(CurrentScreen(), 10);
+
+    platform::test::ClearDrawnTexts();
+    platform::test::AnswerPopupMenu(1);  // New > Expense > Create New
+    TapElement(*ScreenOf<TransactionListScreen>(10)->GetHeaderBar()->GetChild(1));
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_EQ(ListedAmounts(Entry()->GetSimilarList()), Texts{});
+    EXPECT_FALSE(SelectionButtonsShown());
+    Command(kCancel);
+}
