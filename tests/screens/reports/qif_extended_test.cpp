@@ -3,7 +3,11 @@
 // is refused; each record starts empty; the plain form skips these sections whole.
 #include "screens/reports/qif_test.h"
 
+#include <data/RecurrencePeriods.h>
+
 #include <foundation/StringUtils.h>
+
+#include <platform/test/clock.h>
 
 #include <sstream>
 
@@ -256,6 +260,51 @@ TEST_F(QifExtendedTest, StoringAtOnceBringsAWholeFileBackAsTransactions) {
         }
     }
     EXPECT_EQ(2, splitRows);
+}
+
+// A recurring series written with the extended form and stored at once into an empty location
+// goes on there as one series: its transactions name the recurrence read with them, and the
+// recurring run books the next month once, from the latest of them.
+TEST_F(QifExtendedTest, StoringAtOnceKeepsARecurringSeries) {
+    DataManager& m = g_DataManager;
+    const AccountRecord checking = AddAccount(L"Checking");
+    RecurrenceRecord monthly;
+    monthly.period = kRecurMonthly;
+    ASSERT_TRUE(m.AddRecurrence(monthly, 0, true));
+    for (DWORD date : {Hours(2026, 11, 5), Hours(2026, 12, 5)}) {
+        TransactionRecord rent = AddTransaction(checking, -700.0, date);
+        rent.recurrenceId = monthly.recurrenceId;
+        ASSERT_TRUE(m.UpdateTransactionRecord(rent));
+    }
+    AddTransaction(checking, -20.0, Hours(2026, 12, 6));  // of no series
+    m.Reload(true, false);
+    ASSERT_TRUE(g_QifEngine.WriteFile(DevicePath(L"all.qif").c_str(), kAllAccountsId, kQifExportAll, true).Ok());
+    const std::string file = Bytes(L"all.qif");
+
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(EmptyLocation());
+    const QifReadResult read = g_QifEngine.ReadFile(Put(L"in.qif", file).c_str(), kQifImported, true, true);
+    ASSERT_TRUE(read.Ok()) << read.Describe().GetText();
+    EXPECT_EQ(3, read.stored);
+    m.Reload(true, false);
+    ASSERT_EQ(1, m.recurrences.GetCount());
+    const RecurrenceRecord& series = *m.recurrences.GetAt(0);
+    EXPECT_EQ(kRecurMonthly, series.period);
+    auto members = [&m, &series] {
+        std::vector<DWORD> dates;
+        for (int i = 0; i < m.transactions.GetCount(); ++i)
+            if (const TransactionRecord& t = *m.transactions.GetAt(i); t.objectId && t.recurrenceId == series.recurrenceId)
+                dates.push_back(t.date / 24);
+        std::sort(dates.begin(), dates.end());
+        return dates;
+    };
+    EXPECT_EQ((std::vector<DWORD>{Hours(2026, 11, 5) / 24, Hours(2026, 12, 5) / 24}), members());
+
+    platform::test::SetLocalTime(2027, 1, 10, 10, 0, 0);
+    m.CreateDueRecurringTransactions();
+    EXPECT_EQ((std::vector<DWORD>{Hours(2026, 11, 5) / 24, Hours(2026, 12, 5) / 24, Hours(2027, 1, 5) / 24}),
+              members());
 }
 
 TEST_F(QifExtendedTest, StoringAtOnceRefusesATransactionOfNoAccountAndTakesBackAFailure) {
