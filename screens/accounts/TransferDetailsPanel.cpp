@@ -44,16 +44,14 @@ void TransferDetailsPanel::ShowTransaction(const TransactionList& list, CEOID ob
     if (GetChildCount() < kTransferDetailsChildCount) return;
     LoadRecord(list, objectId);
 
-    // The side of the giving account holds the negative amount; the other side names the
-    // giving account as its transfer account.
-    const bool giving = record_.amount < 0;
+    // Each side is shown as it is stored: its own account From, its transfer account To, and
+    // its own amount, whose sign tells which side gave.
     GetChild(kTransferDetailsFromLabel)->text = LoadLocalizedString(32976);
     GetChild(kTransferDetailsToLabel)->text = LoadLocalizedString(32977);
-    GetChild(kTransferDetailsFrom)->text =
-        AccountName(giving ? record_.accountObjectId : record_.transferAccountObjectId);
-    GetChild(kTransferDetailsTo)->text = AccountName(giving ? record_.transferAccountObjectId : record_.accountObjectId);
-    GetChild(kTransferDetailsFromWallet)->text = WalletName(giving ? record_.walletId : record_.transferWalletId);
-    GetChild(kTransferDetailsToWallet)->text = WalletName(giving ? record_.transferWalletId : record_.walletId);
+    GetChild(kTransferDetailsFrom)->text = AccountName(record_.accountObjectId);
+    GetChild(kTransferDetailsTo)->text = AccountName(record_.transferAccountObjectId);
+    GetChild(kTransferDetailsFromWallet)->text = WalletName(record_.walletId);
+    GetChild(kTransferDetailsToWallet)->text = WalletName(record_.transferWalletId);
 
     ShowCommonRows(kTransferDetailsPayee, kTransferDetailsDate, kTransferDetailsAmount, kTransferDetailsRef,
                    kTransferDetailsStatus);

@@ -40,13 +40,6 @@ protected:
         TapOutsideWhenShown();
         return RunPicker(kTransferDetailsScreen, row);
     }
-    // The texts drawn in the row of the label `label` (to its right, on its line).
-    static std::vector<std::wstring> RowOf(const wchar_t* label) {
-        const auto drawn = platform::test::FindDrawnText(label);
-        if (!drawn) return {};
-        const RECT row{drawn->rect.right, drawn->rect.top, drawn->rect.right + 200, drawn->rect.bottom};
-        return platform::test::TextsIn(row);
-    }
 };
 
 TEST_F(EntryPopupsTest, TheDetailsShowAnExpenseInRedWithItsCurrencyAndTypedPayee) {
@@ -75,26 +68,28 @@ TEST_F(EntryPopupsTest, DetailsOfATransactionNoLongerThereShowTodayAndPending) {
     EXPECT_FALSE(platform::test::FindDrawnText(L"Corner Shop"));
 }
 
-// Either side of a transfer names the giving account From and the receiving one To; the amount
-// is the side's own.
-TEST_F(EntryPopupsTest, TheTransferDetailsNameFromAndToAlikeForEitherSide) {
+// Each side of a transfer shows as stored: its own account From, the other To, its own amount.
+TEST_F(EntryPopupsTest, TheTransferDetailsShowEachSideAsStored) {
     const AccountRecord checking = AddAccount(L"Checking"), savings = AddAccount(L"Savings");
     TransactionRecord t = Transfer(checking, savings, -10.0, Hours(2026, 12, 5));
     t.payee = L"Myself";
     t = Add(t, true);
     const struct {
         CEOID side;
+        const wchar_t* from;
+        const wchar_t* to;
         const wchar_t* amount;
         COLORREF colour;
-    } sides[] = {{t.objectId, L"-10.00 USD", 0x0000FF}, {t.partnerObjectId, L"10.00 USD", 0xC00000}};
+    } sides[] = {{t.objectId, L"Checking", L"Savings", L"-10.00 USD", 0x0000FF},
+                 {t.partnerObjectId, L"Savings", L"Checking", L"10.00 USD", 0xC00000}};
     for (const auto& side : sides) {
         SCOPED_TRACE(std::wstring(side.amount));
         EXPECT_EQ(ShowTransfer(side.side), -1);
         const std::vector<std::wstring> from = RowOf(L"From "), to = RowOf(L"To ");
         ASSERT_FALSE(from.empty());
         ASSERT_FALSE(to.empty());
-        EXPECT_EQ(from[0], L"Checking");
-        EXPECT_EQ(to[0], L"Savings");
+        EXPECT_EQ(from[0], side.from);
+        EXPECT_EQ(to[0], side.to);
         EXPECT_EQ(DrawnColour(side.amount), side.colour);
         EXPECT_TRUE(platform::test::FindDrawnText(L"Myself"));
     }

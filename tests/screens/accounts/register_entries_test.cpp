@@ -29,6 +29,7 @@ constexpr int kNewButton = 1;
 constexpr int kEditButton = 2;
 constexpr int kDeleteButton = 3;
 constexpr int kDuplicateButton = 4;
+constexpr int kInfoButton = 5;
 
 class RegisterEntriesTest : public lists_test::ListsTest {
 protected:
@@ -167,6 +168,39 @@ TEST_F(RegisterEntriesTest, EditOpensTheSelectedEntryOnTheScreenOfItsKind) {
                                 : ScreenOf<IncomeExpenseEditScreen>(screen)->GetForm().entry.objectId;
         EXPECT_EQ(shown, Stored(payee)[0].objectId);
         Command(32838);
+    }
+}
+
+// Info on a transfer shows the side selected as it is stored: its own account From, the other
+// To, and its own amount; so the receiving account's register shows that account From with
+// the amount it received.
+TEST_F(RegisterEntriesTest, InfoShowsTheSelectedSideOfATransferAsStored) {
+    const struct {
+        const AccountRecord& listed;
+        const wchar_t* from;
+        const wchar_t* to;
+        const wchar_t* amount;
+        COLORREF colour;
+    } sides[] = {{savings, L"Savings", L"Checking", L"50.00 USD", 0xC00000},
+                 {checking, L"Checking", L"Savings", L"-50.00 USD", 0x0000FF}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(std::wstring(side.from));
+        g_DisplayState.SetCurrentAccountId(side.listed.objectId);
+        OpenList();
+        TapText(L"Move");
+        platform::test::PumpUntilIdle();
+        platform::test::ClearDrawnTexts();
+        TapMiddleOf(*List()->GetHeaderBar()->GetChild(kInfoButton));
+        TapOutsideWhenShown();
+        platform::test::PumpUntilIdle();
+        const std::vector<std::wstring> from = RowOf(L"From "), to = RowOf(L"To ");
+        ASSERT_FALSE(from.empty());
+        ASSERT_FALSE(to.empty());
+        EXPECT_EQ(from[0], side.from);
+        EXPECT_EQ(to[0], side.to);
+        const auto amount = platform::test::FindDrawnText(side.amount);
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(amount->color, side.colour);
     }
 }
 

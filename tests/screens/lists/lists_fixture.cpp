@@ -50,6 +50,13 @@ POINT ListsTest::CentreOf(const std::wstring& text) {
     return POINT{(drawn->rect.left + drawn->rect.right) / 2, (drawn->rect.top + drawn->rect.bottom) / 2};
 }
 
+std::vector<std::wstring> ListsTest::RowOf(const wchar_t* label) {
+    const auto drawn = platform::test::FindDrawnText(label);
+    if (!drawn) return {};
+    const RECT row{drawn->rect.right, drawn->rect.top, drawn->rect.right + 200, drawn->rect.bottom};
+    return platform::test::TextsIn(row);
+}
+
 void ListsTest::TapText(const std::wstring& text) {
     const POINT at = CentreOf(text);
     platform::test::Tap(at.x, at.y);

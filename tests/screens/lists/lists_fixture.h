@@ -39,6 +39,8 @@ protected:
 
     // The centre of the latest drawn `text`; fails the test when none was drawn.
     static POINT CentreOf(const std::wstring& text);
+    // The texts drawn in the row of the label `label` (to its right, on its line).
+    static std::vector<std::wstring> RowOf(const wchar_t* label);
     // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
     static void TapText(const std::wstring& text);
     static void HoldText(const std::wstring& text, UINT menuAnswer);
