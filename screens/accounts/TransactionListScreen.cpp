@@ -271,11 +271,17 @@ void TransactionListScreen::PickAccount() {
     picker->PlacePopupNear(topStrip_->GetChild(0));
     picker->Activate(true, 0);
     const int result = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
-    // Only a real choice of another account changes the list; the program's own end is none.
-    if (result < 0) return;
-    const DWORD picked = picker->GetSelectedAccount();
-    if (picked == g_DisplayState.GetCurrentAccountId()) return;
-    g_DisplayState.SetCurrentAccountId(picked);
+    // A choice makes the account picked current; a hold ends the picker by the program, with
+    // no choice, but has made the held account current for its menu. Either way the list and
+    // its title follow the current account, so that they name what the screen's own actions
+    // (Views, New, Delete) act on. An action of the hold menu that went to another screen
+    // leaves this one to its next activation.
+    if (result >= 0) g_DisplayState.SetCurrentAccountId(picker->GetSelectedAccount());
+    if (Screens().GetCurrentScreenId() != kTransactionListScreen) return;
+    DWORD current = g_DisplayState.GetCurrentAccountId();
+    if (current == 0) current = kAllAccountsId;
+    const TransactionGrid* shown = view_ == kDetailView ? static_cast<TransactionGrid*>(register_) : list_;
+    if (current == shown->filter.accountObjectId) return;
     ShowGrid(ApplyView());
     UpdateAccountTab(true);
 }

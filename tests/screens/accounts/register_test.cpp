@@ -344,4 +344,53 @@ TEST_F(RegisterTest, TheAccountPickersHoldMenuActsOnTheAccountHeld) {
     }
 }
 
+// A hold in the title's picker makes the held row's account current for its menu; with the menu
+// dismissed, the title and the list follow that account, so that the Views menu, New and Delete,
+// which act on the current account, act on what is shown.
+TEST_F(RegisterTest, AfterAHoldInTheAccountPickerTheTitleNamesWhatIsListed) {
+    OpenRegister(L"Checking");
+    const auto title = TextCentre(L"Checking");
+    const auto viewsTab = TextCentre(L"Views");
+    ASSERT_TRUE(title && viewsTab);
+    // The latest text drawn over the title's place.
+    auto titleShown = [&title] {
+        std::wstring shown;
+        for (const auto& d : platform::test::DrawnTexts())
+            if (PtInRect(&d.rect, *title)) shown = d.text;
+        return shown;
+    };
+    const struct {
+        const wchar_t* held;
+        bool checkingListed;
+    } cases[] = {{L"<All Accounts>", true}, {L"Euros", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.held));
+        g_DisplayState.SetCurrentAccountId(checking.objectId);
+        Command(32801);  // Transactions, for Checking again
+        platform::test::Tap(title->x, title->y);
+        platform::test::Call([&c] {
+            const auto at = TextCentre(c.held);
+            ASSERT_TRUE(at);
+            platform::test::AnswerPopupMenu(0);  // the hold menu dismissed
+            platform::test::PenDown(at->x, at->y);
+            platform::test::Hold(1500);
+            platform::test::PenUp(at->x, at->y);
+        });
+        Pump();
+        EXPECT_EQ(titleShown(), c.held);
+
+        platform::test::ClearDrawnTexts();
+        platform::test::AnswerPopupMenu(2);  // Payee
+        platform::test::Tap(viewsTab->x, viewsTab->y);
+        Pump();
+        const Texts rows = Rows(3);
+        EXPECT_NE(std::find(rows.begin(), rows.end(), L"Interest"), rows.end());
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), L"Grocer") != rows.end(), c.checkingListed);
+        platform::test::AnswerPopupMenu(1);  // back to Detail
+        platform::test::Tap(viewsTab->x, viewsTab->y);
+        Pump();
+    }
+}
+
 }  // namespace
+
