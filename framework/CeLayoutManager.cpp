@@ -113,8 +113,11 @@ void CeLayoutManager::Apply(WPARAM sizeType, int width, int height) {
             moves.emplace_back(sibling->window, &sibling->computed);
         }
     }
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(moves.size()));
     for (const auto& [window, rect] : moves)
-        SetWindowPos(window, nullptr, rect->left, rect->top, rect->Width(), rect->Height(), SWP_NOZORDER);
+        positions = DeferWindowPos(positions, window, nullptr, rect->left, rect->top, rect->Width(), rect->Height(),
+                                   SWP_NOZORDER);
+    if (positions) EndDeferWindowPos(positions);
 }
 
 namespace {

@@ -67,8 +67,8 @@ public:
 
     // Lays the registered children out for a parent client area of width × height: nothing for
     // SIZE_MINIMIZED or without children. A layout in which some child would become smaller
-    // than its frame is not applied at all; otherwise every child and sibling is moved, after
-    // all of them have been computed (the platform has no deferred positioning).
+    // than its frame is not applied at all; otherwise every child and sibling is moved at once
+    // through deferred positioning, after all of them have been computed.
     void Apply(WPARAM sizeType, int width, int height);
 
 private:

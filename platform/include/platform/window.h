@@ -143,6 +143,17 @@ int GetWindowTextLengthW(HWND hwnd);
 // changed; what the window covered and now leaves is repainted, and the window is repainted
 // where it now stands.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// Deferred positioning: several windows moved together. BeginDeferWindowPos starts a
+// positioning for about `count` windows (NULL with ERROR_INVALID_PARAMETER for a negative
+// count); DeferWindowPos adds a window's SetWindowPos values to it and returns the handle to go
+// on with (a window added twice keeps the later values). For a window that does not exist it
+// returns NULL and the positioning is dropped: nothing of it is applied, and it must not be
+// ended. EndDeferWindowPos gives every window that still exists its new place first and only
+// then sends each its messages (as SetWindowPos, in the order added), so that no window sees
+// the others half moved. Unknown handles fail with ERROR_INVALID_HANDLE.
+HDWP BeginDeferWindowPos(int count);
+HDWP DeferWindowPos(HDWP positions, HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL EndDeferWindowPos(HDWP positions);
 // SetWindowPos without restacking. With repaint FALSE the window is still repainted: this layer
 // keeps no stale pixels.
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);

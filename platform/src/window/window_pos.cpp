@@ -1,4 +1,5 @@
-// Positions, stacking, visibility and the tree: SetWindowPos, MoveWindow, ShowWindow,
+// Positions, stacking, visibility and the tree: SetWindowPos, the deferred positioning
+// (BeginDeferWindowPos, DeferWindowPos, EndDeferWindowPos), MoveWindow, ShowWindow,
 // IsWindowVisible, GetWindowRect, GetClientRect, ClientToScreen, ScreenToClient, GetParent,
 // SetParent, GetWindow, ChildWindowFromPoint.
 #include "window/focus.h"
@@ -11,6 +12,9 @@
 #include <platform/window.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
 
 using namespace platform::window;
 
@@ -36,9 +40,20 @@ void Restack(Window* window, HWND insertAfter) {
 
 }  // namespace
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-    Window* window = LookupChecked(hwnd);
-    if (!window) return FALSE;
+namespace {
+
+// What placing a window changed, for the messages that follow.
+struct Placed {
+    HWND hwnd;
+    UINT flags;
+    bool moved;
+    bool sized;
+    bool hidden;
+};
+
+// Gives the window its new rectangle, stacking and visibility as SetWindowPos's values ask and
+// repaints what that affects, without sending any message.
+Placed Place(Window* window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     RECT rect = window->rect;
     if (!(flags & SWP_NOMOVE)) OffsetRect(&rect, x - rect.left, y - rect.top);
     if (!(flags & SWP_NOSIZE)) {
@@ -57,13 +72,92 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (show) window->style |= WS_VISIBLE;
         if (hide) window->style &= ~WS_VISIBLE;
     });
+    return Placed{window->handle, flags, moved, sized, hide};
+}
 
-    if (hide) AfterHide(hwnd);
-    if ((window = Lookup(hwnd)) && window->IsTopLevel() && !(flags & SWP_NOACTIVATE) && (window->style & WS_VISIBLE))
+// What follows a placement: the focus leaves a hidden window, a shown top-level window is
+// activated, then WM_SIZE and WM_MOVE for what changed.
+void AfterPlace(const Placed& placed) {
+    HWND hwnd = placed.hwnd;
+    Window* window = nullptr;
+    if (placed.hidden) AfterHide(hwnd);
+    if ((window = Lookup(hwnd)) && window->IsTopLevel() && !(placed.flags & SWP_NOACTIVATE) &&
+        (window->style & WS_VISIBLE))
         ActivateShown(window);
-    if (sized && (window = Lookup(hwnd)))
+    if (placed.sized && (window = Lookup(hwnd)))
         SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->ClientWidth(), window->Height()));
-    if (moved && (window = Lookup(hwnd))) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
+    if (placed.moved && (window = Lookup(hwnd)))
+        SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
+}
+
+// One window's new place, waiting in a deferred positioning.
+struct Deferred {
+    HWND hwnd;
+    HWND insertAfter;
+    int x, y, width, height;
+    UINT flags;
+};
+
+// The deferred positionings begun and not yet ended; handles are never reused.
+std::map<HDWP, std::vector<Deferred>>& Deferrals() {
+    static std::map<HDWP, std::vector<Deferred>> deferrals;
+    return deferrals;
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    Window* window = LookupChecked(hwnd);
+    if (!window) return FALSE;
+    AfterPlace(Place(window, insertAfter, x, y, width, height, flags));
+    return TRUE;
+}
+
+HDWP BeginDeferWindowPos(int count) {
+    static std::uintptr_t last = 0;
+    if (count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto handle = reinterpret_cast<HDWP>(++last);
+    Deferrals()[handle].reserve(static_cast<std::size_t>(count));
+    return handle;
+}
+
+HDWP DeferWindowPos(HDWP positions, HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    auto found = Deferrals().find(positions);
+    if (found == Deferrals().end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!LookupChecked(hwnd)) {
+        Deferrals().erase(found);  // as on the device: a failed step ends the whole positioning
+        return nullptr;
+    }
+    const Deferred entry{hwnd, insertAfter, x, y, width, height, flags};
+    std::vector<Deferred>& entries = found->second;
+    auto same = std::find_if(entries.begin(), entries.end(), [&](const Deferred& e) { return e.hwnd == hwnd; });
+    if (same != entries.end())
+        *same = entry;
+    else
+        entries.push_back(entry);
+    return positions;
+}
+
+BOOL EndDeferWindowPos(HDWP positions) {
+    auto found = Deferrals().find(positions);
+    if (found == Deferrals().end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const std::vector<Deferred> entries = std::move(found->second);
+    Deferrals().erase(found);
+    // Every window stands in its new place before the first of them hears about it.
+    std::vector<Placed> placed;
+    for (const Deferred& e : entries)
+        if (Window* window = Lookup(e.hwnd))
+            placed.push_back(Place(window, e.insertAfter, e.x, e.y, e.width, e.height, e.flags));
+    for (const Placed& p : placed) AfterPlace(p);
     return TRUE;
 }
 

@@ -77,6 +77,48 @@ TEST_F(WindowMessages, SetWindowPosSendsSizeThenMoveForWhatChanged) {
     }
 }
 
+TEST_F(WindowMessages, DeferredPositionsAreAllAppliedBeforeAnyWindowHearsOfThem) {
+    HWND parent = Create(WS_VISIBLE, At(0, 26, 240, 294));
+    HWND a = Create(WS_CHILD, At(10, 10, 20, 20), parent);
+    HWND b = Create(WS_CHILD, At(40, 10, 20, 20), parent);
+    HWND gone = Create(WS_CHILD, At(70, 10, 20, 20), parent);
+    RECT bSeenByA{};
+    OnMessage([&](const Received& r) -> std::optional<LRESULT> {
+        if (r.hwnd == a && r.message == WM_SIZE) GetWindowRect(b, &bSeenByA);
+        return std::nullopt;
+    });
+    ClearLog();
+    HDWP positions = BeginDeferWindowPos(3);
+    positions = DeferWindowPos(positions, a, nullptr, 0, 0, 90, 20, SWP_NOZORDER);
+    positions = DeferWindowPos(positions, b, nullptr, 1, 1, 5, 5, SWP_NOZORDER);
+    positions = DeferWindowPos(positions, b, nullptr, 100, 50, 20, 20, SWP_NOZORDER);  // the later values count
+    positions = DeferWindowPos(positions, gone, nullptr, 0, 0, 1, 1, SWP_NOZORDER);
+    ASSERT_TRUE(positions);
+    DestroyWindow(gone);
+    EXPECT_TRUE(Sequence(nullptr, {{WM_DESTROY, sent}})) << "nothing moves before the end";
+    ClearLog();
+    EXPECT_TRUE(EndDeferWindowPos(positions));
+    EXPECT_TRUE(Sequence(nullptr, {{WM_SIZE, sent | lparam, 0, MAKELPARAM(90, 20)},
+                                   {WM_MOVE, sent | lparam, 0, MAKELPARAM(0, 0)},
+                                   {WM_MOVE, sent | lparam, 0, MAKELPARAM(100, 50)}}))
+        << "in the order added, b once, the destroyed window left out";
+    EXPECT_EQ(bSeenByA.left, 100) << "b stood in its new place when a heard of its own";
+    EXPECT_EQ(bSeenByA.top, 26 + 50);
+
+    SetLastError(0);
+    EXPECT_FALSE(EndDeferWindowPos(positions)) << "an ended positioning is gone";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    // A window that is none drops the whole positioning: what was added before stays unapplied.
+    positions = BeginDeferWindowPos(2);
+    positions = DeferWindowPos(positions, a, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(DeferWindowPos(positions, gone, nullptr, 0, 0, 0, 0, SWP_NOZORDER), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(positions));
+    RECT aNow{};
+    GetWindowRect(a, &aNow);
+    EXPECT_EQ(aNow.left, 0);
+    EXPECT_EQ(BeginDeferWindowPos(-1), nullptr);
+}
+
 TEST_F(WindowMessages, DestroyReachesTheWindowThenItsChildrenAndLeavesNoneBehind) {
     HWND parent = Create(0, At(0, 26, 240, 294));
     HWND child = Create(WS_CHILD, At(0, 0, 10, 10), parent);
