@@ -39,6 +39,83 @@ TEST(CeRectTest, EdgesAreExclusiveAndInflateShrinksWithNegativeValues) {
     EXPECT_EQ(CeRect(-9, -4, 0, 0).CenterPoint().x, -4) << "toward zero";
 }
 
+TEST(CeRectTest, TheFurtherOperationsGiveThePlatformsResults) {
+    const CeRect base(10, 20, 50, 40);
+    struct Case {
+        const char* what;
+        CeRect got;
+        CeRect want;
+    };
+    auto apply = [&](auto change) {
+        CeRect r = base;
+        change(r);
+        return r;
+    };
+    const Case cases[] = {
+        {"from x, y, width, height", CeRect::FromSize(10, 20, 40, 20), base},
+        {"second setter", apply([](CeRect& r) { r.SetBounds(-5, 0, 10, 3); }), CeRect(-5, 0, 5, 3)},
+        {"intersect two", apply([](CeRect& r) { r.IntersectRect(RECT{0, 0, 30, 30}, RECT{20, 25, 99, 99}); }),
+         CeRect(20, 25, 30, 30)},
+        {"intersect with itself", apply([](CeRect& r) { r.IntersectRect(RECT{40, 0, 90, 30}); }), CeRect(40, 20, 50, 30)},
+        {"no overlap: all zero", apply([](CeRect& r) { r.IntersectRect(RECT{60, 0, 90, 10}); }), CeRect()},
+        {"union two", apply([](CeRect& r) { r.UnionRect(RECT{0, 0, 5, 5}, RECT{8, 9, 10, 12}); }), CeRect(0, 0, 10, 12)},
+        {"union with itself", apply([](CeRect& r) { r.UnionRect(RECT{0, 30, 20, 60}); }), CeRect(0, 20, 50, 60)},
+        {"subtract a left part", apply([](CeRect& r) { r.SubtractRect(CeRect(r), RECT{0, 0, 30, 99}); }),
+         CeRect(30, 20, 50, 40)},
+        {"subtract from the middle: unchanged",
+         apply([](CeRect& r) { r.SubtractRect(CeRect(r), RECT{20, 0, 30, 99}); }), base},
+        {"inflate by dx, dy", apply([](CeRect& r) { r.InflateRect(2, 3); }), CeRect(8, 17, 52, 43)},
+        {"inflate by a rectangle's size", apply([](CeRect& r) { r.InflateRect(RECT{100, 100, 102, 103}); }),
+         CeRect(8, 17, 52, 43)},
+        {"deflate by dx, dy", apply([](CeRect& r) { r.DeflateRect(2, 3); }), CeRect(12, 23, 48, 37)},
+        {"deflate by a rectangle's size", apply([](CeRect& r) { r.DeflateRect(RECT{0, 0, 2, 3}); }),
+         CeRect(12, 23, 48, 37)},
+        {"inflated copy", base.Inflated(1, 1), CeRect(9, 19, 51, 41)},
+        {"deflated copy", base.Deflated(5, 10), CeRect(15, 30, 45, 30)},
+        {"intersected copy", base & RECT{0, 0, 20, 30}, CeRect(10, 20, 20, 30)},
+        {"united copy", base | RECT{0, 0, 1, 1}, CeRect(0, 0, 50, 40)},
+        {"plus a point", base + POINT{1, -2}, CeRect(11, 18, 51, 38)},
+        {"minus a point", base - POINT{1, -2}, CeRect(9, 22, 49, 42)},
+        {"plus a size", base + SIZE{-10, 5}, CeRect(0, 25, 40, 45)},
+        {"minus a size", base - SIZE{-10, 5}, CeRect(20, 15, 60, 35)},
+        {"offset in place by a point", apply([](CeRect& r) { r += POINT{3, 4}; }), CeRect(13, 24, 53, 44)},
+        {"offset in place back by a size", apply([](CeRect& r) { r -= SIZE{3, 4}; }), CeRect(7, 16, 47, 36)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+
+    EXPECT_EQ(base.Size(), CeSize(40, 20));
+    CeRect gone = base;
+    EXPECT_FALSE(gone.SubtractRect(base, RECT{0, 0, 99, 99})) << "nothing remains";
+    EXPECT_TRUE(gone.IsRectNull());
+    EXPECT_TRUE(base != CeRect(10, 20, 50, 41));
+}
+
+TEST(CeRectTest, PointsAndSizesFromPackedValuesKeepTheirSignsAndAddUp) {
+    const CePoint packed(static_cast<DWORD>(MAKELONG(-3, -2)));
+    EXPECT_EQ(packed, (CePoint(-3, -2))) << "both halves signed";
+    EXPECT_EQ(CePoint(static_cast<DWORD>(0x7FFF8000)), (CePoint(-32768, 32767)));
+    EXPECT_EQ(CeSize(static_cast<DWORD>(0xFFFF0005)), (CeSize(5, -1)));
+
+    CePoint p(10, 20);
+    EXPECT_EQ((p + POINT{1, 2}), (CePoint(11, 22)));
+    EXPECT_EQ((p - POINT{1, 2}), (CePoint(9, 18)));
+    EXPECT_EQ((p + SIZE{-4, 0}), (CePoint(6, 20)));
+    EXPECT_EQ((p - SIZE{-4, 0}), (CePoint(14, 20)));
+    EXPECT_EQ(-p, (CePoint(-10, -20)));
+    p += POINT{1, 1};
+    p -= SIZE{0, 5};
+    EXPECT_EQ(p, (CePoint(11, 16)));
+    EXPECT_TRUE(p != CePoint(11, 17));
+
+    CeSize s(3, 4);
+    EXPECT_EQ((s + SIZE{1, 1}), (CeSize(4, 5)));
+    EXPECT_EQ((s - SIZE{4, 4}), (CeSize(-1, 0)));
+    EXPECT_EQ(-s, (CeSize(-3, -4)));
+    s += SIZE{2, 2};
+    s -= SIZE{1, 0};
+    EXPECT_EQ(s, (CeSize(4, 6)));
+}
+
 TEST(DrawingRoutinesTest, FillSolidRectFillsExactlyAndKeepsTheBackgroundColour) {
     Canvas canvas(8, 6);
     RECT area{1, 2, 5, 4};

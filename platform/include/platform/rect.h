@@ -26,5 +26,9 @@ BOOL IntersectRect(LPRECT dest, const RECT* a, const RECT* b);
 // `dest` becomes the smallest rectangle holding both (an empty one is ignored); FALSE, with
 // `dest` all zero, when both are empty.
 BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b);
+// `dest` becomes `from` less `cut` when what remains is one rectangle (`cut` reaches across
+// `from` from one of its edges), otherwise `from` unchanged. FALSE, with `dest` all zero, when
+// nothing remains (or `from` is empty).
+BOOL SubtractRect(LPRECT dest, const RECT* from, const RECT* cut);
 // TRUE when the four fields are equal.
 BOOL EqualRect(const RECT* a, const RECT* b);

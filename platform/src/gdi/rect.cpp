@@ -73,6 +73,32 @@ BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b) {
     return TRUE;
 }
 
+BOOL SubtractRect(LPRECT dest, const RECT* from, const RECT* cut) {
+    if (!dest || !from || !cut) return FALSE;
+    RECT result = *from;
+    RECT common;
+    if (IntersectRect(&common, from, cut)) {
+        const bool fullHeight = common.top == from->top && common.bottom == from->bottom;
+        const bool fullWidth = common.left == from->left && common.right == from->right;
+        if (fullHeight && fullWidth)
+            result = RECT{};
+        else if (fullHeight && common.left == from->left)
+            result.left = common.right;
+        else if (fullHeight && common.right == from->right)
+            result.right = common.left;
+        else if (fullWidth && common.top == from->top)
+            result.top = common.bottom;
+        else if (fullWidth && common.bottom == from->bottom)
+            result.bottom = common.top;
+    }
+    if (IsRectEmpty(&result)) {
+        *dest = RECT{};
+        return FALSE;
+    }
+    *dest = result;
+    return TRUE;
+}
+
 BOOL EqualRect(const RECT* a, const RECT* b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
            a->bottom == b->bottom;
