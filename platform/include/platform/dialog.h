@@ -89,6 +89,9 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 // Turns dialog units into pixels of the dialog: x and widths times the average character width
 // of the dialog's font / 4, y and heights times its line height / 8.
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// The dialog base units of the system font: its average character width in the low word and
+// its line height in the high word, in pixels at the current screen scale.
+LONG GetDialogBaseUnits();
 
 // WM_NEXTDLGCTL(wParam, lParam): with LOWORD(lParam) nonzero, wParam is the control to focus;
 // otherwise the focus goes to the next WS_TABSTOP control (wParam 0) or the previous one. An edit

@@ -44,3 +44,8 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     *rect = platform::dialog::UnitsToPixels(*rect, info->baseUnits);
     return TRUE;
 }
+
+LONG GetDialogBaseUnits() {
+    const SIZE units = platform::dialog::BaseUnitsOf(nullptr);
+    return MAKELONG(units.cx, units.cy);
+}

@@ -4,6 +4,7 @@
 
 #include <platform/controls.h>
 #include <platform/dialog.h>
+#include <platform/display.h>
 #include <platform/errors.h>
 #include <platform/gdi.h>
 #include <platform/input.h>
@@ -23,6 +24,7 @@ using window::testing::At;
 
 constexpr int kSignIn = 400;
 constexpr int kBroken = 401;
+constexpr int kPlain = 402;
 constexpr int kName = 1001;
 constexpr int kPassword = 1002;
 
@@ -172,6 +174,27 @@ TEST_F(DialogTest, TheProcedureSeesInitDialogFirstWithTheFirstTabStopAndTheDialo
     // The template's position is in the owner's client coordinates: the owner stands at (0, 26).
     EXPECT_EQ(placed.left, origin.left);
     EXPECT_EQ(placed.top, 26 + origin.top);
+}
+
+TEST_F(DialogTest, TheSystemsDialogBaseUnitsAreThoseOfADialogWithoutAFont) {
+    LONG single = 0;
+    for (int scale : {1, 2}) {
+        ASSERT_TRUE(StartDisplay(DisplayOptions{scale, true, 0}));
+        const LONG units = GetDialogBaseUnits();
+        if (scale == 1) single = units;
+        auto resource = FindResourceW(nullptr, MAKEINTRESOURCEW(kPlain), RT_DIALOG);
+        auto data = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(nullptr, resource)));
+        HWND dialog = CreateDialogIndirectParamW(nullptr, data, nullptr, TestDialogProc, 0);
+        ASSERT_TRUE(dialog);
+        RECT quarterAndEighth{0, 0, 4, 8};
+        MapDialogRect(dialog, &quarterAndEighth);
+        EXPECT_EQ(LOWORD(units), quarterAndEighth.right) << scale;
+        EXPECT_EQ(HIWORD(units), quarterAndEighth.bottom) << scale;
+        if (scale == 2) {
+            EXPECT_GT(HIWORD(units), HIWORD(single)) << "the doubled screen's font is larger";
+        }
+        DestroyWindow(dialog);
+    }
 }
 
 TEST_F(DialogTest, TheReturnProtocolOfTheDialogProcedure) {
