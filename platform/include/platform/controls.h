@@ -120,8 +120,9 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 #define BN_CLICKED 0
 
 // ---- Static --------------------------------------------------------------------------------
-// Text (SS_LEFT, SS_CENTER, SS_RIGHT: broken at words; SS_LEFTNOWORDWRAP: one line each) or
-// an icon (SS_ICON: the title names the icon resource). '&' marks the next character as a
+// Text (SS_LEFT, SS_CENTER, SS_RIGHT: broken at words; SS_LEFTNOWORDWRAP: one line each), an
+// icon (SS_ICON: the title names the icon resource) or a bitmap (SS_BITMAP: the title names the
+// bitmap resource), drawn at its own size in the top-left corner. '&' marks the next character as a
 // prefix (underlined) unless SS_NOPREFIX. Before painting it sends
 // WM_CTLCOLORSTATIC(its device context, its window) to the parent, which may set the colours of
 // the context and answer a brush for the background (0: white). With SS_NOTIFY a tap sends
@@ -131,9 +132,18 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 #define SS_RIGHT 0x0002
 #define SS_ICON 0x0003
 #define SS_LEFTNOWORDWRAP 0x000C
+#define SS_BITMAP 0x000E
 #define SS_NOPREFIX 0x0080
 #define SS_NOTIFY 0x0100
 #define STN_CLICKED 0
+// STM_SETIMAGE(IMAGE_ICON or IMAGE_BITMAP, the image): the static shows the image instead of its
+// text, whatever its style, and owns it from then on (it is destroyed with the static). Returns
+// the image shown before when it is of the same type, which then belongs to the caller; one of
+// the other type the static destroys itself. 0 when there was none, and for a type other than
+// these two (the image is then not taken).
+#define STM_SETIMAGE 0x0172
+// STM_GETIMAGE(IMAGE_ICON or IMAGE_BITMAP): the image shown when it is of that type, else 0.
+#define STM_GETIMAGE 0x0173
 
 // ---- Caret ---------------------------------------------------------------------------------
 // The one caret of the program, owned by the window that created it last (the edit controls

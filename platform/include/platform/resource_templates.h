@@ -138,4 +138,10 @@ bool ReadMenuBarTemplate(const void* data, std::size_t size, MenuBarTemplate* ou
 // (DialogBoxIndirectParamW) read it within bounds.
 std::size_t ResourceBytesFrom(const void* data);
 
+// Reads a dialog template handed over as a pointer (as DialogBoxIndirectParamW takes one): no
+// further than its resource reaches when it lies in one; a template the program built in memory
+// is trusted to be well formed within 1 MiB. False, leaving `out` unspecified, for a null
+// pointer or a template that cannot be read.
+bool ReadHandedOverDialogTemplate(LPCDLGTEMPLATE dialogTemplate, DialogTemplate* out);
+
 }  // namespace platform

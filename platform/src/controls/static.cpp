@@ -1,4 +1,5 @@
-// The static control: a text or an icon, coloured by its parent, optionally reporting taps.
+// The static control: a text, an icon or a bitmap, coloured by its parent, optionally reporting
+// taps.
 #include "controls/control_classes.h"
 #include "controls/control_states.h"
 #include "controls/control_style.h"
@@ -19,7 +20,8 @@ namespace {
 
 struct Static {
     HFONT font = nullptr;
-    HICON icon = nullptr;
+    HANDLE image = nullptr;  // an icon or a bitmap, owned
+    UINT imageType = IMAGE_ICON;
 };
 
 ControlStates<Static>& Statics() {
@@ -27,14 +29,33 @@ ControlStates<Static>& Statics() {
     return statics;
 }
 
-bool IsIcon(HWND hwnd) { return (StyleOf(hwnd) & 0x1F) == SS_ICON; }
+DWORD TypeOf(HWND hwnd) { return StyleOf(hwnd) & 0x1F; }
 
-// The icon a title names: "\xFFFF" and the resource id (as a dialog template gives it), or a name.
-HICON IconFor(HWND hwnd, LPCWSTR title) {
+// The picture a title names: "\xFFFF" and the resource id (as a dialog template gives it), or a name.
+HANDLE ImageFor(HWND hwnd, LPCWSTR title, UINT type) {
     if (!title || !title[0]) return nullptr;
     auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWL_HINSTANCE));
-    if (title[0] == 0xFFFF) return LoadIconW(instance, MAKEINTRESOURCEW(title[1]));
-    return LoadIconW(instance, title);
+    LPCWSTR name = title[0] == 0xFFFF ? MAKEINTRESOURCEW(title[1]) : title;
+    if (type == IMAGE_BITMAP) return LoadBitmapW(instance, name);
+    return LoadIconW(instance, name);
+}
+
+void DestroyImage(HANDLE image, UINT type) {
+    if (!image) return;
+    if (type == IMAGE_BITMAP)
+        DeleteObject(image);
+    else
+        DestroyIcon(static_cast<HICON>(image));
+}
+
+void DrawBitmap(HDC dc, HBITMAP bitmap) {
+    BITMAP size{};
+    GetObjectW(bitmap, sizeof size, &size);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
 }
 
 void Paint(HWND hwnd, Static& state) {
@@ -50,9 +71,11 @@ void Paint(HWND hwnd, Static& state) {
             SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     FillRect(dc, &client, brush ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DWORD style = StyleOf(hwnd);
-    if (IsIcon(hwnd)) {
-        if (state.icon) DrawIconEx(dc, 0, 0, state.icon, 0, 0, 0, nullptr, DI_NORMAL);
-    } else {
+    if (state.image && state.imageType == IMAGE_BITMAP) {
+        DrawBitmap(dc, static_cast<HBITMAP>(state.image));
+    } else if (state.image) {
+        DrawIconEx(dc, 0, 0, static_cast<HICON>(state.image), 0, 0, 0, nullptr, DI_NORMAL);
+    } else if (TypeOf(hwnd) != SS_ICON && TypeOf(hwnd) != SS_BITMAP) {
         int length = GetWindowTextLengthW(hwnd);
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         GetWindowTextW(hwnd, text.data(), length + 1);
@@ -75,9 +98,10 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         Static& state = Statics().Create(hwnd);
         auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (IsIcon(hwnd) && cs) {
-            state.icon = IconFor(hwnd, cs->lpszName);
-            SetWindowTextW(hwnd, L"");  // the title named the icon; it is no text
+        if ((TypeOf(hwnd) == SS_ICON || TypeOf(hwnd) == SS_BITMAP) && cs) {
+            state.imageType = TypeOf(hwnd) == SS_BITMAP ? IMAGE_BITMAP : IMAGE_ICON;
+            state.image = ImageFor(hwnd, cs->lpszName, state.imageType);
+            SetWindowTextW(hwnd, L"");  // the title named the picture; it is no text
         }
         return 0;
     }
@@ -85,7 +109,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_DESTROY:
-            if (state->icon) DestroyIcon(state->icon);
+            DestroyImage(state->image, state->imageType);
             Statics().Erase(hwnd);
             return 0;
         case WM_PAINT:
@@ -109,6 +133,20 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(state->font);
         case WM_GETDLGCODE:
             return DLGC_STATIC;
+        case STM_SETIMAGE: {
+            if (wParam != IMAGE_ICON && wParam != IMAGE_BITMAP) return 0;
+            HANDLE previous = state->image;
+            if (state->imageType != wParam) {
+                DestroyImage(previous, state->imageType);  // the caller could not tell what to free
+                previous = nullptr;
+            }
+            state->image = reinterpret_cast<HANDLE>(lParam);
+            state->imageType = static_cast<UINT>(wParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return reinterpret_cast<LRESULT>(previous);
+        }
+        case STM_GETIMAGE:
+            return wParam == state->imageType ? reinterpret_cast<LRESULT>(state->image) : 0;
         case WM_LBUTTONUP:
             if (StyleOf(hwnd) & SS_NOTIFY) NotifyParent(hwnd, STN_CLICKED);
             return 0;

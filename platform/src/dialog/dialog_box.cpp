@@ -21,14 +21,9 @@ namespace platform::dialog {
 
 namespace {
 
-// A template handed over as a pointer is read no further than its resource reaches; one built in
-// memory by the program is trusted to be well formed within this much.
-constexpr std::size_t kUnboundedTemplate = 1 << 20;
-
 // Reads a template handed over as a pointer; false with ERROR_INVALID_DATA when it cannot be read.
 bool ReadHandedOver(LPCDLGTEMPLATE dialogTemplate, DialogTemplate& t) {
-    std::size_t size = ResourceBytesFrom(dialogTemplate);
-    if (dialogTemplate && ReadDialogTemplate(dialogTemplate, size ? size : kUnboundedTemplate, &t)) return true;
+    if (ReadHandedOverDialogTemplate(dialogTemplate, &t)) return true;
     SetLastError(ERROR_INVALID_DATA);
     return false;
 }

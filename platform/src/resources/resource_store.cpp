@@ -147,3 +147,10 @@ std::size_t platform::ResourceBytesFrom(const void* data) {
     }
     return 0;
 }
+
+bool platform::ReadHandedOverDialogTemplate(LPCDLGTEMPLATE dialogTemplate, DialogTemplate* out) {
+    constexpr std::size_t kUnboundedTemplate = 1 << 20;
+    if (!dialogTemplate) return false;
+    const std::size_t size = ResourceBytesFrom(dialogTemplate);
+    return ReadDialogTemplate(dialogTemplate, size ? size : kUnboundedTemplate, out);
+}

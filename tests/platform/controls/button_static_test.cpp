@@ -1,9 +1,12 @@
 // The push button and the static control, tapped and painted.
 #include "control_fixture.h"
 
+#include <platform/errors.h>
 #include <platform/gdi.h>
 #include <platform/input.h>
+#include <platform/icon.h>
 #include <platform/queue.h>
+#include <platform/resource.h>
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
 
@@ -94,6 +97,42 @@ TEST_F(ButtonStaticTest, AnIconStaticShowsTheIconItsTitleNames) {
     POINT inside = OnScreen(icon, 8, 8), outside = OnScreen(icon, 38, 38);
     EXPECT_NE(test::PixelAt(inside.x, inside.y), RGB(255, 255, 255));
     EXPECT_EQ(test::PixelAt(outside.x, outside.y), RGB(255, 255, 255)) << "the icon keeps its own size";
+}
+
+TEST_F(ButtonStaticTest, AStaticShowsTheImageItIsGivenAndOwnsIt) {
+    // An SS_BITMAP static shows the bitmap its title names: the fixture's 4×2 strip starts red,
+    // green, blue.
+    const wchar_t title[] = {0xFFFF, 160, 0};
+    HWND picture = Control(L"STATIC", SS_BITMAP, At(10, 10, 40, 40), kId, title);
+    test::PumpUntilIdle();
+    POINT corner = OnScreen(picture, 0, 0);
+    EXPECT_EQ(test::PixelAt(corner.x + 1, corner.y), RGB(0, 255, 0));
+    EXPECT_EQ(test::PixelAt(corner.x + 4, corner.y), RGB(255, 255, 255)) << "at its own size";
+    ASSERT_NE(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    EXPECT_EQ(SendMessageW(picture, STM_GETIMAGE, IMAGE_ICON, 0), 0);
+
+    // A text static given a bitmap shows it instead of its text.
+    HWND label = Control(L"STATIC", SS_LEFT, At(60, 10, 40, 40), kId + 1, L"WWWW");
+    HBITMAP strip = LoadBitmapW(nullptr, MAKEINTRESOURCEW(160));
+    EXPECT_EQ(SendMessageW(label, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(strip)), 0) << "none before";
+    test::PumpUntilIdle();
+    POINT labelCorner = OnScreen(label, 0, 0);
+    EXPECT_EQ(test::PixelAt(labelCorner.x + 2, labelCorner.y), RGB(0, 0, 255));
+
+    // The image it replaces goes back to the caller; an image of another type it frees itself.
+    HBITMAP second = LoadBitmapW(nullptr, MAKEINTRESOURCEW(160));
+    EXPECT_EQ(SendMessageW(label, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(second)),
+              reinterpret_cast<LRESULT>(strip));
+    EXPECT_TRUE(DeleteObject(strip)) << "the caller's again";
+    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0));
+    EXPECT_EQ(SendMessageW(label, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)), 0);
+    EXPECT_EQ(GetObjectW(second, 0, nullptr), 0) << "the bitmap of the other type is gone";
+    EXPECT_EQ(SendMessageW(label, STM_SETIMAGE, 7, reinterpret_cast<LPARAM>(strip)), 0) << "no such type";
+    EXPECT_EQ(SendMessageW(label, STM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(icon));
+
+    DestroyWindow(label);
+    SetLastError(0);
+    EXPECT_FALSE(DestroyIcon(icon)) << "the icon went with the static";
 }
 
 }  // namespace
