@@ -16,19 +16,6 @@ constexpr UINT_PTR kDoubleTapTimer = 2;
 constexpr UINT kDoubleTapWait = 250;
 constexpr COLORREF kShadow = 0x808080;
 
-// A vertical gradient from `top` to `bottom` over the rectangle, one colour per row.
-void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
-    const int rows = rect.bottom - rect.top;
-    for (int y = 0; y < rows; ++y) {
-        auto mix = [&](int shift) {
-            const int a = (top >> shift) & 0xFF, b = (bottom >> shift) & 0xFF;
-            return static_cast<DWORD>(a + (b - a) * y / (rows > 1 ? rows - 1 : 1)) << shift;
-        };
-        RECT row{rect.left, rect.top + y, rect.right, rect.top + y + 1};
-        FillSolidRect(dc, &row, mix(0) | mix(8) | mix(16));
-    }
-}
-
 }  // namespace
 
 // ---- Items ---------------------------------------------------------------------------------
@@ -242,7 +229,7 @@ void CeButtonStrip::DrawItem(HDC dc, const CeButtonItem& item) const {
     const bool down = item.pressed || item.toggled;
     const COLORREF face = down ? item.pressedFace : item.face;
     if (item.gradient)
-        FillGradient(dc, item.rect, down ? item.pressedHighlight : item.highlight, face);
+        FillGradient(dc, item.rect, down ? item.pressedHighlight : item.highlight, face, true, item.rect.Height());
     else
         FillSolidRect(dc, &item.rect, face);
     const int offset = down ? 1 : 0;

@@ -9,8 +9,30 @@
 // (ExtTextOutW with ETO_OPAQUE and no text). The background colour stays set afterwards.
 void FillSolidRect(HDC dc, const RECT* rect, COLORREF color);
 
+// The same for the box at (x, y) of width × height.
+void FillSolidRect(HDC dc, int x, int y, int width, int height, COLORREF color);
+
 // A line from (x1, y1) to (x2, y2) with the selected pen; the end point itself is not drawn.
 void DrawLine(HDC dc, int x1, int y1, int x2, int y2);
+// The same with `pen`, or with none a solid black pen of (horizontal dots per inch × 2 + 48) / 96
+// pixels; the context's own pen is selected again afterwards.
+void DrawLineWithPen(HDC dc, int x1, int y1, int x2, int y2, HPEN pen = nullptr);
+
+// Which way DrawThickPolyline moves a segment by half the pen's width, so that the line's edge
+// rather than its middle runs along the points.
+enum CeLineAlign : UINT {
+    kAlignVerticalRight = 0x10,     // vertical segments move right
+    kAlignVerticalLeft = 0x20,      // ... left
+    kAlignHorizontalDown = 0x40,    // horizontal segments move down
+    kAlignHorizontalUp = 0x80,      // ... up
+};
+// The polyline with the selected pen, each vertical or horizontal segment moved by half the
+// pen's width as `alignment` (CeLineAlign flags) says; slanted segments stay. Nothing for fewer
+// than two points.
+void DrawThickPolyline(HDC dc, const POINT* points, int count, UINT alignment);
+// An unfilled Rectangle with the selected pen, inset on every side by half a width: the
+// device's border width, or (byBorderWidth false) the selected pen's width.
+void DrawInsetFrame(HDC dc, const RECT& rect, bool byBorderWidth);
 
 // A frame one pixel wide inside the box at (x, y) of width × height: the top edge (width - 1
 // pixels) and the left edge (height - 1 pixels) in `topLeft`, the right edge (height pixels)
@@ -44,3 +66,24 @@ HFONT CreateFontForDC(const wchar_t* face, int points, int weight, bool italic, 
 // Sets the context's text colour to blue (0x00FF0000) and returns the program's shared
 // background brush (a solid brush of the background colour, kept by g_AppResources).
 HBRUSH SetBlueTextColor(HDC dc);
+
+// ---- Colours ----
+
+// Fills the rectangle with `steps` bands, from `from` at the left (or top, `vertical`) to `to`
+// at the right (bottom); band i of n has the colour from + (to - from) × i / (n - 1), each
+// component apart, truncated (a single band: `from`). Without steps (0 or less) there is one
+// band for every 5 pixels across or 6 pixels down, at least one. Band i covers the pixels from
+// extent × i / n to extent × (i + 1) / n.
+void FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to, bool vertical, int steps = 0);
+// A horizontal gradient of 32 bands.
+void FillHorizontalGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to);
+// A vertical gradient over the upper three quarters of the rectangle (height × 3 / 4), the rest
+// filled with `to`.
+void FillUpperGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to);
+// The colour with 66 taken from each component (50 when the screen's small icon size is not 16),
+// none below 0.
+COLORREF DarkenColor(COLORREF color);
+// Inverts a checkered pattern (rows 0x55, 0xAA) over the rectangle: PatBlt with PATINVERT of a
+// pattern whose set bits are grey 0x009B9B9B and whose clear bits are the context's text colour.
+// A second call over the same rectangle restores what was there.
+void InvertCheckered(HDC dc, const RECT& rect);

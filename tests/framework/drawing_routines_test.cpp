@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using framework_test::Canvas;
 
 TEST(CeRectTest, EdgesAreExclusiveAndInflateShrinksWithNegativeValues) {
@@ -243,4 +245,138 @@ TEST(DrawingRoutinesTest, DeviceMetricsAreReadOnceFromTheScreen) {
     EXPECT_EQ(metrics.verticalScale, 1);
     ASSERT_TRUE(platform::StartDisplay({2, true, 0}));
     EXPECT_EQ(InitDeviceMetrics().horizontalDpi, 96);  // kept from the first reading
+}
+
+TEST(DrawingRoutinesTest, GradientsStepFromTheFirstColourToTheSecondInBands) {
+    const COLORREF from = RGB(0, 0, 0), to = RGB(90, 0, 30);
+    auto band = [](int r, int b) { return RGB(r, 0, b); };
+    struct Case {
+        const char* what;
+        std::function<void(HDC)> draw;
+        POINT at;
+        COLORREF want;
+    };
+    const Case cases[] = {
+        // 20 pixels across: one band every 5 pixels, 4 bands.
+        {"first band", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 20, 4}, from, to, false); }, {4, 0}, band(0, 0)},
+        {"second band", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 20, 4}, from, to, false); }, {5, 3}, band(30, 10)},
+        {"third band", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 20, 4}, from, to, false); }, {14, 0}, band(60, 20)},
+        {"last band", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 20, 4}, from, to, false); }, {19, 0}, to},
+        // 12 pixels down: one band every 6, 2 bands.
+        {"vertical, top", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 4, 12}, from, to, true); }, {0, 5}, from},
+        {"vertical, bottom", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 4, 12}, from, to, true); }, {0, 6}, to},
+        {"steps given", [&](HDC dc) { FillGradient(dc, RECT{0, 0, 4, 4}, from, to, true, 4); }, {0, 1}, band(30, 10)},
+        // 32 bands of 2 pixels over 64.
+        {"32 bands", [&](HDC dc) { FillHorizontalGradient(dc, RECT{0, 0, 64, 2}, from, RGB(93, 0, 0)); }, {3, 1},
+         RGB(3, 0, 0)},
+        {"32 bands, last", [&](HDC dc) { FillHorizontalGradient(dc, RECT{0, 0, 64, 2}, from, RGB(93, 0, 0)); }, {62, 0},
+         RGB(93, 0, 0)},
+        // 20 high: rows 0 to 14 in two bands (0-6, 7-14), the last quarter plain.
+        {"upper part", [&](HDC dc) { FillUpperGradient(dc, RECT{0, 0, 4, 20}, from, to); }, {0, 6}, from},
+        {"upper part's end", [&](HDC dc) { FillUpperGradient(dc, RECT{0, 0, 4, 20}, from, to); }, {0, 7}, to},
+        {"lower quarter", [&](HDC dc) { FillUpperGradient(dc, RECT{0, 0, 4, 20}, RGB(1, 1, 1), to); }, {3, 19}, to},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(64, 24);
+        c.draw(canvas.dc());
+        EXPECT_EQ(canvas.At(c.at.x, c.at.y), c.want) << c.what;
+    }
+    Canvas canvas(8, 8);
+    FillGradient(canvas.dc(), RECT{0, 0, 8, 8}, from, to, false);
+    EXPECT_EQ(canvas.At(7, 7), from) << "fewer than 10 pixels across make one band, of the first colour";
+    FillSolidRect(canvas.dc(), 2, 3, 4, 1, RGB(1, 2, 3));
+    EXPECT_EQ(canvas.Picture({0, 2, 8, 5}, RGB(1, 2, 3)),
+              "........\n"
+              "..####..\n"
+              "........\n");
+}
+
+TEST(DrawingRoutinesTest, DarkeningTakesMoreOffWithSmallIconsOf16) {
+    const DeviceMetrics kept = g_DeviceMetrics;
+    struct Case {
+        int scale;
+        COLORREF color;
+        COLORREF want;
+    } cases[] = {
+        {1, RGB(100, 50, 200), RGB(34, 0, 134)},  // small icons of 16: 66 off, none below 0
+        {2, RGB(100, 50, 200), RGB(50, 0, 150)},  // of 32: 50 off
+        {1, RGB(255, 255, 255), RGB(189, 189, 189)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::StartDisplay({c.scale, true, 0}));
+        g_DeviceMetrics = DeviceMetrics{};
+        EXPECT_EQ(DarkenColor(c.color), c.want) << c.scale;
+    }
+    g_DeviceMetrics = kept;
+}
+
+TEST(DrawingRoutinesTest, ACheckeredInversionShowsAndASecondTakesItAway) {
+    Canvas canvas(6, 3);
+    const COLORREF white = RGB(255, 255, 255), inverted = white ^ 0x9B9B9B;
+    InvertCheckered(canvas.dc(), RECT{1, 0, 5, 2});
+    EXPECT_EQ(canvas.Picture({0, 0, 6, 3}, inverted),
+              ".#.#..\n"
+              "..#.#.\n"
+              "......\n")
+        << "set bits of 0x55 / 0xAA in grey, inverted into the white; clear bits in black leave it";
+    InvertCheckered(canvas.dc(), RECT{1, 0, 5, 2});
+    EXPECT_EQ(canvas.Picture({0, 0, 6, 3}, white),
+              "######\n"
+              "######\n"
+              "######\n");
+}
+
+TEST(DrawingRoutinesTest, LinesAndFramesOfAPensWidth) {
+    ASSERT_TRUE(platform::StartDisplay({1, true, 0}));
+    const DeviceMetrics kept = g_DeviceMetrics;
+    g_DeviceMetrics = DeviceMetrics{};
+    const COLORREF black = RGB(0, 0, 0);
+    {
+        // Without a pen: black, (96 × 2 + 48) / 96 = 2 pixels (whose square at the last point
+        // drawn reaches the end point); the context keeps its own pen.
+        Canvas canvas(12, 10);
+        HGDIOBJ own = GetCurrentObject(canvas.dc(), OBJ_PEN);
+        DrawLineWithPen(canvas.dc(), 2, 4, 8, 4);
+        EXPECT_EQ(canvas.Picture({0, 3, 12, 7}, black),
+                  "............\n"
+                  "..#######...\n"
+                  "..#######...\n"
+                  "............\n");
+        EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_PEN), own);
+        HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        DrawLineWithPen(canvas.dc(), 2, 8, 8, 8, red);
+        EXPECT_EQ(canvas.Picture({0, 8, 12, 9}, RGB(255, 0, 0)), "..######....\n");
+        DeleteObject(red);
+    }
+    HPEN thick = CreatePen(PS_SOLID, 4, black);
+    {
+        // A vertical segment moved right by 2 and a horizontal one up by 2; a 4-wide pen paints
+        // one pixel before each point and two after.
+        Canvas canvas(16, 16);
+        SelectObject(canvas.dc(), thick);
+        const POINT corner[3] = {{4, 2}, {4, 10}, {12, 10}};
+        DrawThickPolyline(canvas.dc(), corner, 3, kAlignVerticalRight | kAlignHorizontalUp);
+        EXPECT_EQ(canvas.At(5, 4), black) << "the vertical segment from column 5";
+        EXPECT_EQ(canvas.At(4, 4), RGB(255, 255, 255)) << "... not from column 3";
+        EXPECT_EQ(canvas.At(10, 7), black) << "the horizontal one from row 7";
+        EXPECT_EQ(canvas.At(10, 11), RGB(255, 255, 255));
+        SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    }
+    for (bool byBorder : {false, true}) {
+        // Inset by half the pen's width (4) or of the border width (1 at this scale: none).
+        Canvas canvas(20, 20);
+        SelectObject(canvas.dc(), thick);
+        DrawInsetFrame(canvas.dc(), RECT{0, 0, 20, 20}, byBorder);
+        const int edge = byBorder ? 0 : 2;
+        EXPECT_EQ(canvas.At(edge, edge), black) << byBorder;
+        EXPECT_EQ(canvas.At(edge + 3, 10), black) << byBorder;
+        EXPECT_EQ(canvas.At(edge + 4, 10), RGB(255, 255, 255)) << byBorder;
+        EXPECT_EQ(canvas.At(10, 10), RGB(255, 255, 255)) << "no fill";
+        if (!byBorder) {
+            EXPECT_EQ(canvas.At(1, 1), RGB(255, 255, 255));
+        }
+        SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    }
+    DeleteObject(thick);
+    g_DeviceMetrics = kept;
 }

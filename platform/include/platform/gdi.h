@@ -110,6 +110,24 @@ using TEXTMETRIC = TEXTMETRICW;
 
 // Raster operation of the blits.
 #define SRCCOPY 0x00CC0020
+// Raster operations of PatBlt.
+#define PATCOPY 0x00F00021
+#define PATINVERT 0x005A0049
+#define DSTINVERT 0x00550009
+#define BLACKNESS 0x00000042
+#define WHITENESS 0x00FF0062
+
+// The kinds of GetCurrentObject.
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+#define OBJ_FONT 6
+#define OBJ_BITMAP 7
+
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;  // x: the width in pixels the pen draws with; y unused
+    COLORREF lopnColor;
+};
 
 // Device-independent bitmaps.
 #define BI_RGB 0
@@ -159,21 +177,28 @@ HGDIOBJ GetStockObject(int object);
 // is still selected into a device context (it is then left as it is); TRUE for stock objects,
 // which stay.
 BOOL DeleteObject(HGDIOBJ object);
-// Copies the description of a bitmap (BITMAP) or a font (LOGFONTW) into `buffer`, at most
-// `size` bytes; with a null buffer returns the size needed. Returns the bytes copied, 0 for an
-// unknown handle or another kind of object.
+// Copies the description of a bitmap (BITMAP), a font (LOGFONTW) or a pen (LOGPEN) into
+// `buffer`, at most `size` bytes; with a null buffer returns the size needed. Returns the bytes
+// copied, 0 for an unknown handle or another kind of object.
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 // Selects a pen, brush, font or bitmap into the device context and returns the one it replaces
 // (NULL on failure: an unknown handle, a bitmap on a screen context or one already selected
 // elsewhere). Selecting a region sets the clip region as SelectClipRgn does and returns its
 // complexity (NULLREGION ...), or HGDI_ERROR.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// The pen, brush, font or bitmap (OBJ_*) selected into the context; NULL for an unknown context
+// or kind (ERROR_INVALID_PARAMETER), and for the bitmap of a screen context.
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 
 // A pen of `width` pixels (0 counts as 1). Only PS_SOLID and PS_NULL exist; any other style
 // fails with ERROR_INVALID_PARAMETER.
 HPEN CreatePen(int style, int width, COLORREF color);
 // A solid brush of `color`.
 HBRUSH CreateSolidBrush(COLORREF color);
+// A brush that paints the bitmap's pixels, tiled across the context from its logical (0, 0)
+// (FillRect, PatBlt and the shapes' fill all tile it). The pixels are copied: the bitmap may be
+// deleted afterwards. NULL (ERROR_INVALID_HANDLE) for a handle that is no bitmap.
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
 
 // ---- Device contexts ------------------------------------------------------------------------
 
@@ -246,6 +271,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 // destination as it is. `src` is a device context or a bitmap.
 BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE src, int srcX,
                       int srcY, int srcWidth, int srcHeight, COLORREF transparent);
+
+// Paints the rectangle at (x, y) of width × height (negative sizes reach left or up) by the
+// raster operation: PATCOPY the selected brush, PATINVERT the brush's pixels XORed onto what is
+// there (twice restores it), DSTINVERT what is there inverted, BLACKNESS and WHITENESS. A
+// hollow brush paints nothing. FALSE (ERROR_INVALID_PARAMETER) for another operation.
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // ---- Pixels --------------------------------------------------------------------------------
 

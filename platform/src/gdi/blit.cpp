@@ -1,4 +1,5 @@
-// Copying pixels between device contexts and bitmaps: BitBlt, StretchBlt, TransparentImage.
+// Copying pixels between device contexts and bitmaps: BitBlt, StretchBlt, TransparentImage,
+// and painting the selected brush with a raster operation: PatBlt.
 #include "gdi/bitmap.h"
 #include "gdi/device_context.h"
 #include "gdi/raster.h"
@@ -145,4 +146,23 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
     auto bitmap = std::make_shared<Bitmap>(header->biWidth, height, true, bottomUp);
     if (bits) *bits = bitmap->Bits();
     return static_cast<HBITMAP>(AddObject(std::move(bitmap)));
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    auto context = FindDC(dc);
+    if (!context) return FALSE;
+    const Brush& brush = *context->Current().brush;
+    const RECT rect{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+    Raster raster(*context);
+    switch (rop) {
+        case PATCOPY: raster.FillBrush(rect, brush); return TRUE;
+        case PATINVERT:
+            if (brush.IsHollow()) return TRUE;
+            raster.Change(rect, [&](Pixel& pixel, int px, int py) { pixel ^= brush.PixelAt(px, py); });
+            return TRUE;
+        case DSTINVERT: raster.Change(rect, [](Pixel& pixel, int, int) { pixel ^= 0xFFFFFF; }); return TRUE;
+        case BLACKNESS: raster.Fill(rect, 0); return TRUE;
+        case WHITENESS: raster.Fill(rect, 0xFFFFFF); return TRUE;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    }
 }

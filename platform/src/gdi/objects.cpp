@@ -1,7 +1,10 @@
-// The calls that act on any drawing object: stock objects, descriptions and deletion.
+// The calls that act on any drawing object: stock objects, descriptions, deletion, and what a
+// device context has selected.
 #include "gdi/bitmap.h"
+#include "gdi/device_context.h"
 #include "gdi/font.h"
 #include "gdi/gdi_object.h"
+#include "gdi/pen_brush.h"
 #include "gdi/stock_objects.h"
 
 #include <platform/errors.h>
@@ -60,6 +63,24 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
             return copy(description);
         }
         case ObjectKind::Font: return copy(static_cast<Font&>(*found).Description());
+        case ObjectKind::Pen: {
+            auto& pen = static_cast<Pen&>(*found);
+            return copy(LOGPEN{pen.IsNull() ? static_cast<UINT>(PS_NULL) : static_cast<UINT>(PS_SOLID),
+                               POINT{pen.Width(), 0}, pen.Color()});
+        }
         default: SetLastError(ERROR_INVALID_HANDLE); return 0;
+    }
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+    auto context = platform::gdi::FindDC(dc);
+    if (!context) return nullptr;
+    const DeviceContext::State& state = context->Current();
+    switch (type) {
+        case OBJ_PEN: return state.pen->Handle();
+        case OBJ_BRUSH: return state.brush->Handle();
+        case OBJ_FONT: return state.font->Handle();
+        case OBJ_BITMAP: return state.bitmap ? state.bitmap->Handle() : nullptr;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }

@@ -1,5 +1,7 @@
 #include "gdi/pen_brush.h"
 
+#include "gdi/bitmap.h"
+
 #include <platform/errors.h>
 #include <platform/gdi.h>
 
@@ -24,4 +26,17 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     return static_cast<HBRUSH>(AddObject(std::make_shared<Brush>(color & 0xFFFFFF, false)));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+    auto source = FindObjectAs<Bitmap>(bitmap);
+    if (!source) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    const PixelView view = source->View();
+    std::vector<Pixel> pattern;
+    pattern.reserve(static_cast<std::size_t>(view.width) * view.height);
+    for (int y = 0; y < view.height; ++y) pattern.insert(pattern.end(), view.Row(y), view.Row(y) + view.width);
+    return static_cast<HBRUSH>(AddObject(std::make_shared<Brush>(std::move(pattern), view.width, view.height)));
 }

@@ -30,6 +30,12 @@ void Raster::Fill(const RECT& rect, Pixel pixel) {
     }
 }
 
+void Raster::FillBrush(const RECT& rect, const Brush& brush) {
+    if (brush.IsHollow()) return;
+    if (!brush.HasPattern()) return Fill(rect, PixelOf(brush.Color()));
+    Change(rect, [&](Pixel& pixel, int x, int y) { pixel = brush.PixelAt(x, y); });
+}
+
 bool Raster::IsVisible(int x, int y) const {
     RECT target;
     return OnTarget(RECT{x, y, x + 1, y + 1}, target) && clip_.Contains(target.left, target.top);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gdi/device_context.h"
+#include "gdi/pen_brush.h"
 #include "gdi/pixels.h"
 
 namespace platform::gdi {
@@ -19,6 +20,12 @@ public:
     void Fill(const RECT& rect, Pixel pixel);
     // Row y from x0 up to, not including, x1.
     void FillSpan(int y, int x0, int x1, Pixel pixel) { Fill(RECT{x0, y, x1, y + 1}, pixel); }
+    // The pixels of `rect` with what `brush` paints at each of them.
+    void FillBrush(const RECT& rect, const Brush& brush);
+    // Calls change(pixel, x, y) for every pixel of `rect` that may be written, with its
+    // logical coordinates; the function sets the pixel's new value.
+    template <class F>
+    void Change(const RECT& rect, F change);
     void Plot(int x, int y, Pixel pixel);
     // Mixes `pixel` into row y from x0 with the coverage values 0 (keep) to 255 (replace).
     void Blend(int y, int x0, const unsigned char* coverage, int count, Pixel pixel);
@@ -45,5 +52,19 @@ private:
     const Region& clip_;
     RECT limit_;  // target coordinates: the clip's bounds, narrowed by Limit()
 };
+
+template <class F>
+void Raster::Change(const RECT& rect, F change) {
+    RECT target, part;
+    if (!OnTarget(rect, target)) return;
+    for (const RECT& c : clip_.Rects()) {
+        if (c.top >= target.bottom) break;
+        if (!IntersectRect(&part, &target, &c)) continue;
+        for (LONG y = part.top; y < part.bottom; ++y) {
+            Pixel* row = view_.Row(y);
+            for (LONG x = part.left; x < part.right; ++x) change(row[x], x - origin_.x, y - origin_.y);
+        }
+    }
+}
 
 }  // namespace platform::gdi

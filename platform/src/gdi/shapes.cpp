@@ -53,14 +53,15 @@ void PaintBoxShape(DeviceContext& dc, RECT box, int cornerWidth, int cornerHeigh
     const Pen& pen = *dc.Current().pen;
     const Brush& brush = *dc.Current().brush;
     Raster raster(dc);
-    const Pixel fill = PixelOf(brush.Color());
     if (pen.IsNull()) {
         if (brush.IsHollow()) return;
         box.right -= 1;
         box.bottom -= 1;
         std::vector<Span> rows = RoundedRows(box, cornerWidth, cornerHeight);
         for (size_t i = 0; i < rows.size(); ++i)
-            raster.FillSpan(box.top + static_cast<int>(i), rows[i].left, rows[i].right, fill);
+            raster.FillBrush(RECT{rows[i].left, box.top + static_cast<LONG>(i), rows[i].right,
+                                  box.top + static_cast<LONG>(i) + 1},
+                             brush);
         return;
     }
     const int w = pen.Width();
@@ -82,7 +83,7 @@ void PaintBoxShape(DeviceContext& dc, RECT box, int cornerWidth, int cornerHeigh
         }
         const Span in = innerRows[k];
         raster.FillSpan(y, outer.left, in.left, stroke);
-        if (!brush.IsHollow()) raster.FillSpan(y, in.left, in.right, fill);
+        raster.FillBrush(RECT{in.left, y, in.right, y + 1}, brush);
         raster.FillSpan(y, in.right, outer.right, stroke);
     }
 }
@@ -92,7 +93,7 @@ void PaintBoxShape(DeviceContext& dc, RECT box, int cornerWidth, int cornerHeigh
 // outside. So the polygon of a rectangle fills exactly what FillRect fills, its outline
 // (drawn through the same points) meets the fill without a gap, and polygons that share an
 // edge neither overlap nor leave a gap.
-void FillPolygon(Raster& raster, const POINT* points, int count, Pixel pixel) {
+void FillPolygon(Raster& raster, const POINT* points, int count, const Brush& brush) {
     LONG top = points[0].y, bottom = points[0].y;
     for (int i = 1; i < count; ++i) {
         top = std::min(top, points[i].y);
@@ -112,7 +113,7 @@ void FillPolygon(Raster& raster, const POINT* points, int count, Pixel pixel) {
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             int x0 = static_cast<int>(std::ceil(crossings[i]));
             int x1 = static_cast<int>(std::ceil(crossings[i + 1]));
-            raster.FillSpan(y, x0, x1, pixel);
+            raster.FillBrush(RECT{x0, y, x1, y + 1}, brush);
         }
     }
 }
@@ -135,7 +136,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (!fill->IsHollow()) Raster(*context).Fill(*rect, PixelOf(fill->Color()));
+    Raster(*context).FillBrush(*rect, *fill);
     return TRUE;
 }
 
@@ -169,8 +170,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
         return FALSE;
     }
     Raster raster(*context);
-    const Brush& brush = *context->Current().brush;
-    if (!brush.IsHollow()) FillPolygon(raster, points, count, PixelOf(brush.Color()));
+    FillPolygon(raster, points, count, *context->Current().brush);
     for (int i = 0; i < count; ++i)
         StrokeLine(raster, *context->Current().pen, points[i], points[(i + 1) % count]);
     return TRUE;

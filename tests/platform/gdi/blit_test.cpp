@@ -112,6 +112,60 @@ TEST_F(BlitTest, TransparentImageLeavesTheKeyColourOut) {
     DeleteObject(green);
 }
 
+TEST_F(BlitTest, APatternBrushTilesFromTheContextsOriginAndPatBltCombinesItWithWhatIsThere) {
+    // A 2×2 pattern: red and blue over green and white.
+    MakeSource(2, 2);
+    SetPixel(source, 0, 0, 0x0000FF);
+    SetPixel(source, 1, 0, 0xFF0000);
+    SetPixel(source, 0, 1, 0x00FF00);
+    SetPixel(source, 1, 1, 0xFFFFFF);
+    HBRUSH pattern = CreatePatternBrush(bitmap);
+    ASSERT_TRUE(pattern);
+    ReleaseSource();  // the brush keeps its own copy
+    const std::map<COLORREF, char> legend{{0x0000FF, 'r'}, {0xFF0000, 'b'}, {0x00FF00, 'g'}, {0xFFFFFF, '.'},
+                                          {0x000000, 'k'}, {0xFFFF00, 'c'}, {0xFF00FF, 'm'}, {0x00FFFF, 'y'}};
+    HDC window = ScreenDC(POINT{10, 10}, Region(RECT{10, 10, 14, 13}));
+    HGDIOBJ old = SelectObject(window, pattern);
+
+    ASSERT_TRUE(PatBlt(window, 1, 0, 5, 3, PATCOPY));
+    EXPECT_EQ(Picture(RECT{10, 10, 15, 13}, legend),
+              ".brb.\n"
+              "..g..\n"
+              ".brb.\n")
+        << "tiled from the window's (0, 0), inside its clip";
+    ASSERT_TRUE(PatBlt(window, 4, 3, -4, -3, PATINVERT));  // negative sizes reach back
+    EXPECT_EQ(Picture(RECT{10, 10, 14, 13}, legend),
+              "ckkk\n"
+              "mkkk\n"
+              "ckkk\n");
+    ASSERT_TRUE(PatBlt(window, 0, 0, 4, 3, PATINVERT));
+    EXPECT_EQ(Picture(RECT{10, 10, 14, 13}, legend),
+              ".brb\n"
+              "..g.\n"
+              ".brb\n")
+        << "twice restores";
+    const RECT filled{0, 0, 4, 1};
+    FillRect(window, &filled, pattern);
+    EXPECT_EQ(Picture(RECT{10, 10, 14, 11}, legend), "rbrb\n") << "FillRect tiles it too";
+
+    struct Case {
+        DWORD rop;
+        const char* row;
+    } cases[] = {{DSTINVERT, "cycy\n"}, {BLACKNESS, "kkkk\n"}, {WHITENESS, "....\n"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PatBlt(window, 0, 0, 4, 1, c.rop));
+        EXPECT_EQ(Picture(RECT{10, 10, 14, 11}, legend), c.row) << c.rop;
+    }
+    HGDIOBJ oldPen = SelectObject(window, GetStockObject(NULL_PEN));
+    Rectangle(window, 0, 0, 3, 2);
+    EXPECT_EQ(Picture(RECT{10, 10, 14, 11}, legend), "rb..\n") << "so do the shapes";
+    SelectObject(window, oldPen);
+    EXPECT_FALSE(PatBlt(window, 0, 0, 4, 1, SRCCOPY)) << "not an operation of the pattern";
+    SelectObject(window, old);
+    EXPECT_TRUE(DeleteObject(pattern));
+    EXPECT_EQ(CreatePatternBrush(reinterpret_cast<HBITMAP>(pattern)), nullptr);
+}
+
 TEST_F(BlitTest, DibSectionRowsRunAsItsHeightSays) {
     for (LONG height : {2, -2}) {
         BITMAPINFO info{};

@@ -21,6 +21,31 @@ TEST_F(ObjectsTest, SelectReturnsWhatItReplaces) {
     EXPECT_EQ(CreatePen(1, 1, 0), nullptr);  // dashes are not offered
 }
 
+TEST_F(ObjectsTest, TheContextNamesWhatIsSelectedAndAPenDescribesItself) {
+    HPEN pen = CreatePen(PS_SOLID, 3, 0x123456);
+    SelectObject(dc, pen);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), nullptr) << "a screen context has no bitmap";
+    EXPECT_EQ(GetCurrentObject(dc, 99), nullptr);
+    struct Case {
+        HGDIOBJ pen;
+        UINT style;
+        LONG width;
+        COLORREF color;
+    } cases[] = {{pen, PS_SOLID, 3, 0x123456}, {GetStockObject(NULL_PEN), PS_NULL, 1, 0}, {GetStockObject(BLACK_PEN), PS_SOLID, 1, 0}};
+    for (const Case& c : cases) {
+        LOGPEN description{};
+        EXPECT_EQ(GetObjectW(c.pen, sizeof description, &description), static_cast<int>(sizeof description));
+        EXPECT_EQ(description.lopnStyle, c.style);
+        EXPECT_EQ(description.lopnWidth.x, c.width);
+        EXPECT_EQ(description.lopnColor, c.color);
+    }
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
 TEST_F(ObjectsTest, SelectedObjectCannotBeDeleted) {
     HBRUSH brush = CreateSolidBrush(0x00FF00);
     HGDIOBJ old = SelectObject(dc, brush);
