@@ -1,9 +1,9 @@
-// Notifications: timed user notifications that start a program at a given time, and the shell's
+// Notifications: timed user notifications that start a program at a given time, the shell's
 // notifications (a title and a text under an icon, for example an alert) that stand until they
-// are removed.
+// are removed, and the icons a window keeps in the task bar's notification area.
 //
-// Both are kept in the object store, so they outlive the program that set them and every process
-// on the device folder sees the same set.
+// The first two are kept in the object store, so they outlive the program that set them and every
+// process on the device folder sees the same set; the icons belong to the process.
 #pragma once
 
 #include <platform/handle.h>
@@ -94,6 +94,40 @@ LRESULT SHNotificationAdd(SHNOTIFICATIONDATA* data);
 // stand (which changes nothing).
 LRESULT SHNotificationRemove(const CLSID* clsid, DWORD id);
 
+// ---- Notification-area icons ----------------------------------------------------------------
+
+#define NIM_ADD 0u
+#define NIM_MODIFY 1u
+#define NIM_DELETE 2u
+
+#define NIF_MESSAGE 0x1u
+#define NIF_ICON 0x2u
+#define NIF_TIP 0x4u
+
+// The device's record is 152 bytes; cbSize may be that or this host's sizeof.
+struct NOTIFYICONDATAW {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;            // which of the three below count
+    UINT uCallbackMessage;  // NIF_MESSAGE
+    HICON hIcon;            // NIF_ICON
+    WCHAR szTip[64];        // NIF_TIP
+};
+using NOTIFYICONDATA = NOTIFYICONDATAW;
+using PNOTIFYICONDATAW = NOTIFYICONDATAW*;
+
+// The icons a window keeps in the task bar, left of the shell's own items, each known by its
+// window and id. NIM_ADD adds one (FALSE when that window already has one of that id), NIM_MODIFY
+// changes what uFlags names, NIM_DELETE removes it (both FALSE when there is none). The shell
+// draws a copy of the icon: the caller may destroy its own. A tap on the icon posts the
+// callback message to the window, with the id in wParam and WM_LBUTTONDOWN, then WM_LBUTTONUP,
+// in lParam. An icon goes with its window: once the window no longer exists it is dropped.
+// FALSE (ERROR_INVALID_PARAMETER) for another message, a record of the wrong size or a window
+// that is none.
+BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data);
+#define Shell_NotifyIcon Shell_NotifyIconW
+
 // ---- The layer's side ------------------------------------------------------------------------
 
 namespace platform {
@@ -124,6 +158,19 @@ struct StandingNotification {
     std::wstring html;
     std::int64_t added;  // when it was last added, as a FILETIME value
 };
+
+// A notification-area icon as the shell keeps it.
+struct NotifyIcon {
+    HWND window;
+    UINT id;
+    UINT callbackMessage;  // 0: none
+    bool hasIcon;
+    std::wstring tip;
+};
+
+// The notification-area icons, in the order they were added (the task bar shows the first at
+// the right).
+std::vector<NotifyIcon> NotifyIcons();
 
 // The standing shell notifications, oldest first; the shell shows these.
 std::vector<StandingNotification> StandingNotifications();

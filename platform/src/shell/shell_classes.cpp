@@ -6,6 +6,7 @@ namespace platform::shell {
 void RegisterShellClasses() {
     RegisterInputPanelButtonClass();
     RegisterTaskBarItemClasses();
+    RegisterNotifyIconClass();
 }
 
 void PlaceShellWindows() {

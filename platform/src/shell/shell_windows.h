@@ -56,5 +56,12 @@ void ShowInputPanelButton(bool show);
 void RegisterTaskBarItemClasses();
 void PlaceTaskBarItems();
 void ShowOkButton(bool show);
+// Places the task bar's items again (after one came or went).
+void LayOutTaskBarItems();
+void RegisterNotifyIconClass();
+// Places the notification-area icons' windows (made when missing) right to left, the first
+// ending at `right` (task bar coordinates); returns where the last one starts.
+int PlaceNotifyIcons(int right);
+int NotifyIconsWidth();
 
 }  // namespace platform::shell

@@ -1,5 +1,5 @@
 // The shell's items at the right end of the task bar: the OK button of the active window, and
-// the icon of the standing notifications, whose tap shows their titles and texts in a bubble
+// the icon of the standing notifications (the notification-area icons stand left of them), whose tap shows their titles and texts in a bubble
 // below the task bar. The texts are shown as they are, never read as markup.
 #include "controls/drawing.h"
 #include "core/device_folder.h"
@@ -38,8 +38,11 @@ HWND g_icon = nullptr;
 HWND g_bubble = nullptr;
 std::int64_t g_shownSignature = -1;  // what the icon last showed: count and latest time together
 
-// The task bar's right end holds, from the right: the OK button, then the icon.
-void Layout() {
+}  // namespace
+
+// The task bar's right end holds, from the right: the OK button, the notifications' icon, then
+// the notification-area icons.
+void LayOutTaskBarItems() {
     HWND bar = window::TaskBarWindow();
     if (!bar) return;
     int s = DisplayScale();
@@ -54,8 +57,11 @@ void Layout() {
         right -= kIconWidth * s;
         MoveWindow(g_icon, right, 0, kIconWidth * s, client.bottom, TRUE);
     }
+    PlaceNotifyIcons(right);
     InvalidateRect(bar, nullptr, FALSE);
 }
+
+namespace {
 
 LRESULT OkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -183,7 +189,7 @@ void Poll() {
         bool show = !standing.empty();
         if ((IsWindowVisible(g_icon) != FALSE) != show) {
             ShowWindow(g_icon, show ? SW_SHOWNA : SW_HIDE);
-            Layout();
+            LayOutTaskBarItems();
         }
         InvalidateRect(g_icon, nullptr, FALSE);
     }
@@ -200,7 +206,7 @@ void ForgetShownNotifications() {
     g_shownSignature = 0;
     if (g_icon && IsWindowVisible(g_icon)) {
         ShowWindow(g_icon, SW_HIDE);
-        Layout();
+        LayOutTaskBarItems();
     }
     NotificationsChanged();
 }
@@ -252,13 +258,14 @@ void NotificationsChanged() {
 
 int TaskBarItemsWidth() {
     int s = DisplayScale();
-    return (g_ok && IsWindowVisible(g_ok) ? kOkWidth * s : 0) + (g_icon && IsWindowVisible(g_icon) ? kIconWidth * s : 0);
+    return (g_ok && IsWindowVisible(g_ok) ? kOkWidth * s : 0) + (g_icon && IsWindowVisible(g_icon) ? kIconWidth * s : 0) +
+           NotifyIconsWidth();
 }
 
 void ShowOkButton(bool show) {
     if (!g_ok || (IsWindowVisible(g_ok) != FALSE) == show) return;
     ShowWindow(g_ok, show ? SW_SHOWNA : SW_HIDE);
-    Layout();
+    LayOutTaskBarItems();
 }
 
 void RegisterTaskBarItemClasses() {
@@ -289,7 +296,7 @@ void PlaceTaskBarItems() {
         g_shownSignature = -1;
         NotificationsChanged();  // what stood before the display started
     }
-    Layout();
+    LayOutTaskBarItems();
 }
 
 }  // namespace platform::shell
