@@ -21,6 +21,8 @@
 // - RT_VERSION: the version tree read by the version calls below.
 // - custom types ("JPG"): the bytes of the file, unchanged.
 // - "TYPELIB": a type library in the platform's own form, read by LoadTypeLib (oleauto.h).
+// - "REGISTRY": a registration script, its text as written (UTF-8), run by the registrar
+//   (registrar.h).
 #pragma once
 
 #include <platform/types.h>

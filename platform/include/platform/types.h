@@ -129,6 +129,9 @@ using HLOCAL = void*;
 #define E_OUTOFMEMORY (static_cast<HRESULT>(0x8007000Eu))
 #define E_INVALIDARG (static_cast<HRESULT>(0x80070057u))
 #define E_NOTIMPL (static_cast<HRESULT>(0x80004001u))
+// The HRESULT form of a system error code (0x8007xxxx); ERROR_SUCCESS stays S_OK.
+#define HRESULT_FROM_WIN32(code) \
+    ((code) == 0 ? S_OK : static_cast<HRESULT>((static_cast<DWORD>(code) & 0xFFFFu) | 0x80070000u))
 
 #define MAX_PATH 260
 

@@ -33,6 +33,10 @@ void CompileVersion(const std::filesystem::path& file, ResourceSet& set);
 void CompileStrip(const std::filesystem::path& file, const std::filesystem::path& root, ResourceSet& set);
 void CompileImages(const std::filesystem::path& file, const std::filesystem::path& root, ResourceSet& set);
 
+// Adds the registration script's REGISTRY resource to `set`: the file as written, once the
+// registrar's own reader accepts it.
+void CompileRegistrationScript(const std::filesystem::path& file, ResourceSet& set);
+
 // What a type library defines, for the C++ code of the server that carries it.
 struct LibraryIds {
     struct Type {

@@ -7,8 +7,8 @@
 //
 // The ids header, when asked for, declares what the folder's type libraries define, with their ids.
 // Files are recognised by extension: .strings, .menu, .menubar, .dialog, .version, .images,
-// .strip, .typelib (formats in resources/README.md); other files are left alone (pictures are
-// read through the .images lists that name them).
+// .strip, .typelib, .registry (formats in resources/README.md); other files are left alone
+// (pictures are read through the .images lists that name them).
 #include "compilers.h"
 #include "source_line.h"
 
@@ -54,6 +54,7 @@ void Compile(bool module, const std::filesystem::path& root, const std::filesyst
         else if (extension == ".images") rc::CompileImages(file, root, set);
         else if (extension == ".strip") rc::CompileStrip(file, root, set);
         else if (extension == ".typelib") rc::CompileTypeLibrary(file, set, &ids);
+        else if (extension == ".registry") rc::CompileRegistrationScript(file, set);
         else if (extension == ".version") {
             if (versionSeen) rc::FailFile(file, "a second .version file (the program has one version resource)");
             versionSeen = true;

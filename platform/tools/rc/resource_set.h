@@ -47,6 +47,7 @@ inline const TypeKey RcData{10, ""};
 inline const TypeKey GroupIcon{14, ""};
 inline const TypeKey Version{16, ""};
 inline const TypeKey TypeLib{0, "TYPELIB"};
+inline const TypeKey Registry{0, "REGISTRY"};
 }  // namespace type
 
 class ResourceSet {

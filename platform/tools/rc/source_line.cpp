@@ -120,12 +120,12 @@ void SourceLine::ExpectEnd() {
     if (!AtEnd()) Fail("unexpected '" + tokens_[next_].text + "' at the end of the line");
 }
 
-void SourceLine::Fail(const std::string& message) const {
-    throw InputError(file_.string() + ":" + std::to_string(line_) + ": error: " + message);
-}
+void SourceLine::Fail(const std::string& message) const { FailAt(file_, line_, message); }
 
-void FailFile(const std::filesystem::path& file, const std::string& message) {
-    throw InputError(file.string() + ": error: " + message);
+void FailFile(const std::filesystem::path& file, const std::string& message) { FailAt(file, 0, message); }
+
+void FailAt(const std::filesystem::path& file, int line, const std::string& message) {
+    throw InputError(file.string() + (line ? ":" + std::to_string(line) : "") + ": error: " + message);
 }
 
 std::vector<SourceLine> ReadSourceFile(const std::filesystem::path& file) {

@@ -63,5 +63,7 @@ std::vector<SourceLine> ReadSourceFile(const std::filesystem::path& file);
 
 // Fails with the place of `file` alone (no line).
 [[noreturn]] void FailFile(const std::filesystem::path& file, const std::string& message);
+// Fails at line `line` of `file` (its place alone for line 0).
+[[noreturn]] void FailAt(const std::filesystem::path& file, int line, const std::string& message);
 
 }  // namespace rc

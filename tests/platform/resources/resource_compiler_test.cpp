@@ -123,6 +123,11 @@ TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
                                     "interface I uuid \"{00000000-0000-0000-0000-000000000003}\"\n"),
          "t.typelib:3: error: 'I' is already defined"},
         {"t.typelib", kLibraryLine + std::string("enum E\n"), "t.typelib:2: error: expected interface or coclass"},
+        {"r.registry", "registry 101 HKEY_CLASSES_ROOT\nkey A begin\n  key B \"%MODULE\"\nend\n",
+         "r.registry:3: error: a '%' starts no replacement"},
+        {"r.registry", "registry 101 HKEY_CLASSES_ROOT\nkey A begin\n  key B\n",
+         "r.registry:2: error: this key's block has no 'end'"},
+        {"r.registry", "# no script\n", "r.registry: error: the script is empty"},
     };
     std::ofstream(folder_ / "outside.gif") << "GIF89a";
     for (const Case& c : cases) {
@@ -136,6 +141,17 @@ TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
             << "expected \"" << c.message << "\" in: " << result.errors;
         EXPECT_FALSE(fs::exists(folder_ / "out.cpp")) << "a failed run leaves no output";
     }
+}
+
+// Two registration scripts for one resource id: the second is refused, whichever file it is in.
+TEST_F(ResourceCompilerTest, ARegistrationScriptIdIsTakenOnce) {
+    Write("a.registry", "registry 101 HKEY_CLASSES_ROOT\nkey A\n");
+    Write("b.registry", "registry 101 HKEY_CLASSES_ROOT\nkey B\n");
+    RunResult result = Compile(true);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("b.registry: error: a registration script with id 101 is already defined"),
+              std::string::npos)
+        << result.errors;
 }
 
 TEST_F(ResourceCompilerTest, WellFormedFolderGivesTheTable) {
