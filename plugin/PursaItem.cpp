@@ -1,11 +1,12 @@
 // The shell's New-menu item for a new income, or, built with PURSA_EXPENSE_ITEM, for a new
 // expense: an in-process server whose object, when the shell calls its InitNew, starts the
 // program with the argument that opens the matching entry screen. The module registers its menu
-// item, its class and its type library itself.
+// item itself, its class through the registrar running its registration script, and its type
+// library.
 //
-// The build compiles the module's resources (its type library and its version) into the module
-// file from plugin/resources/<build>/, and makes of the type library the header that declares its
-// interface and class with their ids.
+// The build compiles the module's resources (its registration script, its type library and its
+// version) into the module file from plugin/resources/<build>/, and makes of the type library the
+// header that declares its interface and class with their ids.
 //
 // It links nothing: every platform call resolves in the process that loads it. No exception may
 // leave an entry point or a method, since the caller is no C++ code of ours, so every one that
@@ -16,6 +17,7 @@
 #include <platform/errors.h>
 #include <platform/oleauto.h>
 #include <platform/process.h>
+#include <platform/registrar.h>
 #include <platform/registry.h>
 #include <platform/registry_text.h>
 
@@ -35,13 +37,11 @@ struct ItemBuild {
     IID automationId;  // the object's automation interface
     const wchar_t* menuText;
     const wchar_t* argument;  // the program's command line
-    const wchar_t* classText;
-    const wchar_t* versionIndependentProgId;
-    const wchar_t* progId;
 };
 
 // Each build's type library, whose header declares the object's automation interface (a dual
-// interface that adds nothing to IDispatch) and its class with their ids, and the build's texts.
+// interface that adds nothing to IDispatch) and its class with their ids, and the build's texts
+// (those of its class are in its registration script).
 #ifdef PURSA_EXPENSE_ITEM
 namespace typeLibrary = PURSANEWExpenseItemLib;
 using IItem = typeLibrary::IPursaExpenseItem;
@@ -50,10 +50,7 @@ constexpr ItemBuild kBuild{L"PursaNewExpenseItem.DLL",
                            typeLibrary::kLibraryId,
                            IItem::kId,
                            L"Orvik Pursa Expense",
-                           L"cr_expense",
-                           L"OrvikPursa New ExpenseItem Class",
-                           L"OrvikPursaNewExpenseItem.NewExpenseItem",
-                           L"OrvikPursaNewExpenseItem.NewExpenseItem.1"};
+                           L"cr_expense"};
 #else
 namespace typeLibrary = PURSANEWITEMLib;
 using IItem = typeLibrary::IPursaItem;
@@ -62,16 +59,14 @@ constexpr ItemBuild kBuild{L"PursaNewItem.DLL",
                            typeLibrary::kLibraryId,
                            IItem::kId,
                            L"Orvik Pursa Income",
-                           L"cr_income",
-                           L"OrvikPursa New Item Class",
-                           L"OrvikPursaNewItem.NewItem",
-                           L"OrvikPursaNewItem.NewItem.1"};
+                           L"cr_income"};
 #endif
 
 constexpr const wchar_t* kNewMenuKey = L"Software\\Microsoft\\Shell\\Extensions\\NewMenu\\";
 constexpr const wchar_t* kSettingsKey = L"Software\\Orvik\\Pursa";
 constexpr const wchar_t* kAppPathValue = L"AppPath";
 constexpr const wchar_t* kProgramFile = L"\\Orvik Pursa.exe";
+constexpr UINT kRegistrationScript = 101;  // the resource "REGISTRY" of the module's class
 
 // Live objects, server locks and references to the class factory: the module may be unloaded
 // only while this is 0.
@@ -93,7 +88,6 @@ HRESULT Guarded(Body body) noexcept {
 }
 
 std::wstring NewMenuKey() { return kNewMenuKey + platform::GuidText(kBuild.classId); }
-std::wstring ClassKey() { return L"CLSID\\" + platform::GuidText(kBuild.classId); }
 
 // The program the item starts: "\Orvik Pursa.exe" in the folder named by "AppPath", the
 // per-user setting the installation writes; empty when there is none to start. That is a
@@ -113,62 +107,47 @@ std::wstring ProgramPath() {
     return folder + kProgramFile;
 }
 
-// Sets the REG_SZ value `name` (null: the unnamed value) of `root`\`path`, creating the key.
-bool WriteText(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& text) {
-    return platform::RegSetTextValue(root, path.c_str(), name, text) == ERROR_SUCCESS;
-}
+// The module's own handle, as it was loaded; null when it cannot be found.
+HMODULE Self() { return GetModuleHandleW(kBuild.moduleFileName); }
 
-bool CreateKey(HKEY root, const std::wstring& path) {
-    HKEY key;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
-// Removes the menu item and the class with both its ProgIDs; "CLSID" itself stays.
-void RemoveRegistration() {
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, NewMenuKey().c_str());
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, ClassKey().c_str());
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, kBuild.progId);
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, kBuild.versionIndependentProgId);
-}
-
-// The class under HKEY_CLASSES_ROOT, served by the module at `modulePath`. The class key is
-// replaced whole, so nothing of an earlier registration lingers in it.
-bool RegisterClass(const std::wstring& modulePath) {
-    struct Entry {
-        std::wstring key;
-        const wchar_t* name;
-        std::wstring text;
-    };
-    const std::wstring classKey = ClassKey(), clsid = platform::GuidText(kBuild.classId);
-    const std::wstring progId = kBuild.progId, versionIndependent = kBuild.versionIndependentProgId;
-    const Entry entries[] = {
-        {progId, nullptr, kBuild.classText},
-        {progId + L"\\CLSID", nullptr, clsid},
-        {versionIndependent, nullptr, kBuild.classText},
-        {versionIndependent + L"\\CLSID", nullptr, clsid},
-        {versionIndependent + L"\\CurVer", nullptr, progId},
-        {classKey, nullptr, kBuild.classText},
-        {classKey + L"\\ProgID", nullptr, progId},
-        {classKey + L"\\VersionIndependentProgID", nullptr, versionIndependent},
-        {classKey + L"\\InprocServer32", nullptr, modulePath},
-        {classKey + L"\\InprocServer32", L"ThreadingModel", L"Both"},
-        {classKey + L"\\TypeLib", nullptr, platform::GuidText(kBuild.typeLibraryId)},
-    };
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, classKey.c_str());
-    for (const Entry& e : entries)
-        if (!WriteText(HKEY_CLASSES_ROOT, e.key, e.name, e.text)) return false;
-    return CreateKey(HKEY_CLASSES_ROOT, classKey + L"\\Programmable");
-}
-
-// The module's own device path, as it was loaded; empty when it cannot be found.
+// The module's own device path; empty when it cannot be found.
 std::wstring ModulePath() {
-    HMODULE self = GetModuleHandleW(kBuild.moduleFileName);
+    HMODULE self = Self();
     wchar_t path[MAX_PATH];
     DWORD length = self ? GetModuleFileNameW(self, path, MAX_PATH) : 0;
     return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
+
+// Registers or unregisters the class as the module's registration script says, handing it the
+// module's path and the ids of its class and type library. E_FAIL when the module cannot find
+// itself (and so neither its script).
+HRESULT RunClassScript(bool registering) {
+    HMODULE self = Self();
+    const std::wstring modulePath = ModulePath();
+    if (!self || modulePath.empty()) return E_FAIL;
+    const std::wstring classId = platform::GuidText(kBuild.classId);
+    const std::wstring typeLibraryId = platform::GuidText(kBuild.typeLibraryId);
+    const platform::ScriptReplacement replacements[] = {
+        {L"MODULE", modulePath}, {L"CLSID", classId}, {L"TYPELIB", typeLibraryId}};
+    return platform::RunRegistrationScript(self, kRegistrationScript, registering, replacements);
+}
+
+// Creates (or opens) the build's New-menu key and sets its unnamed value, its only one, to the
+// menu text; false when either fails.
+bool WriteMenuItem() {
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, NewMenuKey().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    LONG written = platform::RegSetTextValue(key, nullptr, nullptr, kBuild.menuText);
+    RegCloseKey(key);
+    return written == ERROR_SUCCESS;
+}
+
+// Removes the menu item, then the class and both its ProgIDs; "CLSID" itself stays.
+void RemoveRegistration() {
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, NewMenuKey().c_str());
+    RunClassScript(false);
 }
 
 // Registers the type library the module at `modulePath` carries, with the module's folder as its
@@ -348,10 +327,9 @@ PURSA_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object
 // on (what the type library registered may stay: unregistration leaves it too).
 PURSA_EXPORT HRESULT DllRegisterServer() {
     HRESULT result = Guarded([] {
-        if (!WriteText(HKEY_LOCAL_MACHINE, NewMenuKey(), nullptr, kBuild.menuText)) return E_FAIL;
-        std::wstring modulePath = ModulePath();
-        if (modulePath.empty() || !RegisterClass(modulePath)) return E_FAIL;
-        return RegisterTypeLibrary(modulePath);
+        if (!WriteMenuItem()) return E_FAIL;
+        if (HRESULT registered = RunClassScript(true); FAILED(registered)) return registered;
+        return RegisterTypeLibrary(ModulePath());
     });
     if (FAILED(result)) {
         Guarded([] {

@@ -4,6 +4,8 @@
 #include <platform/newmenu.h>
 #include <platform/utf16.h>
 
+#include <iterator>
+
 namespace {
 
 const std::wstring kNewMenu = L"Software\\Microsoft\\Shell\\Extensions\\NewMenu\\";
@@ -144,6 +146,28 @@ TEST_F(NewMenuTest, AFailedRegistrationRemovesWhatItWrote) {
     EXPECT_TRUE(MenuTexts().empty());
 
     EXPECT_EQ(platform::RegisterServerModule(L"\\Program Files\\Orvik Pursa\\Missing.dll"), E_FAIL);
+}
+
+// A module file whose registration script is damaged after its ProgIDs: the registrar refuses the
+// script before it writes any of it, and the registration fails without menu item or class.
+TEST_F(NewMenuTest, ADamagedRegistrationScriptRegistersNothing) {
+    namespace fs = std::filesystem;
+    const fs::path installed = platform::ProgramFolder() / kIncomeItem.hostFile;
+    std::string image;
+    {
+        std::ifstream in(installed, std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::size_t classLine = image.find("replace begin");
+    ASSERT_NE(classLine, std::string::npos);
+    image[classLine + 9] = 'o';  // "bogin"
+    // A new file, not the old one rewritten: a loaded copy keeps its own.
+    fs::remove(installed);
+    std::ofstream(installed, std::ios::binary) << image;
+
+    EXPECT_EQ(platform::RegisterServerModule(kIncomeItem.module), HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+    ExpectUnregistered(kIncomeItem);
+    EXPECT_TRUE(MenuTexts().empty());
 }
 
 // The shell lists only keys named by a class id with a menu text.
