@@ -57,8 +57,8 @@ HRESULT Run(std::string_view text, std::optional<UINT> id, bool registering,
     ScriptError refusal;
     bool read = ReadScript(text, &script, &refusal);
     if (read && id && script.id != *id) {
-        refusal = {script.line, "the script is resource " + std::to_string(script.id) + "'s, not " +
-                                    std::to_string(*id) + "'s"};
+        refusal = {script.line,
+                   "the script names resource " + std::to_string(script.id) + ", not " + std::to_string(*id)};
         read = false;
     }
     if (!read || !MakeReplacements(&script, replacements, &refusal)) {
@@ -84,10 +84,15 @@ HRESULT Run(std::string_view text, std::optional<UINT> id, bool registering,
 namespace platform {
 
 bool CheckRegistrationScript(std::string_view text, UINT* id, ScriptError* error) {
-    com::Script script;
-    if (!com::ReadScript(text, &script, error)) return false;
-    *id = script.id;
-    return true;
+    try {
+        com::Script script;
+        if (!com::ReadScript(text, &script, error)) return false;
+        *id = script.id;
+        return true;
+    } catch (const std::bad_alloc&) {
+        *error = ScriptError{0, "out of memory"};
+        return false;
+    }
 }
 
 HRESULT RunRegistrationScript(std::string_view text, bool registering, std::span<const ScriptReplacement> replacements,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <utility>
 
 namespace platform::com {
@@ -24,6 +25,14 @@ struct Refusal {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(wchar_t c) { return c < 0x80 && IsWordChar(static_cast<char>(c)); }
+
+// `c` as an error message shows it: itself in quotes when it prints, else its byte value.
+std::string Shown(char c) {
+    if (c > 0x20 && c < 0x7F) return std::string("'") + c + "'";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+    return std::string("byte ") + hex;
+}
 
 struct Token {
     enum Kind { Word, Number, Text } kind;
@@ -52,7 +61,7 @@ public:
                     Refuse(line_, "'" + token + "' is not a number");
                 tokens_.push_back({number ? Token::Number : Token::Word, token});
             } else {
-                Refuse(line_, std::string("unexpected character '") + c + "'");
+                Refuse(line_, "unexpected character " + Shown(c));
             }
         }
     }
@@ -70,7 +79,7 @@ public:
         if (value < 1 || value > max) Refuse(line_, digits + " is out of range (1 to " + std::to_string(max) + ")");
         return static_cast<UINT>(value);
     }
-    // A key's or value's name: a word or a quoted text, its replacements well formed.
+    // A key's or value's name: a word or a quoted text that is not empty.
     std::wstring Name() {
         if (next_ < tokens_.size() && tokens_[next_].kind == Token::Word) return FromUtf8(Word());
         std::wstring name = FromUtf8(Text());
