@@ -89,6 +89,13 @@ TEST_F(Display, WithNothingHappeningTheLayerWakesOnlyWhenTheClockChanges) {
         ASSERT_EQ(SHNotificationAdd(&note), ERROR_SUCCESS);
     }
     test::PumpUntilIdle();
+    // The virtual clock need not start on a minute: the first turn comes within one, every later one a minute apart.
+    const std::optional<std::uint32_t> first = NextTimerDue();
+    ASSERT_TRUE(first.has_value()) << "the clock's first turn";
+    const auto untilFirst = static_cast<std::int32_t>(*first - core::TickCount());
+    ASSERT_LE(untilFirst, 60 * 1000);
+    test::Hold(static_cast<std::uint32_t>(untilFirst) + 100);
+    test::PumpUntilIdle();
     for (int minute = 0; minute < 3; ++minute) {
         const std::optional<std::uint32_t> due = NextTimerDue();
         ASSERT_TRUE(due.has_value()) << "the clock's turn";
