@@ -29,6 +29,8 @@ public:
     BulkWrite& operator=(const BulkWrite&) = delete;
 
     bool ok() const;
+    // True once a call inside has changed the volume: what ending without a commit undoes.
+    bool Changed() const;
     // Makes every change durable; FALSE with the last error set when that fails, and then none
     // of them happens. A bulk write that did not begin, or has ended, cannot commit.
     BOOL Commit();

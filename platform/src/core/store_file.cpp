@@ -1,6 +1,7 @@
 #include "core/store_file.h"
 
 #include "core/device_folder.h"
+#include "core/store_faults.h"
 
 #include <platform/errors.h>
 #include <platform/host.h>
@@ -79,7 +80,7 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     }
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, flags, StoreFileSystem()) != SQLITE_OK) {
         sqlite3_close(db);
         return ERROR_CANTOPEN;
     }

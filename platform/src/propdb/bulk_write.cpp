@@ -16,6 +16,7 @@ struct BulkWrite::State {
     bool nested = false;
     bool open = false;
     int cacheSize = 0;  // the connection's page cache setting before the outermost bulk write
+    sqlite3_int64 changesBefore = 0;  // the connection's count of changed rows at the beginning
 
     // A bulk write keeps its changed pages in memory until the commit writes them once: with
     // the usual page cache SQLite would spill them into the log part of the way through, and
@@ -63,6 +64,7 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
         return;
     }
     state_->open = true;
+    state_->changesBefore = sqlite3_total_changes64(db);
     state_->volume->Store().EnterBulkWrite();
 }
 
@@ -71,6 +73,11 @@ BulkWrite::~BulkWrite() {
 }
 
 bool BulkWrite::ok() const { return state_->open; }
+
+bool BulkWrite::Changed() const {
+    return state_->open && state_->volume->Alive() &&
+           sqlite3_total_changes64(state_->volume->Store().Connection()) != state_->changesBefore;
+}
 
 BOOL BulkWrite::Commit() {
     if (!state_->open || !state_->volume->Alive()) {

@@ -1,5 +1,6 @@
 #include "propdb/volume_store.h"
 
+#include "core/store_faults.h"
 #include "core/store_transaction.h"
 #include "propdb/properties.h"
 
@@ -231,7 +232,10 @@ sqlite3_stmt* VolumeStore::Get(Statement which, DWORD& error) {
     return s;
 }
 
-bool VolumeStore::BulkWriteLost() const { return bulkWrites_ > 0 && sqlite3_get_autocommit(db_); }
+DWORD VolumeStore::RefusedChange() const {
+    if (bulkWrites_ > 0 && sqlite3_get_autocommit(db_)) return ERROR_CAN_NOT_COMPLETE;
+    return core::RefusedStoreWrite();
+}
 
 bool VolumeStore::ChangedElsewhere() {
     DWORD error = 0;
@@ -341,7 +345,7 @@ DWORD VolumeStore::RaiseFloor(CEOID oid) {
 }
 
 DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
-    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    if (DWORD refused = RefusedChange()) return refused;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     CEOID existing = 0;
@@ -365,7 +369,7 @@ DWORD VolumeStore::CreateDatabase(const DatabaseInfo& info, CEOID& oid) {
 }
 
 DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
-    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    if (DWORD refused = RefusedChange()) return refused;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     CEOID existing = 0;
@@ -387,7 +391,7 @@ DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
 }
 
 DWORD VolumeStore::DeleteDatabase(CEOID oid) {
-    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    if (DWORD refused = RefusedChange()) return refused;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     // The highest id is found through the databases: it is taken while this one is listed.
@@ -505,12 +509,12 @@ DWORD VolumeStore::WalkRecordsOn(sqlite3* connection, CEOID db,
 }
 
 DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {
-    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    if (DWORD refused = RefusedChange()) return refused;
     return NewObject(db, &data, oid);
 }
 
 DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data) {
-    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    if (DWORD refused = RefusedChange()) return refused;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     DWORD error = 0;
@@ -537,7 +541,7 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
 }
 
 DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
-    if (BulkWriteLost()) return ERROR_CAN_NOT_COMPLETE;
+    if (DWORD refused = RefusedChange()) return refused;
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     DWORD error = RaiseFloor(oid);

@@ -150,7 +150,9 @@ private:
     // Before a deletion: raises the floor to the highest object id when that object is `oid`
     // (0: whichever it is), so that the id is not given out again once it is gone.
     DWORD RaiseFloor(CEOID oid);
-    bool BulkWriteLost() const;
+    // Before every change: ERROR_CAN_NOT_COMPLETE when SQLite abandoned the open bulk write,
+    // ERROR_DISK_FULL when a test's limit of changes refuses it (core/store_faults.h), else 0.
+    DWORD RefusedChange() const;
 
     sqlite3* db_;
     std::array<sqlite3_stmt*, kStatementCount> statements_{};

@@ -5,6 +5,7 @@
 #include "core/store_file.h"
 
 #include <platform/bulk_write.h>
+#include <platform/test/store_faults.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -106,6 +107,41 @@ TEST_F(BulkWriteTest, AnInnerBulkWriteWithoutACommitUndoesOnlyItsOwn) {
         ASSERT_TRUE(outer.Commit());
     }
     ExpectStored({1, 2, 3, 5}, false);
+}
+
+// A disk that fills: the commit fails with ERROR_DISK_FULL and leaves the volume as it was
+// before the bulk write, in this process and after a fresh mount; a lone change fails alike.
+// Once there is room again the volume takes writes as before.
+TEST_F(BulkWriteTest, OnAFullDiskTheCommitFailsAndNothingIsStored) {
+    {
+        platform::BulkWrite bulk(volume);
+        ASSERT_TRUE(bulk.ok());
+        EXPECT_FALSE(bulk.Changed());
+        ChangeEverything();
+        EXPECT_TRUE(bulk.Changed());
+        platform::test::SetStoreDiskFull(true);
+        EXPECT_FALSE(bulk.Commit());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    }
+    EXPECT_EQ(Write(log, {Ui4(1, 4)}), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    platform::test::SetStoreDiskFull(false);
+    ExpectStored({1, 2}, false);
+    EXPECT_NE(Write(log, {Ui4(1, 4)}), 0u);
+}
+
+// A test's limit of changes lets that many through and refuses the rest with ERROR_DISK_FULL,
+// whatever the kind of change; a refused change leaves no trace.
+TEST_F(BulkWriteTest, ALimitOfChangesRefusesTheOnesAfterIt) {
+    platform::test::RefuseStoreWritesAfter(2);
+    EXPECT_NE(Write(log, {Ui4(1, 3)}), 0u);
+    EXPECT_TRUE(CeDeleteRecord(log, second));
+    EXPECT_EQ(Write(log, {Ui4(1, 10)}, first), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_FALSE(CeDeleteRecord(log, first));
+    EXPECT_EQ(Create(L"New"), 0u);
+    platform::test::RefuseStoreWritesAfter(-1);
+    ExpectStored({1, 3}, false);
 }
 
 // SQLite abandons a transaction after some I/O errors; the changes that follow must not then

@@ -1,0 +1,140 @@
+#include "core/store_faults.h"
+
+#include "core/device_folder.h"
+
+#include <platform/errors.h>
+#include <platform/test/store_faults.h>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace platform::core {
+
+namespace {
+
+std::atomic<bool> g_diskFull{false};
+std::atomic<int> g_writesLeft{-1};  // negative: no limit
+sqlite3_vfs* g_host = nullptr;      // the host's file system, which does the work
+
+// A file of the layer's file system: its own header, then the host file system's file.
+struct StoreFile {
+    sqlite3_file base;
+    sqlite3_file* host;
+};
+
+sqlite3_vfs* Host() { return g_host; }
+
+sqlite3_file* HostFile(sqlite3_file* file) { return reinterpret_cast<StoreFile*>(file)->host; }
+
+// Every call goes to the host file system's file; a write fails as on a full disk while the disk
+// counts as full.
+const sqlite3_io_methods kFileMethods = {
+    3,
+    [](sqlite3_file* f) { return HostFile(f)->pMethods->xClose(HostFile(f)); },
+    [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        return HostFile(f)->pMethods->xRead(HostFile(f), data, amount, offset);
+    },
+    [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+        if (g_diskFull) return SQLITE_FULL;
+        return HostFile(f)->pMethods->xWrite(HostFile(f), data, amount, offset);
+    },
+    [](sqlite3_file* f, sqlite3_int64 size) { return HostFile(f)->pMethods->xTruncate(HostFile(f), size); },
+    [](sqlite3_file* f, int flags) { return HostFile(f)->pMethods->xSync(HostFile(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64* size) { return HostFile(f)->pMethods->xFileSize(HostFile(f), size); },
+    [](sqlite3_file* f, int lock) { return HostFile(f)->pMethods->xLock(HostFile(f), lock); },
+    [](sqlite3_file* f, int lock) { return HostFile(f)->pMethods->xUnlock(HostFile(f), lock); },
+    [](sqlite3_file* f, int* out) { return HostFile(f)->pMethods->xCheckReservedLock(HostFile(f), out); },
+    [](sqlite3_file* f, int op, void* arg) { return HostFile(f)->pMethods->xFileControl(HostFile(f), op, arg); },
+    [](sqlite3_file* f) { return HostFile(f)->pMethods->xSectorSize(HostFile(f)); },
+    [](sqlite3_file* f) { return HostFile(f)->pMethods->xDeviceCharacteristics(HostFile(f)); },
+    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return HostFile(f)->pMethods->xShmMap(HostFile(f), page, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return HostFile(f)->pMethods->xShmLock(HostFile(f), offset, n, flags);
+    },
+    [](sqlite3_file* f) { HostFile(f)->pMethods->xShmBarrier(HostFile(f)); },
+    [](sqlite3_file* f, int deleteFlag) { return HostFile(f)->pMethods->xShmUnmap(HostFile(f), deleteFlag); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return HostFile(f)->pMethods->xFetch(HostFile(f), offset, amount, out);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
+        return HostFile(f)->pMethods->xUnfetch(HostFile(f), offset, page);
+    },
+};
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* own = reinterpret_cast<StoreFile*>(file);
+    own->host = reinterpret_cast<sqlite3_file*>(own + 1);
+    own->base.pMethods = nullptr;
+    const int rc = Host()->xOpen(Host(), name, own->host, flags, outFlags);
+    // SQLite closes a file whose methods are set, even after a failed open: only a file the host
+    // opened gets them.
+    if (own->host->pMethods) own->base.pMethods = &kFileMethods;
+    return rc;
+}
+
+sqlite3_vfs* MakeFileSystem() {
+    g_host = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs vfs{};
+    vfs.iVersion = 2;
+    vfs.szOsFile = static_cast<int>(sizeof(StoreFile)) + g_host->szOsFile;
+    vfs.mxPathname = g_host->mxPathname;
+    vfs.zName = "pursa-store";
+    vfs.xOpen = Open;
+    vfs.xDelete = [](sqlite3_vfs*, const char* name, int sync) { return Host()->xDelete(Host(), name, sync); };
+    vfs.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+        return Host()->xAccess(Host(), name, flags, out);
+    };
+    vfs.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
+        return Host()->xFullPathname(Host(), name, size, out);
+    };
+    vfs.xDlOpen = [](sqlite3_vfs*, const char* name) { return Host()->xDlOpen(Host(), name); };
+    vfs.xDlError = [](sqlite3_vfs*, int size, char* out) { Host()->xDlError(Host(), size, out); };
+    vfs.xDlSym = [](sqlite3_vfs*, void* module, const char* name) { return Host()->xDlSym(Host(), module, name); };
+    vfs.xDlClose = [](sqlite3_vfs*, void* module) { Host()->xDlClose(Host(), module); };
+    vfs.xRandomness = [](sqlite3_vfs*, int size, char* out) { return Host()->xRandomness(Host(), size, out); };
+    vfs.xSleep = [](sqlite3_vfs*, int microseconds) { return Host()->xSleep(Host(), microseconds); };
+    vfs.xCurrentTime = [](sqlite3_vfs*, double* out) { return Host()->xCurrentTime(Host(), out); };
+    vfs.xGetLastError = [](sqlite3_vfs*, int size, char* out) { return Host()->xGetLastError(Host(), size, out); };
+    vfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) { return Host()->xCurrentTimeInt64(Host(), out); };
+    sqlite3_vfs_register(&vfs, 0);
+    // The test's controls hold for one device.
+    OnDeviceFolderChange([] {
+        g_diskFull = false;
+        g_writesLeft = -1;
+    });
+    return &vfs;
+}
+
+}  // namespace
+
+const char* StoreFileSystem() {
+    static sqlite3_vfs* vfs = MakeFileSystem();
+    return vfs->zName;
+}
+
+DWORD RefusedStoreWrite() {
+    int left = g_writesLeft.load();
+    while (left > 0 && !g_writesLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 0 ? ERROR_DISK_FULL : 0;
+}
+
+}  // namespace platform::core
+
+namespace platform::test {
+
+void RefuseStoreWritesAfter(int writes) {
+    core::StoreFileSystem();  // the device folder's change ends the limit from now on
+    core::g_writesLeft = writes < 0 ? -1 : writes;
+}
+
+void SetStoreDiskFull(bool full) {
+    core::StoreFileSystem();
+    core::g_diskFull = full;
+}
+
+}  // namespace platform::test
