@@ -1,6 +1,8 @@
 #include "raw_floor.h"
 #include "child_run.h"
 
+#include "core/store_file.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -25,7 +27,7 @@ double RawCopyMs(const std::filesystem::path& from, const std::filesystem::path&
     auto start = Clock::now();
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-              Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=NORMAL") &&
+              Exec(db, platform::core::kStoreJournal) &&
               Exec(db, "ATTACH DATABASE '" + from.string() + "' AS source");
     std::vector<std::string> tables;
     sqlite3_stmt* st = nullptr;

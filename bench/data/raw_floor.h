@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-// Copies every row of the volume file `from` into a new file `to` (made with the same tables,
-// WAL journal and synchronous NORMAL, as the layer makes its files) in one transaction.
+// Copies every row of the volume file `from` into a new file `to` (made with the same tables
+// and the layer's journal, core::kStoreJournal) in one transaction.
 // Returns the milliseconds taken, or a negative number when SQLite failed.
 double RawCopyMs(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -1,12 +1,17 @@
 // Property databases at the size of a large finance file: 50,000 records of 12 properties,
-// written one call at a time, read back whole by positional seeks (as the data layer reloads
-// its tables) and by first/next seeks, and the volume mounted.
+// read back whole by positional seeks (as the data layer reloads its tables) and by first/next
+// seeks, and the volume mounted; and records written one durable call at a time, each a commit
+// whose log is synced before it returns.
 // Goals: durable writes at least half as fast as the plain SQLite autocommit inserts of the same
-// bytes in the same run (and 20,000 per second), a full read under 100 ms, a mount under 50 ms.
+// bytes at the same synchronous setting in the same run (the disk's sync rate bounds both), a
+// full read under 100 ms, a mount under 50 ms.
 #include "median.h"
+
+#include "core/store_file.h"
 #include "propdb/properties.h"
 #include "propdb/volume_store.h"
 
+#include <platform/bulk_write.h>
 #include <platform/host.h>
 #include <platform/propdb.h>
 #include <platform/runtime.h>
@@ -26,6 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRecords = 50000;
+// Each durable write waits for a sync of the log: fewer of them tell the rate as well.
+constexpr int kDurableWrites = 2000;
 constexpr const wchar_t* kVolume = L"\\My Documents\\Bench.vol";
 constexpr CEPROPID Prop(WORD number, WORD type) { return (DWORD{number} << 16) | type; }
 constexpr CEPROPID kDate = Prop(0x5802, CEVT_UI4);
@@ -86,9 +93,9 @@ CEOID CreateTransactions(CEGUID& volume, const wchar_t* name) {
     return CeCreateDatabaseEx(&volume, &info);
 }
 
-// Writes the records one call each; false when a write failed.
-bool WriteAll(HANDLE h) {
-    for (int i = 0; i < kRecords; ++i) {
+// Writes `count` records one call each; false when a write failed.
+bool WriteAll(HANDLE h, int count) {
+    for (int i = 0; i < count; ++i) {
         Record r(static_cast<DWORD>(i));
         if (!CeWriteRecordProps(h, 0, 12, r.values)) return false;
     }
@@ -106,7 +113,10 @@ void PrepareFullVolume() {
     CeMountDBVol(&volume, kVolume, OPEN_ALWAYS);
     CEOID db = CreateTransactions(volume, L"OrvikPursa21_Transaction");
     HANDLE h = CeOpenDatabaseEx(&volume, &db, nullptr, kDate, 0, nullptr);
-    WriteAll(h);
+    {
+        platform::BulkWrite bulk(volume);
+        if (WriteAll(h, kRecords)) bulk.Commit();
+    }
     CloseHandle(h);
     CeUnmountDBVol(&volume);
 }
@@ -119,7 +129,7 @@ constexpr const char* kPlainTable = "CREATE TABLE pdb_objects(oid INTEGER PRIMAR
 
 double RawAutocommitRate(const fs::path& file, const char* schema) {
     std::vector<std::string> rows;
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < kDurableWrites; ++i) {
         Record r(static_cast<DWORD>(i));
         rows.emplace_back();
         platform::propdb::ApplyWrite({}, r.values, 12, rows.back());
@@ -128,7 +138,7 @@ double RawAutocommitRate(const fs::path& file, const char* schema) {
     sqlite3_stmt* insert = nullptr;
     auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
     bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-              exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+              exec(platform::core::kStoreJournal) &&
               exec(schema) &&
               sqlite3_prepare_v2(db, "INSERT INTO pdb_objects(oid, parent, data) VALUES (?2, 1, ?1)", -1, &insert, nullptr) == SQLITE_OK;
     auto start = std::chrono::steady_clock::now();
@@ -143,7 +153,7 @@ double RawAutocommitRate(const fs::path& file, const char* schema) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sqlite3_finalize(insert);
     sqlite3_close(db);
-    return ok ? kRecords / seconds : 0.0;
+    return ok ? kDurableWrites / seconds : 0.0;
 }
 
 // Each run writes into a database of a new volume file; runs alternate with the floor's.
@@ -167,7 +177,7 @@ void BM_DurableWrites(benchmark::State& state) {
             break;
         }
         auto start = std::chrono::steady_clock::now();
-        bool written = WriteAll(h);
+        bool written = WriteAll(h, kDurableWrites);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         CloseHandle(h);
         CeUnmountDBVol(&volume);
@@ -177,10 +187,10 @@ void BM_DurableWrites(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(seconds);
-        ours.push_back(kRecords / seconds);
+        ours.push_back(kDurableWrites / seconds);
     }
     if (ours.empty()) return;
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * kDurableWrites);
     state.counters["writes_per_s"] = Median(ours);
     state.counters["floor_raw_autocommit_per_s"] = Median(floor);
     state.counters["ratio_to_floor"] = Median(ours) / Median(floor);

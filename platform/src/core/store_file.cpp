@@ -98,13 +98,12 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
         ok = ExecSql(db, ("PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(kStoreApplicationId))).c_str());
     else if (id != kStoreApplicationId)
         ok = false;
-    // A write is durable against a crash of the program once its transaction commits: in WAL mode
-    // the commit is in the log, which the next open replays. NORMAL skips the fsync per commit,
-    // which only a power loss of the host could make matter.
+    // A write is durable once its transaction commits: in WAL mode the commit is in the log,
+    // which the next open replays, and the log is synced before the commit returns.
     // A statement inside a longer transaction (a bulk write) saves the pages it changes so that
     // it can be undone alone; kept in memory, that costs no file write per statement.
-    ok = ok && ExecSql(db, "PRAGMA journal_mode=WAL") && ExecSql(db, "PRAGMA synchronous=NORMAL") &&
-         ExecSql(db, "PRAGMA foreign_keys=ON") && ExecSql(db, "PRAGMA temp_store=MEMORY");
+    ok = ok && ExecSql(db, kStoreJournal) && ExecSql(db, "PRAGMA foreign_keys=ON") &&
+         ExecSql(db, "PRAGMA temp_store=MEMORY");
     if (!ok) {
         sqlite3_close(db);
         return ERROR_CANTOPEN;

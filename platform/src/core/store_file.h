@@ -15,8 +15,14 @@ namespace platform::core {
 
 inline constexpr std::uint32_t kStoreApplicationId = 0x4F505631;  // "OPV1"
 
-// Opens a store file with the layer's settings (WAL journal, synchronous NORMAL, a busy time-out
-// so that several processes share it). A missing or empty file is created only when `create` is
+// The journal of the layer's files: a write-ahead log, synced at every commit, so that what a
+// commit stored survives a crash of the program and a power loss of the host alike. One user
+// action is one commit, so that this costs a user one sync of the log per save. The benchmarks'
+// floors open their files with it too.
+inline constexpr const char* kStoreJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
+
+// Opens a store file with the layer's settings (kStoreJournal, a busy time-out so that several
+// processes share it). A missing or empty file is created only when `create` is
 // set. A file that is not one of ours (no SQLite header, or another application id) is refused
 // without being written to. Returns 0 or the error code: ERROR_FILE_NOT_FOUND,
 // ERROR_BAD_FORMAT (not ours), ERROR_ACCESS_DENIED, ERROR_CANTOPEN.
