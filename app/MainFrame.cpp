@@ -248,6 +248,7 @@ void MainFrame::RunRecurringOnly() {
     BulkWriteScope scope(g_DataManager);
     scope.DropAlertChecks();
     run();
+    scope.Commit();
 }
 
 // ---- Requests from outside ----

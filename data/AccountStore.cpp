@@ -163,5 +163,5 @@ bool DataManager::DeleteAccount(CEOID objectId, bool resort) {
         LoadTransactions(transactions);
         Reload(false, true);
     }
-    return true;
+    return once.Commit();
 }

@@ -275,6 +275,7 @@ bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
             complete = CopyDatabase(*this, index, auxiliaryDatabases, liveDatabases);
         }
         complete = complete && RaiseIdCounter(*this, liveDatabases, HighestStoredId(liveDatabases)) && bulk.Commit();
+        if (complete) scope.Commit();
     }
     CloseAuxiliaryVolume(*this);
     if (!complete) {

@@ -1,4 +1,5 @@
 // Balance alerts in the database: reading and writing the stored alerts.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <vector>
@@ -64,6 +65,7 @@ bool DataManager::ReplaceStoredRecords(int index, int count, const std::function
     CeDatabase& database = DatabaseOf(index);
     std::vector<CEOID> old;
     for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) old.push_back(oid);
+    BulkWriteScope once(*this);
     std::vector<CEOID> written;
     for (int i = 0; i < count; ++i) {
         if (!fill(i)) continue;
@@ -76,7 +78,7 @@ bool DataManager::ReplaceStoredRecords(int index, int count, const std::function
     }
     bool deleted = true;
     for (CEOID oid : old) deleted = DeleteOne(index, oid) && deleted;
-    return deleted;
+    return deleted && once.Commit();
 }
 
 bool DataManager::ReplaceBalanceAlerts(BalanceAlertTable& alerts) {

@@ -4,6 +4,7 @@
 // A budget's rows are always stored as a whole: the stored rows of the budget are deleted and
 // its rows written anew. The notifications of the rows of a budget that is deleted or replaced
 // go with them; the rows that stay watched are checked again.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <foundation/DebugLog.h>
@@ -53,6 +54,7 @@ bool DataManager::SaveBudgetHeader(BudgetHeaderRecord& budget) {
     if (!stored) return false;
     const CEOID oldObjectId = budget.objectId;
     const DWORD storedId = stored->storedId;
+    BulkWriteScope once(*this);
     // The new header is written before the old one goes, so that a failed write loses nothing.
     if (!WriteNewBudgetHeader(budget, false)) {
         budget.objectId = oldObjectId;
@@ -64,7 +66,9 @@ bool DataManager::SaveBudgetHeader(BudgetHeaderRecord& budget) {
     budgetRows.Clear();
     LoadBudgetHeaders(budgetHeaders);
     LoadBudgetRows(budgetRows);
-    return deleted;
+    if (deleted && once.Commit()) return true;
+    budget.objectId = oldObjectId;
+    return false;
 }
 
 bool DataManager::AddBudgetRow(const BudgetRowRecord& row) { return WriteNewBudgetRow(row); }
@@ -73,7 +77,11 @@ bool DataManager::DeleteBudget(CEOID objectId) {
     const BudgetHeaderRecord* budget = budgetHeaders.FindById(objectId);
     if (!budget) return false;
     const DWORD storedId = budget->storedId;
-    bool deleted = DeleteBudgetRowsOfHeader(storedId) && DeleteBudgetHeaderRecord(objectId);
+    bool deleted = false;
+    {
+        BulkWriteScope once(*this);
+        deleted = DeleteBudgetRowsOfHeader(storedId) && DeleteBudgetHeaderRecord(objectId) && once.Commit();
+    }
     RemoveRowNotifications(*this, storedId);
     budgetHeaders.Clear();
     budgetRows.Clear();

@@ -268,5 +268,5 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
         LoadCategories(categories);
         Reload(false, true);
     }
-    return true;
+    return once.Commit();
 }

@@ -129,13 +129,16 @@ bool FinanceDatabase::DeleteAllExchangeRates() { return DeleteAllRecords(Databas
 
 // ---- Data manager ----
 
-void DataManager::SetHomeCurrency(CEOID objectId) {
+bool DataManager::SetHomeCurrency(CEOID objectId) {
+    BulkWriteScope once(*this);
+    bool cleared = true;
     for (int i = 0; i < currencies.GetCount(); ++i) {
         CurrencyRecord copy(*currencies.GetAt(i));
         if (copy.objectId == objectId || copy.home == 0) continue;
         copy.home = 0;
-        UpdateCurrency(copy, true);
+        cleared = UpdateCurrency(copy, true) && cleared;
     }
+    return cleared && once.Commit();
 }
 
 bool DataManager::UpdateCurrency(CurrencyRecord& record, bool) {
@@ -237,5 +240,5 @@ bool DataManager::ReplaceCurrency(CEOID oldObjectId, CEOID newObjectId) {
     // A currency that something still names stays.
     if (!moved || !DeleteCurrency(oldObjectId)) return false;
     g_DisplayState.SetCurrentCurrencyId(0);
-    return true;
+    return once.Commit();
 }

@@ -7,6 +7,10 @@
 //
 // A write whose database call fails leaves the table as it was (no record without an object id
 // enters a table), is written to the debug log and makes the operation return false.
+//
+// An operation that writes more than once makes its writes one commit (BulkWriteScope): called
+// alone it stores all of them or none (a failure then rereads the tables); called inside a
+// caller's run its writes are stored with that run, and its failure fails the run.
 #pragma once
 
 #include <data/FinanceDatabase.h>
@@ -60,14 +64,14 @@ public:
     bool UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits);
     // Deletes the transaction and its transfer partner from the database and the list (with
     // their split rows when `splits`: only the transaction's own); with `reload` sorts and
-    // recomputes; checks the alerts. False when a deletion failed (that entry stays).
+    // recomputes; checks the alerts. False when a deletion failed (then none of them goes).
     bool DeleteTransaction(CEOID objectId, bool reload, bool splits);
 
     // Deletes the transaction alone (with its split rows when `splits`): a transfer partner
     // stays, its link dropped and rewritten, so that it can be linked again (the QIF import
     // clears one account's register this way). With `reload` sorts and recomputes; checks the
-    // alerts. False when the deletion failed (nothing changed) or the partner could not be
-    // rewritten (it then still names the deleted side).
+    // alerts. False when the deletion failed or the partner could not be rewritten (then
+    // nothing changed).
     bool DeleteTransactionSide(CEOID objectId, bool reload, bool splits);
     // Sets and clears bits of the flags word of a list entry, rewriting its record; false,
     // the entry unchanged, when the rewrite failed.
@@ -113,8 +117,8 @@ public:
     // ---- Currencies and exchange rates ----
 
     // Clears the home flag of every other currency (of all of them for 0), rewriting each; the
-    // caller marks the given one.
-    void SetHomeCurrency(CEOID objectId);
+    // caller marks the given one. False when a rewrite failed.
+    bool SetHomeCurrency(CEOID objectId);
     // Rewrites the currency of the record's object id and copies the record over its table
     // entry; false, nothing changed, when it cannot be rewritten. `flag` changes nothing.
     bool UpdateCurrency(CurrencyRecord& record, bool flag);
@@ -159,9 +163,10 @@ public:
     // Replaces the stored budget of the record's object id by the record, under the same stored
     // id: a new header record (its object id goes into the record), the old header and every
     // stored row of the budget deleted, their notifications taken down, both tables reread.
-    // The caller writes the rows again. False when the budget is not in the table or the new
-    // header cannot be written (the stored budget then stands as it was), or when the old one
-    // could not be deleted.
+    // The caller writes the rows again, in the same run of writes (BulkWriteScope), so that the
+    // budget is never stored without its rows. False, the record's object id as it was, when
+    // the budget is not in the table or a write failed (alone, the stored budget then stands as
+    // it was).
     bool SaveBudgetHeader(BudgetHeaderRecord& budget);
     // Writes the row as a new record; the row table is not touched. False when the write failed.
     bool AddBudgetRow(const BudgetRowRecord& row);

@@ -130,6 +130,7 @@ bool FinanceDatabase::DeleteAllRecords(CeDatabase& database) {
     for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) records.push_back(oid);
     for (CEOID oid : records) {
         if (!database.DeleteRecord(oid)) {
+            BulkWriteScope::NoteRefusedWrite(GetLastError());
             DebugLog(L"Deleting the records of %s stopped: record %u cannot be deleted (error %u)",
                      database.GetName(), oid, GetLastError());
             return false;
@@ -200,6 +201,7 @@ DWORD FinanceDatabase::NextId() {
         counter.SetInt32(VersionProperty::VersionNumber, 0x1000);
         counter.SetInt32(VersionProperty::LastId, 1);
         if (!database.WriteNewRecord(counter)) {
+            BulkWriteScope::NoteRefusedWrite(GetLastError());
             DebugLog(L"NextId: the id counter cannot be created (error %u)", GetLastError());
             return 0;
         }
@@ -212,6 +214,7 @@ DWORD FinanceDatabase::NextId() {
     read.SetInt32(VersionProperty::LastId, last + 1);
     // An id that is not stored would be handed out again: a failed rewrite draws nothing.
     if (!database.UpdateRecord(read)) {
+        BulkWriteScope::NoteRefusedWrite(GetLastError());
         DebugLog(L"NextId: the id counter cannot be written (error %u)", GetLastError());
         return 0;
     }
@@ -253,6 +256,7 @@ bool FinanceDatabase::ReadCurrent(int index, DatabaseSlot* set) {
 CEOID FinanceDatabase::WriteTemplate(int index) {
     CeRecord& record = writeTemplates[index];
     if (!DatabaseOf(index).WriteNewRecord(record)) {
+        BulkWriteScope::NoteRefusedWrite(GetLastError());
         DebugLog(L"A new record of %s cannot be written (error %u)", liveDatabases[index].name.GetText(),
                  GetLastError());
         return 0;
@@ -269,6 +273,7 @@ std::vector<CEOID> FinanceDatabase::StoredObjectIds(int index) {
 
 bool FinanceDatabase::DeleteOne(int index, CEOID objectId) {
     if (DatabaseOf(index).DeleteRecord(objectId)) return true;
+    BulkWriteScope::NoteRefusedWrite(GetLastError());
     DebugLog(L"Record %u of %s cannot be deleted (error %u)", objectId, liveDatabases[index].name.GetText(),
              GetLastError());
     return false;
@@ -284,6 +289,7 @@ bool FinanceDatabase::RewriteTemplate(int index, CEOID objectId) {
     CeRecord& record = writeTemplates[index];
     record.SetOid(objectId);
     if (DatabaseOf(index).UpdateRecord(record)) return true;
+    BulkWriteScope::NoteRefusedWrite(GetLastError());
     DebugLog(L"Record %u of %s cannot be written (error %u)", objectId, liveDatabases[index].name.GetText(),
              GetLastError());
     return false;

@@ -366,8 +366,9 @@ public:
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user
     // starts no second run of dates). Then sorts, recomputes the totals and checks the alerts
-    // once, in one commit. A series that cannot be written stops the run.
-    void CreateDueRecurringTransactions();
+    // once, in one commit. False when an occurrence cannot be written or the run cannot be
+    // stored: then none of the run is (the next run tries again).
+    bool CreateDueRecurringTransactions();
 
     // ---- Backup and restore ----
 

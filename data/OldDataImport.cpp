@@ -296,6 +296,7 @@ bool DataManager::ImportVersion20Data(bool probeOnly, DWORD walletId, CEOID wall
     import.StoreShiftedSplits(false);
     import.CountSplits();
     import.Finish();
+    scope.Commit();
     if (deleteOldData) DeleteVersion20Databases();
     return true;
 }
@@ -350,6 +351,7 @@ bool DataManager::ImportVersion1Data(bool probeOnly, DWORD walletId, CEOID walle
     import.StoreShiftedSplits(true);
     import.CountSplits();
     import.Finish();
+    scope.Commit();
     if (deleteOldData) DeleteVersion1Databases();
     return true;
 }

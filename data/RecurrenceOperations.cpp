@@ -1,6 +1,7 @@
 // The recurrence operations of the data manager and the storage routines that write and delete
 // stored recurrences. A recurrence keeps its id for life, so the transactions that carry it
 // stay in its series when it is replaced.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 bool FinanceDatabase::WriteNewRecurrence(RecurrenceRecord& record, bool freshId) {
@@ -21,6 +22,7 @@ bool DataManager::AddRecurrence(RecurrenceRecord& record, LONG, bool freshId) {
 
 bool DataManager::SaveRecurrence(RecurrenceRecord& record) {
     const CEOID oldObjectId = record.objectId;
+    BulkWriteScope once(*this);
     // The new record is written before the old one goes, so that a failed write loses nothing;
     // when the old one cannot be deleted the new one goes again.
     if (!WriteNewRecurrence(record, false)) {
@@ -33,7 +35,7 @@ bool DataManager::SaveRecurrence(RecurrenceRecord& record) {
         record.objectId = oldObjectId;
     }
     LoadRecurrences(recurrences);
-    return replaced;
+    return replaced && once.Commit();
 }
 
 bool DataManager::DeleteRecurrence(CEOID objectId) {

@@ -172,7 +172,7 @@ bool CreateOccurrence(DataManager& manager, int index, LONG day) {
 
 }  // namespace
 
-void FinanceDatabase::CreateDueRecurringTransactions() {
+bool FinanceDatabase::CreateDueRecurringTransactions() {
     DataManager& manager = g_DataManager;
     BulkWriteScope scope(manager);
     const Now now = CurrentTime();
@@ -181,19 +181,21 @@ void FinanceDatabase::CreateDueRecurringTransactions() {
     for (Due due; index.FindFirstDue(recurrences, now, &due);) {
         int first = transactions.GetCount();
         if (!CreateOccurrence(manager, due.index, due.day)) {
-            // The same occurrence would be tried for ever: the run ends here.
+            // The same occurrence would be tried for ever: the run ends here, and stores nothing.
             DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written", due.recurrenceId);
-            break;
+            return false;
         }
         for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
         createdAny = true;
     }
-    if (!createdAny) return;
-    allSplits.Sort();
-    transactions.Sort();
-    manager.Reload(false, true);
-    manager.CheckBalanceAlerts();
-    manager.CheckBudgetAlerts();
+    if (createdAny) {
+        allSplits.Sort();
+        transactions.Sort();
+        manager.Reload(false, true);
+        manager.CheckBalanceAlerts();
+        manager.CheckBudgetAlerts();
+    }
+    return scope.Commit();
 }
 
 bool FinanceDatabase::ScheduleRecurrenceWakeup() {

@@ -1,5 +1,6 @@
 // Split rows in the database: the storage routines of the finance database and the data
 // manager's split operations.
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 void FinanceDatabase::PutSplitProperties(const SplitRecord& row) {
@@ -117,6 +118,7 @@ bool DataManager::ReplaceSplits(SplitTable& table, bool sort) {
 bool DataManager::ReplaceSplitsOf(const TransactionRecord* transaction, SplitTable& table, bool sort) {
     const DWORD id = table.GetTransactionId();
     const DWORD oldCount = transaction->hasSplits;
+    BulkWriteScope once(*this);
     TransactionRecord changed = *transaction;
     changed.hasSplits = static_cast<DWORD>(table.GetCount());
     if (!RewriteCachedTransaction(*transaction, changed)) return false;
@@ -134,12 +136,13 @@ bool DataManager::ReplaceSplitsOf(const TransactionRecord* transaction, SplitTab
     allSplits.DetachTransaction(id);
     allSplits.AppendAll(table);
     if (sort) allSplits.Sort();
-    return true;
+    return once.Commit();
 }
 
 bool DataManager::DeleteSplits(DWORD transactionStoredId, bool sort) {
     if (!FindLiveTransaction(transactionStoredId)) return false;
+    BulkWriteScope once(*this);
     allSplits.DetachTransaction(transactionStoredId);
     if (sort) allSplits.Sort();
-    return DeleteSplitRecords(transactionStoredId);
+    return DeleteSplitRecords(transactionStoredId) && once.Commit();
 }

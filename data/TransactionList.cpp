@@ -567,4 +567,7 @@ void TransactionList::LinkTransferPartners() {
             break;
         }
     }
+    // The links stand in the list whether or not they could be stored: a load finds the pairs
+    // again.
+    if (savingPairs) savingPairs->Commit();
 }

@@ -259,6 +259,10 @@ bool DataManager::AddTransaction(TransactionRecord& record, bool transfer, bool 
         CheckBalanceAlerts();
         CheckBudgetAlerts();
     }
+    if (!once.Commit()) {
+        record.objectId = record.partnerObjectId = record.partnerId = 0;
+        return false;
+    }
     return true;
 }
 
@@ -305,13 +309,23 @@ bool DataManager::UpdateTransaction(TransactionRecord& record, bool reload, bool
         CheckBalanceAlerts();
         CheckBudgetAlerts();
     }
+    if (!once.Commit()) {
+        record = before;
+        return false;
+    }
     return true;
 }
 
 bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
     const TransactionRecord* t = transactions.FindById(objectId);
-    const TransactionRecord* p = t && t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
-    bool deleted = t && DeleteSide(*t, splits);
+    if (!t) {
+        FinishDeletion(reload);
+        return false;
+    }
+    // Both sides and their split rows go in one commit.
+    BulkWriteScope once(*this);
+    const TransactionRecord* p = t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
+    bool deleted = DeleteSide(*t, splits);
     if (deleted && p) {
         CEOID partner = p->objectId;
         if (DeleteTransactionRecord(partner))
@@ -320,7 +334,7 @@ bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
             deleted = false;
     }
     FinishDeletion(reload);
-    return deleted;
+    return deleted && once.Commit();
 }
 
 bool DataManager::DeleteTransactionSide(CEOID objectId, bool reload, bool splits) {
@@ -337,7 +351,7 @@ bool DataManager::DeleteTransactionSide(CEOID objectId, bool reload, bool splits
         unlinked = RewriteCachedTransaction(*p, alone);
     }
     FinishDeletion(reload);
-    return unlinked;
+    return unlinked && once.Commit();
 }
 
 bool DataManager::DeleteSide(const TransactionRecord& entry, bool splits) {

@@ -122,5 +122,5 @@ bool DataManager::ReplaceWallet(CEOID oldObjectId, CEOID newObjectId) {
     // A wallet that something still names stays.
     if (!moved || !DeleteWallet(oldObjectId)) return false;
     g_DisplayState.SetCurrentWalletId(0);
-    return true;
+    return once.Commit();
 }

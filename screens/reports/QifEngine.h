@@ -8,8 +8,9 @@
 //
 // Accepting (CheckAccept, HasChangedInRange, AcceptRows) moves staged rows into an account:
 // the rows are written first (with their split rows), then the account's transactions of the
-// same dates are cleared when asked; a failed write takes back the rows written and leaves the
-// staging list and the register as they were.
+// same dates are cleared when asked, all in one commit; the rows leave the staging list once
+// that commit stands. A failed write or commit leaves the staging list and the register as
+// they were.
 //
 // Writing (WriteFile) builds the whole text in memory, writes it into a temporary file beside
 // the target and puts that over the target. It changes no data: the written transactions keep
@@ -133,6 +134,7 @@ struct QifAcceptResult {
     bool ok = false;
     int stored = 0;   // rows written
     int cleared = 0;  // transactions of the register deleted
+    DWORD error = 0;  // why nothing was stored, when the store said (ERROR_DISK_FULL: the disk is full)
 };
 
 // The payees the data holds before a run of transaction writes: writing a transaction adds its
@@ -187,8 +189,8 @@ public:
     // transactions of the receiving accounts dated within the import range (not templates, and
     // with KeepChanged not those HasChangedInRange looks for) are deleted after the rows stand,
     // each transfer side alone. Accounts without wallet or currency are given the chosen ones.
-    // A failed write takes back every row written: the result is not ok and the data and the
-    // import list are as they were.
+    // All of it is one commit: a failed write or commit stores nothing, the result is not ok
+    // and the data and the import list are as they were.
     QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);
     // Removes one staged row (and its split rows); false when no row has that object id.
     bool DeleteStagedRow(CEOID objectId);

@@ -16,6 +16,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <data/DataManager.h>
 
@@ -258,8 +259,9 @@ bool QifImportScreen::ClearRegisterFirst(DWORD target, QifClearMode& mode) {
 bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
     const QifImportChoice choice{form_->walletStoredId, form_->walletObjectId, form_->currencyStoredId,
                                  form_->currencyObjectId};
-    if (!g_QifEngine.AcceptRows(target, choice, mode).ok) {
-        Message(33431, MB_ICONEXCLAMATION);
+    const QifAcceptResult accepted = g_QifEngine.AcceptRows(target, choice, mode);
+    if (!accepted.ok) {
+        Message(WriteFailureText(accepted.error, 33431), MB_ICONEXCLAMATION);
         return false;
     }
     g_DataManager.Reload(false, false);

@@ -998,6 +998,9 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
             file.sections.TakeBack(data);
             created.TakeBack();
             bulk.DropAlertChecks();
+        }
+        // A commit that fails has stored nothing and the tables show the data as it was.
+        if (!ok || !bulk.Commit()) {
             QifReadResult failed;
             failed.error = QifError::WriteFailed;
             return failed;

@@ -151,24 +151,15 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
         payees.TakeBackNew(data);
         data.allSplits.Sort();
         data.transactions.Sort();
+        result.error = bulk.Error();
         return result;
     }
     result.stored = static_cast<int>(written.size());
 
-    // Then the register of the same dates, one side of a transfer at a time.
+    // Then the register of the same dates, one side of a transfer at a time; a side that
+    // cannot be deleted fails the whole accept.
     for (CEOID id : toClear)
         if (data.transactions.FindById(id) && data.DeleteTransactionSide(id, false, true)) ++result.cleared;
-
-    // A row leaves the import list once it is stored.
-    for (const TransactionRecord* row : going) {
-        if (row->hasSplits) stagedSplits_.DetachTransaction(row->objectId);
-        TransactionRecord removed = *row;
-        removed.objectId = 0;
-        removed.amount = 0.0;
-        rows.UpdateEntry(row, removed);
-    }
-    rows.Sort();
-    stagedSplits_.Sort();
 
     // Accounts the read created have neither wallet nor currency: they take the chosen ones.
     for (int i = 0; i < data.accounts.GetCount(false); ++i) {
@@ -190,6 +181,23 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     data.transactions.Sort();
     data.transactions.LinkTransferPartners();
     data.Reload(false, true);
+    if (!bulk.Commit()) {
+        // Nothing is stored: the rows stay in the import list.
+        QifAcceptResult failed;
+        failed.error = bulk.Error();
+        return failed;
+    }
+
+    // A row leaves the import list once it is stored.
+    for (const TransactionRecord* row : going) {
+        if (row->hasSplits) stagedSplits_.DetachTransaction(row->objectId);
+        TransactionRecord removed = *row;
+        removed.objectId = 0;
+        removed.amount = 0.0;
+        rows.UpdateEntry(row, removed);
+    }
+    rows.Sort();
+    stagedSplits_.Sort();
     result.ok = true;
     return result;
 }

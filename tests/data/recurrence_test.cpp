@@ -9,8 +9,10 @@
 #include <platform/notify.h>
 #include <platform/test/clock.h>
 #include <platform/test/process.h>
+#include <platform/test/store_faults.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -130,6 +132,31 @@ TEST_F(RecurringRunTest, MissingMonthlyOccurrencesAreCreatedUpToNow) {
     EXPECT_EQ(Series(series).size(), 5u);
     g_DataManager.Reload(true, false);
     EXPECT_EQ(Series(series).size(), 5u);
+}
+
+// A run is one commit: refused at its fourth write, or its commit failing on a full disk, it
+// stores no occurrence and says so, and the next run creates them all.
+TEST_F(RecurringRunTest, ARunThatCannotBeStoredStoresNoOccurrence) {
+    DWORD series = NewSeries(kRecurMonthly);
+    AddInSeries(Transaction(checking, -750.0, Hours(2026, 8, 31, 2), &rent), series);
+    const struct {
+        const char* name;
+        std::function<void(bool)> set;
+    } faults[] = {
+        {"the fourth write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 3 : -1); }},
+        {"the disk full at the commit", [](bool on) { platform::test::SetStoreDiskFull(on); }},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.set(true);
+        EXPECT_FALSE(g_DataManager.CreateDueRecurringTransactions());
+        fault.set(false);
+        EXPECT_EQ(Series(series).size(), 1u);
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(Series(series).size(), 1u);
+    }
+    EXPECT_TRUE(g_DataManager.CreateDueRecurringTransactions());
+    EXPECT_EQ(Series(series).size(), 4u);
 }
 
 TEST_F(RecurringRunTest, AnOccurrenceFallsDueAtTwoInTheMorning) {

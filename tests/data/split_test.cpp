@@ -133,6 +133,7 @@ TEST_F(SplitTest, AReloadReadsTheStoredRowsAlsoInsideARunOfWrites) {
         g_DataManager.Reload(true, false);
         g_DataManager.allSplits.CollectForTransaction(split.storedId, read);
         EXPECT_EQ(read.GetCount(), 2) << "inside the run";
+        ASSERT_TRUE(run.Commit());
     }
     g_DataManager.Reload(true, false);
     g_DataManager.allSplits.CollectForTransaction(split.storedId, read);

@@ -725,6 +725,7 @@ TEST_F(TransactionTest, ALoadOfManyRecordsKeepsEveryTransactionItsTextsAndItsLin
             }
         }
         ASSERT_TRUE(g_DataManager.WriteSplits(rows));
+        ASSERT_TRUE(bulk.Commit());
     }
     ASSERT_TRUE(g_DataManager.DeleteAccountRecord(gone.objectId));
     g_DataManager.Reload(true, false);

@@ -14,6 +14,7 @@
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
@@ -21,6 +22,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 #include <foundation/CeRegKey.h>
 
@@ -274,6 +276,32 @@ TEST_F(QifImportScreenTest, AWriteFailureWhileAcceptingChangesNothing) {
     EXPECT_EQ(Staged(), 4);
     g_DataManager.Reload(true, false);
     EXPECT_NEAR(Balance(checking_), -7.0, 0.001);
+}
+
+// An accept whose commit fails on a full disk: nothing is stored, the rows stay in the import
+// list and the message says why; once there is room the same rows go in.
+TEST_F(QifImportScreenTest, AnAcceptTheFullDiskCannotTakeKeepsTheRowsAndSaysSo) {
+    Add(Transaction(checking_, -7.0, Hours(2003, 1, 10)));
+    ReadyToAccept();
+    platform::test::SetStoreDiskFull(true);
+    Answer(IDYES);  // clear first
+    Answer(IDNO);   // the one created here goes too
+    Answer(IDOK);
+    Command(kSelectAll);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(LastMessage(), Text(kTextStorageFull));
+    EXPECT_EQ(CurrentScreen(), kQifImportScreen);
+    EXPECT_EQ(Staged(), 4);
+    EXPECT_NEAR(Balance(checking_), -7.0, 0.001);
+    g_DataManager.Reload(true, false);
+    EXPECT_NEAR(Balance(checking_), -7.0, 0.001) << "nothing of it was stored";
+
+    Answer(IDNO);  // no clearing this time
+    Answer(IDOK);  // all accepted
+    Command(kSelectAll);
+    EXPECT_EQ(LastMessage(), L"All imported transactions has been accepted.");
+    EXPECT_EQ(Staged(), 0);
+    EXPECT_NEAR(Balance(checking_), -7.0 + 1084.33, 0.001);
 }
 
 TEST_F(QifImportScreenTest, TheActionsMenuClearsWithoutQuestionAndAutoImportsStaying) {

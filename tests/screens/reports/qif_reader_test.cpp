@@ -3,6 +3,8 @@
 #include "screens/reports/qif_fixtures.h"
 #include "screens/reports/qif_test.h"
 
+#include <platform/test/store_faults.h>
+
 #include <filesystem>
 #include <map>
 
@@ -182,6 +184,19 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
     Put(L"large.qif", "!Type:Bank\n");
     std::filesystem::resize_file(HostPath(L"large.qif"), kQifMaxFileSize + 1);
     EXPECT_EQ(QifError::TooLarge, g_QifEngine.ReadFile(DevicePath(L"large.qif").c_str(), kQifStaged, true).error);
+    EXPECT_EQ(before, Snapshot());
+}
+
+// A read whose commit fails on a full disk keeps nothing of what it created and says so.
+TEST_F(QifReaderTest, AReadTheFullDiskCannotTakeStoresNothing) {
+    AddAccount(L"Cash");
+    const std::wstring before = Snapshot();
+    platform::test::SetStoreDiskFull(true);
+    const QifReadResult read = Read(qif_fixtures::kWholeFile);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(QifError::WriteFailed, read.error);
+    EXPECT_EQ(before, Snapshot());
+    g_DataManager.Reload(true, false);
     EXPECT_EQ(before, Snapshot());
 }
 
