@@ -8,12 +8,17 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
+#include <platform/dialog.h>
 #include <platform/menu.h>
 
 #include <cwchar>
 
 namespace {
+
+// "The transaction could not be saved. Nothing was changed."
+constexpr UINT kTextEntryNotSaved = 34102;
 
 // The Ref menu: command ids, the texts they write, and the texts a stored Ref is matched
 // against for its check mark.
@@ -159,4 +164,22 @@ void StoreEntryRecurrence(TransactionRecord& entry) {
         g_RecurrenceId = 0;
     }
     entry.recurrenceId = g_RecurrenceId;
+}
+
+EntrySave::EntrySave(TransactionRecord& entry)
+    : entry_(entry), typed_(entry), recurrenceId_(g_RecurrenceId) {
+    rows_.AssignFrom(g_SplitsToSave);
+    editRows_.AssignFrom(g_DataManager.editSplits);
+    run_.emplace(g_DataManager);
+}
+
+bool EntrySave::Finish(bool written) {
+    if (written && run_->Commit()) return true;
+    const DWORD error = run_->Error();
+    run_.reset();  // nothing of the save is stored, and the tables show what is
+    entry_ = typed_;
+    g_RecurrenceId = recurrenceId_;
+    g_SplitsToSave.AssignFrom(rows_);
+    g_DataManager.editSplits.AssignFrom(editRows_);
+    return RefuseEntry(WriteFailureText(error, kTextEntryNotSaved), MB_ICONEXCLAMATION);
 }

@@ -1,9 +1,12 @@
 // What the income and expense form and the transfer form share: placing their children from a
 // table of cells, the check marks of the Status and Ref menus, the Ref texts, reading a typed
-// amount, the refusal messages, and storing the payee and the recurrence of an entry.
+// amount, the refusal messages, storing the payee and the recurrence of an entry, and a save's
+// one commit.
 #pragma once
 
+#include <data/BulkWriteScope.h>
 #include <data/PayeeTable.h>
+#include <data/SplitTable.h>
 #include <data/TransactionList.h>
 
 #include <framework/CeCompositeElement.h>
@@ -12,6 +15,8 @@
 #include <foundation/CeString.h>
 
 #include <platform/types.h>
+
+#include <optional>
 
 // The styles of an entry form: its own (an outline), the labels (bold, right aligned), the
 // values (blue on white with side lines), the drop arrows (the picture alone), the numbers
@@ -70,3 +75,25 @@ void StoreEntryPayee(const CeString& typedText, PayeeRecord& scratch, Transactio
 // series only when the recurrence is switched on; a stored series rewritten when its period or
 // mode changed (switched off, it keeps period none and stops).
 void StoreEntryRecurrence(TransactionRecord& entry);
+
+// The writes of one save of an entry (its payee, recurrence, transaction with its partner side
+// and split rows, and the due recurring transactions it brings) as one commit. Made before the
+// save's first write, it keeps what the save changes of the entry as typed: the record, its
+// recurrence id and its split rows.
+class EntrySave {
+public:
+    explicit EntrySave(TransactionRecord& entry);
+
+    // With `written` (every write of the save went through) commits them. When they are not
+    // stored, nothing of them is, the entry is put back as it was typed, so that it can be saved
+    // again, and a message says so (that the storage is full, when it is); false then.
+    bool Finish(bool written);
+
+private:
+    TransactionRecord& entry_;
+    const TransactionRecord typed_;
+    const DWORD recurrenceId_;
+    SplitTable rows_;
+    SplitTable editRows_;
+    std::optional<BulkWriteScope> run_;
+};

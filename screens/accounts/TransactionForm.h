@@ -106,9 +106,11 @@ public:
     // popup menus 7 and 14); none until the screen names them.
     void SetPopupMenus(HMENU statusMenu, HMENU refMenu);
 
-    // Checks the entry and stores it with its payee, recurrence and split rows; true when it was
-    // stored. Every check runs before anything is written, so an entry refused with a message
-    // (or the question to create its category) leaves the stored data as it was.
+    // Checks the entry and stores it with its payee, recurrence and split rows, and the due
+    // recurring transactions, in one commit; true when it was stored. Every check runs before
+    // anything is written, so an entry refused with a message (or the question to create its
+    // category) leaves the stored data as it was; so does a save that cannot be stored, which
+    // says so and leaves the entry as it was typed.
     bool ValidateAndSave();
 
     // The text of a child ("" for none).

@@ -61,7 +61,8 @@ bool TransactionForm::ValidateAndSave() {
     double amount = 0, rate = 0;
     if (!CheckEntry(amount, rate)) return false;
 
-    // Nothing is written before this point.
+    // Nothing is written before this point; from here on every write is a part of one commit.
+    EntrySave save(entry);
     StoreEntryPayee(ChildText(kFormPayee), newPayee_, entry);
     // Only a form in template mode stores a template.
     entry.templateKind = templateFlag_ > 0 ? 1 : 0;
@@ -83,9 +84,7 @@ bool TransactionForm::ValidateAndSave() {
     entry.memo = g_MemoText;
     entry.number = ChildText(kFormRef);
     entry.rate = rate;
-    if (!StoreTransaction()) return false;
-
-    g_DataManager.CreateDueRecurringTransactions();
+    if (!save.Finish(StoreTransaction() && g_DataManager.CreateDueRecurringTransactions())) return false;
     g_DataManager.ScheduleRecurrenceWakeup();
     return true;
 }
@@ -94,19 +93,15 @@ bool TransactionForm::StoreTransaction() {
     if (entry.objectId == 0) {
         entry.flags |= 32;
         if (!g_DataManager.AddTransaction(entry, false, true)) return false;
-        if (entry.hasSplits) {
-            g_DataManager.allSplits.DetachTransaction(entry.storedId);
-            g_SplitsToSave.SetTransactionId(entry.storedId);
-            g_DataManager.SaveSplits(g_SplitsToSave, true);
-        }
-        return true;
+        if (!entry.hasSplits) return true;
+        g_DataManager.allSplits.DetachTransaction(entry.storedId);
+        g_SplitsToSave.SetTransactionId(entry.storedId);
+        return g_DataManager.SaveSplits(g_SplitsToSave, true);
     }
     entry.flags |= 8;
     if (!g_DataManager.UpdateTransaction(entry, true, true, true)) return false;
     SplitTable& rows = g_SplitsToSave.GetCount() > 0 ? g_SplitsToSave : g_DataManager.editSplits;
-    if (entry.hasSplits && rows.GetCount() > 0) {
-        rows.SetTransactionId(entry.storedId);
-        g_DataManager.SaveSplits(rows, true);
-    }
-    return true;
+    if (!entry.hasSplits || rows.GetCount() == 0) return true;
+    rows.SetTransactionId(entry.storedId);
+    return g_DataManager.SaveSplits(rows, true);
 }

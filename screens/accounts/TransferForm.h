@@ -102,8 +102,10 @@ public:
     // The menus whose check marks follow the Status and the Ref type; none until named.
     void SetPopupMenus(HMENU statusMenu, HMENU refMenu);
 
-    // Checks the transfer and stores it with its payee and recurrence; true when it was
-    // stored. Every check, both accounts included, runs before anything is written.
+    // Checks the transfer and stores it with its payee and recurrence, and the due recurring
+    // transactions, in one commit; true when it was stored. Every check, both accounts
+    // included, runs before anything is written; a save that cannot be stored says so and
+    // leaves the stored data as it was and the transfer as it was typed.
     bool ValidateAndSave();
 
     CEOID GetFromAccount() const { return fromAccount_; }

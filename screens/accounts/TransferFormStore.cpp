@@ -42,7 +42,8 @@ bool TransferForm::ValidateAndSave() {
     double amount = 0, rate = 0;
     if (!CheckTransfer(amount, rate)) return false;
 
-    // Nothing is written before this point.
+    // Nothing is written before this point; from here on every write is a part of one commit.
+    EntrySave save(record);
     StoreEntryPayee(ChildText(kTransferPayee), payeeScratch_, record);
     record.memo = g_MemoText;
     StoreEntryRecurrence(record);
@@ -66,11 +67,10 @@ bool TransferForm::ValidateAndSave() {
         record.flags |= 32;
         written = g_DataManager.AddTransaction(record, true, true);
     }
-    if (!written) return false;
-    g_DisplayState.currentTransactionId = record.objectId;
     // A recurring transfer enters its due occurrences (both sides) and wakes the program for
     // the next one, as every other entry does.
-    g_DataManager.CreateDueRecurringTransactions();
+    if (!save.Finish(written && g_DataManager.CreateDueRecurringTransactions())) return false;
+    g_DisplayState.currentTransactionId = record.objectId;
     g_DataManager.ScheduleRecurrenceWakeup();
     return true;
 }

@@ -1,6 +1,7 @@
 // The income and expense entry screen in the started program, entered as the transaction list
 // enters it and driven as a user: typing, the calculator, the pickers, the calendar, the tabs
-// and the menu bar's commands; then what was stored and shown.
+// and the menu bar's commands; then what was stored and shown, also when the storage cannot
+// take a save.
 #include "data/alert_fixture.h"
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
@@ -13,10 +14,13 @@
 
 #include <app/MainFrame.h>
 
+#include <context/WriteFailureText.h>
+
 #include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 #include <string>
 #include <vector>
@@ -212,6 +216,73 @@ TEST_F(IncomeExpenseScreenTest, AStoredExpenseOpensForEditingAndIsDeletedAfterYe
     Command(kDelete);
     EXPECT_TRUE(Stored().empty());
     EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen);
+}
+
+// A save on a full disk: nothing of it is stored (neither the entry, nor its new payee, nor its
+// new series), the message says so, and the entry stays as it was typed, so that the next save
+// stores it once.
+TEST_F(IncomeExpenseScreenTest, ASaveOnAFullDiskStoresNothingAndKeepsTheEntryAsTyped) {
+    Enter(kEntryKindIncome);
+    TypeText(L"Employer");
+    CalculateAmount(L"900");
+    PickCategory(L"Salary");
+    TapText(L"Misc");
+    platform::test::AnswerPopupMenu(kRecurMonthly + 1);
+    TapText(L"None");
+    Command(kSave);  // the page's Save
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+
+    platform::test::SetStoreDiskFull(true);
+    Answer(IDOK);
+    Command(kSave);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{Text(kTextStorageFull)});
+    EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(g_DataManager.payees.FindByName(L"Employer"), nullptr);
+    EXPECT_EQ(g_DataManager.recurrences.GetCount(), 0);
+    EXPECT_EQ(Shown(kFormPayee), L"Employer");
+    EXPECT_EQ(Shown(kFormAmount), L"900.00");
+
+    Command(kSave);
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].amount, 900.0);
+    EXPECT_EQ(stored[0].payeeObjectId, g_DataManager.payees.FindByName(L"Employer")->objectId);
+    ASSERT_EQ(g_DataManager.recurrences.GetCount(), 1);
+    EXPECT_EQ(stored[0].recurrenceId, g_DataManager.recurrences.GetAt(0)->recurrenceId);
+    EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen);
+}
+
+// A change of a stored expense, its save refused at each of its writes in turn: the stored
+// expense stands as it was after every refusal, until a save goes through.
+TEST_F(IncomeExpenseScreenTest, AChangeRefusedAtAnyWriteOfItsSaveKeepsTheStoredExpense) {
+    TransactionRecord t = Transaction(checking, -20.0, Hours(2026, 12, 3), &food);
+    t.payee = L"Baker";
+    t = Add(t);
+    Enter(0, t.objectId);
+    CalculateAmount(L"25");
+    int refused = 0;
+    for (int writes = 0; CurrentScreen() == kIncomeExpenseEditScreen; ++writes) {
+        ASSERT_LT(writes, 20);
+        SCOPED_TRACE(writes);
+        platform::test::RefuseStoreWritesAfter(writes);
+        Answer(IDOK);
+        Command(kSave);
+        platform::test::RefuseStoreWritesAfter(-1);
+        if (CurrentScreen() != kIncomeExpenseEditScreen) break;
+        ++refused;
+        const std::vector<TransactionRecord> stored = Stored();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].objectId, t.objectId);
+        EXPECT_EQ(stored[0].amount, -20.0);
+        EXPECT_EQ(Shown(kFormAmount), L"25.00");
+    }
+    EXPECT_GT(refused, 1) << "the save writes more than once";
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].amount, -25.0);
+    EXPECT_EQ(std::wstring(stored[0].payee.GetText()), L"Baker");
 }
 
 TEST_F(IncomeExpenseScreenTest, ATypedNewCategoryOpensTheEditorAndTheWayBackEmptiesTheField) {
