@@ -9,6 +9,7 @@
 
 #include "screens/accounts/MonthCalendarPanel.h"
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
@@ -17,6 +18,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -138,15 +140,20 @@ void BudgetEditScreen::OnSave() {
         return;
     }
     if (!Grid()->CheckRows()) return;
-    DWORD storedId = 0;
-    const bool stored = Form()->Store(storedId) && Grid()->SaveRows(storedId);
+    // The header and its rows are one commit: a save that fails leaves the stored budget as it
+    // was and the budget on screen as it was typed.
+    BudgetHeaderRecord budget;
+    DWORD error = 0;
+    const bool stored = BulkWriteScope::Store(
+        g_DataManager, [&] { return Form()->Store(budget) && Grid()->SaveRows(budget.storedId); }, &error);
     // The rows table is read again whatever was written, and the alerts follow what is stored.
     g_DataManager.LoadBudgetRows(g_DataManager.budgetRows);
     g_DataManager.CheckBudgetAlerts();
     if (!stored) {
-        ShowLocalizedMessage(kTextBudgetNotSaved, 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextBudgetNotSaved), 32884, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    g_DisplayState.SetCurrentBudgetId(budget.objectId);
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
     EndPopups();
 }

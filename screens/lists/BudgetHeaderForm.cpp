@@ -110,12 +110,9 @@ bool BudgetHeaderForm::Check() {
     return true;
 }
 
-bool BudgetHeaderForm::Store(DWORD& storedId) {
-    storedId = 0;
-    const bool written = record_.objectId ? g_DataManager.SaveBudgetHeader(record_)
-                                          : g_DataManager.AddBudgetHeader(record_, true);
-    if (!written || record_.storedId == 0) return false;
-    g_DisplayState.SetCurrentBudgetId(record_.objectId);
-    storedId = record_.storedId;
-    return true;
+bool BudgetHeaderForm::Store(BudgetHeaderRecord& stored) const {
+    stored = record_;
+    const bool written = stored.objectId ? g_DataManager.SaveBudgetHeader(stored)
+                                         : g_DataManager.AddBudgetHeader(stored, true);
+    return written && stored.storedId != 0;
 }

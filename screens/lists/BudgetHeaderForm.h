@@ -28,10 +28,10 @@ public:
     // both dates, the last after the first. False after a message. Writes nothing.
     bool Check();
     // Writes the working copy as the last Check left it: replaces the stored budget, or adds
-    // a new one with a fresh stored id. On success the display state's current budget becomes
-    // its new object id and `storedId` its stored id; false, with `storedId` 0, when the data
-    // manager could not write it.
-    bool Store(DWORD& storedId);
+    // a new one with a fresh stored id; `stored` gets the budget as written (its new object id
+    // and its stored id). The working copy stays as it is, so that a save whose run of writes
+    // is not stored can be made again. False when the data manager could not write it.
+    bool Store(BudgetHeaderRecord& stored) const;
     // Shows the hours as the field's date and keeps them as its number value.
     void SetDateField(int child, DWORD hours);
     const BudgetHeaderRecord& Record() const { return record_; }

@@ -1,7 +1,8 @@
 // Keeping budgets from the screens: a budget typed from the New menu (name, calendar dates,
-// rows by calculator and pickers) saved, listed and watched; the refusals in their order; the
-// sums of whole days; a relayout or a category made from the picker keeps what was typed;
-// amounts in every locale; deletes from the list.
+// rows by calculator and pickers) saved, listed and watched; the refusals in their order; a save
+// the store refuses halfway, which leaves the stored budget whole; the sums of whole days; a
+// relayout or a category made from the picker keeps what was typed; amounts in every locale;
+// deletes from the list.
 #include "category_fixture.h"
 
 #include <screens/lists/BudgetEditScreen.h>
@@ -18,6 +19,7 @@
 #include <app/MainFrame.h>
 
 #include <context/DisplayState.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
 #include <platform/notify.h>
@@ -25,7 +27,9 @@
 #include <platform/test/locale.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace lists_test {
@@ -189,6 +193,66 @@ TEST_F(BudgetScreensTest, AWriteTheStoreRefusesIsReportedAndTheBudgetStaysOnScre
     Command(kSave);
     ASSERT_NE(Budget(L"June"), nullptr);
     EXPECT_EQ(RowsOf(*Budget(L"June")).size(), 1u);
+}
+
+// A stored budget of three rows changed and saved while the store refuses a write: first with
+// two of the three rows written and the third refused, then left with Cancel; then refused at
+// each write of the save in turn. After every refusal the stored budget keeps its header and
+// all three rows as they were, until a save goes through whole.
+TEST_F(BudgetScreensTest, ASaveRefusedHalfwayLeavesTheStoredBudgetWhole) {
+    const DWORD june = Hours(2026, 6, 1);
+    Category(L"Fuel");
+    Category(L"Rent");
+    AddBudget(L"Stored", june, june + 24 * 29,
+              {{Find(L"Food")->storedId, 80.0}, {Find(L"Fuel")->storedId, 30.0}, {Find(L"Rent")->storedId, 500.0}});
+    auto planned = [] {
+        std::vector<double> amounts;
+        if (const BudgetHeaderRecord* budget = Budget(L"Stored"))
+            for (const BudgetRowRecord* row : RowsOf(*budget)) amounts.push_back(row->plannedExpense);
+        std::sort(amounts.begin(), amounts.end());
+        return amounts;
+    };
+    auto expectStoredAsItWas = [&] {
+        EXPECT_EQ(planned(), (std::vector<double>{30.0, 80.0, 500.0}));
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(planned(), (std::vector<double>{30.0, 80.0, 500.0})) << "as stored";
+    };
+    // Opens the budget from the list and plans 450 in place of the 500.
+    auto changeRent = [] {
+        Command(kShowBudgets);
+        HoldText(L"Stored", 2);
+        ASSERT_EQ(CurrentScreen(), kBudgetEditScreen);
+        BudgetRowTable& rows = Editor()->Grid()->Rows();
+        for (int i = 0; i < rows.GetCount(); ++i)
+            if (rows.GetAt(i)->plannedExpense == 500.0) TypeAmount(i, kExpense, L"450");
+    };
+    changeRent();
+    NewMessages();
+    // The new header, the three old rows and the old header deleted, two rows written.
+    platform::test::RefuseStoreWritesAfter(6);
+    Answer(IDOK);
+    Command(kSave);
+    platform::test::RefuseStoreWritesAfter(-1);
+    EXPECT_EQ(NewMessages(), std::vector<std::wstring>{Text(kTextStorageFull)});
+    EXPECT_EQ(CurrentScreen(), kBudgetEditScreen);
+    Command(32838);
+    expectStoredAsItWas();
+
+    changeRent();
+    int refused = 0;
+    for (int writes = 0; CurrentScreen() == kBudgetEditScreen; ++writes) {
+        ASSERT_LT(writes, 20);
+        SCOPED_TRACE(writes);
+        platform::test::RefuseStoreWritesAfter(writes);
+        Answer(IDOK);
+        Command(kSave);
+        platform::test::RefuseStoreWritesAfter(-1);
+        if (CurrentScreen() != kBudgetEditScreen) break;
+        ++refused;
+        expectStoredAsItWas();
+    }
+    EXPECT_GT(refused, 6);
+    EXPECT_EQ(planned(), (std::vector<double>{30.0, 80.0, 450.0}));
 }
 
 TEST_F(BudgetScreensTest, TheSumsCoverWholeDays) {
