@@ -6,11 +6,13 @@
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/IconBuffer.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
@@ -39,6 +41,7 @@ constexpr UINT kSelectCurrencyText = 33352;
 constexpr UINT kSelectWalletText = 33353;
 constexpr UINT kNameTakenText = 33432;
 constexpr UINT kIconUnreadableText = 33460;
+constexpr UINT kAccountNotSavedText = 34103;  // "The account could not be saved. Nothing was changed."
 constexpr int kTypeMenu = 1;
 constexpr int kUnknownType = 9;
 constexpr int kButtonFrame = 10;
@@ -360,47 +363,63 @@ bool AccountEditForm::Store() {
     CopyTextN(account_.info, 30, AccountBankTexts.info, -1);
     CopyTextN(account_.address, 30, AccountBankTexts.address, -1);
     CopyTextN(account_.routing, 30, AccountBankTexts.routing, -1);
-    bool stored;
-    if (account_.objectId != 0) {
-        account_.flags |= 8;
-        // The data manager takes the icon of the record it writes: keep the form's own.
-        AccountRecord written(account_);
-        stored = g_DataManager.UpdateAccount(written, true);
-    } else {
-        account_.flags |= 32;
-        stored = g_DataManager.AddAccount(account_, true, true);
+    // The question comes before the first write: no run of writes stands open while the user
+    // answers.
+    const bool insertAdjustment = adjust && AskBalanceAdjustment();
+    // What the writes give the account as typed, taken back when they are not stored.
+    const CEOID typedObjectId = account_.objectId;
+    const DWORD typedStoredId = account_.storedId;
+    DWORD error = 0;
+    const bool stored = BulkWriteScope::Store(g_DataManager, [&] {
+        bool written;
+        if (account_.objectId != 0) {
+            account_.flags |= 8;
+            // The data manager takes the icon of the record it writes: keep the form's own.
+            AccountRecord copy(account_);
+            written = g_DataManager.UpdateAccount(copy, true);
+        } else {
+            account_.flags |= 32;
+            written = g_DataManager.AddAccount(account_, true, true);
+        }
+        return written && (!adjust || InsertBalanceAdjustment(insertAdjustment));
+    }, &error);
+    if (!stored) {
+        account_.objectId = typedObjectId;
+        account_.storedId = typedStoredId;
+        ShowLocalizedMessage(WriteFailureText(error, kAccountNotSavedText), kCaptionText, MB_ICONEXCLAMATION);
+        return false;
     }
-    if (adjust) InsertBalanceAdjustment(true, true);
-    if (stored) g_DisplayState.SetCurrentAccountId(account_.objectId);
-    return stored;
+    g_DisplayState.SetCurrentAccountId(account_.objectId);
+    return true;
 }
 
-void AccountEditForm::InsertBalanceAdjustment(bool ask, bool reconcile) {
-    if (account_.objectId == 0) return;
+bool AccountEditForm::AskBalanceAdjustment() {
     int count = 0;
-    const double sum = BalanceUpTo(account_.objectId, account_.balanceDate, &count);
-    if (std::fabs(sum - account_.balance) >= 0.01) {
-        bool insert = true;
-        if (ask && count >= 1)
-            insert = ShowLocalizedMessage(kAskAdjustmentText, kCaptionText, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
-        if (insert) {
-            adjustment_.objectId = 0;
-            adjustment_.storedId = 0;
-            adjustment_.date = account_.balanceDate;
-            adjustment_.amount = account_.balance - sum;
-            adjustment_.rate = 1.0;
-            adjustment_.accountObjectId = adjustment_.transferAccountObjectId = account_.objectId;
-            adjustment_.accountId = adjustment_.transferAccountId = account_.storedId;
-            adjustment_.currencyId = adjustment_.transferCurrencyId = account_.currencyId;
-            adjustment_.walletId = adjustment_.transferWalletId = account_.walletId;
-            adjustment_.payee = LoadLocalizedString(count >= 1 ? kBalanceAdjustmentText : kOpeningBalanceText);
-            adjustment_.number = LoadLocalizedString(kAdjustmentNumberText);
-            adjustment_.state = kStateReconciled;
-            adjustment_.flags = 32;
-            g_DataManager.AddTransaction(adjustment_, false, true);
-        }
+    const double sum = account_.objectId ? BalanceUpTo(account_.objectId, account_.balanceDate, &count) : 0.0;
+    if (std::fabs(sum - account_.balance) < 0.01) return false;
+    return count < 1 || ShowLocalizedMessage(kAskAdjustmentText, kCaptionText, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool AccountEditForm::InsertBalanceAdjustment(bool insert) {
+    if (account_.objectId == 0) return false;
+    if (insert) {
+        int count = 0;
+        const double sum = BalanceUpTo(account_.objectId, account_.balanceDate, &count);
+        adjustment_.objectId = 0;
+        adjustment_.storedId = 0;
+        adjustment_.date = account_.balanceDate;
+        adjustment_.amount = account_.balance - sum;
+        adjustment_.rate = 1.0;
+        adjustment_.accountObjectId = adjustment_.transferAccountObjectId = account_.objectId;
+        adjustment_.accountId = adjustment_.transferAccountId = account_.storedId;
+        adjustment_.currencyId = adjustment_.transferCurrencyId = account_.currencyId;
+        adjustment_.walletId = adjustment_.transferWalletId = account_.walletId;
+        adjustment_.payee = LoadLocalizedString(count >= 1 ? kBalanceAdjustmentText : kOpeningBalanceText);
+        adjustment_.number = LoadLocalizedString(kAdjustmentNumberText);
+        adjustment_.state = kStateReconciled;
+        adjustment_.flags = 32;
+        if (!g_DataManager.AddTransaction(adjustment_, false, true)) return false;
     }
-    if (!reconcile) return;
     const DWORD end = account_.balanceDate + kHoursPerDay;
     TransactionList& list = g_DataManager.transactions;
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -411,7 +430,9 @@ void AccountEditForm::InsertBalanceAdjustment(bool ask, bool reconcile) {
         TransactionRecord changed(t);
         changed.state = kStateReconciled;
         changed.flags |= 8;
-        if (g_DataManager.UpdateTransactionRecord(changed)) list.Update(changed, false);
+        if (!g_DataManager.UpdateTransactionRecord(changed)) return false;
+        list.Update(changed, false);
     }
     g_DataManager.Reload(false, true);
+    return true;
 }

@@ -58,13 +58,17 @@ public:
     // (or is too large) leaves the icon as it was and tells the user. True when loaded.
     bool LoadIconFile(const wchar_t* path);
     void ClearIcon();
-    // Validates and writes the account; false, nothing written, after the message of the
-    // first failed check. A new account under the name of an existing one is refused.
+    // Validates and writes the account with its balance adjustment in one commit; false,
+    // nothing written, after the message of the first failed check, or after a message when
+    // the writes could not be stored (the form then holds the account as it was typed). A new
+    // account under the name of an existing one is refused.
     bool Store();
-    // The adjustment that makes the account's transactions up to the balance date add up to
-    // the balance (asked for with `ask` when there are earlier transactions), and with
-    // `reconcile` every one of them marked reconciled.
-    void InsertBalanceAdjustment(bool ask, bool reconcile);
+    // Whether the account's transactions up to the balance date need an adjustment to add up
+    // to the balance: asked of the user when there are such transactions. Writes nothing.
+    bool AskBalanceAdjustment();
+    // With `insert` writes that adjustment; then marks every transaction of the account up to
+    // the balance date reconciled. False when a write failed.
+    bool InsertBalanceAdjustment(bool insert);
 
     AccountRecord& GetAccount() { return account_; }
     CeTextStyle& FormStyle() { return styles_[kFormStyle]; }

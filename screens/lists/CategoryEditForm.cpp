@@ -4,6 +4,7 @@
 #include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/IconBuffer.h>
 
@@ -13,6 +14,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
@@ -183,18 +185,25 @@ bool CategoryEditForm::Save(DWORD parentId) {
     wcsncpy(record_.leafName, leaf.GetText(), kMaxLeafName - 1);
     record_.leafName[kMaxLeafName - 1] = 0;
     record_.parentId = sub && parent ? parent->objectId : 0;
-    bool written;
-    if (record_.objectId) {
-        record_.reserved2 |= 8;
-        // The data manager takes the icon of the record it writes: it writes a copy.
-        CategoryRecord copy(record_);
-        written = g_DataManager.UpdateCategory(copy, true);
-    } else {
+    // A new category draws its id and is written in one commit; when that is not stored the
+    // form keeps the category as it was typed.
+    const CEOID typedObjectId = record_.objectId;
+    const DWORD typedStoredId = record_.storedId;
+    DWORD error = 0;
+    const bool written = BulkWriteScope::Store(g_DataManager, [&] {
+        if (record_.objectId) {
+            record_.reserved2 |= 8;
+            // The data manager takes the icon of the record it writes: it writes a copy.
+            CategoryRecord copy(record_);
+            return g_DataManager.UpdateCategory(copy, true);
+        }
         record_.reserved2 |= 32;
-        written = g_DataManager.AddCategory(record_, true, true);
-    }
+        return g_DataManager.AddCategory(record_, true, true);
+    }, &error);
     if (!written) {
-        ShowLocalizedMessage(kTextCategoryNotSaved, 32884, MB_OK | MB_ICONEXCLAMATION);
+        record_.objectId = typedObjectId;
+        record_.storedId = typedStoredId;
+        ShowLocalizedMessage(WriteFailureText(error, kTextCategoryNotSaved), 32884, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     g_DisplayState.categoryKind = record_.kind;

@@ -3,10 +3,12 @@
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/ListTexts.h"
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
 
@@ -67,14 +69,23 @@ bool CurrencyEditForm::StoreCurrency() {
             return false;
         }
     }
-    const bool stored = working_.objectId != 0 ? g_DataManager.UpdateCurrency(working_, true)
-                                               : g_DataManager.AddCurrency(working_, true, true);
+    // The currency and the home marks of the others are one commit; when that is not stored the
+    // form keeps the currency as it was typed.
+    const CEOID typedObjectId = working_.objectId;
+    const DWORD typedStoredId = working_.storedId;
+    DWORD error = 0;
+    const bool stored = BulkWriteScope::Store(g_DataManager, [&] {
+        const bool written = working_.objectId != 0 ? g_DataManager.UpdateCurrency(working_, true)
+                                                    : g_DataManager.AddCurrency(working_, true, true);
+        // Only once this currency carries the mark may the others lose theirs.
+        return written && (working_.home != 1 || g_DataManager.SetHomeCurrency(working_.objectId));
+    }, &error);
     if (!stored) {
-        ShowLocalizedMessage(kTextCurrencyNotSaved, 32884, MB_ICONEXCLAMATION);
+        working_.objectId = typedObjectId;
+        working_.storedId = typedStoredId;
+        ShowLocalizedMessage(WriteFailureText(error, kTextCurrencyNotSaved), 32884, MB_ICONEXCLAMATION);
         return false;
     }
-    // Only now that this currency carries the mark may the others lose theirs.
-    if (working_.home == 1) g_DataManager.SetHomeCurrency(working_.objectId);
     g_DataManager.LoadCurrencies(g_DataManager.currencies, true);
     g_DataManager.Reload(false, false);
     g_DisplayState.SetCurrentCurrencyId(working_.objectId);

@@ -3,10 +3,12 @@
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/ListTexts.h"
 
+#include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
 
@@ -34,10 +36,19 @@ bool WalletEditForm::StoreWallet() {
         ShowLocalizedMessage(33338, 32884, MB_ICONINFORMATION);
         return false;
     }
-    const bool stored = working_.objectId != 0 ? g_DataManager.UpdateWallet(working_, true)
-                                               : g_DataManager.AddWallet(working_, true, true);
+    // A new wallet draws its id and is written in one commit; when that is not stored the form
+    // keeps the wallet as it was typed.
+    const CEOID typedObjectId = working_.objectId;
+    const DWORD typedStoredId = working_.storedId;
+    DWORD error = 0;
+    const bool stored = BulkWriteScope::Store(g_DataManager, [&] {
+        return working_.objectId != 0 ? g_DataManager.UpdateWallet(working_, true)
+                                      : g_DataManager.AddWallet(working_, true, true);
+    }, &error);
     if (!stored) {
-        ShowLocalizedMessage(kTextWalletNotSaved, 32884, MB_ICONEXCLAMATION);
+        working_.objectId = typedObjectId;
+        working_.storedId = typedStoredId;
+        ShowLocalizedMessage(WriteFailureText(error, kTextWalletNotSaved), 32884, MB_ICONEXCLAMATION);
         return false;
     }
     g_DisplayState.SetCurrentWalletId(working_.objectId);

@@ -20,6 +20,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 #include <fstream>
 
@@ -287,6 +288,39 @@ TEST_F(AccountEditorTest, ABalanceBeyondTheCentIsRefusedAndNothingWritten) {
     EXPECT_EQ(CurrentScreen(), 2) << "the editor stays";
     EXPECT_EQ(Bookings(L"Checking"), (std::vector<std::wstring>{L"Salary 100.00 P"}));
     EXPECT_EQ(StoredAccount(L"Checking")->balance, checking.balance);
+}
+
+// A new balance saved with its adjustment while the store refuses a write, at each write of the
+// save in turn: the account and its bookings stay as they were, until the save goes through.
+TEST_F(AccountEditorTest, AnAdjustmentRefusedAtAnyWriteLeavesTheAccountAsItWas) {
+    AccountRecord checking = AddAccount(L"Checking");
+    AddTransaction(checking, 100.0, Hours(2026, 12, 1), L"Salary");
+    AddTransaction(checking, -30.0, Hours(2026, 12, 5), L"Grocer");
+    StartProgram();
+    EditAccount(L"Checking");
+    TypeInto(AccountEditForm::kDescription, L"Pay goes here");
+    Calculate(AccountEditForm::kBalance, {L"1", L"0", L"0"});
+    const std::vector<std::wstring> before = {L"Grocer -30.00 P", L"Salary 100.00 P"};
+    int refused = 0;
+    for (int writes = 0; CurrentScreen() == 2; ++writes) {
+        ASSERT_LT(writes, 20);
+        SCOPED_TRACE(writes);
+        platform::test::AnswerMessageBox(IDYES);  // the adjustment is wanted
+        platform::test::AnswerMessageBox(IDOK);
+        platform::test::RefuseStoreWritesAfter(writes);
+        Command(kSaveCommand);
+        platform::test::RefuseStoreWritesAfter(-1);
+        if (CurrentScreen() != 2) break;
+        ++refused;
+        EXPECT_EQ(Messages().back(), L"The storage is full, so nothing was saved. Free some space and try again.");
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(Bookings(L"Checking"), before);
+        EXPECT_EQ(std::wstring(StoredAccount(L"Checking")->description), L"");
+    }
+    EXPECT_GT(refused, 3);
+    EXPECT_EQ(Bookings(L"Checking"),
+              (std::vector<std::wstring>{L"Balance Adjustment 30.00 X", L"Grocer -30.00 X", L"Salary 100.00 X"}));
+    EXPECT_EQ(std::wstring(StoredAccount(L"Checking")->description), L"Pay goes here");
 }
 
 TEST_F(AccountEditorTest, NewLeavesNoAccountForDeleteAndTransactions) {

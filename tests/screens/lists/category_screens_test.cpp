@@ -26,6 +26,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,28 @@ TEST_F(CategoryListTest, NewCategoriesFromTheButtonTheHoldMenuAndTheNewMenu) {
     FillEditor(L"Gifts");
     Command(kSave);
     EXPECT_NE(Find(L"Gifts"), nullptr);
+}
+
+// A new category draws its id and is written in one commit: refused at either write, neither
+// the category nor its id is stored, and the typed name stays for the next save.
+TEST_F(CategoryListTest, ANewCategoryRefusedAtEitherWriteStoresNeitherItNorItsId) {
+    ShowList();
+    TapButton(1);
+    FillEditor(L"Travel");
+    const DWORD lastId = g_DataManager.ReadLastId();
+    for (int writes : {0, 1}) {
+        SCOPED_TRACE(writes);
+        platform::test::RefuseStoreWritesAfter(writes);
+        Answer(IDOK);
+        Command(kSave);
+        platform::test::RefuseStoreWritesAfter(-1);
+        EXPECT_EQ(CurrentScreen(), kCategoryEditScreen);
+        EXPECT_EQ(Find(L"Travel"), nullptr);
+        EXPECT_EQ(g_DataManager.ReadLastId(), lastId);
+    }
+    Command(kSave);
+    ASSERT_NE(Find(L"Travel"), nullptr);
+    EXPECT_EQ(Find(L"Travel")->storedId, lastId + 1);
 }
 
 TEST_F(CategoryListTest, EditsKeepTheParentAndRefuseTakenNamesAndTheirOwnSubTree) {

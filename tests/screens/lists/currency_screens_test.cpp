@@ -19,6 +19,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 namespace lists_test {
 namespace {
@@ -111,6 +112,33 @@ TEST_F(CurrencyScreensTest, AFailedWriteKeepsTheHomeMarkWhereItWas) {
     EXPECT_EQ(Currency(L"CHF"), nullptr);
     EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"});
     EXPECT_EQ(std::wstring(Form()->GetChild(1)->text.GetText()), L"CHF");
+}
+
+// A new home currency is three writes (its id, the currency, the mark taken from the old home):
+// refused at each in turn, the save stores none of them, until it goes through whole.
+TEST_F(CurrencyScreensTest, ANewHomeCurrencyRefusedAtAnyWriteLeavesTheHomeWhereItWas) {
+    CurrencyListScreen::NewCurrency();
+    platform::test::PumpUntilIdle();
+    Fill(L"CHF", L"Swiss Franc", true);
+    const DWORD lastId = g_DataManager.ReadLastId();
+    int refused = 0;
+    for (int writes = 0; CurrentScreen() == kCurrencyEditScreen; ++writes) {
+        ASSERT_LT(writes, 10);
+        SCOPED_TRACE(writes);
+        platform::test::RefuseStoreWritesAfter(writes);
+        Answer(IDOK);
+        Command(kSave);
+        platform::test::RefuseStoreWritesAfter(-1);
+        if (CurrentScreen() != kCurrencyEditScreen) break;
+        ++refused;
+        EXPECT_EQ(Currency(L"CHF"), nullptr);
+        EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"});
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"}) << "as stored";
+        EXPECT_EQ(g_DataManager.ReadLastId(), lastId) << "no id drawn";
+    }
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"CHF"});
 }
 
 TEST_F(CurrencyScreensTest, DeletesFromTheList) {

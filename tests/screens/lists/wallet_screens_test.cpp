@@ -18,6 +18,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 namespace lists_test {
 namespace {
@@ -94,6 +95,28 @@ TEST_F(WalletScreensTest, RefusedSavesKeepTheTypedNameAndWriteNothing) {
     EXPECT_EQ(g_DataManager.wallets.GetCount(), 1);
     EXPECT_EQ(ScreenOf<WalletEditScreen>(kWalletEditScreen)->Form()->GetChild(1)->text.GetText(),
               std::wstring(L"Savings"));
+}
+
+// A new wallet draws its id and is written in one commit: refused at either write, neither the
+// wallet nor its id is stored, and the typed name stays for the next save.
+TEST_F(WalletScreensTest, ANewWalletRefusedAtEitherWriteStoresNeitherItNorItsId) {
+    Command(kShowWallets);
+    Command(kNewItem);
+    TypeText(L"Holidays");
+    const DWORD lastId = g_DataManager.ReadLastId();
+    for (int writes : {0, 1}) {
+        SCOPED_TRACE(writes);
+        platform::test::RefuseStoreWritesAfter(writes);
+        Answer(IDOK);
+        Command(kSave);
+        platform::test::RefuseStoreWritesAfter(-1);
+        EXPECT_EQ(CurrentScreen(), kWalletEditScreen);
+        EXPECT_EQ(Wallet(L"Holidays"), nullptr);
+        EXPECT_EQ(g_DataManager.ReadLastId(), lastId);
+    }
+    Command(kSave);
+    ASSERT_NE(Wallet(L"Holidays"), nullptr);
+    EXPECT_EQ(Wallet(L"Holidays")->storedId, lastId + 1);
 }
 
 TEST_F(WalletScreensTest, AnEntryScreenGetsItsInputBackAfterSaveAndAfterCancel) {
