@@ -214,16 +214,19 @@ void MainFrame::ShowFrameParts() {
     Screens().SetFrameWindow(1, &background_);
 }
 
-void MainFrame::WriteDefaultCategories(bool withDefault) {
+bool MainFrame::WriteDefaultCategories(bool withDefault) {
     auto write = [](UINT textId) {
         CategoryRecord record;
         record.Reset();
         record.fullName = LoadLocalizedString(textId);
         record.kind = kExpenseKind;
-        g_DataManager.WriteNewCategory(record, true);
+        return g_DataManager.WriteNewCategory(record, true) != 0;
     };
-    if (withDefault) write(kDefaultCategory);
-    for (UINT id = kFirstDefaultCategory; id <= kLastDefaultCategory; ++id) write(id);
+    return BulkWriteScope::Store(g_DataManager, [&] {
+        bool written = !withDefault || write(kDefaultCategory);
+        for (UINT id = kFirstDefaultCategory; written && id <= kLastDefaultCategory; ++id) written = write(id);
+        return written;
+    });
 }
 
 void MainFrame::RunRecurringOnly() {

@@ -121,7 +121,8 @@ public:
     // ---- Program commands ----
 
     // After an OK to the warning: every database emptied, the 31 default expense categories
-    // written, the tables read anew, the home screen shown.
+    // written (one commit; when that cannot be stored a message says so and the data stays as
+    // it was), the tables read anew, the home screen shown.
     void OnResetDatabase();
     // The data copied into a volume file chosen in the save dialog; a refusal is told.
     void OnBackup();
@@ -177,7 +178,9 @@ private:
     bool AskStartUpPassword();
     void RegisterFileAssociation();
     void ShowFrameParts();
-    void WriteDefaultCategories(bool withDefault);
+    // Writes the default expense categories (with the default one first when `withDefault`) in
+    // one commit; false when that could not be stored.
+    bool WriteDefaultCategories(bool withDefault);
     void ShowButtonOf(UINT command, bool show);
     void StartTemplate(int screen, int code, ScreenOperation prepare);
 

@@ -8,6 +8,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <data/DataManager.h>
 
@@ -23,6 +24,7 @@ constexpr UINT kProductName = 32884;
 constexpr UINT kResetQuestion = 32865, kResetCaption = 32866;
 constexpr UINT kRestoreQuestion = 33084, kRestoreCaption = 33085;
 constexpr UINT kBackupRefused = 33502, kRestoreRefused = 33503;
+constexpr UINT kResetRefused = 34104;  // "The database could not be reset. Nothing was changed."
 constexpr UINT kProgramMenuButton = 32771, kImportQif = 32774, kExportQif = 32775;
 constexpr int kHome = 0, kQifImport = 19, kQifExport = 20;
 constexpr DWORD kBackupDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -54,10 +56,11 @@ void GrayQifItems() {
 
 void MainFrame::OnResetDatabase() {
     if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kResetQuestion, kResetCaption, MB_OKCANCEL) != IDOK) return;
-    g_DataManager.EmptyAllDatabases();
-    g_DataManager.Open();
-    WriteDefaultCategories(false);
-    g_DataManager.Reload(true, true);
+    // The data goes and the defaults come in one commit: a reset that cannot be stored leaves
+    // the data as it was.
+    DWORD error = 0;
+    if (!g_DataManager.RenewAllDatabases([this] { return WriteDefaultCategories(false); }, &error))
+        ShowLocalizedMessage(WriteFailureText(error, kResetRefused), kProductName, MB_OK | MB_ICONEXCLAMATION);
     Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
 }
 

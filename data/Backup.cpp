@@ -184,6 +184,7 @@ bool FinanceDatabase::Renew(DatabaseSlot& slot, const CEGUID& volume, int index,
     // go one by one.
     DeleteOrEmpty(slot, volume);
     if (OpenOrCreate(slot, volume, index, sortProperty) && !slot.database.SeekFirst()) return true;
+    BulkWriteScope::NoteRefusedWrite(GetLastError());
     DebugLog(L"Database %s cannot be emptied (error %u)", slot.name.GetText(), GetLastError());
     return false;
 }

@@ -159,6 +159,26 @@ bool FinanceDatabase::EmptyAllDatabases() {
     return false;
 }
 
+bool FinanceDatabase::RenewAllDatabases(const std::function<bool()>& fill, DWORD* error) {
+    DataManager& manager = g_DataManager;
+    const bool renewed = BulkWriteScope::Store(manager, [&] {
+        manager.RemoveBalanceAlertNotifications();
+        manager.RemoveBudgetAlertNotifications();
+        for (int i = 0; i < kFinanceDatabaseCount; ++i)
+            if (!Renew(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty())) return false;
+        return fill();
+    }, error);
+    if (!renewed) {
+        // The databases made anew went with the run: the slots open the old ones.
+        for (int i = 0; i < kFinanceDatabaseCount; ++i) {
+            liveDatabases[i].database.Close();
+            OpenOrCreate(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty());
+        }
+    }
+    manager.Reload(true, true);
+    return renewed;
+}
+
 bool FinanceDatabase::EmptyForVersion1Import(bool keepCurrenciesAndWallets) {
     g_DataManager.RemoveBalanceAlertNotifications();
     g_DataManager.RemoveBudgetAlertNotifications();

@@ -76,6 +76,11 @@ public:
     // database cannot be deleted, every record of it). The slots are left to the next Open.
     // Returns false.
     bool EmptyAllDatabases();
+    // Removes every stored alert notification, makes every live database anew, empty, and lets
+    // `fill` write the records the data starts with, all in one commit (the reset command);
+    // the tables are read again. False when a database cannot be made anew, `fill` fails or the
+    // commit fails: then the data is as it was, the slots open it again, and `error` says why.
+    bool RenewAllDatabases(const std::function<bool()>& fill, DWORD* error);
     // Empties the live databases before the first version's data is imported; with
     // `keepCurrenciesAndWallets` the currency and wallet databases stay. Returns false.
     bool EmptyForVersion1Import(bool keepCurrenciesAndWallets);

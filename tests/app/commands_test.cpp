@@ -22,10 +22,12 @@
 #include <platform/queue.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
+#include <platform/test/store_faults.h>
 #include <platform/window.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace shell_test {
 namespace {
@@ -280,6 +282,47 @@ TEST_F(CommandsTest, ResetLeavesTheDefaultExpenseCategoriesAndGoesHome) {
     EXPECT_EQ(std::count(names.begin(), names.end(), L"Default"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), L"Rent"), 0);
     EXPECT_EQ(CurrentScreen(), 0);
+}
+
+// A reset that cannot be stored, its sixth write refused or its commit failing on a full disk,
+// with the data in the object store or in a volume file: the user is told, and every record
+// stays, and is written to as before.
+TEST_F(CommandsTest, AResetThatCannotBeStoredKeepsTheData) {
+    struct Fault {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Fault faults[] = {
+        {"the sixth write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 5 : -1); }},
+        {"the disk full at the commit", [](bool on) { platform::test::SetStoreDiskFull(on); }},
+    };
+    for (bool volume : {false, true}) {
+        if (volume) {
+            SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
+            g_DataManager.Open();
+            g_DataManager.Reload(true, true);
+        }
+        AddAccount(L"Checking");
+        AddCategory(L"Rent");
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(volume ? "volume file, " : "object store, ") + fault.name);
+            fault.set(true);
+            platform::test::AnswerMessageBox(IDOK);
+            platform::test::AnswerMessageBox(IDOK);
+            Command(32780);
+            fault.set(false);
+            EXPECT_EQ(platform::test::MessageBoxes().back().text,
+                      L"The storage is full, so nothing was saved. Free some space and try again.");
+            EXPECT_EQ(CurrentScreen(), 0);
+            g_DataManager.Reload(true, false);
+            EXPECT_EQ(g_DataManager.accounts.GetCount(false), 1);
+            const std::vector<std::wstring> names = CategoryNames();
+            EXPECT_EQ(std::count(names.begin(), names.end(), L"Rent"), 1);
+        }
+        AddAccount(L"Savings");
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.accounts.GetCount(false), 2) << "the data is written to as before";
+    }
 }
 
 TEST_F(CommandsTest, ABackupCanBeRestoredAndARefusedOneIsTold) {
