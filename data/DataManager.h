@@ -228,17 +228,23 @@ public:
     bool HasOldDataToImport(bool checkImported);
     // Imports the previous version's data, or when there is none the first version's, with the
     // chosen wallet and currency; with `deleteOldData` the imported version's databases go
-    // afterwards. False when there was nothing to import.
+    // afterwards. False when there was nothing to import (`error` 0), or when the import could
+    // not be stored: then nothing changed, the old data included, and `error` says why
+    // (ERROR_DISK_FULL for a full disk).
     bool ImportOldData(DWORD walletId, CEOID walletObjectId, DWORD currencyId, CEOID currencyObjectId,
-                       bool deleteOldData);
-    // One version's import (with `probeOnly` only whether its databases are there). The
-    // current data it replaces is emptied first, the imported stored ids move past the ids in
-    // use, the tables are reread, "Imported21" is set and the id counter raised past every
-    // stored id. False when none of the version's databases is there.
+                       bool deleteOldData, DWORD* error = nullptr);
+    // One version's import (with `probeOnly` only whether its databases are there), in one
+    // commit. The current data it replaces is emptied first, the imported stored ids move past
+    // the ids in use (where the live data is in a volume file, the previous version's
+    // categories, payees, split rows, budgets and recurrences are copied in, a category onto the
+    // live one of its name), the tables are reread and the id counter raised past every stored
+    // id; once that is stored "Imported21" is set and, with `deleteOldData`, the version's
+    // databases deleted. False when none of the version's databases is there (`error` 0), or
+    // when a write or the commit failed (nothing changed, `error` says why).
     bool ImportVersion20Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
-                             CEOID currencyObjectId, bool deleteOldData);
+                             CEOID currencyObjectId, bool deleteOldData, DWORD* error = nullptr);
     bool ImportVersion1Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
-                            CEOID currencyObjectId, bool deleteOldData);
+                            CEOID currencyObjectId, bool deleteOldData, DWORD* error = nullptr);
 
 private:
     // Writes `count` new records into the live database `index`, `fill` preparing the write

@@ -241,8 +241,8 @@ public:
     // out); true when a record was read.
     bool LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table);
     // Appends every row of the first version's split database to the table, sorts it and
-    // writes all its rows as new split records.
-    void ImportVersion1Splits(SplitTable& table);
+    // writes all its rows as new split records; false when a write failed.
+    bool ImportVersion1Splits(SplitTable& table);
 
     // ---- Currencies and exchange rates ----
 

@@ -1,11 +1,16 @@
 // The import of the two earlier versions' data. Both kept their data in property databases of
 // the object store under other names; the previous version shares six databases with the
 // current schema (categories, payees, split rows, budgets, recurrences and the version record),
-// so only its accounts, balance alerts, transactions and budget rows are imported. The first
-// version's six databases are imported whole.
+// so where the live data is in the object store only its accounts, balance alerts,
+// transactions and budget rows are imported; where it is in a volume file, the shared
+// databases' records are copied in as well. The first version's six databases are imported
+// whole.
 //
 // Imported stored ids are moved past the ids in use by an offset; the counter is then raised
 // past every id the location holds, so that no new record is given an imported id.
+//
+// An import is one commit: every record of it is stored, "Imported21" set and only then the
+// old data deleted; or, when a write or the commit fails, nothing changes at all.
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/StoredIdCounter.h>
@@ -13,7 +18,11 @@
 #include <context/DisplayState.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/DebugLog.h>
 
+#include <platform/errors.h>
+
+#include <functional>
 #include <iterator>
 #include <unordered_map>
 
@@ -67,11 +76,11 @@ struct ImportChoice {
     CEOID currencyObjectId;
 };
 
-void SetImported21() {
+bool SetImported21() {
     CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    key.SetDword(L"Imported21", 1);
+    const bool set = key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) == 0 && key.SetDword(L"Imported21", 1) == 0;
     key.Close();
+    return set;
 }
 
 }  // namespace
@@ -134,14 +143,21 @@ bool FinanceDatabase::ReadPreviousVersionBudgetRow(BudgetRowRecord& row, int mod
 
 namespace {
 
-// The steps both imports share.
+// The databases the previous version shares with the current schema. Where the live data is in
+// the object store they are the live ones; where it is in a volume file, the previous
+// version's stand apart in the object store.
+constexpr int kSharedWithVersion20[] = {kCategoryDatabase, kPayeeDatabase, kSplitDatabase, kBudgetHeaderDatabase,
+                                        kRecurrenceDatabase};
+
+// The steps both imports share. Each stops at the first write that fails (false): the import is
+// one run of writes, stored whole or not at all.
 class EarlierDataImport {
 public:
     EarlierDataImport(DataManager& manager, const ImportChoice& choice) : m_(manager), choice_(choice) {}
 
     // Every account of the database: stored id moved by the offset, the chosen currency and
     // wallet.
-    void ImportAccounts(CeDatabase& database, bool (FinanceDatabase::*read)(AccountRecord&)) {
+    bool ImportAccounts(CeDatabase& database, bool (FinanceDatabase::*read)(AccountRecord&)) {
         AccountRecord& account = m_.scratchAccount;
         for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
             if (!(m_.*read)(account)) continue;
@@ -150,15 +166,19 @@ public:
             account.currencyObjectId = choice_.currencyObjectId;
             account.walletId = choice_.walletId;
             account.walletObjectId = choice_.walletObjectId;
-            if (m_.WriteImportedAccount(account)) m_.accounts.Add(account);
+            const bool written = m_.WriteImportedAccount(account) != 0;
+            if (written) m_.accounts.Add(account);
             account.FreeIcon();
+            if (!written) return false;
         }
+        return true;
     }
 
     // Every transaction: its own, partner and account ids moved by the offset (with the
-    // category too when `shiftCategories`), the chosen currency and wallet on both sides, rate
-    // 1.0, no split count yet, marked as imported.
-    void ImportTransactions(CeDatabase& database, bool (FinanceDatabase::*read)(TransactionRecord&),
+    // category too when `shiftCategories`, else the category as the shared records were
+    // copied), the chosen currency and wallet on both sides, rate 1.0, no split count yet,
+    // marked as imported.
+    bool ImportTransactions(CeDatabase& database, bool (FinanceDatabase::*read)(TransactionRecord&),
                             bool shiftCategories) {
         TransactionRecord& t = m_.scratchTransactions[0];
         for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
@@ -169,10 +189,8 @@ public:
             t.transferAccountId = Shifted(t.transferAccountId, offset);
             t.accountObjectId = m_.accounts.FindIdByStoredId(t.accountId);
             t.transferAccountObjectId = t.transferAccountId ? m_.accounts.FindIdByStoredId(t.transferAccountId) : 0;
-            if (shiftCategories) {
-                t.categoryId = Shifted(t.categoryId, offset);
-                t.categoryObjectId = m_.categories.FindIdByStoredId(t.categoryId);
-            }
+            t.categoryId = shiftCategories ? Shifted(t.categoryId, offset) : Copied(t.categoryId);
+            if (shiftCategories) t.categoryObjectId = m_.categories.FindIdByStoredId(t.categoryId);
             t.currencyId = t.transferCurrencyId = choice_.currencyId;
             t.currencyObjectId = t.transferCurrencyObjectId = choice_.currencyObjectId;
             t.walletId = t.transferWalletId = choice_.walletId;
@@ -180,27 +198,102 @@ public:
             t.rate = 1.0;
             t.hasSplits = 0;
             t.flags = kImportedFlags;
-            if (m_.WriteImportedTransaction(t)) m_.transactions.Add(t, false);
+            if (!m_.WriteImportedTransaction(t)) return false;
+            m_.transactions.Add(t, false);
         }
         m_.transactions.Sort();
         m_.transactions.ComputeAccountTotals(g_DisplayState.periodStart, g_DisplayState.periodEnd, m_.accounts);
+        return true;
     }
 
-    // The split rows of the all-splits table, their transaction ids (and with
-    // `shiftCategories` their category ids) moved by the offset, written as new split records
-    // (the caller has emptied the split database).
-    void StoreShiftedSplits(bool shiftCategories) {
+    // Copies the records of the previous version's shared databases (`shared`, open in the
+    // object store) into the live volume file: a category onto the live category of its name
+    // when there is one, every other record under its stored id moved by the offset. The split
+    // rows are taken into the all-splits table for StoreShiftedSplits.
+    bool CopySharedRecords(DatabaseSlot* shared) {
+        CeDatabase& categories = shared[kCategoryDatabase].database;
+        for (CEOID oid = categories.SeekFirst(); oid; oid = categories.SeekNext()) {
+            CategoryRecord& c = m_.scratchCategory;
+            if (!m_.ReadCategory(c, shared)) continue;
+            const DWORD old = c.storedId;
+            bool written = true;
+            if (const CategoryRecord* same = m_.categories.FindByFullNameString(c.fullName)) {
+                copied_[old] = same->storedId;
+            } else {
+                c.storedId = Shifted(old, offset);
+                written = m_.WriteImportedCategory(c) != 0;
+                if (written) m_.categories.Add(c.objectId, c);
+                copied_[old] = c.storedId;
+            }
+            c.FreeIcon();
+            if (!written) return false;
+        }
+        CeDatabase& payees = shared[kPayeeDatabase].database;
+        for (CEOID oid = payees.SeekFirst(); oid; oid = payees.SeekNext()) {
+            PayeeRecord& p = m_.scratchPayee;
+            if (!m_.ReadPayee(p, shared) || m_.payees.FindByName(p.name)) continue;
+            p.storedId = Shifted(p.storedId, offset);
+            if (!m_.WriteImportedPayee(p)) return false;
+            m_.payees.Add(p.objectId, p);
+        }
+        CeDatabase& budgets = shared[kBudgetHeaderDatabase].database;
+        for (CEOID oid = budgets.SeekFirst(); oid; oid = budgets.SeekNext()) {
+            BudgetHeaderRecord budget;
+            if (!budgets.ReadRecord(m_.readRecords[kBudgetHeaderDatabase], 0, nullptr)) continue;
+            m_.ReadBudgetHeaderProperties(budget);
+            const DWORD old = budget.storedId;
+            budget.storedId = Shifted(old, offset);
+            if (!m_.WriteNewBudgetHeader(budget, false)) return false;
+            copied_[old] = budget.storedId;
+        }
+        CeDatabase& recurrences = shared[kRecurrenceDatabase].database;
+        for (CEOID oid = recurrences.SeekFirst(); oid; oid = recurrences.SeekNext()) {
+            RecurrenceRecord recurrence;
+            if (!recurrences.ReadRecord(m_.readRecords[kRecurrenceDatabase], 0, nullptr)) continue;
+            m_.GetRecurrenceProperties(recurrence);
+            recurrence.recurrenceId = Shifted(recurrence.recurrenceId, offset);
+            if (!m_.WriteNewRecurrence(recurrence, false)) return false;
+        }
+        m_.allSplits.Clear();
+        CeDatabase& splits = shared[kSplitDatabase].database;
+        CeRecord& read = m_.readRecords[kSplitDatabase];
+        for (CEOID oid = splits.SeekFirst(); oid; oid = splits.SeekNext()) {
+            SplitRecord row;
+            if (!splits.ReadRecord(read, 0, nullptr)) continue;
+            FinanceDatabase::GetSplitProperties(row, read);
+            m_.allSplits.Add(row, false);
+        }
+        m_.allSplits.Sort();
+        return true;
+    }
+
+    // A budget row of the previous version: the offset as its sort key, the chosen currency,
+    // its budget and category as the shared records were copied.
+    bool ImportBudgetRow(BudgetRowRecord& row) {
+        row.sortKey = offset;
+        row.currencyId = choice_.currencyId;
+        row.budgetId = Copied(row.budgetId);
+        row.categoryId = Copied(row.categoryId);
+        if (!m_.WriteNewBudgetRow(row)) return false;
+        m_.budgetRows.Add(row);
+        return true;
+    }
+
+    // The split rows of the all-splits table, their transaction ids moved by the offset and
+    // their category ids (moved too with `shiftCategories`, else as the shared records were
+    // copied), written as new split records (the caller has emptied the split database).
+    bool StoreShiftedSplits(bool shiftCategories) {
         for (int i = 0; i < m_.allSplits.GetCount(); ++i) {
             SplitRecord& row = *m_.allSplits.GetAt(i);
             row.transactionId = Shifted(row.transactionId, offset);
-            if (shiftCategories) row.categoryId = Shifted(row.categoryId, offset);
+            row.categoryId = shiftCategories ? Shifted(row.categoryId, offset) : Copied(row.categoryId);
         }
-        m_.WriteSplits(m_.allSplits);
+        return m_.WriteSplits(m_.allSplits);
     }
 
     // Gives every imported transaction that has split rows its split count, storing it again
     // under its stored id.
-    void CountSplits() {
+    bool CountSplits() {
         std::unordered_map<DWORD, DWORD> counts;
         for (int i = 0; i < m_.allSplits.GetCount(); ++i) ++counts[m_.allSplits.GetAt(i)->transactionId];
         std::vector<TransactionRecord> split;
@@ -211,23 +304,51 @@ public:
             split.push_back(t);
             split.back().hasSplits = found->second;
         }
-        for (TransactionRecord& t : split) m_.AddTransactionNoReload(t);
+        for (TransactionRecord& t : split)
+            if (!m_.AddTransactionNoReload(t)) return false;
+        return true;
     }
 
-    // Rereads everything, notes the import, and keeps the counter past every stored id.
-    void Finish() {
+    // Rereads everything and keeps the counter past every stored id.
+    bool Finish() {
         m_.LoadTransactions(m_.transactions);
         m_.Reload(true, false);
-        SetImported21();
-        RaiseIdCounter(m_, m_.liveDatabases, HighestStoredId(m_.liveDatabases));
+        return RaiseIdCounter(m_, m_.liveDatabases, HighestStoredId(m_.liveDatabases));
     }
 
     DWORD offset = 0;
 
 private:
+    // The id a record of the shared databases has in the live location: as copied, or its own
+    // where nothing was copied (the shared databases are the live ones).
+    DWORD Copied(DWORD id) const {
+        auto found = copied_.find(id);
+        return found == copied_.end() ? id : found->second;
+    }
+
     DataManager& m_;
     ImportChoice choice_;
+    std::unordered_map<DWORD, DWORD> copied_;
 };
+
+// The import's run of writes: committed, with "Imported21" set, when every write of `import`
+// went through; else nothing of it is stored and `error` says why. The old data is deleted
+// only after the commit stands (with `deleteOldData`, by `deleteOld`).
+bool StoreImport(DataManager& manager, const std::function<bool()>& import, bool deleteOldData,
+                 bool (FinanceDatabase::*deleteOld)(), DWORD* error) {
+    // "Imported21" lies in the object store: with the data there it is set in the same commit.
+    const bool dataInObjectStore = CHECK_SYSTEMGUID(&manager.GetLiveVolumeId());
+    DWORD failed = 0;
+    if (!BulkWriteScope::Store(manager, [&] { return import() && (!dataInObjectStore || SetImported21()); }, &failed)) {
+        if (failed == 0) failed = ERROR_CAN_NOT_COMPLETE;
+        if (error) *error = failed;
+        DebugLog(L"The import of the earlier version's data stored nothing (error %u)", failed);
+        return false;
+    }
+    if (!dataInObjectStore && !SetImported21()) DebugLog(L"Imported21 cannot be set (error %u)", GetLastError());
+    if (deleteOldData) (manager.*deleteOld)();
+    return true;
+}
 
 }  // namespace
 
@@ -244,114 +365,134 @@ bool DataManager::HasOldDataToImport(bool checkImported) {
 }
 
 bool DataManager::ImportOldData(DWORD walletId, CEOID walletObjectId, DWORD currencyId, CEOID currencyObjectId,
-                                bool deleteOldData) {
-    if (ImportVersion20Data(false, walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData))
+                                bool deleteOldData, DWORD* error) {
+    DWORD failed = 0;
+    if (error) *error = 0;
+    if (ImportVersion20Data(false, walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData, &failed))
         return true;
-    return ImportVersion1Data(false, walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData);
+    // The previous version's data that could not be stored is not passed over for the first's.
+    if (failed) {
+        if (error) *error = failed;
+        return false;
+    }
+    return ImportVersion1Data(false, walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData, error);
 }
 
 bool DataManager::ImportVersion20Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
-                                      CEOID currencyObjectId, bool deleteOldData) {
+                                      CEOID currencyObjectId, bool deleteOldData, DWORD* error) {
     bool present = OpenEarlierSet(version20Databases, kVersion20Names);
     if (probeOnly || !present) return present;
 
-    BulkWriteScope scope(*this);
-    EmptyForVersion20Import();
-    accounts.Clear();
-    balanceAlerts.Clear();
-    transactions.Clear();
-    budgetRows.Clear();
+    // Where the live data is in a volume file, the shared databases are opened apart in the
+    // object store.
+    DatabaseSlot shared[kFinanceDatabaseCount];
+    const bool copyShared = !CHECK_SYSTEMGUID(&liveVolumeId);
+    for (int index : kSharedWithVersion20) {
+        if (!copyShared) break;
+        shared[index].name = FinanceSchema(index).name;
+        shared[index].opened = shared[index].database.Open(FinanceSchema(index).name, 0, 0, nullptr);
+    }
     EarlierDataImport import(*this, {walletId, walletObjectId, currencyId, currencyObjectId});
-    import.offset = ReadLastId();
+    auto run = [&] {
+        EmptyForVersion20Import();
+        accounts.Clear();
+        balanceAlerts.Clear();
+        transactions.Clear();
+        budgetRows.Clear();
+        import.offset = ReadLastId();
+        // The split database is shared: the rows stored name the previous version's
+        // transactions.
+        if (copyShared) {
+            if (!import.CopySharedRecords(shared)) return false;
+        } else {
+            LoadSplits(allSplits);
+        }
 
-    if (version20Databases[kV20Account].opened)
-        import.ImportAccounts(version20Databases[kV20Account].database, &FinanceDatabase::ReadVersion20Account);
-    if (version20Databases[kV20BalanceAlert].opened) {
-        CeDatabase& database = version20Databases[kV20BalanceAlert].database;
-        for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-            BalanceAlertRecord alert;
-            if (!ReadPreviousVersionBalanceAlert(alert, 0)) continue;
-            // The alert of all accounts names no stored account.
-            if (alert.accountId != kAllAccountsId) alert.accountId = Shifted(alert.accountId, import.offset);
-            alert.currencyId = currencyId;
-            if (WriteNewBalanceAlert(alert)) balanceAlerts.Add(alert);
+        if (version20Databases[kV20Account].opened &&
+            !import.ImportAccounts(version20Databases[kV20Account].database, &FinanceDatabase::ReadVersion20Account))
+            return false;
+        if (version20Databases[kV20BalanceAlert].opened) {
+            CeDatabase& database = version20Databases[kV20BalanceAlert].database;
+            for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
+                BalanceAlertRecord alert;
+                if (!ReadPreviousVersionBalanceAlert(alert, 0)) continue;
+                // The alert of all accounts names no stored account.
+                if (alert.accountId != kAllAccountsId) alert.accountId = Shifted(alert.accountId, import.offset);
+                alert.currencyId = currencyId;
+                if (!WriteNewBalanceAlert(alert)) return false;
+                balanceAlerts.Add(alert);
+            }
         }
-    }
-    if (version20Databases[kV20Transaction].opened)
-        import.ImportTransactions(version20Databases[kV20Transaction].database,
-                                  &FinanceDatabase::ReadVersion20Transaction, false);
-    if (version20Databases[kV20Budget].opened) {
-        CeDatabase& database = version20Databases[kV20Budget].database;
-        for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-            BudgetRowRecord row;
-            if (!ReadPreviousVersionBudgetRow(row, 0)) continue;
-            row.sortKey = import.offset;
-            row.currencyId = currencyId;
-            if (WriteNewBudgetRow(row)) budgetRows.Add(row);
+        if (version20Databases[kV20Transaction].opened &&
+            !import.ImportTransactions(version20Databases[kV20Transaction].database,
+                                       &FinanceDatabase::ReadVersion20Transaction, false))
+            return false;
+        if (version20Databases[kV20Budget].opened) {
+            CeDatabase& database = version20Databases[kV20Budget].database;
+            for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
+                BudgetRowRecord row;
+                if (ReadPreviousVersionBudgetRow(row, 0) && !import.ImportBudgetRow(row)) return false;
+            }
         }
-    }
-    // The split database is shared: the rows stored name the previous version's transactions.
-    LoadSplits(allSplits);
-    DeleteAllRecords(liveDatabases[kSplitDatabase].database);
-    import.StoreShiftedSplits(false);
-    import.CountSplits();
-    import.Finish();
-    scope.Commit();
-    if (deleteOldData) DeleteVersion20Databases();
-    return true;
+        return DeleteAllRecords(liveDatabases[kSplitDatabase].database) && import.StoreShiftedSplits(false) &&
+               import.CountSplits() && import.Finish();
+    };
+    return StoreImport(*this, run, deleteOldData, &FinanceDatabase::DeleteVersion20Databases, error);
 }
 
 bool DataManager::ImportVersion1Data(bool probeOnly, DWORD walletId, CEOID walletObjectId, DWORD currencyId,
-                                     CEOID currencyObjectId, bool deleteOldData) {
+                                     CEOID currencyObjectId, bool deleteOldData, DWORD* error) {
     bool present = OpenEarlierSet(version1Databases, kVersion1Names);
     if (probeOnly || !present) return present;
 
-    BulkWriteScope scope(*this);
-    EmptyForVersion1Import(true);
-    accounts.Clear();
-    categories.Clear();
-    payees.Clear();
-    exchangeRates.Clear();
-    transactions.Clear();
-    balanceAlerts.Clear();
-    allSplits.Clear();
-    budgetRows.Clear();
-    budgetHeaders.Clear();
-    recurrences.Clear();
-    importRows.Clear();
     EarlierDataImport import(*this, {walletId, walletObjectId, currencyId, currencyObjectId});
-    // The first version's ids come after the ids still in use (the counter was emptied with
-    // the version database).
-    import.offset = ReadLastIdVersion1() + ReadLastId();
+    auto run = [&] {
+        EmptyForVersion1Import(true);
+        accounts.Clear();
+        categories.Clear();
+        payees.Clear();
+        exchangeRates.Clear();
+        transactions.Clear();
+        balanceAlerts.Clear();
+        allSplits.Clear();
+        budgetRows.Clear();
+        budgetHeaders.Clear();
+        recurrences.Clear();
+        importRows.Clear();
+        // The first version's ids come after the ids still in use (the counter was emptied
+        // with the version database).
+        import.offset = ReadLastIdVersion1() + ReadLastId();
 
-    if (version1Databases[kV1Account].opened)
-        import.ImportAccounts(version1Databases[kV1Account].database, &FinanceDatabase::ReadVersion1Account);
-    if (version1Databases[kV1Category].opened) {
-        CeDatabase& database = version1Databases[kV1Category].database;
-        for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-            if (!ReadVersion1Category(scratchCategory)) continue;
-            scratchCategory.storedId = Shifted(scratchCategory.storedId, import.offset);
-            if (WriteImportedCategory(scratchCategory)) categories.Add(scratchCategory.objectId, scratchCategory);
-            scratchCategory.FreeIcon();
+        if (version1Databases[kV1Account].opened &&
+            !import.ImportAccounts(version1Databases[kV1Account].database, &FinanceDatabase::ReadVersion1Account))
+            return false;
+        if (version1Databases[kV1Category].opened) {
+            CeDatabase& database = version1Databases[kV1Category].database;
+            for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
+                if (!ReadVersion1Category(scratchCategory)) continue;
+                scratchCategory.storedId = Shifted(scratchCategory.storedId, import.offset);
+                const bool written = WriteImportedCategory(scratchCategory) != 0;
+                if (written) categories.Add(scratchCategory.objectId, scratchCategory);
+                scratchCategory.FreeIcon();
+                if (!written) return false;
+            }
         }
-    }
-    if (version1Databases[kV1Payee].opened) {
-        CeDatabase& database = version1Databases[kV1Payee].database;
-        for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-            if (!ReadVersion1Payee(scratchPayee)) continue;
-            scratchPayee.storedId = Shifted(scratchPayee.storedId, import.offset);
-            if (WriteImportedPayee(scratchPayee)) payees.Add(scratchPayee.objectId, scratchPayee);
+        if (version1Databases[kV1Payee].opened) {
+            CeDatabase& database = version1Databases[kV1Payee].database;
+            for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
+                if (!ReadVersion1Payee(scratchPayee)) continue;
+                scratchPayee.storedId = Shifted(scratchPayee.storedId, import.offset);
+                if (!WriteImportedPayee(scratchPayee)) return false;
+                payees.Add(scratchPayee.objectId, scratchPayee);
+            }
         }
-    }
-    if (version1Databases[kV1Split].opened) ImportVersion1Splits(allSplits);
-    if (version1Databases[kV1Transaction].opened)
-        import.ImportTransactions(version1Databases[kV1Transaction].database,
-                                  &FinanceDatabase::ReadVersion1Transaction, true);
-    DeleteAllRecords(liveDatabases[kSplitDatabase].database);
-    import.StoreShiftedSplits(true);
-    import.CountSplits();
-    import.Finish();
-    scope.Commit();
-    if (deleteOldData) DeleteVersion1Databases();
-    return true;
+        if (version1Databases[kV1Split].opened && !ImportVersion1Splits(allSplits)) return false;
+        if (version1Databases[kV1Transaction].opened &&
+            !import.ImportTransactions(version1Databases[kV1Transaction].database,
+                                       &FinanceDatabase::ReadVersion1Transaction, true))
+            return false;
+        return DeleteAllRecords(liveDatabases[kSplitDatabase].database) && import.StoreShiftedSplits(true) &&
+               import.CountSplits() && import.Finish();
+    };
+    return StoreImport(*this, run, deleteOldData, &FinanceDatabase::DeleteVersion1Databases, error);
 }

@@ -93,7 +93,7 @@ bool FinanceDatabase::LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTa
     return lastRead;
 }
 
-void FinanceDatabase::ImportVersion1Splits(SplitTable& table) {
+bool FinanceDatabase::ImportVersion1Splits(SplitTable& table) {
     CeDatabase& database = version1Databases[4].database;
     CeRecord& read = readRecords[kSplitDatabase];
     for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
@@ -103,7 +103,7 @@ void FinanceDatabase::ImportVersion1Splits(SplitTable& table) {
         table.Add(row, false);
     }
     table.Sort();
-    WriteSplits(table);
+    return WriteSplits(table);
 }
 
 // ---- Data manager ----

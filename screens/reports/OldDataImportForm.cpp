@@ -5,6 +5,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <data/DataManager.h>
 
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr UINT kProductName = 32884;
+
+// "The data of the earlier version could not be imported. Nothing was changed."
+constexpr UINT kTextOldDataNotImported = 34101;
 
 bool Tell(UINT text, UINT icon) { return ShowLocalizedMessage(text, kProductName, icon) == IDYES; }
 
@@ -174,8 +178,10 @@ bool OldDataImportForm::Save() {
     // The import replaces the accounts and transactions there are now: only when the user says so.
     const bool current = g_DataManager.accounts.GetCount(false) > 0 || g_DataManager.transactions.GetCount() > 0;
     if (current && !Tell(33429, MB_YESNO | MB_ICONQUESTION)) return false;
-    if (!g_DataManager.ImportOldData(walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData != 0)) {
-        Tell(33427, MB_ICONEXCLAMATION);
+    DWORD error = 0;
+    if (!g_DataManager.ImportOldData(walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData != 0,
+                                     &error)) {
+        Tell(error ? WriteFailureText(error, kTextOldDataNotImported) : 33427, MB_ICONEXCLAMATION);
         return false;
     }
     GoBack();

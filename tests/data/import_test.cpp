@@ -1,13 +1,20 @@
 // The import of the earlier versions' data, from databases the test writes in the earlier
 // versions' schemas: the ids moved by the offsets, the chosen wallet and currency, the split
-// counts, the id counter past every imported id, "Imported21" and the deletion of the old data.
+// counts, the id counter past every imported id, "Imported21" and the deletion of the old data;
+// the previous version's shared records copied into a volume file; and an import that cannot be
+// stored, which changes nothing.
 #include "data/alert_fixture.h"
 
 #include <data/StoredIdCounter.h>
 
 #include <foundation/CeRegKey.h>
 
+#include <platform/errors.h>
+#include <platform/test/store_faults.h>
+
 #include <cwchar>
+#include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -253,6 +260,153 @@ TEST_F(ImportTest, ImportedIsSetAfterTheFirstImportOnly) {
     key.SetDword(L"Imported21", 1);
     EXPECT_FALSE(g_DataManager.HasOldDataToImport(true));
     EXPECT_TRUE(g_DataManager.HasOldDataToImport(false));
+}
+
+// Into a volume file, the previous version's categories, payees, split rows, budgets and
+// recurrences (which it kept in the databases the current schema shares, in the object store)
+// are copied in: a category onto the live one of its name, the others under ids moved past the
+// live ones, and every record that names them names the copies.
+TEST_F(ImportTest, IntoAVolumeFileThePreviousVersionsSharedRecordsComeAlong) {
+    DataManager& m = g_DataManager;
+    // What the previous version left in the shared databases of the object store.
+    const CategoryRecord food = AddCategory(L"Food");
+    const CategoryRecord travel = AddCategory(L"Travel");
+    PayeeRecord grocer;
+    grocer.SetName(L"Grocer");
+    ASSERT_TRUE(m.AddPayee(grocer, true));
+    BudgetHeaderRecord year;
+    year.name = L"Year";
+    ASSERT_TRUE(m.AddBudgetHeader(year, true));
+    RecurrenceRecord monthly;
+    monthly.period = kRecurMonthly;
+    ASSERT_TRUE(m.AddRecurrence(monthly, 0, true));
+    SplitTable rows;
+    SplitRecord row;
+    row.transactionId = 20;
+    row.order = 1;
+    row.categoryId = food.storedId;
+    row.amount = -10.0;
+    rows.Add(row, false);
+    row.order = 2;
+    row.categoryId = travel.storedId;
+    row.amount = -20.0;
+    rows.Add(row, false);
+    ASSERT_TRUE(m.WriteSplits(rows));
+    {
+        OldDatabase accounts(L"OrvikPursa2_Account");
+        accounts.Write({Ui4(0x4101, 7), Text(0x4102, L"Old checking"), Text(0x4104, L"Bank")});
+        OldDatabase transactions(L"OrvikPursa2_Transaction");
+        transactions.Write(OldTransaction(20, Hours(2005, 3, 1), 7, travel.storedId, 0, 0, L"Grocer", -30.0));
+        OldDatabase budget(L"OrvikPursa2_Budget");
+        budget.Write({Ui4(0x6101, 9), Ui4(0x6102, year.storedId), Ui4(0x6103, 0), Ui4(0x6104, food.storedId),
+                      R8(0x6105, 0.0), R8(0x6106, 75.0), I2(0x6107, 1)});
+    }
+    // The live data in a volume file, with a "Food" of its own.
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
+    m.CloseLocation();
+    ASSERT_TRUE(m.Open());
+    m.Reload(true, true);
+    const CategoryRecord liveFood = AddCategory(L"Food");
+    const DWORD offset = m.ReadLastId();
+
+    ASSERT_TRUE(Import(false));
+    const TransactionRecord* spent = ByStoredId(20 + offset);
+    ASSERT_NE(spent, nullptr);
+    const CategoryRecord* copiedTravel = m.categories.FindByFullName(L"Travel");
+    ASSERT_NE(copiedTravel, nullptr);
+    EXPECT_EQ(copiedTravel->storedId, travel.storedId + offset);
+    EXPECT_EQ(spent->categoryObjectId, copiedTravel->objectId) << "the transaction's category is there";
+    int foods = 0;
+    for (int i = 0; i < m.categories.GetCount(); ++i) foods += m.categories.GetAtStorage(i)->fullName.IsEqual(L"Food");
+    EXPECT_EQ(foods, 1) << "the old Food is the live one";
+    ASSERT_NE(m.payees.FindByName(L"Grocer"), nullptr);
+    EXPECT_EQ(spent->payeeObjectId, m.payees.FindByName(L"Grocer")->objectId);
+
+    EXPECT_EQ(spent->hasSplits, 2u);
+    SplitTable split;
+    m.allSplits.CollectForTransaction(spent->storedId, split);
+    ASSERT_EQ(split.GetCount(), 2);
+    EXPECT_EQ(split.GetAt(0)->categoryId, liveFood.storedId);
+    EXPECT_EQ(split.GetAt(1)->categoryId, copiedTravel->storedId);
+
+    ASSERT_EQ(m.budgetHeaders.GetCount(), 1);
+    const BudgetHeaderRecord& budget = *m.budgetHeaders.GetAt(0);
+    EXPECT_TRUE(budget.name.IsEqual(L"Year"));
+    ASSERT_EQ(m.budgetRows.GetCount(), 1);
+    EXPECT_EQ(m.budgetRows.GetAt(0)->budgetId, budget.storedId);
+    EXPECT_EQ(m.budgetRows.GetAt(0)->categoryId, liveFood.storedId);
+    ASSERT_EQ(m.recurrences.GetCount(), 1);
+    EXPECT_EQ(m.recurrences.GetAt(0)->period, kRecurMonthly);
+    EXPECT_GT(m.NextId(), 20 + offset) << "no new record takes a copied id";
+}
+
+// What the tables hold, a line a record, to compare before and after an import that must
+// change nothing.
+std::wstring Tables() {
+    DataManager& m = g_DataManager;
+    std::wostringstream out;
+    for (int i = 0; i < m.accounts.GetCount(false); ++i) out << m.accounts.GetAtStorage(i, false)->name << L';';
+    for (int i = 0; i < m.transactions.GetCount(); ++i)
+        if (m.transactions.GetAt(i)->objectId) out << m.transactions.GetAt(i)->storedId << L';';
+    for (int i = 0; i < m.categories.GetCount(); ++i) out << m.categories.GetAtStorage(i)->fullName.GetText() << L';';
+    out << m.allSplits.GetCount() << L' ' << m.balanceAlerts.GetCount() << L' ' << m.budgetRows.GetCount() << L' '
+        << m.ReadLastId();
+    return out.str();
+}
+
+// An import that cannot be stored, whether a write of it is refused or its commit fails on a
+// full disk, and whether the live data is in the object store or in a volume file: the current
+// data stays, the old data stays, "Imported21" stays unset, and the caller is told why.
+TEST_F(ImportTest, AnImportThatCannotBeStoredChangesNothingAndKeepsTheOldData) {
+    DataManager& m = g_DataManager;
+    const CategoryRecord food = AddCategory(L"Food");
+    {
+        OldDatabase accounts(L"OrvikPursa2_Account");
+        accounts.Write({Ui4(0x4101, 7), Text(0x4102, L"Old checking"), Text(0x4104, L"Bank")});
+        OldDatabase transactions(L"OrvikPursa2_Transaction");
+        for (DWORD i = 0; i < 40; ++i)
+            transactions.Write(OldTransaction(20 + i, Hours(2005, 3, 1), 7, food.storedId, 0, 0, L"", -1.0 - i));
+        OldDatabase alerts(L"OrvikPursa2_BalanceAlert");
+        alerts.Write({Ui4(0x5501, 7), Ui4(0x5502, 3), R8(0x5503, -50.0)});
+    }
+    struct Case {
+        const char* name;
+        std::function<void(bool)> fail;  // on, and off again
+    };
+    const Case cases[] = {
+        {"the eleventh write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 10 : -1); }},
+        {"the disk full at the commit", [](bool on) { platform::test::SetStoreDiskFull(on); }},
+    };
+    for (bool volume : {false, true}) {
+        if (volume) {
+            SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
+            m.CloseLocation();
+            ASSERT_TRUE(m.Open());
+            m.Reload(true, true);
+        }
+        AccountRecord current = AddAccount(L"Current");
+        Add(Transaction(current, -5.0, Hours(2026, 12, 1)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(volume ? "volume file, " : "object store, ") + c.name);
+            const std::wstring before = Tables();
+            c.fail(true);
+            DWORD error = 0;
+            EXPECT_FALSE(m.ImportOldData(DefaultWallet(), wallet, Eur(), euro, true, &error));
+            c.fail(false);
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+            EXPECT_EQ(Tables(), before);
+            m.Reload(true, false);
+            EXPECT_EQ(Tables(), before) << "nothing of it was stored";
+            EXPECT_EQ(Imported21(), 0u);
+            EXPECT_TRUE(m.HasOldDataToImport(true));
+            for (const wchar_t* name : {L"OrvikPursa2_Account", L"OrvikPursa2_Transaction", L"OrvikPursa2_BalanceAlert"})
+                EXPECT_TRUE(DatabaseExists(name)) << name;
+        }
+    }
+    // Once it can be stored, the import goes through whole.
+    ASSERT_TRUE(Import(true));
+    EXPECT_EQ(m.transactions.CountLive(), 40);
+    EXPECT_FALSE(DatabaseExists(L"OrvikPursa2_Transaction"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The screen that imports the earlier version's data, driven as a user drives it: offered at
 // the start while such data waits, the wallet and currency picked, the check boxes ticked,
-// Save; checked in the stored accounts and in the old databases left.
+// Save; checked in the stored accounts and in the old databases left, also when the import
+// cannot be stored.
 #include "lists_fixture.h"
 #include "picker_taps.h"
 
@@ -14,11 +15,14 @@
 
 #include <data/DataManager.h>
 
+#include <context/WriteFailureText.h>
+
 #include <platform/dialog.h>
 #include <platform/propdb.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 namespace {
 
@@ -93,6 +97,28 @@ TEST_F(OldDataImportTest, CurrentDataIsReplacedOnlyWhenTheUserSaysSo) {
     Command(32837);
     EXPECT_FALSE(Has(L"Current"));
     EXPECT_TRUE(Has(L"Old checking"));
+}
+
+// An import, with the old data to be deleted after it, whose commit fails on a full disk: the
+// user is told, nothing is imported, the old data stays and the screen with it; the next Save
+// imports it and only then deletes the old data.
+TEST_F(OldDataImportTest, AnImportTheFullDiskCannotTakeSaysSoAndKeepsTheOldData) {
+    StartWithOldData();
+    ChooseWalletCurrencyAndImport();
+    TapElement(*Form().GetChild(OldDataImportForm::kDeleteBox));
+    platform::test::SetStoreDiskFull(true);
+    Answer(IDOK);
+    Command(32837);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(MessageTexts().back(), Text(kTextStorageFull));
+    EXPECT_EQ(CurrentScreen(), kOldDataImportScreen);
+    EXPECT_FALSE(Has(L"Old checking"));
+    EXPECT_TRUE(g_DataManager.HasOldDataToImport(true));
+
+    Command(32837);
+    EXPECT_TRUE(Has(L"Old checking"));
+    EXPECT_FALSE(g_DataManager.HasOldDataToImport(false));
+    EXPECT_EQ(CurrentScreen(), 0);
 }
 
 TEST_F(OldDataImportTest, MissingChoicesAreRefusedAndNothingFoundIsTold) {
