@@ -231,8 +231,8 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
     // once, at the end; and the thousands of rewrites share one commit.
     BulkWriteScope once(*this);
     bool kept = true;  // every reference to the category is gone
+    const DWORD storedId = category ? category->storedId : 0;
     if (category) {
-        const DWORD storedId = category->storedId;
         const DWORD replacementId = replacement ? replacement->storedId : 0;
         std::vector<const TransactionRecord*> filed;
         for (int i = 0; i < transactions.GetCount(); ++i) {
@@ -259,6 +259,8 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
         if (replacement) {
             kept = MoveCategorySplits(storedId, replacementId) && kept;
             kept = MoveCategoryBudgetRows(storedId, replacementId) && kept;
+            // The replacement's watched rows may have taken over the moved plans.
+            CheckBudgetAlerts();
         }
     }
     // A category that something still names stays.
@@ -268,5 +270,10 @@ bool DataManager::DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool
         LoadCategories(categories);
         Reload(false, true);
     }
-    return once.Commit();
+    if (!once.Commit()) return false;
+    // The budget check watches the categories rows name: the deleted one's notifications,
+    // which no row names any more, are taken down here.
+    ShowBudgetIncomeAlert(CeString(), 0.0, 0.0, storedId, false);
+    ShowBudgetExpenseAlert(CeString(), 0.0, 0.0, storedId, false);
+    return true;
 }

@@ -90,8 +90,10 @@ public:
     bool AddCategory(CategoryRecord& record, bool reload, bool newId);
     // Deletes a category. Its transactions move to the replacement (with its split rows and
     // budget rows; a row that meets one of the replacement is merged into it), or without a
-    // replacement are deleted. With `reload`, rereads the table and recomputes the totals.
-    // False when a record could not be written or deleted.
+    // replacement are deleted. With `reload`, rereads the table and recomputes the totals. The
+    // deleted category's budget notifications are taken down and the budget alerts checked.
+    // All of it is one commit; false, nothing changed, when a record could not be written or
+    // deleted.
     bool DeleteCategory(CEOID objectId, CEOID replacementObjectId, bool reload);
     // True when no transaction, split row or budget row names the category's stored id.
     bool IsCategoryUnused(DWORD storedId);

@@ -187,6 +187,22 @@ TEST_F(BudgetAlertTest, RowsWithoutBudgetOrCategoryLoseTheirNotifications) {
     EXPECT_FALSE(Standing(kBudgetExpenseClass, ExpenseId()));
 }
 
+// A category deleted with a replacement: its watched row now plans the replacement, whose
+// notification follows the merged plan, and the deleted category's notification goes.
+TEST_F(BudgetAlertTest, ACategoryReplacedTakesItsNotificationsWithIt) {
+    CategoryRecord dining = AddCategory(L"Dining");
+    Add(Transaction(checking, -50.0, Hours(2026, 1, 10), &dining));
+    SaveNewBudget(L"January", from, to, {Row(dining.storedId, Usd(), 0.0, 10.0)});
+    g_DataManager.CheckBudgetAlerts();
+    ASSERT_TRUE(Standing(kBudgetExpenseClass, dining.storedId));
+    ASSERT_FALSE(Standing(kBudgetExpenseClass, ExpenseId()));
+
+    ASSERT_TRUE(g_DataManager.DeleteCategory(dining.objectId, food.objectId, true));
+    EXPECT_FALSE(Standing(kBudgetExpenseClass, dining.storedId));
+    EXPECT_EQ(Text(Standing(kBudgetExpenseClass, ExpenseId())),
+              L"Budget alert! Category Food has expense 50.00 that's more than budget planned value of 10.00");
+}
+
 TEST_F(BudgetAlertTest, UnwatchedRowsArePassedOver) {
     Add(Transaction(checking, -50.0, Hours(2026, 1, 10), &food));
     SaveNewBudget(L"January", from, to, {Row(food.storedId, Usd(), 0.0, 10.0, 0)});
