@@ -129,15 +129,17 @@ void DataManager::CheckBalanceAlerts() {
     transactions.ComputeAccountTotals(g_DisplayState.periodStart, g_DisplayState.periodEnd, accounts);
     for (int i = 0; i < balanceAlerts.GetCount(); ++i) {
         const BalanceAlertRecord& alert = *balanceAlerts.GetAt(i);
+        // A balance is compared in the limit's currency (the home currency for an alert
+        // without one), whether the alert watches one account or all of them.
+        const DWORD currency = alert.currencyId ? alert.currencyId : currencies.GetHomeCurrencyId();
+        auto inLimitCurrency = [&](const AccountRecord& account) {
+            return account.sumInPeriod * exchangeRates.GetFactor(account.currencyId, currency);
+        };
         if (alert.accountId == kAllAccountsId) {
-            // The accounts are added in one currency, the limit's (the home currency for an
-            // alert without one).
-            DWORD currency = alert.currencyId ? alert.currencyId : currencies.GetHomeCurrencyId();
             double sum = 0.0;
             for (int a = 0; a < accounts.GetCount(false); ++a) {
                 const AccountRecord* account = accounts.GetAtStorage(a, false);
-                if (account->objectId == 0) continue;
-                sum += account->sumInPeriod * exchangeRates.GetFactor(account->currencyId, currency);
+                if (account->objectId != 0) sum += inLimitCurrency(*account);
             }
             ShowBalanceAlert(CeString(), sum, alert.limit, kAllAccountsId, sum < alert.limit);
             continue;
@@ -148,7 +150,7 @@ void DataManager::CheckBalanceAlerts() {
             ShowBalanceAlert(CeString(), 0.0, 0.0, alert.accountId, false);
             continue;
         }
-        double balance = account->sumInPeriod;
+        const double balance = inLimitCurrency(*account);
         ShowBalanceAlert(CeString(account->name), balance, alert.limit, account->storedId, balance < alert.limit);
     }
 }

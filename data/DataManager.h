@@ -189,8 +189,9 @@ public:
     void ShowBudgetExpenseAlert(const CeString& name, double amount, double planned, DWORD categoryStoredId,
                                 bool show);
     // Recomputes the account totals for the display period and shows the notification of every
-    // balance alert whose balance lies below its limit (the all-accounts alert adds the
-    // accounts in the limit's currency), removing the others and those of gone accounts.
+    // balance alert whose balance lies below its limit, the balance converted into the limit's
+    // currency (the home currency for an alert without one) for one account as for all of them
+    // (the all-accounts alert adds them so), removing the others and those of gone accounts.
     void CheckBalanceAlerts();
     // Shows or removes the income and expense notifications of every watched budget row by the
     // category's income and expense within the budget's dates; a row whose budget or category

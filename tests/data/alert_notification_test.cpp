@@ -63,6 +63,25 @@ TEST_F(AlertNotificationTest, AllAccountsAlertAddsTheAccountsInTheLimitsCurrency
               L"100.00");
 }
 
+// An account's alert compares its balance as the all-accounts alert does, in the limit's
+// currency: a euro account's 100 EUR is 120 USD against a limit of 110 USD, and -100 EUR is
+// -120 USD against a limit of -110 USD.
+TEST_F(AlertNotificationTest, AnAccountsAlertComparesTheBalanceInTheLimitsCurrency) {
+    ExchangeRateTable rates;
+    rates.Append(Rate(Eur(), 1.0, Usd(), 1.2));
+    ASSERT_TRUE(g_DataManager.WriteExchangeRates(rates));
+    AccountRecord euros = AddAccount(L"Euros", L"Bank", Eur());
+    const DWORD id = euros.storedId + 10000000;
+    Add(Transaction(euros, 100.0, Hours(2026, 12, 1)));
+    SaveBalanceAlerts({Alert(euros.storedId, 110.0, Usd())});
+    EXPECT_FALSE(Standing(kBalanceAlertClass, id)) << "120 USD is not below 110 USD";
+
+    Add(Transaction(euros, -200.0, Hours(2026, 12, 2)));
+    SaveBalanceAlerts({Alert(euros.storedId, -110.0, Usd())});
+    EXPECT_EQ(Text(Standing(kBalanceAlertClass, id)),
+              L"Balance alert! Account Euros has balance -120.00 that's lower than balance limit of -110.00");
+}
+
 TEST_F(AlertNotificationTest, NamesAreWrittenAsHtml) {
     AccountRecord odd = AddAccount(L"Tom & Jerry's <\"card\">");
     Add(Transaction(odd, -1.0, Hours(2026, 12, 1)));
