@@ -4,6 +4,7 @@
 #include "screens/accounts/AmountText.h"
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/CalendarPopup.h"
+#include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/ListHelpers.h"
 
 #include <screens/lists/PickerPopups.h>
@@ -373,8 +374,9 @@ void AccountEditScreen::OnDelete() {
     if (accountId_ == 0) return;
     MessageBeep(0xFFFFFFFF);
     if (ScreenManager::AskStandardQuestion(1) != IDYES) return;
-    g_DataManager.DeleteAccount(accountId_, true);
-    g_DisplayState.SetCurrentAccountId(0);
+    // A delete that is not stored keeps the account selected; either way the tables were read
+    // again, and the screen shows them anew.
+    if (DeleteAccountOrTell(accountId_)) g_DisplayState.SetCurrentAccountId(0);
     Screens().RefreshCurrentScreen(0, false);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/accounts/AccountSummaryScreen.h"
 
+#include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/ListHelpers.h"
 
 #include <app/AppContext.h>
@@ -156,8 +157,9 @@ void AccountSummaryScreen::DeleteAccount() {
     if (!IsRealAccount(account)) return;
     MessageBeep(0xFFFFFFFF);
     if (ScreenManager::AskStandardQuestion(1) != IDYES) return;
-    g_DataManager.DeleteAccount(account, true);
-    g_DisplayState.SetCurrentAccountId(0);
+    // A delete that is not stored keeps the account selected; either way the tables were read
+    // again, and the screen shows them anew.
+    if (DeleteAccountOrTell(account)) g_DisplayState.SetCurrentAccountId(0);
     Screens().RefreshCurrentScreen(0, false);
 }
 

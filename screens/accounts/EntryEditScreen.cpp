@@ -1,6 +1,7 @@
 #include "screens/accounts/EntryEditScreen.h"
 
 #include "screens/accounts/AccountPickerPopup.h"
+#include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
@@ -135,7 +136,8 @@ bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {
     if (stored == 0) return false;
     MessageBeep(static_cast<UINT>(-1));
     if (ScreenManager::AskStandardQuestion(0) != IDYES) return false;
-    g_DataManager.DeleteTransaction(stored, true, true);
+    // A delete that is not stored leaves the entry on the screen.
+    if (!DeleteEntryOrTell(stored)) return false;
     g_DisplayState.currentTransactionId = 0;
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
     return true;

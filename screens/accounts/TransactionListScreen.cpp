@@ -2,6 +2,7 @@
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/AmountText.h"
+#include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/accounts/IncomeExpenseEditScreen.h"
@@ -410,8 +411,8 @@ void TransactionListScreen::DeleteSelected() {
     if (current == 0) return;
     MessageBeep(0xFFFFFFFF);
     if (ScreenManager::AskStandardQuestion(0) != IDYES) return;
-    // The delete sorts the list and recomputes the totals itself: nothing is read again.
-    g_DataManager.DeleteTransaction(current, true, true);
-    g_DisplayState.currentTransactionId = 0;
+    // The delete sorts the list and recomputes the totals itself: nothing is read again. A
+    // delete that is not stored keeps the entry selected.
+    if (DeleteEntryOrTell(current)) g_DisplayState.currentTransactionId = 0;
     ShowGrid(ApplyView());
 }

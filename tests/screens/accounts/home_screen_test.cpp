@@ -9,9 +9,13 @@
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
 
+#include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
+
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 #include <platform/dialog.h>
 #include <platform/menu.h>
@@ -127,6 +131,46 @@ TEST_F(HomeScreenTest, DeletingTheSelectedAccountAsksAndTakesItsTransactionsAlon
     const auto texts = ListTexts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Visa"), 0);
     EXPECT_EQ(texts.back(), L"112.00 USD");
+}
+
+// An account's delete writes the account and every transaction on it: refused at any of those
+// writes, or on a full disk at its commit, the account stays with its transactions and
+// selected, and the user is told.
+TEST_F(HomeScreenTest, AnAccountDeleteThatCannotBeStoredKeepsTheAccountAndSaysSo) {
+    AddThreeAccounts();
+    StartProgram();
+    TapText(L"Visa");
+    Pump();
+    const DWORD visa = StoredAccount(L"Visa")->objectId;
+    auto onVisa = [visa] {
+        int count = 0;
+        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+            count += g_DataManager.transactions.GetAt(i)->accountObjectId == visa;
+        return count;
+    };
+    const int booked = onVisa();
+    ASSERT_GT(booked, 0);
+    const std::pair<const char*, void (*)(bool)> faults[] = {
+        {"full disk", [](bool on) { platform::test::SetStoreDiskFull(on); }},
+        {"first write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 0 : -1); }},
+        {"second write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 1 : -1); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        platform::test::ClearMessageBoxes();
+        fault(true);
+        platform::test::AnswerMessageBox(IDYES);
+        platform::test::AnswerMessageBox(IDOK);
+        ChooseAction(6);
+        fault(false);
+        ASSERT_NE(StoredAccount(L"Visa"), nullptr);
+        EXPECT_EQ(onVisa(), booked);
+        EXPECT_EQ(g_DisplayState.GetCurrentAccountId(), visa);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);  // the question, then the refusal
+        EXPECT_EQ(platform::test::MessageBoxes().back().text, LoadLocalizedString(kTextStorageFull).GetText());
+    }
+    const auto texts = ListTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Visa"), 1);
 }
 
 TEST_F(HomeScreenTest, NamesAndBalancesAreDrawnInTheirColumnsAtBothScales) {

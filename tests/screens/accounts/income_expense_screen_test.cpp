@@ -212,6 +212,16 @@ TEST_F(IncomeExpenseScreenTest, AStoredExpenseOpensForEditingAndIsDeletedAfterYe
     Answer(IDNO);
     Command(kDelete);
     EXPECT_EQ(Stored().size(), 1u);
+    // A delete that cannot be stored keeps the entry, stored and on the screen, and says so.
+    platform::test::ClearMessageBoxes();
+    platform::test::SetStoreDiskFull(true);
+    Answer(IDYES);
+    Answer(IDOK);
+    Command(kDelete);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_EQ(Messages().back(), Text(kTextStorageFull));
     Answer(IDYES);
     Command(kDelete);
     EXPECT_TRUE(Stored().empty());

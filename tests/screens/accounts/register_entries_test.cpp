@@ -13,13 +13,18 @@
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
 
+#include <context/WriteFailureText.h>
+
 #include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,6 +158,49 @@ TEST_F(RegisterEntriesTest, DeleteTakesTheSelectedEntryAndItsAmountOutOfTheBalan
     EXPECT_TRUE(Stored(L"Grocer").empty());
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, before + 30.0);
     EXPECT_EQ(g_DisplayState.currentTransactionId, 0u);
+}
+
+// A transfer's delete writes both sides: refused at any of its writes, or on a full disk at its
+// commit, both sides stay stored and selected, and the user is told.
+TEST_F(RegisterEntriesTest, ADeleteThatCannotBeStoredKeepsBothSidesAndSaysSo) {
+    OpenList();
+    TapText(L"Move");
+    const CEOID selected = g_DisplayState.currentTransactionId;
+    ASSERT_EQ(selected, Stored(L"Move")[0].objectId);
+    const double before = g_DataManager.accounts.FindById(savings.objectId)->sumAll;
+    auto sides = [] {
+        int count = 0;
+        for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i)
+            if (const TransactionRecord* t = g_DataManager.transactions.GetAt(i); t->objectId && t->payee.IsEqual(L"Move"))
+                ++count;
+        return count;
+    };
+    auto deleteRefused = [&](const std::function<void(bool)>& fault) {
+        platform::test::ClearMessageBoxes();
+        fault(true);
+        platform::test::AnswerMessageBox(IDYES);
+        platform::test::AnswerMessageBox(IDOK);
+        TapButton(kDeleteButton);
+        fault(false);
+        return !Stored(L"Move").empty();
+    };
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> faults = {
+        {"full disk", [](bool on) { platform::test::SetStoreDiskFull(on); }},
+        {"first write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 0 : -1); }},
+        {"second write refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 1 : -1); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(deleteRefused(fault));
+        EXPECT_EQ(sides(), 2);
+        EXPECT_EQ(g_DisplayState.currentTransactionId, selected);
+        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(savings.objectId)->sumAll, before);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);  // the question, then the refusal
+        EXPECT_EQ(platform::test::MessageBoxes().back().text, Text(kTextStorageFull));
+    }
+    platform::test::AnswerMessageBox(IDYES);
+    TapButton(kDeleteButton);
+    EXPECT_EQ(sides(), 0);
 }
 
 TEST_F(RegisterEntriesTest, EditOpensTheSelectedEntryOnTheScreenOfItsKind) {
