@@ -2,6 +2,8 @@
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
+#include <platform/errors.h>
+
 #include <vector>
 
 void FinanceDatabase::FillBalanceAlertProperties(const BalanceAlertRecord& record) {
@@ -87,9 +89,11 @@ bool DataManager::ReplaceBalanceAlerts(BalanceAlertTable& alerts) {
         return true;
     });
     // The table follows what is stored, whichever way the replacement went.
+    const DWORD error = GetLastError();
     RemoveBalanceAlertNotifications();
     LoadBalanceAlerts(balanceAlerts);
     balanceAlerts.Sort();
     CheckBalanceAlerts();
+    SetLastError(error);  // why the replacement was not stored, past the reading
     return replaced;
 }

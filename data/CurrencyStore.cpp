@@ -7,6 +7,8 @@
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
+#include <platform/errors.h>
+
 namespace {
 
 // The currencies an empty location starts with: name and code string ids, home flag.
@@ -120,8 +122,10 @@ bool DataManager::ReplaceExchangeRates(ExchangeRateTable& rates) {
         PutExchangeRateProperties(*rate);
         return true;
     });
+    const DWORD error = GetLastError();
     LoadExchangeRates(exchangeRates);
     Reload(false, false);
+    SetLastError(error);  // why the replacement was not stored, past the reading
     return replaced;
 }
 

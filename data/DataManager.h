@@ -201,10 +201,12 @@ public:
     // records before the old records are deleted, so that a failed write leaves the stored
     // alerts as they were (the rows written so far are removed again). Then the old alerts'
     // notifications are taken down, the table is reread and sorted and the alerts are checked.
-    // False when a write or a deletion failed.
+    // False when a write or a deletion failed or the commit did not store them (nothing of the
+    // replacement is stored then); the last error says why (ERROR_DISK_FULL for a full disk).
     bool ReplaceBalanceAlerts(BalanceAlertTable& alerts);
     // The same for the exchange rates: the rows that have both currencies are stored in place
-    // of the stored rates, the table is reread and the totals are recomputed.
+    // of the stored rates, the table is reread and the totals are recomputed; false, with the
+    // reason as the last error, as above.
     bool ReplaceExchangeRates(ExchangeRateTable& rates);
     // Removes the notification of every balance alert; returns the number of rows.
     int RemoveBalanceAlertNotifications();

@@ -11,8 +11,10 @@
 #include <app/MainFrame.h>
 
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
+#include <platform/errors.h>
 
 namespace {
 
@@ -142,7 +144,7 @@ bool BalanceAlertGrid::SaveAlerts() {
         return false;
     }
     if (!g_DataManager.ReplaceBalanceAlerts(alerts_)) {
-        ShowLocalizedMessage(kTextNotSaved, 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(GetLastError(), kTextNotSaved), 32884, MB_ICONEXCLAMATION);
         return false;
     }
     return true;

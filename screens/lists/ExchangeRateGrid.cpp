@@ -7,8 +7,10 @@
 #include <app/AppContext.h>
 
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
+#include <platform/errors.h>
 
 namespace {
 
@@ -90,7 +92,7 @@ bool ExchangeRateGrid::SaveRates() {
         stored.Append(rate);
     }
     if (!g_DataManager.ReplaceExchangeRates(stored)) {
-        ShowLocalizedMessage(kTextNotSaved, 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(GetLastError(), kTextNotSaved), 32884, MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -14,11 +14,13 @@
 #include <app/MainFrame.h>
 
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 namespace lists_test {
 namespace {
@@ -146,6 +148,15 @@ TEST_F(BalanceAlertsTest, ARefusedWriteKeepsTheStoredAlerts) {
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
     EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
     EXPECT_TRUE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
+
+    // On a full disk the commit stores none of it, and the message says the storage is full.
+    platform::test::SetStoreDiskFull(true);
+    Answer(IDOK);
+    Command(kSave);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextStorageFull).GetText());
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include <app/MainFrame.h>
 
 #include <context/LanguageTable.h>
+#include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>
 #include <platform/test/locale.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 
 namespace lists_test {
 namespace {
@@ -187,6 +189,14 @@ TEST_F(ExchangeRatesTest, DeleteAllThenSaveRemovesEveryRateAndARefusedWriteKeeps
     Command(kSave);
     RefuseWrites(false);
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextNotSaved).GetText());
+    EXPECT_EQ(StoredCount(kExchangeRateDatabase), 1);
+    EXPECT_DOUBLE_EQ(g_DataManager.exchangeRates.GetFactor(Usd(), Eur()), 0.9);
+    // On a full disk the commit stores none of it, and the message says the storage is full.
+    platform::test::SetStoreDiskFull(true);
+    Answer(IDOK);
+    Command(kSave);
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextStorageFull).GetText());
     EXPECT_EQ(StoredCount(kExchangeRateDatabase), 1);
     EXPECT_DOUBLE_EQ(g_DataManager.exchangeRates.GetFactor(Usd(), Eur()), 0.9);
 
