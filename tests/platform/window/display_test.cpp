@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,13 +90,16 @@ TEST_F(Display, WithNothingHappeningTheLayerWakesOnlyWhenTheClockChanges) {
         ASSERT_EQ(SHNotificationAdd(&note), ERROR_SUCCESS);
     }
     test::PumpUntilIdle();
-    // The virtual clock need not start on a minute: the first turn comes within one, every later one a minute apart.
-    const std::optional<std::uint32_t> first = NextTimerDue();
-    ASSERT_TRUE(first.has_value()) << "the clock's first turn";
-    const auto untilFirst = static_cast<std::int32_t>(*first - core::TickCount());
-    ASSERT_LE(untilFirst, 60 * 1000);
-    test::Hold(static_cast<std::uint32_t>(untilFirst) + 100);
-    test::PumpUntilIdle();
+    // Whatever the clock was set to before, the bar's clock has turned twice after these holds
+    // (the first turn may be one armed for a time set earlier): from then on it turns on the minute.
+    for (int turn = 0; turn < 2; ++turn) {
+        const std::optional<std::uint32_t> due = NextTimerDue();
+        ASSERT_TRUE(due.has_value()) << "the clock's turn";
+        const auto until = static_cast<std::int32_t>(*due - core::TickCount());
+        ASSERT_LE(until, 60 * 1000 + 20) << "the turn, with the clock's margin";
+        test::Hold(static_cast<std::uint32_t>(std::max(until, 0)) + 100);
+        test::PumpUntilIdle();
+    }
     for (int minute = 0; minute < 3; ++minute) {
         const std::optional<std::uint32_t> due = NextTimerDue();
         ASSERT_TRUE(due.has_value()) << "the clock's turn";
