@@ -122,8 +122,11 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 // MoveFileW; with MOVEFILE_REPLACE_EXISTING a file may take the name of an existing file, which
 // it replaces in one step: whatever happens, `to` names either the old file or the new one,
 // whole. Then both must be files of one folder's file system (else ERROR_NOT_SAME_DEVICE), and
-// `to` neither read-only nor open in this program.
+// `to` neither read-only nor open in this program. With MOVEFILE_WRITE_THROUGH the call returns
+// once the new name is on disk, so that a power loss cannot take it back (FALSE, the file moved
+// all the same, when that cannot be made sure of).
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 
 // Copies a file with its content and last write time. With `failIfExists` an existing `to` gives

@@ -167,7 +167,10 @@ struct CENOTIFYREQUEST;
 BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 
 // Releases one mount of a volume; the last one closes the file (handles still open on it then
-// fail with ERROR_INVALID_HANDLE). The object store cannot be unmounted: FALSE,
+// fail with ERROR_INVALID_HANDLE), having written its log back into it. When that fails (a full
+// disk: ERROR_DISK_FULL) the volume is unmounted all the same and FALSE says why: what was
+// committed then stays in the log beside the file ("<file>-wal"), which the next mount reads, and
+// the file alone does not hold it. The object store cannot be unmounted: FALSE,
 // ERROR_INVALID_PARAMETER, as for an id that names no mounted volume.
 BOOL CeUnmountDBVol(const CEGUID* pceguid);
 
@@ -210,6 +213,11 @@ BOOL CeSetDatabaseInfoEx(const CEGUID* pceguid, CEOID oidDbase, const CEDBASEINF
 // ERROR_INVALID_PARAMETER for an id that names neither.
 BOOL CeOidGetInfoEx(const CEGUID* pceguid, CEOID oid, CEOIDINFO* poidInfo);
 BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo);
+
+// The number of records of the handle's database, counted in the file as it stands (beyond the
+// 65535 that CEDBASEINFO can tell). FALSE with ERROR_INVALID_HANDLE as the calls on the handle,
+// or with the error of reading the file: ERROR_FILE_CORRUPT when it is damaged.
+BOOL CeCountDatabaseRecords(HANDLE hDatabase, LPDWORD lpcRecords);
 
 // ---- Seeking ---------------------------------------------------------------------------
 

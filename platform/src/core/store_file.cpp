@@ -48,10 +48,49 @@ DWORD CheckHeader(const fs::path& file) {
     return id == kStoreApplicationId ? 0 : ERROR_BAD_FORMAT;
 }
 
+// True when the device sees the entry as read-only: its owner may not write it.
+bool IsReadOnly(const fs::path& entry) {
+    struct stat st{};
+    return ::stat(entry.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// Why a store file did not open on `db`: damaged, read-only, full; ERROR_CANTOPEN otherwise.
+DWORD OpenError(sqlite3* db) {
+    DWORD error = db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : 0;
+    return error && error != ERROR_CAN_NOT_COMPLETE ? error : ERROR_CANTOPEN;
+}
+
 }  // namespace
 
 bool ExecSql(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+DWORD ErrorFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return 0;
+    case SQLITE_FULL:
+        return ERROR_DISK_FULL;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERROR_FILE_CORRUPT;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_SHARING_VIOLATION;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return ERROR_ACCESS_DENIED;
+    case SQLITE_NOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_IOERR:
+        return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ ? ERROR_READ_FAULT : ERROR_WRITE_FAULT;
+    default:
+        return ERROR_CAN_NOT_COMPLETE;
+    }
 }
 
 int CacheSize(sqlite3* db) {
@@ -78,11 +117,15 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
         if (fs::is_directory(file, ec)) return ERROR_ACCESS_DENIED;
         if (DWORD bad = CheckHeader(file)) return bad;
     }
+    // A store is written, and its log lies beside it: a read-only file or folder would open,
+    // and fail at the first write.
+    if ((exists && IsReadOnly(file)) || IsReadOnly(file.parent_path())) return ERROR_ACCESS_DENIED;
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, StoreFileSystem()) != SQLITE_OK) {
+        DWORD error = OpenError(db);
         sqlite3_close(db);
-        return ERROR_CANTOPEN;
+        return error;
     }
     sqlite3_busy_timeout(db, 10000);
     // The application id goes into a new file before it turns to WAL: set later, it would sit in
@@ -105,8 +148,9 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     ok = ok && ExecSql(db, kStoreJournal) && ExecSql(db, "PRAGMA foreign_keys=ON") &&
          ExecSql(db, "PRAGMA temp_store=MEMORY");
     if (!ok) {
+        DWORD error = id != 0 && id != kStoreApplicationId ? ERROR_CANTOPEN : OpenError(db);
         sqlite3_close(db);
-        return ERROR_CANTOPEN;
+        return error;
     }
     *out = db;
     return 0;
@@ -159,7 +203,9 @@ sqlite3* ObjectStoreWithSchema(const char* schema) {
     auto& applied = State().schemas;
     if (std::find(applied.begin(), applied.end(), schema) == applied.end()) {
         if (!ExecSql(db, schema)) {
-            SetLastError(ERROR_CANTWRITE);
+            // A damaged or full store says so; anything else is a store that cannot be written.
+            DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db));
+            SetLastError(error == ERROR_FILE_CORRUPT || error == ERROR_DISK_FULL ? error : ERROR_CANTWRITE);
             return nullptr;
         }
         applied.push_back(schema);

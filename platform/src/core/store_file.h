@@ -25,7 +25,8 @@ inline constexpr const char* kStoreJournal = "PRAGMA journal_mode=WAL; PRAGMA sy
 // processes share it). A missing or empty file is created only when `create` is
 // set. A file that is not one of ours (no SQLite header, or another application id) is refused
 // without being written to. Returns 0 or the error code: ERROR_FILE_NOT_FOUND,
-// ERROR_BAD_FORMAT (not ours), ERROR_ACCESS_DENIED, ERROR_CANTOPEN.
+// ERROR_BAD_FORMAT (not ours), ERROR_ACCESS_DENIED (a folder, or a read-only file or folder:
+// a store is written), ERROR_FILE_CORRUPT (damaged), ERROR_DISK_FULL, ERROR_CANTOPEN.
 DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** out);
 
 // The process's connection to the object store, opened on first use; null (last error set) when
@@ -47,6 +48,10 @@ sqlite3* ObjectStoreWithSchema(const char* schema);
 
 // Runs `sql` (statements without results); false when SQLite reports an error.
 bool ExecSql(sqlite3* db, const char* sql);
+
+// The platform error for an SQLite result code (0 for success): ERROR_DISK_FULL,
+// ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED for a file that cannot be written ...
+DWORD ErrorFromSqlite(int rc);
 
 // The connection's page cache setting, as PRAGMA cache_size gives it (0 when unreadable).
 int CacheSize(sqlite3* db);

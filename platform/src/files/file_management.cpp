@@ -135,9 +135,11 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
     return ::unlink(source.host.c_str()) == 0 ? TRUE : FailErrno();
 }
 
-BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+namespace {
+
+// MoveFileExW without its write-through.
+BOOL MoveOrReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
     using namespace platform::files;
-    if (flags & ~DWORD{MOVEFILE_REPLACE_EXISTING}) return Fail(ERROR_INVALID_PARAMETER);
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileW(from, to);
     ResolvedPath source, target;
     if (!ResolveForFileCall(from, source) || !ResolveForFileCall(to, target)) return FALSE;
@@ -151,6 +153,27 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     if (IsOpenFile(info) || IsOpenFile(existing)) return Fail(ERROR_SHARING_VIOLATION);
     if (::rename(source.host.c_str(), target.host.c_str()) == 0) return TRUE;
     return errno == EXDEV ? Fail(ERROR_NOT_SAME_DEVICE) : FailErrno();
+}
+
+// Puts the entries of the folder that holds `path` on disk.
+BOOL SyncFolderOf(LPCWSTR path) {
+    ResolvedPath resolved;
+    if (!platform::files::ResolveForFileCall(path, resolved)) return FALSE;
+    int folder = ::open(resolved.host.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return FailErrno();
+    int synced = ::fsync(folder);
+    int saved = errno;
+    ::close(folder);
+    errno = saved;
+    return synced == 0 ? TRUE : FailErrno();
+}
+
+}  // namespace
+
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (flags & ~DWORD{MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH}) return Fail(ERROR_INVALID_PARAMETER);
+    if (!MoveOrReplace(from, to, flags)) return FALSE;
+    return (flags & MOVEFILE_WRITE_THROUGH) ? SyncFolderOf(to) : TRUE;
 }
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {

@@ -160,3 +160,12 @@ BOOL CeOidGetInfoEx(const CEGUID* pceguid, CEOID oid, CEOIDINFO* poidInfo) {
 }
 
 BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo) { return CeOidGetInfoEx(&kObjectStore, oid, poidInfo); }
+
+BOOL CeCountDatabaseRecords(HANDLE hDatabase, LPDWORD lpcRecords) {
+    if (!lpcRecords) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    HandleAccess handle(hDatabase);
+    if (!handle) return FALSE;
+    if (DWORD error = handle.Stored()) return Fail(error, FALSE);
+    DWORD bytes = 0;
+    return Done(handle.GetVolume().Store().DatabaseStats(handle->Database(), *lpcRecords, bytes));
+}

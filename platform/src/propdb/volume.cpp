@@ -1,6 +1,7 @@
 #include "propdb/volume.h"
 
 #include "core/store_file.h"
+#include "propdb/volume_store.h"
 
 #include <platform/errors.h>
 
@@ -11,13 +12,24 @@ Volume::Volume(const CEGUID& id, sqlite3* db, bool ownsConnection, std::recursiv
 
 Volume::~Volume() { Close(); }
 
-void Volume::Close() {
-    if (!alive_) return;
+DWORD Volume::Close() {
+    if (!alive_) return 0;
     alive_ = false;
     tables_.clear();
     store_.Finalize();
-    if (ownsConnection_) sqlite3_close_v2(db_);
+    DWORD error = 0;
+    // A bulk write still open ends without its changes.
+    if (ownsConnection_ && !sqlite3_get_autocommit(db_)) core::ExecSql(db_, "ROLLBACK");
+    if (ownsConnection_ && sqlite3_db_readonly(db_, "main") != 1) {
+        // Closing writes the log back too, but says nothing when that fails (a full disk): the
+        // file would then stand without changes that were reported stored. Written back here, a
+        // failure is seen. What another process still reads stays in the log until it closes.
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+            error = ErrorFromSqlite(sqlite3_extended_errcode(db_));
+    }
+    if (ownsConnection_ && sqlite3_close_v2(db_) != SQLITE_OK && !error) error = ERROR_CAN_NOT_COMPLETE;
     db_ = nullptr;
+    return error;
 }
 
 void Volume::Refresh() {

@@ -29,8 +29,10 @@ public:
     std::recursive_mutex& Lock() { return sharedLock_ ? *sharedLock_ : ownLock_; }
     // False once unmounted or dropped: every use then fails.
     bool Alive() const { return alive_; }
-    // Releases the file; the volume is dead afterwards.
-    void Close();
+    // Releases the file; the volume is dead afterwards. A file of its own gets its log written
+    // back first: 0, or the error that kept the log from being written back or the file from
+    // closing (its committed changes then stay in the log, where the next open finds them).
+    DWORD Close();
 
     VolumeStore& Store() { return store_; }
 
@@ -50,6 +52,7 @@ public:
     void AddHandle(CEOID db) { ++handles_[db]; }
     void RemoveHandle(CEOID db);
     bool HasHandles(CEOID db) const { return handles_.count(db) != 0; }
+    bool HasHandles() const { return !handles_.empty(); }
 
     // Which file this is, and how many mounts it has; kept by the mount table.
     dev_t device = 0;

@@ -130,33 +130,6 @@ void BindDatabase(sqlite3_stmt* s, const std::string& name, const std::string& o
 
 }  // namespace
 
-DWORD ErrorFromSqlite(int rc) {
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-        return 0;
-    case SQLITE_FULL:
-        return ERROR_DISK_FULL;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return ERROR_FILE_CORRUPT;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return ERROR_SHARING_VIOLATION;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return ERROR_ACCESS_DENIED;
-    case SQLITE_NOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case SQLITE_IOERR:
-        return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ ? ERROR_READ_FAULT : ERROR_WRITE_FAULT;
-    default:
-        return ERROR_CAN_NOT_COMPLETE;
-    }
-}
-
 // One use of a prepared statement: reset and unbound again when the use ends.
 class VolumeStore::Use {
 public:
@@ -247,6 +220,11 @@ bool VolumeStore::ChangedElsewhere() {
     haveVersion_ = true;
     dataVersion_ = version;
     return changed;
+}
+
+void VolumeStore::ForgetFile() {
+    haveVersion_ = false;
+    nextId_ = 0;
 }
 
 DWORD VolumeStore::FindDatabase(std::wstring_view name, CEOID& oid) {

@@ -16,6 +16,8 @@
 // Methods return 0 or the platform's error code.
 #pragma once
 
+#include "core/store_file.h"
+
 #include <platform/propdb.h>
 
 #include <sqlite3.h>
@@ -67,6 +69,9 @@ public:
 
     // True when another connection has committed to the file since the last call.
     bool ChangedElsewhere();
+    // Forgets what it knew of the file (the next object id, the last data version), after the
+    // file's content was replaced through this connection.
+    void ForgetFile();
 
     // Bulk writes open on the connection (BulkWrite). While one is, every change must fall
     // inside its transaction: should SQLite have abandoned that transaction (after some I/O
@@ -165,7 +170,6 @@ private:
     sqlite3_int64 idVersion_ = 0;
 };
 
-// The platform error for an SQLite result code.
-DWORD ErrorFromSqlite(int rc);
+using core::ErrorFromSqlite;
 
 }  // namespace platform::propdb

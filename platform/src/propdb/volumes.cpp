@@ -24,9 +24,9 @@ struct MountTable {
 // Closes a volume taken out of the table. The table's lock is not held: a call holds its
 // volume's lock while it looks volumes up, so the table's lock is only ever taken inside a
 // volume's, never around one.
-void CloseDropped(Volume& volume) {
+DWORD CloseDropped(Volume& volume) {
     std::lock_guard guard(volume.Lock());
-    volume.Close();
+    return volume.Close();
 }
 
 void DropAll(MountTable& t) {
@@ -178,7 +178,10 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
         if (--volume->mounts > 0) return TRUE;
         std::erase(t.mounted, volume);
     }
-    CloseDropped(*volume);
+    if (DWORD error = CloseDropped(*volume)) {
+        SetLastError(error);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -32,7 +32,7 @@ LONG WithKey(HKEY handle, Body body) {
     if (DWORD error = KeyOfHandle(handle, key)) return static_cast<LONG>(error);
     std::lock_guard guard(core::StoreLock());
     sqlite3* db = RegistryStore();
-    if (!db) return ERROR_CANTOPEN;
+    if (!db) return GetLastError() ? GetLastError() : ERROR_CANTOPEN;  // why the store cannot be used
     return static_cast<LONG>(body(db, key));
 }
 

@@ -200,6 +200,13 @@ TEST_F(MountTest, TheObjectStoresFilesAreNoVolumeUnderAnyName) {
 
 TEST_F(MountTest, MountFailuresSayWhy) {
     fs::create_directories(HostPath("My Documents/Folder.vol"));
+    // A volume is written: one that is read-only, or lies in a read-only folder, is refused.
+    CEGUID locked{};
+    ASSERT_TRUE(CeMountDBVol(&locked, L"\\My Documents\\Locked.vol", CREATE_NEW));
+    ASSERT_TRUE(CeUnmountDBVol(&locked));
+    fs::permissions(HostPath("My Documents/Locked.vol"), fs::perms::owner_write, fs::perm_options::remove);
+    fs::create_directories(HostPath("My Documents/Locked"));
+    fs::permissions(HostPath("My Documents/Locked"), fs::perms::owner_write, fs::perm_options::remove);
     struct Case {
         const wchar_t* path;
         DWORD flags;
@@ -211,6 +218,8 @@ TEST_F(MountTest, MountFailuresSayWhy) {
         {L"\\My Documents\\Folder.vol", OPEN_ALWAYS, ERROR_ACCESS_DENIED},
         {L"\\Nowhere\\New.vol", OPEN_ALWAYS, ERROR_PATH_NOT_FOUND},
         {L"\\My Documents\\New.vol", CREATE_ALWAYS, ERROR_INVALID_PARAMETER},
+        {L"\\My Documents\\Locked.vol", OPEN_EXISTING, ERROR_ACCESS_DENIED},
+        {L"\\My Documents\\Locked\\New.vol", OPEN_ALWAYS, ERROR_ACCESS_DENIED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
@@ -220,6 +229,8 @@ TEST_F(MountTest, MountFailuresSayWhy) {
     }
     EXPECT_FALSE(fs::exists(HostPath("My Documents/Missing.vol")));
     EXPECT_FALSE(fs::exists(HostPath("My Documents/New.vol")));
+    EXPECT_FALSE(fs::exists(HostPath("My Documents/Locked/New.vol")));
+    fs::permissions(HostPath("My Documents/Locked"), fs::perms::owner_write, fs::perm_options::add);
 
     CEGUID objectStore{};
     EXPECT_FALSE(CeUnmountDBVol(&objectStore));
@@ -288,7 +299,7 @@ TEST_F(MountTest, ATruncatedVolumeIsRefusedAndLeftAsItIs) {
 
     CEGUID id{};
     EXPECT_FALSE(CeMountDBVol(&id, kPath, OPEN_EXISTING));
-    EXPECT_EQ(GetLastError(), DWORD{ERROR_CANTOPEN});
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_CORRUPT});
     EXPECT_EQ(Bytes(file), before);
 }
 
