@@ -17,6 +17,8 @@ const wchar_t kBanner[] = L"               --------First Log----------          
 void StartDebugLogRun() { g_FirstEntry = true; }
 
 void DebugLog(const wchar_t* format, ...) {
+    // A failure is logged before its error goes to the caller: the entry leaves it as it was.
+    const DWORD error = GetLastError();
     wchar_t entry[1024];
     va_list args;
     va_start(args, format);
@@ -25,6 +27,7 @@ void DebugLog(const wchar_t* format, ...) {
     OutputDebugStringW(entry);
     OutputDebugStringW(L"\n");
     AppendLogLine(kDebugLogPath, entry);
+    SetLastError(error);
 }
 
 void AppendLogLine(const wchar_t* path, const wchar_t* text) {

@@ -10,7 +10,8 @@
 inline constexpr const wchar_t* kDebugLogPath = L"\\HalvornDebugLog.txt";
 
 // Formats the entry by the platform's printf rules (at most 1023 characters are kept), sends
-// it and a line feed to the debugger output and appends it as one line to the log file.
+// it and a line feed to the debugger output and appends it as one line to the log file. The
+// last error stays as it was, so that a failure can be logged before its error is passed on.
 void DebugLog(const wchar_t* format, ...);
 
 // Appends the text as one 8-bit line to the file (created when missing). The first line

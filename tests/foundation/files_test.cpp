@@ -5,6 +5,7 @@
 #include <foundation/CeTextLineFile.h>
 #include <foundation/DebugLog.h>
 
+#include <platform/errors.h>
 #include <platform/files.h>
 
 #include <gtest/gtest.h>
@@ -310,6 +311,13 @@ TEST_F(DebugLogTest, FirstEntryOfARunFollowsTheBanner) {
     EXPECT_EQ(ReadBytes("HalvornDebugLog.txt"),
               "earlier\r\n" + banner + "Exception\r\nMain at 10:00 had an internal crash. Now closing program.\r\n" +
                   banner + "caf\xE9 7\r\n");
+}
+
+TEST_F(DebugLogTest, AnEntryLeavesTheLastErrorAsItWas) {
+    StartDebugLogRun();  // the banner is written too
+    SetLastError(ERROR_DISK_FULL);
+    DebugLog(L"A copy failed (error %u)", GetLastError());
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
 }
 
 TEST_F(DebugLogTest, CreatesTheLogWhenMissing) {
