@@ -107,11 +107,14 @@ bool FinanceDatabase::DeleteAccountRecord(CEOID objectId) {
 
 void FinanceDatabase::LoadAccounts(AccountList& table) {
     table.Clear();
-    CeDatabase& database = DatabaseOf(kAccountDatabase);
-    for (CEOID oid = database.SeekFirst(); oid; oid = database.SeekNext()) {
-        if (ReadAccount(scratchAccount)) table.Add(scratchAccount);
+    DatabaseOf(kAccountDatabase).Walk(readRecords[kAccountDatabase], [&](CeRecord& read) {
+        scratchAccount.Reset();
+        GetAccountProperties(scratchAccount);
+        scratchAccount.objectId = read.GetOid();
+        table.Add(scratchAccount);
         scratchAccount.FreeIcon();
-    }
+        return true;
+    });
 }
 
 // ---- Data manager ----

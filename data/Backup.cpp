@@ -1,11 +1,14 @@
-// Backup and restore: copying the finance data, record by record, between the live location
-// and another one (a volume file, or the object store) opened as the auxiliary set of
-// databases. The same copy moves the data to a new location.
+// Backup and restore: copying the finance data between the live location and another one (a
+// volume file, or the object store) opened as the auxiliary set of databases. The same copy
+// moves the data to a new location.
 //
-// Every record is read with its kind's read routine and written with its kind's fill routine as
-// a new record of the database of the same name, so it keeps its properties (stored ids
-// included) and gets a new object id. A copy is one bulk write of the platform: the target
-// holds all of it or is left as it was.
+// Between two volume files the copy is of the file's pages, which costs what copying the file
+// does. With the object store on one side it goes record by record: each record is read with its
+// kind's read routine and written with its kind's fill routine as a new record of the database
+// of the same name, so it keeps its properties (stored ids included) and gets a new object id.
+// Either way a copy is whole or not there. A backup is written into a new file that takes the
+// target's name only once it is on disk and opens again with every record; a restore replaces
+// the live data in one step.
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 #include <data/StoredIdCounter.h>
@@ -16,23 +19,27 @@
 #include <platform/errors.h>
 #include <platform/files.h>
 #include <platform/queue.h>
+#include <platform/volume_copy.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
 
-// The databases a backup holds copies of, in the order they are copied. The version database
-// gets the id counter of the copy; the wallet database holds nothing.
-constexpr int kCopiedDatabases[] = {
-    kAccountDatabase, kCategoryDatabase,  kPayeeDatabase,      kSplitDatabase,        kBalanceAlertDatabase,
-    kTransactionDatabase, kBudgetDatabase, kBudgetHeaderDatabase, kRecurrenceDatabase, kCurrencyDatabase,
-    kExchangeRateDatabase, kEntityDatabase,
-};
-
-bool IsCopied(int index) { return std::find(std::begin(kCopiedDatabases), std::end(kCopiedDatabases), index) != std::end(kCopiedDatabases); }
+bool IsUserData(int index) {
+    return std::find(std::begin(kUserDataDatabases), std::end(kUserDataDatabases), index) != std::end(kUserDataDatabases);
+}
 
 bool IsObjectStore(const CEGUID& volume) { return CHECK_SYSTEMGUID(&volume); }
+
+// False with `error` as the last error: a failed step's reason outlives the clean-up after it.
+bool Failed(DWORD error) {
+    SetLastError(error ? error : ERROR_CAN_NOT_COMPLETE);
+    return false;
+}
+
+using RecordCounts = FinanceDatabase::RecordCounts;
 
 // Reads the current record of database `index` of `from` with its kind's read routine and fills
 // the write template of that index from it. False when the record cannot be read.
@@ -111,34 +118,61 @@ bool ReadIntoTemplate(FinanceDatabase& f, int index, DatabaseSlot* from) {
     return false;
 }
 
+// What a copy of one database did: the records written, and whether every record of the
+// source was read.
+struct DatabaseCopy {
+    DWORD written = 0;
+    bool readWhole = true;
+};
+
 // Copies every record of database `index` from one set into the other. A record that cannot be
-// read is passed over; a write that fails ends the copy (false): the copy is kept whole or not
-// at all.
-bool CopyDatabase(FinanceDatabase& f, int index, DatabaseSlot* from, DatabaseSlot* to) {
+// read is passed over (readWhole false); a write that fails ends the copy (false, the last error
+// its reason): the caller keeps the copy whole or not at all.
+bool CopyDatabase(FinanceDatabase& f, int index, DatabaseSlot* from, DatabaseSlot* to, DatabaseCopy& copy) {
     CeDatabase& source = from[index].database;
     CeDatabase& target = to[index].database;
-    bool complete = true;
-    for (CEOID oid = source.SeekFirst(); oid && complete; oid = source.SeekNext()) {
-        if (!ReadIntoTemplate(f, index, from)) continue;
-        if (!target.WriteNewRecord(f.writeTemplates[index])) {
-            DebugLog(L"Copying %s: a record cannot be written (error %u)", target.GetName(), GetLastError());
-            complete = false;
-        }
+    copy = {};
+    for (CEOID oid = source.SeekFirst(); oid; oid = source.SeekNext()) {
+        bool read = ReadIntoTemplate(f, index, from);
+        bool written = read && target.WriteNewRecord(f.writeTemplates[index]);
+        const DWORD error = GetLastError();
         // The icons the reads allocated go with each copy.
         f.scratchAccount.FreeIcon();
         f.scratchCategory.FreeIcon();
+        if (!read) {
+            copy.readWhole = false;
+            continue;
+        }
+        if (!written) {
+            DebugLog(L"Copying %s: a record cannot be written (error %u)", target.GetName(), error);
+            return Failed(error);
+        }
+        ++copy.written;
     }
-    return complete;
+    // The seeks end past the last record; another end is a file that could not be read on.
+    if (GetLastError() != ERROR_SEEK) copy.readWhole = false;
+    if (!copy.readWhole) DebugLog(L"Copying %s: records that cannot be read were passed over", source.GetName());
+    return true;
 }
 
-// Closes the auxiliary set and lets go of its volume.
-void CloseAuxiliaryVolume(FinanceDatabase& f) {
+// Closes the auxiliary set and unmounts its volume; false, the last error set, when the volume
+// could not be written back whole on unmounting (its file then lacks what its log holds).
+bool CloseAuxiliaryVolume(FinanceDatabase& f) {
     for (DatabaseSlot& slot : f.auxiliaryDatabases) {
         slot.database.Close();
         slot.opened = false;
     }
-    if (!IsObjectStore(f.auxiliaryVolumeId)) CeUnmountDBVol(&f.auxiliaryVolumeId);
+    const bool unmounted = IsObjectStore(f.auxiliaryVolumeId) || CeUnmountDBVol(&f.auxiliaryVolumeId);
+    if (!unmounted) DebugLog(L"The backup volume cannot be written back (error %u)", GetLastError());
     f.auxiliaryVolumeId = CEGUID{0, 0, 0, 0};
+    return unmounted;
+}
+
+// Closes the auxiliary set after a step that failed, keeping that step's error.
+bool CloseAfterFailure(FinanceDatabase& f) {
+    const DWORD error = GetLastError();
+    CloseAuxiliaryVolume(f);
+    return Failed(error);
 }
 
 }  // namespace
@@ -148,8 +182,9 @@ bool FinanceDatabase::OpenAuxiliaryVolume(DWORD locationType, const wchar_t* pat
     CEGUID volume{0, 0, 0, 0};
     if (locationType != kLocationObjectStore &&
         !CeMountDBVol(&volume, path ? path : L"", existingOnly ? OPEN_EXISTING : OPEN_ALWAYS)) {
-        DebugLog(L"The database file \"%s\" cannot be mounted (error %u)", path ? path : L"", GetLastError());
-        return false;
+        const DWORD error = GetLastError();
+        DebugLog(L"The database file \"%s\" cannot be mounted (error %u)", path ? path : L"", error);
+        return Failed(error);
     }
     // The live databases cannot stand on both sides of a copy: the target would be emptied
     // before it is read. A volume mounted again under another spelling of its path has the
@@ -157,25 +192,29 @@ bool FinanceDatabase::OpenAuxiliaryVolume(DWORD locationType, const wchar_t* pat
     if (volume == liveVolumeId) {
         if (!IsObjectStore(volume)) CeUnmountDBVol(&volume);
         DebugLog(L"The location of the live data cannot be a backup");
-        return false;
+        return Failed(ERROR_SHARING_VIOLATION);
     }
     auxiliaryVolumeId = volume;
     bool complete = true;
-    for (int i = 0; i < kFinanceDatabaseCount; ++i) {
+    for (int i = 0; i < kFinanceDatabaseCount && complete; ++i) {
         DatabaseSlot& slot = auxiliaryDatabases[i];
         if (!existingOnly) {
-            complete = OpenOrCreate(slot, volume, i, 0) && complete;
+            complete = OpenOrCreate(slot, volume, i, 0);
             continue;
         }
-        // A backup to restore must hold every copied database; the others may be missing.
+        // A backup to restore must hold every database of the user's data; the others may be
+        // missing.
         slot.opened = slot.database.OpenOnVolume(volume, slot.name.GetText(), 0, 0);
-        if (!slot.opened && IsCopied(i)) complete = false;
+        if (!slot.opened && IsUserData(i)) {
+            complete = false;
+            if (GetLastError() == ERROR_FILE_NOT_FOUND) SetLastError(ERROR_BAD_FORMAT);
+        }
     }
     if (!complete) {
-        DebugLog(L"The databases of \"%s\" cannot be opened", path ? path : L"");
-        CloseAuxiliaryVolume(*this);
+        DebugLog(L"The databases of \"%s\" cannot be opened (error %u)", path ? path : L"", GetLastError());
+        return CloseAfterFailure(*this);
     }
-    return complete;
+    return true;
 }
 
 bool FinanceDatabase::Renew(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty) {
@@ -192,104 +231,190 @@ bool FinanceDatabase::Renew(DatabaseSlot& slot, const CEGUID& volume, int index,
 namespace {
 
 // A volume file that may be replaced by a backup: missing, or a volume other than the live one.
+// False with the reason (ERROR_BAD_FORMAT, ERROR_SHARING_VIOLATION ...) otherwise.
 bool MayHoldBackup(const FinanceDatabase& f, const wchar_t* path) {
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return true;
     CEGUID volume{};
     if (!CeMountDBVol(&volume, path, OPEN_EXISTING)) {
-        DebugLog(L"The file \"%s\" is no database file (error %u)", path, GetLastError());
-        return false;
+        const DWORD error = GetLastError();
+        DebugLog(L"The file \"%s\" is no database file (error %u)", path, error);
+        return Failed(error);
     }
     bool live = volume == f.liveVolumeId;
     CeUnmountDBVol(&volume);
-    if (live) DebugLog(L"The location of the live data cannot be a backup");
-    return !live;
+    if (!live) return true;
+    DebugLog(L"The location of the live data cannot be a backup");
+    return Failed(ERROR_SHARING_VIOLATION);
+}
+
+// Deletes a volume file with the log and index that may lie beside it.
+void DeleteVolumeFile(const std::wstring& file) {
+    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) DeleteFileW((file + part).c_str());
+}
+
+// The records of each database of the user's data in the live location; false when they cannot
+// be counted (a damaged file).
+bool CountLive(FinanceDatabase& f, RecordCounts& counts) {
+    for (int index : kUserDataDatabases)
+        if (!f.liveDatabases[index].database.CountRecords(counts[index])) return false;
+    return true;
+}
+
+// Whether the volume file opens, holds the user's databases with the records expected, and
+// unmounts with nothing left in its log. False with the reason otherwise.
+bool HoldsCopy(FinanceDatabase& f, const wchar_t* file, const RecordCounts& expected) {
+    if (!f.OpenAuxiliaryVolume(kLocationVolumeFile, file, true)) return false;
+    for (int index : kUserDataDatabases) {
+        DWORD count = 0;
+        if (!f.auxiliaryDatabases[index].database.CountRecords(count)) return CloseAfterFailure(f);
+        if (count != expected[index]) {
+            DebugLog(L"The copy of %s holds %u records of %u", f.auxiliaryDatabases[index].name.GetText(), count,
+                     expected[index]);
+            CloseAuxiliaryVolume(f);
+            return Failed(ERROR_CAN_NOT_COMPLETE);
+        }
+    }
+    return CloseAuxiliaryVolume(f);
 }
 
 }  // namespace
 
-bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
+bool FinanceDatabase::CopyLiveByRecords(bool fresh, RecordCounts& written) {
     BulkWriteScope scope(g_DataManager);
     scope.DropAlertChecks();  // the live data does not change
-    // Copies the live data into the open auxiliary set in one bulk write: emptied first unless
-    // it is new, then every record, then the counter. All of it or nothing is stored.
-    auto copyLive = [this](bool fresh) {
-        platform::BulkWrite bulk(auxiliaryVolumeId);
-        bool complete = bulk.ok();
-        for (int i = 0; i < kFinanceDatabaseCount && complete && !fresh; ++i)
-            complete = Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0);
-        for (int index : kCopiedDatabases) {
-            if (!complete) break;
-            complete = CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases);
-        }
-        if (complete) {
-            // The copy carries the counter, so that data moved to a new location goes on with
-            // ids that no record there holds.
-            DWORD counter = std::max(ReadLastId(), HighestStoredId(liveDatabases));
-            complete = RaiseIdCounter(*this, auxiliaryDatabases, counter) && complete;
-        }
-        return complete && bulk.Commit();
-    };
+    platform::BulkWrite bulk(auxiliaryVolumeId);
+    if (!bulk.ok()) return false;
+    for (int i = 0; i < kFinanceDatabaseCount && !fresh; ++i)
+        if (!Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0)) return false;
+    for (int index : kUserDataDatabases) {
+        DatabaseCopy copy;
+        if (!CopyDatabase(*this, index, liveDatabases, auxiliaryDatabases, copy)) return false;
+        written[index] = copy.written;
+    }
+    // The copy carries the counter, so that data moved to a new location goes on with ids
+    // that no record there holds.
+    const DWORD counter = std::max(ReadLastId(), HighestStoredId(liveDatabases));
+    return RaiseIdCounter(*this, auxiliaryDatabases, counter) && bulk.Commit();
+}
+
+bool FinanceDatabase::WriteBackupFile(const wchar_t* file) {
+    RecordCounts expected{};
+    const bool byPages = !IsObjectStore(liveVolumeId) && unreadAtLoad.databases == 0 && CountLive(*this, expected);
+    if (byPages) {
+        if (!platform::CopyVolume(liveVolumeId, file)) return false;
+    } else {
+        if (!OpenAuxiliaryVolume(kLocationVolumeFile, file)) return false;
+        if (!CopyLiveByRecords(true, expected)) return CloseAfterFailure(*this);
+        if (!CloseAuxiliaryVolume(*this)) return false;
+    }
+    return HoldsCopy(*this, file, expected);
+}
+
+bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
     if (locationType == kLocationObjectStore) {
         if (!OpenAuxiliaryVolume(locationType, L"")) return false;
-        bool complete = copyLive(false);
-        CloseAuxiliaryVolume(*this);
-        return complete;
+        RecordCounts written{};
+        if (!CopyLiveByRecords(false, written)) return CloseAfterFailure(*this);
+        return CloseAuxiliaryVolume(*this);
     }
     // The backup is written into a new file beside the target, which takes the target's name
-    // only when it is complete: an interrupted backup leaves the previous one whole.
-    if (!path || !MayHoldBackup(*this, path)) return false;
+    // only when it is whole: an interrupted backup leaves the previous one whole.
+    if (!path) return Failed(ERROR_INVALID_PARAMETER);
+    if (!MayHoldBackup(*this, path)) return false;
     const std::wstring target = path, fresh = target + L".new";
-    DeleteFileW(fresh.c_str());  // what an interrupted backup left
-    if (!OpenAuxiliaryVolume(locationType, fresh.c_str())) {
-        DeleteFileW(fresh.c_str());
-        return false;
-    }
-    bool complete = copyLive(true);
-    CloseAuxiliaryVolume(*this);  // the last mount checkpoints the file: it stands alone
+    DeleteVolumeFile(fresh);  // what an interrupted backup left
+    bool complete = WriteBackupFile(fresh.c_str());
     if (complete) {
         // Journals a crash left beside the old file must not be read with the new one.
         for (const wchar_t* journal : {L"-wal", L"-shm"}) DeleteFileW((target + journal).c_str());
-        complete = MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+        // Moved but not made sure of on disk, the backup stands whole all the same.
+        complete = MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+                   GetFileAttributesW(fresh.c_str()) == INVALID_FILE_ATTRIBUTES;
         if (!complete) DebugLog(L"The backup cannot take the name \"%s\" (error %u)", path, GetLastError());
     }
-    if (!complete) DeleteFileW(fresh.c_str());
-    return complete;
+    if (complete) return true;
+    const DWORD error = GetLastError();
+    DeleteVolumeFile(fresh);
+    return Failed(error);
+}
+
+namespace {
+
+// The id counter the version database of the set holds; 0 when it holds none.
+DWORD CounterOf(FinanceDatabase& f, DatabaseSlot* set) {
+    CeDatabase& version = set[kVersionDatabase].database;
+    DWORD last = 0;
+    if (version.IsOpen() && version.SeekFirst() && version.ReadRecord(f.readRecords[kVersionDatabase], 0, nullptr))
+        f.readRecords[kVersionDatabase].GetInt32(VersionProperty::LastId, &last);
+    return last;
+}
+
+}  // namespace
+
+bool FinanceDatabase::RestoreByRecords() {
+    platform::BulkWrite bulk(liveVolumeId);
+    BulkWriteScope scope(g_DataManager, bulk);
+    scope.DropAlertChecks();  // the tables still show the data that goes
+    if (!bulk.ok()) return false;
+    for (int index : kUserDataDatabases)
+        if (!Renew(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty())) return false;
+    for (int index : kUserDataDatabases) {
+        DatabaseCopy copy;
+        if (!CopyDatabase(*this, index, auxiliaryDatabases, liveDatabases, copy)) return false;
+        // A backup that cannot be read whole would replace the data by a part of it.
+        if (!copy.readWhole) return Failed(ERROR_FILE_CORRUPT);
+    }
+    if (!RaiseIdCounter(*this, liveDatabases, HighestStoredId(liveDatabases)) || !bulk.Commit()) return false;
+    scope.Commit();  // the restored data's side effects, once it is stored
+    return true;
+}
+
+bool FinanceDatabase::RestoreByPages() {
+    // A backup with a damaged part would replace the data by what is left of it.
+    for (int index : kUserDataDatabases) {
+        DWORD count = 0;
+        if (!auxiliaryDatabases[index].database.CountRecords(count)) return false;
+    }
+    // The counter goes on from the higher of the live one and the backup's; a backup that
+    // carries none is searched for the ids it holds.
+    DWORD counter = std::max(ReadLastId(), CounterOf(*this, auxiliaryDatabases));
+    if (CounterOf(*this, auxiliaryDatabases) == 0) counter = std::max(counter, HighestStoredId(auxiliaryDatabases));
+    for (DatabaseSlot& slot : liveDatabases) slot.database.Close();
+    const bool replaced = platform::ReplaceVolume(liveVolumeId, auxiliaryVolumeId) != FALSE;
+    const DWORD error = GetLastError();
+    for (int i = 0; i < kFinanceDatabaseCount; ++i)
+        OpenOrCreate(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty());
+    if (!replaced) return Failed(error);
+    // The restored data is whole without it: the backup's own counter is past its ids.
+    if (!RaiseIdCounter(*this, liveDatabases, counter)) DebugLog(L"The restored id counter stays the backup's");
+    return true;
 }
 
 bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
     if (locationType == kLocationObjectStore) path = L"";
     if (!OpenAuxiliaryVolume(locationType, path, true)) return false;
-    DataManager& manager = g_DataManager;
-    // The live data is replaced in one bulk write: wholly, or not at all.
     bool complete = false;
-    {
-        platform::BulkWrite bulk(liveVolumeId);
-        BulkWriteScope scope(manager, bulk);
-        scope.DropAlertChecks();  // the tables still show the data that goes
-        complete = bulk.ok();
-        for (int index : kCopiedDatabases) {
-            if (!complete) break;
-            complete = Renew(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty());
-        }
-        for (int index : kCopiedDatabases) {
-            if (!complete) break;
-            complete = CopyDatabase(*this, index, auxiliaryDatabases, liveDatabases);
-        }
-        complete = complete && RaiseIdCounter(*this, liveDatabases, HighestStoredId(liveDatabases)) && bulk.Commit();
-        if (complete) scope.Commit();
+    if (!IsObjectStore(liveVolumeId) && !IsObjectStore(auxiliaryVolumeId)) {
+        complete = RestoreByPages();
+        // Pages of another size go record by record.
+        if (!complete && GetLastError() == ERROR_NOT_SUPPORTED) complete = RestoreByRecords();
+    } else {
+        complete = RestoreByRecords();
     }
+    const DWORD error = GetLastError();
     CloseAuxiliaryVolume(*this);
     if (!complete) {
         // The databases made anew during the restore went with it: the slots open the old ones.
-        for (int index : kCopiedDatabases) {
+        for (int index : kUserDataDatabases) {
             liveDatabases[index].database.Close();
             OpenOrCreate(liveDatabases[index], liveVolumeId, index, FinanceSchema(index).SortProperty());
         }
-        DebugLog(L"The restore from \"%s\" did not complete; the data is as it was", path);
-        return false;
+        DebugLog(L"The restore from \"%s\" did not complete (error %u); the data is as it was", path, error);
+        return Failed(error);
     }
     // The standing notifications belong to the data that went; the next start checks the
     // alerts of the restored data.
+    DataManager& manager = g_DataManager;
     manager.RemoveBalanceAlertNotifications();
     manager.RemoveBudgetAlertNotifications();
     PostQuitMessage(0);

@@ -4,6 +4,7 @@
 
 #include <context/DisplayState.h>
 
+#include <foundation/DebugLog.h>
 #include <foundation/StaticOrder.h>
 
 namespace {
@@ -45,10 +46,28 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadExchangeRates(exchangeRates);
         LoadWallets(wallets, seedDefaults);
         transactions.LinkTransferPartners();
+        NoteUnreadRecords();
     }
     const DWORD start = g_DisplayState.periodStart;
     const DWORD end = g_DisplayState.periodEnd;
     transactions.ComputeTotals(start, end, allSplits, categories, accounts, payees);
+}
+
+void DataManager::NoteUnreadRecords() {
+    unreadAtLoad = {};
+    for (int index : kUserDataDatabases) {
+        CeDatabase& database = DatabaseOf(index);
+        const CeDatabase::WalkResult& walk = database.LastWalk();
+        if (walk.error == 0) continue;
+        ++unreadAtLoad.databases;
+        DWORD stored = 0;
+        if (database.CountRecords(stored))
+            unreadAtLoad.records += stored > walk.records ? stored - walk.records : 0;
+        else
+            unreadAtLoad.uncounted = true;
+        DebugLog(L"Reload: %s could not be read whole (error %u): %u records read, %u stored", database.GetName(),
+                 walk.error, walk.records, stored);
+    }
 }
 
 const TransactionRecord* DataManager::FindLiveTransaction(DWORD storedId) const {

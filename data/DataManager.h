@@ -27,8 +27,9 @@ public:
     ~DataManager() override;
 
     // With `reloadTables`, rereads every table from the live databases and links the transfers
-    // (with `seedDefaults`, an empty currency or wallet database first gets its defaults); then
-    // always recomputes the account, category and payee totals for the display state's period.
+    // (with `seedDefaults`, an empty currency or wallet database first gets its defaults) and
+    // notes in unreadAtLoad what could not be read; then always recomputes the account,
+    // category and payee totals for the display state's period.
     void Reload(bool reloadTables, bool seedDefaults);
 
     // ---- Accounts ----
@@ -252,6 +253,8 @@ public:
                             CEOID currencyObjectId, bool deleteOldData, DWORD* error = nullptr);
 
 private:
+    // Sets unreadAtLoad from the walks of the reload (and writes it to the debug log).
+    void NoteUnreadRecords();
     // Writes `count` new records into the live database `index`, `fill` preparing the write
     // template of each (false: the row is not written), then deletes the records the
     // database held before; on a failed write the new records are deleted again. False when a

@@ -79,12 +79,14 @@ bool FinanceDatabase::Open() {
     // A location opened before (the reset command opens again) is let go first, so that its
     // volume is mounted once.
     CloseLocation();
+    openError = 0;
     CEGUID volume = kObjectStore;
     if (location == kLocationVolumeFile) {
         wchar_t path[257] = {};
         if (key.QueryString(L"DB File", path, 257) != 0) path[0] = 0;
         if (!CeMountDBVol(&volume, path, OPEN_ALWAYS)) {
-            DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path, GetLastError());
+            openError = GetLastError();
+            DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path, openError);
             key.Close();
             return false;
         }
@@ -92,11 +94,14 @@ bool FinanceDatabase::Open() {
     }
     liveVolumeId = volume;
     for (int i = 0; i < kFinanceDatabaseCount; ++i) {
-        if (!OpenOrCreate(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty()))
-            DebugLog(L"Open: database %s cannot be opened (error %u)", liveDatabases[i].name.GetText(), GetLastError());
+        if (OpenOrCreate(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty())) continue;
+        if (!openError) openError = GetLastError();
+        DebugLog(L"Open: database %s cannot be opened (error %u)", liveDatabases[i].name.GetText(), GetLastError());
     }
     key.Close();
-    return liveDatabases[kEntityDatabase].opened && liveDatabases[kVersionDatabase].opened;
+    const bool opened = liveDatabases[kEntityDatabase].opened && liveDatabases[kVersionDatabase].opened;
+    if (opened) openError = 0;
+    return opened;
 }
 
 void FinanceDatabase::CloseLocation() {
@@ -107,6 +112,7 @@ void FinanceDatabase::CloseLocation() {
     if (!IsObjectStore(liveVolumeId)) CeUnmountDBVol(&liveVolumeId);
     liveVolumeId = kObjectStore;
     liveVolumePath = CeString();
+    unreadAtLoad = {};
     transactions.Clear();
     importRows.Clear();
     accounts.Clear();

@@ -29,6 +29,7 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -236,7 +237,7 @@ public:
     // The same through the split database opened apart (CeDatabase::OpenApart), on the calling
     // thread, while the volume may serve another; false when the walk failed or met a damaged
     // record.
-    static bool LoadSplitsApart(SplitTable& table, HANDLE apart);
+    bool LoadSplitsApart(SplitTable& table, HANDLE apart);
     // Fills the table with the split records of that transaction (a repeated category left
     // out); true when a record was read.
     bool LoadSplitsOfTransaction(DWORD transactionStoredId, SplitTable& table);
@@ -377,23 +378,33 @@ public:
 
     // ---- Backup and restore ----
 
+    // The records of each database of the user's data, by index.
+    using RecordCounts = std::array<DWORD, kFinanceDatabaseCount>;
+
     // Opens the auxiliary set on a location (1 the object store, 2 the volume file at `path`,
     // mounted and kept in auxiliaryVolumeId): the fourteen databases, created when missing; with
     // `existingOnly` the volume file and the databases a backup holds must exist already.
     // False, nothing left open or mounted, when the location is the live one (under any
     // spelling of its path), cannot be mounted, or a database cannot be opened.
     bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path, bool existingOnly = false);
-    // Copies the live data into the location, replacing what it held, with an id counter
-    // ahead of every id copied. A volume file is written anew beside the target ("<path>.new")
-    // and takes the target's name only when complete; the object store takes the copy in one
-    // bulk write. False, the previous backup left whole, when the location is refused (the
-    // live one, a file that is not a volume) or a record could not be written.
+    // Copies the live data into the location, replacing what it held. A volume file is written
+    // anew beside the target ("<path>.new"): page by page when the live data is in a sound
+    // volume file of its own, else record by record with an id counter ahead of every id
+    // copied. It takes the target's name only once it is on disk, with no log beside it, and
+    // opens again with every record copied. The object store takes the copy in one bulk write.
+    // False, the previous backup left whole and the last error saying why, when the location
+    // is refused (the live one: ERROR_SHARING_VIOLATION; a file that is not a volume:
+    // ERROR_BAD_FORMAT) or the copy could not be made whole (ERROR_DISK_FULL,
+    // ERROR_ACCESS_DENIED ...). Records of the live data that cannot be read (see
+    // unreadAtLoad) are left out of a copy.
     bool BackupToFile(DWORD locationType, const wchar_t* path);
-    // Replaces the live data with the copy at the location in one bulk write, raises the id
-    // counter past every id restored and posts the quit message; the tables are not reloaded.
-    // False, the live data untouched and no quit posted, when the location is refused (a
-    // missing file, one that is not a backup, the live location itself) or a record could not
-    // be written.
+    // Replaces the live data with the copy at the location in one step (page by page between
+    // volume files), keeps the id counter past every id restored and posts the quit message;
+    // the tables are not reloaded. False, the live data untouched, no quit posted and the last
+    // error saying why, when the location is refused (a missing file, one that is not a backup:
+    // ERROR_BAD_FORMAT; the live location itself: ERROR_SHARING_VIOLATION), a record of the
+    // backup cannot be read (ERROR_FILE_CORRUPT) or the copy could not be stored
+    // (ERROR_DISK_FULL ...).
     bool RestoreFromFile(DWORD locationType, const wchar_t* path);
 
     // ---- Import of the earlier versions ----
@@ -411,6 +422,17 @@ public:
 
     CEGUID liveVolumeId{};
     CeString liveVolumePath;
+    // Why the last Open failed (its last error), 0 after one that succeeded.
+    DWORD openError = 0;
+    // What the last full reload could not read of the live location: the databases it could
+    // not read whole, and how many records they lack where the file still counts them
+    // (`uncounted` where it cannot). All zero after a reload that read everything.
+    struct UnreadRecords {
+        int databases = 0;
+        DWORD records = 0;
+        bool uncounted = false;
+    };
+    UnreadRecords unreadAtLoad;
     TransactionList transactions;
     TransactionList importRows;  // rows of a QIF import in progress
     AccountList accounts;
@@ -500,6 +522,21 @@ protected:
     // Empties the database of that index on the volume into the slot, deleting and creating it
     // anew, and opens it on the sort property; false when it does not stand open and empty.
     static bool Renew(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty);
+
+    // The steps of a backup and a restore (each false with the last error saying why).
+    // Copies the live data into the open auxiliary set in one bulk write: emptied first unless
+    // it is `fresh`, then every record that can be read, then the counter; `written` gets the
+    // records of each database. All of it or nothing is stored.
+    bool CopyLiveByRecords(bool fresh, RecordCounts& written);
+    // Writes the live data into the new volume file and makes sure it holds all of it: a sound
+    // volume file is copied page by page, the object store or a file found damaged record by
+    // record (which leaves out what cannot be read).
+    bool WriteBackupFile(const wchar_t* file);
+    // Replace the live data by the open auxiliary set's: record by record in one bulk write, or
+    // the live volume file by the backup's pages in one step. False, the live data as it was,
+    // when a record of the backup cannot be read or the copy cannot be stored.
+    bool RestoreByRecords();
+    bool RestoreByPages();
 };
 
 // True when a database of that name (1 to 31 characters) exists in the object store, or on

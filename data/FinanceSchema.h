@@ -28,6 +28,15 @@ enum FinanceDatabaseIndex : int {
     kFinanceDatabaseCount = 14,
 };
 
+// The databases that hold the user's data, in the order a backup copies them: what a reload
+// reads and a backup holds. The version database keeps the id counter, the wallet database
+// nothing.
+inline constexpr int kUserDataDatabases[] = {
+    kAccountDatabase,      kCategoryDatabase, kPayeeDatabase,        kSplitDatabase,      kBalanceAlertDatabase,
+    kTransactionDatabase,  kBudgetDatabase,   kBudgetHeaderDatabase, kRecurrenceDatabase, kCurrencyDatabase,
+    kExchangeRateDatabase, kEntityDatabase,
+};
+
 // Property numbers, by database. Each database's numbers count up from its base in list order.
 namespace VersionProperty {
 enum : WORD { VersionNumber = 0x5601, LastId };

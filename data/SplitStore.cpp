@@ -69,7 +69,7 @@ void FinanceDatabase::LoadSplits(SplitTable& table) {
 bool FinanceDatabase::LoadSplitsApart(SplitTable& table, HANDLE apart) {
     table.Clear();
     CeRecord read;
-    const bool walked = CeDatabase::WalkApart(apart, read, [&table](CeRecord& record) {
+    const bool walked = DatabaseOf(kSplitDatabase).WalkApart(apart, read, [&table](CeRecord& record) {
         SplitRecord row;
         GetSplitProperties(row, record);
         table.Add(row, false);

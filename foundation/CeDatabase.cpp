@@ -5,6 +5,7 @@
 #include <platform/platform.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 
@@ -165,17 +166,28 @@ bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function
     struct Context {
         CeRecord& record;
         const std::function<bool(CeRecord&)>& visit;
+        DWORD records = 0;
     } context{record, visit};
     auto each = [](CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
         auto& walk = *static_cast<Context*>(c);
+        ++walk.records;
         walk.record.ViewProperties(oid, props, count);
         bool goOn = walk.visit(walk.record);
         walk.record.ViewProperties(0, nullptr, 0);
         return goOn ? TRUE : FALSE;
     };
     record.ViewProperties(0, nullptr, 0);
-    return walk(handle, each, &context) != FALSE;
+    BOOL walked = walk(handle, each, &context);
+    return NoteWalk(walked, context.records);
 }
+
+bool CeDatabase::NoteWalk(BOOL walked, DWORD records) {
+    lastWalk_ = {records, walked ? 0 : GetLastError()};
+    if (!walked && lastWalk_.error == 0) lastWalk_.error = ERROR_CAN_NOT_COMPLETE;
+    return walked != FALSE;
+}
+
+bool CeDatabase::CountRecords(DWORD& count) const { return CeCountDatabaseRecords(handle_, &count) != FALSE; }
 
 bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
     return WalkHandle(handle_, record, visit);
@@ -184,7 +196,7 @@ bool CeDatabase::Walk(CeRecord& record, const std::function<bool(CeRecord&)>& vi
 bool CeDatabase::WalkAsAdded(CeRecord& record, const std::function<bool(CeRecord&)>& visit) {
     CEOID oid = oid_;
     HANDLE asAdded = CeOpenDatabaseEx(&volume_, &oid, nullptr, 0, 0, nullptr);
-    if (asAdded == INVALID_HANDLE_VALUE) return false;
+    if (asAdded == INVALID_HANDLE_VALUE) return NoteWalk(FALSE, 0);
     bool walked = WalkHandle(asAdded, record, visit);
     CloseHandle(asAdded);
     return walked;
@@ -209,9 +221,11 @@ bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
     struct Context {
         std::vector<ThreadRecord> records;
         const std::function<bool(DWORD, DWORD, CeRecord&)>& visit;
+        std::atomic<DWORD> handedOut{0};
     } context{std::vector<ThreadRecord>(std::max<DWORD>(threads, 1)), visit};
     auto each = [](DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
         auto& walk = *static_cast<Context*>(c);
+        walk.handedOut.fetch_add(1, std::memory_order_relaxed);
         CeRecord& record = walk.records[thread].record;
         record.ViewProperties(oid, props, count);
         bool goOn = walk.visit(thread, run, record);
@@ -219,7 +233,8 @@ bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
         return goOn ? TRUE : FALSE;
     };
     // The walk on threads takes the records as added, whatever order the handle is open on.
-    return CeWalkDatabaseOnThreads(handle_, threads, each, &context) != FALSE;
+    BOOL walked = CeWalkDatabaseOnThreads(handle_, threads, each, &context);
+    return NoteWalk(walked, context.handedOut.load());
 }
 
 bool CeDatabase::WriteNewRecord(CeRecord& record) {

@@ -95,15 +95,26 @@ public:
     // may run on another thread while they serve the calling one; CloseHandle closes it. Null
     // when the volume has none to give: inside a bulk write, or for a volume without a file.
     HANDLE OpenApart();
-    // Walks a database opened apart in the order the records were added, as WalkAsAdded does,
-    // seeing what was committed to the file when the walk began. False as Walk.
-    static bool WalkApart(HANDLE apart, CeRecord& record, const std::function<bool(CeRecord&)>& visit);
+    // Walks a database opened apart (from this database) in the order the records were added,
+    // as WalkAsAdded does, seeing what was committed to the file when the walk began. False as
+    // Walk.
+    bool WalkApart(HANDLE apart, CeRecord& record, const std::function<bool(CeRecord&)>& visit);
     // WalkAsAdded with the records laid out on up to `threads` threads at once: `visit` gets
     // the thread's number (0 to threads - 1), the record's run (runs of consecutive records,
     // numbered in the walk's order, each walked on one thread) and the record, shown in a record
     // of that thread's own only while `visit` runs. Calls on different threads overlap: `visit`
     // must not call the platform, and guards what its threads share.
     bool WalkAsAddedOnThreads(DWORD threads, const std::function<bool(DWORD thread, DWORD run, CeRecord&)>& visit);
+    // What the last of the walks above met: the records it handed to `visit`, and the error
+    // that ended it early or made it pass over a damaged record (0 when it read every record).
+    struct WalkResult {
+        DWORD records = 0;
+        DWORD error = 0;
+    };
+    const WalkResult& LastWalk() const { return lastWalk_; }
+    // The number of records counted in the file (beyond 65535); false, with the last error, when
+    // they cannot be counted (a damaged file).
+    bool CountRecords(DWORD& count) const;
     // Writes the record's properties as a new record; its new id goes into the record.
     bool WriteNewRecord(CeRecord& record);
     // Writes the record's properties over the stored record of the record's id.
@@ -116,15 +127,19 @@ public:
 
 private:
     void SetName(const wchar_t* name);
-    // Walks through `walk` (CeWalkDatabase or CeWalkDatabaseApart) with the record shown.
-    static bool WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit,
-                           BOOL (*walk)(HANDLE, CEDB_WALKPROC, void*) = CeWalkDatabase);
+    // Walks through `walk` (CeWalkDatabase or CeWalkDatabaseApart) with the record shown,
+    // noting the result.
+    bool WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit,
+                    BOOL (*walk)(HANDLE, CEDB_WALKPROC, void*) = CeWalkDatabase);
+    // Notes a walk's result from the walk's return and the records it handed out.
+    bool NoteWalk(BOOL walked, DWORD records);
 
     HANDLE handle_;
     CEOID oid_;
     CEGUID volume_;
     wchar_t name_[256];
     HANDLE secondHandle_;
+    WalkResult lastWalk_;
 };
 
 // Walks the database as added on up to `threads` threads (WalkAsAddedOnThreads), each thread

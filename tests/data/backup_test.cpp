@@ -10,8 +10,10 @@
 
 #include <core/store_file.h>
 
+#include <platform/errors.h>
 #include <platform/host.h>
 #include <platform/queue.h>
+#include <platform/test/storage.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +214,36 @@ TEST_F(BackupTest, ABackupRestoresEveryKindIntoAFreshDevice) {
     EXPECT_GT(g_DataManager.NextId(), highest);
 }
 
+TEST_F(BackupTest, AVolumeFileIsBackedUpAndRestoredWhole) {
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    StoreEveryKind();
+    const std::vector<std::wstring> before = Snapshot();
+    const DWORD counter = g_DataManager.ReadLastId();
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup)) << GetLastError() << DebugLogText();
+    EXPECT_EQ(Snapshot(), before);
+    for (const char* left : {"Backup.QLXDB.new", "Backup.QLXDB-wal", "Backup.QLXDB.new-wal"})
+        EXPECT_FALSE(fs::exists(platform::DeviceFolder() / left)) << left;
+
+    // Into a device whose data is in a volume file of its own, with a counter further on.
+    MoveToFreshDevice();
+    SetLocation(kLocationVolumeFile, L"\\Live.QLXDB");
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    for (int i = 0; i < 50; ++i) g_DataManager.NextId();
+    const DWORD liveCounter = g_DataManager.ReadLastId();
+    ASSERT_GT(liveCounter, counter);
+    ASSERT_TRUE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup)) << GetLastError() << DebugLogText();
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(g_DataManager.ReadLastId(), liveCounter) << "the next id continues the live counter";
+    // The location takes changes again, its new records apart from the restored ones.
+    const AccountRecord after = AddAccount(L"After");
+    EXPECT_GT(after.storedId, liveCounter);
+    EXPECT_EQ(Snapshot().size(), before.size() + 1);
+}
+
 TEST_F(BackupTest, ABackupHoldsTheCounterAndNoWallets) {
     StoreEveryKind();
     ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
@@ -319,6 +351,111 @@ TEST_F(BackupTest, ARestoreThatCannotCompleteLeavesTheLiveDataAsItWas) {
     // The location still takes changes through the databases it had.
     AddAccount(L"After");
     EXPECT_EQ(Snapshot().size(), before.size() + 1);
+}
+
+// The records of the backup file's transaction database; -1 when the file does not open or
+// cannot be counted.
+long long TransactionsInBackup() {
+    CEGUID volume{};
+    if (!CeMountDBVol(&volume, kBackup, OPEN_EXISTING)) return -1;
+    CEOID oid = 0;
+    HANDLE handle = CeOpenDatabaseEx(&volume, &oid, FinanceSchema(kTransactionDatabase).name, 0, 0, nullptr);
+    DWORD count = 0;
+    const bool counted = handle != INVALID_HANDLE_VALUE && CeCountDatabaseRecords(handle, &count);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    const bool unmounted = CeUnmountDBVol(&volume);
+    return counted && unmounted ? static_cast<long long>(count) : -1;
+}
+
+// Where the live data is while a backup or a restore runs: the object store (copied record by
+// record) or a volume file (copied page by page).
+struct LiveLocation {
+    const char* name;
+    const wchar_t* file;  // null: the object store
+};
+constexpr LiveLocation kLiveLocations[] = {{"object store", nullptr}, {"volume file", L"\\Live.QLXDB"}};
+
+class FullDiskTest : public BackupTest {
+protected:
+    // Opens the live data at the location, on a device of its own, with records of every kind
+    // and enough transactions with memos that a copy takes many pages.
+    void OpenWithData(const LiveLocation& live) {
+        g_DataManager.CloseLocation();
+        platform::SetDeviceFolder(FreshFolder("full-disk-"));
+        SetLocation(live.file ? kLocationVolumeFile : kLocationObjectStore, live.file);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        StoreEveryKind();
+        const AccountRecord bulk = AddAccount(L"Bulk");
+        for (int i = 0; i < 60; ++i) {
+            TransactionRecord t = Transaction(bulk, -1.0 - i, Hours(2026, 10, 1 + i % 28));
+            t.memo = std::wstring(1000, L'm').c_str();
+            Add(t);
+        }
+    }
+};
+
+TEST_F(FullDiskTest, ABackupOnADiskThatFillsIsWholeOrLeavesThePreviousOne) {
+    for (const LiveLocation& live : kLiveLocations) {
+        SCOPED_TRACE(live.name);
+        OpenWithData(live);
+        ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+        const std::uintmax_t size = fs::file_size(platform::DeviceFolder() / "Backup.QLXDB");
+        long long inBackup = TransactionsInBackup();
+        ASSERT_GT(inBackup, 60);
+        ASSERT_TRUE(g_DataManager.DeleteTransaction(g_DataManager.transactions.GetAt(0)->objectId, true, true));
+        const long long current = StoredCount(kTransactionDatabase);
+
+        // From too little room for a log of the copy, over room for the log but not for the
+        // file it goes back into, to room enough.
+        int made = 0, refused = 0;
+        for (std::uintmax_t room = size / 4; room <= 3 * size; room += size / 4) {
+            SCOPED_TRACE(room);
+            platform::test::LimitDeviceSpace(room);
+            const bool done = g_DataManager.BackupToFile(kLocationVolumeFile, kBackup);
+            const DWORD error = GetLastError();
+            platform::test::UnlimitDeviceSpace();
+            if (done) {
+                ++made;
+                inBackup = current;
+            } else {
+                ++refused;
+                EXPECT_EQ(error, DWORD{ERROR_DISK_FULL}) << DebugLogText();
+            }
+            EXPECT_EQ(TransactionsInBackup(), inBackup) << "the backup holds the data of the last one made, whole";
+            for (const char* left : {"Backup.QLXDB.new", "Backup.QLXDB.new-wal", "Backup.QLXDB-wal"})
+                EXPECT_FALSE(fs::exists(platform::DeviceFolder() / left)) << left;
+        }
+        EXPECT_GT(made, 0);
+        EXPECT_GT(refused, 0);
+    }
+}
+
+TEST_F(FullDiskTest, ARestoreOnAFullDiskLeavesTheDataAsItWas) {
+    for (const LiveLocation& live : kLiveLocations) {
+        SCOPED_TRACE(live.name);
+        OpenWithData(live);
+        ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+        fs::path backup = platform::DeviceFolder() / "Backup.QLXDB";
+        g_DataManager.CloseLocation();
+        fs::path fresh = FreshFolder("full-disk-restore-");
+        fs::copy_file(backup, fresh / "Backup.QLXDB");
+        platform::SetDeviceFolder(fresh);
+        SetLocation(live.file ? kLocationVolumeFile : kLocationObjectStore, live.file);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AddAccount(L"Kept");
+        const std::vector<std::wstring> before = Snapshot();
+
+        platform::test::LimitDeviceSpace(16384);
+        EXPECT_FALSE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup));
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
+        platform::test::UnlimitDeviceSpace();
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(Snapshot(), before);
+        AddAccount(L"After");
+        EXPECT_EQ(Snapshot().size(), before.size() + 1) << "the location takes changes as before";
+    }
 }
 
 class RefusedCopyTest : public BackupTest {

@@ -13,6 +13,7 @@
 #include <platform/test/clock.h>
 #include <platform/test/locale.h>
 #include <platform/test/process.h>
+#include <platform/test/storage.h>
 
 #include <sqlite3.h>
 
@@ -34,7 +35,9 @@ fs::path DataTest::FreshFolder(const char* name) {
 
 void DataTest::SetUp() {
     // Whatever an earlier test of the process left: its device, zone, locale, clock, recording
-    // of started programs and messages (the quit message a restore posts).
+    // of started programs and messages (the quit message a restore posts), a limit of the room
+    // on the device (whose store files are counted from here on).
+    platform::test::UnlimitDeviceSpace();
     platform::SetDeviceFolder(FreshFolder("device-"));
     platform::test::SetTimeZone("UTC");
     platform::test::SetLocale(L"en-US");
@@ -56,6 +59,7 @@ void DataTest::SetUp() {
 
 void DataTest::TearDown() {
     RefuseWrites(false);
+    platform::test::UnlimitDeviceSpace();
     g_DataManager.CloseLocation();
 }
 

@@ -16,8 +16,9 @@
 
 class DataTest : public ::testing::Test {
 protected:
-    // A fresh device folder, the time zone UTC, the locale en-US and the clock at 2026-12-14
-    // 10:00, the display state reset, the location opened and read (with the default
+    // A fresh device folder (its store files counted against the room a test may limit with
+    // platform::test::LimitDeviceSpace), the time zone UTC, the locale en-US and the clock at
+    // 2026-12-14 10:00, the display state reset, the location opened and read (with the default
     // currencies and wallet).
     void SetUp() override;
     void TearDown() override;
