@@ -5,6 +5,7 @@
 #include <app/PasswordPrompt.h>
 #include <app/ProgramMain.h>
 #include <app/ScreenManager.h>
+#include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
@@ -16,6 +17,7 @@
 #include <framework/CeScreen.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/DebugLog.h>
 #include <foundation/StaticOrder.h>
 
 #include <platform/dialog.h>
@@ -41,6 +43,7 @@ constexpr UINT kNeedAnAccount = 33038;
 constexpr UINT kWindowTitle = 32820;
 constexpr UINT kPasswordRefused = 33500;
 constexpr UINT kPasswordUnavailable = 33501;
+constexpr UINT kDeviceStoreUnusable = 34161;
 constexpr UINT kMenuBarId = 131;
 constexpr UINT kProgramMenuButton = 32771;
 constexpr UINT kFirstDefaultCategory = 33276, kLastDefaultCategory = 33306, kDefaultCategory = 33405;
@@ -102,8 +105,9 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     Screens().SetFrameWindow(1, &background_);
     g_AppContext.Init();
 
-    // The password is the door to the data: nothing is opened without it.
-    if (!AskStartUpPassword()) return -1;
+    // The password is the door to the data: nothing is opened without it. Where the device's
+    // own database cannot even say whether one is asked for, the user learns why.
+    if (!CheckDeviceStore() || !AskStartUpPassword()) return -1;
 
     LanguageTable& languages = g_AppContext.GetLanguageTable();
     languages.TranslateMenuBar(menuBar_->GetHandle());
@@ -120,6 +124,7 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     }
     dataOpened_ = true;
     g_DataManager.Reload(true, true);
+    ReportUnreadRecords();
     g_DataManager.CheckBalanceAlerts();
     g_DataManager.CheckBudgetAlerts();
 
@@ -167,6 +172,17 @@ bool MainFrame::CreateBackgroundWindow() {
     if (!background_.Create(title.GetText(), hwnd_, all, nullptr, WS_CHILD, 0, 0, g_Instance)) return false;
     g_BackgroundWindow = background_.GetHandle();
     return true;
+}
+
+bool MainFrame::CheckDeviceStore() {
+    CeRegKey key(1);
+    const LONG opened = key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    if (opened >= 0) return true;
+    const DWORD error = static_cast<DWORD>(-opened);
+    DebugLog(L"The settings cannot be opened (error %u)", error);
+    ShowLocalizedMessage(StorageMessage(StorageAction::kDeviceStore, error, kDeviceStoreUnusable), kProductNameId,
+                         MB_OK | MB_ICONHAND);
+    return false;
 }
 
 bool MainFrame::AskStartUpPassword() {

@@ -175,6 +175,9 @@ private:
     // Steps of the start-up sequence.
     void CreateMenuBar();
     bool CreateBackgroundWindow();
+    // Whether the device's internal database, which holds the settings and the password, can
+    // be used; false, after a message saying what is wrong with it, when it cannot.
+    bool CheckDeviceStore();
     bool AskStartUpPassword();
     void RegisterFileAssociation();
     void ShowFrameParts();

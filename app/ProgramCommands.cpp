@@ -5,6 +5,7 @@
 #include <app/AboutDialog.h>
 #include <app/AppContext.h>
 #include <app/FileDialogs.h>
+#include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
@@ -14,6 +15,8 @@
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
+#include <platform/errors.h>
+#include <platform/files.h>
 #include <platform/input.h>
 #include <platform/menu.h>
 #include <platform/window.h>
@@ -70,8 +73,10 @@ void MainFrame::OnBackup() {
     // The extension the Restore dialog lists, so that every backup made can be restored.
     record.lpstrDefExt = L"QLXDB";
     if (!SaveFileDialog(&record)) return;
+    if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES && !MayReplaceWithDamagedCopy(LocationName(kLocationVolumeFile, file))) return;
     if (!g_DataManager.BackupToFile(kLocationVolumeFile, file))
-        ShowLocalizedMessage(kBackupRefused, kProductName, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(StorageMessage(StorageAction::kBackup, GetLastError(), kBackupRefused), kProductName,
+                             MB_OK | MB_ICONEXCLAMATION);
 }
 
 void MainFrame::OnRestore() {
@@ -82,7 +87,8 @@ void MainFrame::OnRestore() {
     wchar_t file[kFileNameLength] = L"";
     OPENFILENAMEW record = BackupFileRecord(hwnd_, file);
     if (OpenFileDialog(&record) && !g_DataManager.RestoreFromFile(kLocationVolumeFile, file))
-        ShowLocalizedMessage(kRestoreRefused, kProductName, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(StorageMessage(StorageAction::kRestore, GetLastError(), kRestoreRefused), kProductName,
+                             MB_OK | MB_ICONEXCLAMATION);
     g_DataManager.Reload(true, false);
     Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
 }

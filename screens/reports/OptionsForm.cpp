@@ -6,6 +6,7 @@
 
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
+#include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
@@ -19,6 +20,7 @@
 #include <framework/CeMenuBar.h>
 
 #include <platform/dialog.h>
+#include <platform/errors.h>
 #include <platform/files.h>
 #include <platform/menu.h>
 #include <platform/window.h>
@@ -196,7 +198,14 @@ void OptionsForm::DeleteLivePlace(const CeString& keep) {
     const CeString livePath = g_DataManager.GetLiveVolumePath();
     g_DataManager.EmptyAllDatabases();
     g_DataManager.CloseLocation();
-    if (!livePath.IsEmpty() && livePath.CompareNoCase(keep.GetText()) != 0) DeleteFileW(livePath.GetText());
+    if (livePath.IsEmpty() || livePath.CompareNoCase(keep.GetText()) == 0) return;
+    // The log and index beside the file go with it: no log is left to be read with a file of
+    // that name made later.
+    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) {
+        CeString file = livePath;
+        file += part;
+        DeleteFileW(file.GetText());
+    }
 }
 
 bool OptionsForm::Save() {
@@ -231,10 +240,17 @@ bool OptionsForm::Save() {
     const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
     const bool move = changed && !(oldLocation == 1 && newLocation == 1);
     if (move && !notFoundMode && Ask(33411)) {
+        // A copy of data found damaged lacks what could not be read: it replaces what is at the
+        // new place only when the user says so.
+        const bool replaces = newLocation != 2 || GetFileAttributesW(newFile.GetText()) != INVALID_FILE_ATTRIBUTES;
+        if (replaces && !MayReplaceWithDamagedCopy(LocationName(newLocation, newFile.GetText()))) {
+            key.Close();
+            return false;
+        }
         // The data goes to its new place first; the place is stored, and the old one deleted,
-        // only once it is there.
+        // only once it is there and found whole.
         if (!g_DataManager.BackupToFile(newLocation, newLocation == 2 ? newFile.GetText() : L"")) {
-            Inform(33428);
+            Inform(StorageMessage(StorageAction::kMove, GetLastError(), 33428));
             key.Close();
             return false;
         }

@@ -9,9 +9,12 @@
 #include <app/FileDialogs.h>
 #include <app/MainFrame.h>
 #include <app/ScreenManager.h>
+#include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+
+#include <data/DataManager.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -64,7 +67,9 @@ void OptionsScreen::Activate(bool active, int code) {
     }
     if (active && notFoundMode) {
         form_->notFoundMode = 1;
-        ShowLocalizedMessage(33413, kProductName, MB_ICONEXCLAMATION);
+        // Said as it is: a damaged, read-only or full location is no missing one.
+        ShowLocalizedMessage(StorageMessage(StorageAction::kOpen, g_DataManager.openError, 33413), kProductName,
+                             MB_ICONEXCLAMATION);
         if (g_MainFrame) {
             // Closes a pop-up left open and brings the program to the front under the message.
             SendMessageW(g_MainFrame->GetHandle(), WM_USER, 0x40, 0);

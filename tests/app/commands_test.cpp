@@ -23,11 +23,14 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/store_faults.h>
+#include <platform/test/storage.h>
 #include <platform/window.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <iterator>
 
 namespace shell_test {
 namespace {
@@ -360,6 +363,78 @@ TEST_F(CommandsTest, ABackupCanBeRestoredAndARefusedOneIsTold) {
     EXPECT_EQ(CurrentScreen(), 0);
     MSG message{};
     EXPECT_FALSE(GetMessageW(&message, nullptr, 0, 0)) << "the program ends after a restore";
+}
+
+// The bytes of a file of the device.
+std::string Bytes(const char* device) {
+    std::ifstream in(platform::DeviceFolder() / device, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(CommandsTest, ABackupOrRestoreOnAFullDiskSaysSoAndChangesNothing) {
+    AddAccount(L"Checking");
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Kept.QLXDB"}}, IDOK});
+    Command(32789);
+    const std::string kept = Bytes("My Documents/Kept.QLXDB");
+    ASSERT_FALSE(kept.empty());
+    AddAccount(L"Savings");
+
+    platform::test::LimitDeviceSpace(8192);
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Kept.QLXDB"}}, IDOK});
+    platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
+    platform::test::AnswerMessageBox(IDOK);
+    Command(32789);
+    EXPECT_EQ(MessageTexts().back(), L"No backup was made: the device is full. A backup that was in the file is as it was.");
+    EXPECT_EQ(Bytes("My Documents/Kept.QLXDB"), kept);
+
+    platform::test::AnswerMessageBox(IDOK);  // all current data will be lost
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Kept.QLXDB"}}, IDOK});
+    platform::test::AnswerMessageBox(IDOK);
+    Command(32790);
+    platform::test::UnlimitDeviceSpace();
+    EXPECT_EQ(MessageTexts().back(), L"Nothing was restored: the device is full. The data is as it was.");
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    MSG message{};
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the program goes on";
+}
+
+TEST_F(CommandsTest, DataFoundDamagedAsksBeforeItsBackupReplacesAFile) {
+    EndProgram();
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    const AccountRecord checking = AddAccount(L"Checking");
+    for (int i = 0; i < 4; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Good.QLXDB"));
+    g_DataManager.CloseLocation();
+    DamageStoredRecords(platform::DeviceFolder() / "My Documents/Live.QLXDB", "OrvikPursa21_Transaction", 1);
+    platform::test::AnswerMessageBox(IDOK);  // the data is damaged
+    ASSERT_TRUE(Start());
+    const std::string good = Bytes("My Documents/Good.QLXDB");
+    const std::wstring question =
+        L"The data in use is damaged, and a copy of it lacks the records that could not be read. Replace "
+        L"\"\\My Documents\\Good.QLXDB\" with it all the same?";
+
+    // Over the good backup: asked, and kept on No.
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Good.QLXDB"}}, IDOK});
+    platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
+    platform::test::AnswerMessageBox(IDNO);
+    Command(32789);
+    EXPECT_EQ(MessageTexts().back(), question);
+    EXPECT_EQ(Bytes("My Documents/Good.QLXDB"), good);
+    // Into a new file: nothing is replaced, nothing is asked.
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Rescue.QLXDB"}}, IDOK});
+    Command(32789);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_TRUE(std::filesystem::exists(platform::DeviceFolder() / "My Documents/Rescue.QLXDB"));
+    // Over the good backup on Yes.
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Good.QLXDB"}}, IDOK});
+    platform::test::AnswerMessageBox(IDYES);
+    platform::test::AnswerMessageBox(IDYES);
+    Command(32789);
+    EXPECT_NE(Bytes("My Documents/Good.QLXDB"), good);
 }
 
 TEST_F(CommandsTest, ARestoreCancelledAtTheDialogReloadsAndGoesHome) {

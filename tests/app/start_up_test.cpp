@@ -22,10 +22,12 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/utf16.h>
 
 #include <process/builtin_modules.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,7 @@ namespace shell_test {
 namespace {
 
 using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 const std::vector<std::wstring> kDefaultExpenseCategories = {
     L"Entertainment", L"Fares", L"Fares:Airfare", L"Fares:Train", L"Fares:Other fares", L"Fuel", L"Fuel:Fuel",
@@ -245,6 +248,85 @@ TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
     EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+}
+
+TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
+    struct Case {
+        const wchar_t* file;  // null: the object store
+        const char* hostFile;
+        const wchar_t* told;
+    } cases[] = {
+        {nullptr, "Windows/objectstore.db",
+         L"The data in the device's internal database is damaged: 2 records could not be read and are not shown. Keep "
+         L"your last backup: a backup made now would lack them."},
+        {L"\\My Documents\\Live.QLXDB", "My Documents/Live.QLXDB",
+         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 2 records could not be read and are not shown. "
+         L"Keep your last backup: a backup made now would lack them."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.told));
+        platform::SetDeviceFolder(FreshFolder("damaged-"));
+        SetSetting(L"FirstLaunch", 0);
+        SetLocation(c.file ? kLocationVolumeFile : kLocationObjectStore, c.file);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        const AccountRecord checking = AddAccount(L"Checking");
+        for (int i = 0; i < 5; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
+        g_DataManager.CloseLocation();
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+        DamageStoredRecords(platform::DeviceFolder() / c.hostFile, "OrvikPursa21_Transaction", 2);
+
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+        EXPECT_EQ(CurrentScreen(), 0) << "what could be read is shown";
+        EXPECT_EQ(g_DataManager.transactions.GetCount(), 3);
+        EndProgram();
+    }
+}
+
+TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
+    fs::path folder, store;  // of each case's device
+    struct Case {
+        const char* name;
+        std::function<void()> spoil, mend;
+        const wchar_t* told;
+    } cases[] = {
+        {"damaged",
+         [&] {
+             std::fstream f(store, std::ios::binary | std::ios::in | std::ios::out);
+             f.write("not a database!!", 16);
+         },
+         [] {},
+         L"The device's internal database (\\Windows\\objectstore.db) is damaged and cannot be read. The program ends; "
+         L"nothing in it was changed."},
+        {"read-only", [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); },
+         [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); },
+         L"The device's internal database (\\Windows\\objectstore.db) is read-only: the program can keep neither its "
+         L"settings nor its data. The program ends."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetDeviceFolder(FreshFolder("device-store-"));
+        folder = platform::DeviceFolder() / "Windows";
+        store = folder / "objectstore.db";
+        SetSetting(L"FirstLaunch", 0);
+        SetSetting(L"RequirePassword", 1);
+        ASSERT_TRUE(platform::SetDevicePassword(L"secret"));
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+        c.spoil();
+        const std::uintmax_t size = fs::file_size(store);
+        platform::test::ClearMessageBoxes();
+        platform::test::ClearDialogs();
+        platform::test::AnswerMessageBox(IDOK);
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+        EXPECT_TRUE(platform::test::Dialogs().empty()) << "no password is asked for";
+        EXPECT_EQ(FindMainWindow(), nullptr);
+        EXPECT_EQ(fs::file_size(store), size) << "nothing was written to it";
+        c.mend();
+    }
 }
 
 TEST_F(StartUpTest, TheChosenLanguageFileNamesTheMenusAtTheStart) {

@@ -6,8 +6,6 @@
 #include <platform/host.h>
 #include <platform/propdb.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,18 +42,6 @@ protected:
         g_DataManager.CloseLocation();
         platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store too
     }
-    // Replaces the stored form of `count` transaction records by bytes that are no record.
-    static void DamageTransactions(const Location& location, int count) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((platform::DeviceFolder() / location.hostFile).c_str(), &db), SQLITE_OK);
-        const std::string sql =
-            "UPDATE pdb_objects SET data = x'FF' WHERE oid IN (SELECT o.oid FROM pdb_objects AS o JOIN pdb_databases AS d"
-            " ON o.parent = d.oid WHERE d.name = 'OrvikPursa21_Transaction' ORDER BY o.oid LIMIT " +
-            std::to_string(count) + ")";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_changes(db), count);
-        sqlite3_close(db);
-    }
     static void OpenAndReload() {
         ASSERT_TRUE(g_DataManager.Open());
         g_DataManager.Reload(true, true);
@@ -66,7 +52,7 @@ TEST_F(DamagedLocationTest, AReloadCountsTheRecordsItCouldNotRead) {
     for (const Location& location : kLocations) {
         SCOPED_TRACE(location.name);
         StoreAndClose(location);
-        DamageTransactions(location, 3);
+        DamageStoredRecords(platform::DeviceFolder() / location.hostFile, "OrvikPursa21_Transaction", 3);
         OpenAndReload();
         EXPECT_EQ(g_DataManager.unreadAtLoad.databases, 1);
         EXPECT_EQ(g_DataManager.unreadAtLoad.records, 3u);

@@ -59,4 +59,7 @@ protected:
     static TransactionRecord Add(TransactionRecord record, bool transfer = false);
     // The number of stored records of a live database.
     static int StoredCount(int database);
+    // Replaces the stored form of the first `count` records of the database named `database`
+    // in the store file `file` (closed) by bytes that are no record, as damage would.
+    static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count);
 };

@@ -14,15 +14,19 @@
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
 #include <platform/host.h>
+#include <platform/propdb.h>
 #include <platform/test/input.h>
 #include <platform/utf16.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/storage.h>
 #include <platform/window.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -164,6 +168,48 @@ TEST_F(OptionsScreenTest, ARefusedCopyIsToldAndChangesNoPlace) {
     EXPECT_EQ(notes, "some notes");
 }
 
+TEST_F(OptionsScreenTest, AMoveOnAFullDiskIsToldAndChangesNoPlace) {
+    AddAccount(L"Checking");
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    Browse(L"Moved.QLXDB");
+    platform::test::LimitDeviceSpace(8192);
+    Save({IDYES, IDOK});
+    platform::test::UnlimitDeviceSpace();
+    EXPECT_EQ(MessageTexts().back(),
+              L"The data could not be copied to the new location: the device is full. Nothing was changed.");
+    EXPECT_FALSE(Told(L"Do you want to delete the old database?"));
+    EXPECT_EQ(Setting(L"LocType", 1), 1u);
+    EXPECT_FALSE(QuitPosted());
+    for (const char* left : {"Moved.QLXDB", "Moved.QLXDB.new", "Moved.QLXDB.new-wal"}) EXPECT_FALSE(fs::exists(Device(left)));
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+}
+
+TEST_F(OptionsScreenTest, DataFoundDamagedAsksBeforeItsCopyReplacesAFile) {
+    const AccountRecord checking = AddAccount(L"Checking");
+    Add(Transaction(checking, -10.0, Hours(2026, 11, 2)));
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Good.QLXDB"));
+    EndProgram();
+    DamageStoredRecords(platform::DeviceFolder() / "Windows/objectstore.db", "OrvikPursa21_Transaction", 1);
+    platform::test::AnswerMessageBox(IDOK);  // the data is damaged
+    ASSERT_TRUE(Start());
+    std::ifstream good(Device("Good.QLXDB"), std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(good), {}};
+
+    platform::test::ClearMessageBoxes();
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
+    Browse(L"Good.QLXDB");
+    Save({IDYES, IDNO});
+    EXPECT_EQ(MessageTexts().back(), L"The data in use is damaged, and a copy of it lacks the records that could not be "
+                                     L"read. Replace \"\\My Documents\\Good.QLXDB\" with it all the same?");
+    EXPECT_EQ(Setting(L"LocType", 1), 1u);
+    EXPECT_FALSE(QuitPosted());
+    std::ifstream after(Device("Good.QLXDB"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+}
+
 TEST_F(OptionsScreenTest, OnlyThePlaceThisRunOpenedIsEverDeleted) {
     // The data lives in A; a path handed over on a later command line names B.
     EndProgram();
@@ -198,6 +244,42 @@ TEST_F(OptionsScreenTest, TheNotFoundModeCopiesAndDeletesNothingAndEndsTheProgra
     EXPECT_EQ(Setting(L"LocType"), 1u);
     Restart();
     EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the object store kept its data";
+}
+
+TEST_F(OptionsScreenTest, TheNotFoundModeSaysWhatIsWrongWithTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const wchar_t* told;
+    } cases[] = {
+        {"damaged", [] { std::ofstream(Device("Books.QLXDB")) << "no database"; },
+         L"The database file is damaged and cannot be opened. Please specify another database location."},
+        {"read-only",
+         [] {
+             CEGUID volume{};
+             ASSERT_TRUE(CeMountDBVol(&volume, L"\\My Documents\\Books.QLXDB", CREATE_NEW));
+             ASSERT_TRUE(CeUnmountDBVol(&volume));
+             fs::permissions(Device("Books.QLXDB"), fs::perms::owner_write, fs::perm_options::remove);
+         },
+         L"The database file cannot be written: it or its folder is read-only. Please specify another database "
+         L"location."},
+        {"full", [] { platform::test::LimitDeviceSpace(0); },
+         L"The device is full: the database file cannot be opened. Please make room, or specify another database "
+         L"location."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndProgram();
+        fs::remove(Device("Books.QLXDB"));
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        c.spoil();
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);
+        ASSERT_TRUE(Start());
+        platform::test::UnlimitDeviceSpace();
+        EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// StorageMessages: what the user is told when the device's storage fails the program. A store
+// call's error says whether the storage is damaged, read-only or full; each thing the program
+// was doing has its own message for each, so that nobody reads "not found" for a damaged file.
+// The texts come from the string table (through the language file).
+#pragma once
+
+#include <foundation/CeString.h>
+
+#include <platform/types.h>
+
+// What the program was doing when the storage failed it.
+enum class StorageAction {
+    kBackup,        // a backup into a file
+    kRestore,       // a restore from a backup
+    kMove,          // the data copied to a new location by the options
+    kOpen,          // the data's location opened at the start
+    kDeviceStore,   // the device's internal database (the settings) opened at the start
+};
+
+// The string id that tells the user about `error` during `action`: the action's own text for
+// a damaged, read-only or full storage, `fallback` for any other error.
+UINT StorageMessage(StorageAction action, DWORD error, UINT fallback);
+
+// How the messages name a location (1 the object store, 2 the volume file at `path`): the
+// device's internal database, or the file's path in quotes; and so the live data's location.
+CeString LocationName(DWORD locationType, const wchar_t* path);
+CeString LiveLocationName();
+
+// Tells the user, in a message box, which location the last full reload could not read whole
+// and how many records it lacks; nothing when it read everything.
+void ReportUnreadRecords();
+
+// Asks whether a copy of the live data may replace what `target` names (as the messages name a
+// location) when the last full reload found the live data damaged, so that a copy lacking what
+// could not be read never replaces a good backup unasked. True without asking when the data
+// was read whole.
+bool MayReplaceWithDamagedCopy(const CeString& target);
