@@ -1,7 +1,8 @@
 // Backup, restore and the recurring run at full size: a backup of the location of 60,000
 // transactions into a new volume file and into one that holds an earlier backup, and a restore
-// from it (goals: each under 1 s, beside the plain SQLite copy of the same rows), and the
-// recurring run that fills a year of monthly gaps for 200 series (goal: under 1 s).
+// from it (goal: at most 1.5 times the raw copy, the plain SQLite copy of the same rows into a
+// new file), each beside that floor and beside the copy of the file's bytes put on disk; and
+// the recurring run that fills a year of monthly gaps for 200 series (goal: under 1 s).
 #include "child_run.h"
 #include "finance_location.h"
 #include "raw_floor.h"
@@ -39,29 +40,37 @@ fs::path HostFile(const std::wstring& devicePath) {
     return FinanceLocationDevice() / "My Documents" / devicePath.substr(devicePath.rfind(L'\\') + 1);
 }
 
-// Times `step` on the location opened afresh before each run, beside the floor: the plain SQLite
-// copy of every row of `floorSource` into a new file, run alternately before and after it.
+// Times `step` on the location opened afresh before each run, beside two floors of the same
+// source, `floorSource`, each run alternately before and after it: the plain SQLite copy of its
+// every row into a new file, and the copy of its bytes into a new file put on disk.
 template <class Step>
 void TimeBesideRawCopy(benchmark::State& state, const fs::path& floorSource, Step step) {
-    std::vector<double> ours, floor;
+    std::vector<double> ours, rows, bytes;
     const fs::path scratch = BenchFolder() / "raw-copy.db";
+    auto floors = [&] {
+        rows.push_back(RawCopyMs(floorSource, scratch));
+        bytes.push_back(FileCopyMs(floorSource, scratch));
+    };
     for (auto _ : state) {
         OpenFinanceLocationAfresh();
-        if (state.iterations() % 2) floor.push_back(RawCopyMs(floorSource, scratch));
+        if (state.iterations() % 2) floors();
         auto start = std::chrono::steady_clock::now();
         bool done = step();
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (state.iterations() % 2 == 0) floor.push_back(RawCopyMs(floorSource, scratch));
-        if (!done || floor.back() < 0) {
-            state.SkipWithError(done ? "the raw copy failed" : "refused");
+        if (state.iterations() % 2 == 0) floors();
+        if (!done || rows.back() < 0 || bytes.back() < 0) {
+            state.SkipWithError(done ? "a floor failed" : "refused");
             return;
         }
         state.SetIterationTime(ms / 1000.0);
         ours.push_back(ms);
     }
     state.counters["median_ms"] = Median(ours);
-    state.counters["floor_raw_copy_ms"] = Median(floor);
-    state.counters["ratio_to_floor"] = Median(ours) / Median(floor);
+    state.counters["floor_raw_copy_ms"] = Median(rows);
+    state.counters["ratio_to_floor"] = Median(ours) / Median(rows);
+    state.counters["floor_file_copy_ms"] = Median(bytes);
+    state.counters["ratio_to_file_copy"] = Median(ours) / Median(bytes);
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(floorSource)) / (1 << 20);
     state.counters["transactions"] = g_DataManager.transactions.GetCount();
     state.counters["resident_MB"] = ResidentMegabytes();
 }

@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -43,6 +46,28 @@ double RawCopyMs(const std::filesystem::path& from, const std::filesystem::path&
     for (const std::string& table : tables) ok = ok && Exec(db, "INSERT INTO main." + table + " SELECT * FROM source." + table);
     ok = ok && Exec(db, "COMMIT") && Exec(db, "DETACH DATABASE source");
     sqlite3_close(db);
+    return ok ? MsSince(start) : -1.0;
+}
+
+double FileCopyMs(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ignored;
+    std::filesystem::remove(to, ignored);
+    auto start = Clock::now();
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    std::vector<char> buffer(1 << 20);
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = ::write(out, buffer.data(), static_cast<std::size_t>(got)) == got;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (in >= 0) ::close(in);
+    if (out >= 0) ok = ::close(out) == 0 && ok;
     return ok ? MsSince(start) : -1.0;
 }
 
