@@ -230,15 +230,16 @@ bool FinanceDatabase::Renew(DatabaseSlot& slot, const CEGUID& volume, int index,
 
 namespace {
 
-// A volume file that may be replaced by a backup: missing, or a volume other than the live one.
-// False with the reason (ERROR_BAD_FORMAT, ERROR_SHARING_VIOLATION ...) otherwise.
+// A volume file that may be replaced by a backup: missing, a volume other than the live one, or
+// a damaged one (the live one, mounted, would not be opened again). False with the reason
+// (ERROR_BAD_FORMAT for a file that is not ours, ERROR_SHARING_VIOLATION ...) otherwise.
 bool MayHoldBackup(const FinanceDatabase& f, const wchar_t* path) {
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return true;
     CEGUID volume{};
     if (!CeMountDBVol(&volume, path, OPEN_EXISTING)) {
-        const DWORD error = GetLastError();
-        DebugLog(L"The file \"%s\" is no database file (error %u)", path, error);
-        return Failed(error);
+        if (GetLastError() == ERROR_FILE_CORRUPT) return true;
+        DebugLog(L"The file \"%s\" is no database file (error %u)", path, GetLastError());
+        return false;
     }
     bool live = volume == f.liveVolumeId;
     CeUnmountDBVol(&volume);
@@ -396,8 +397,10 @@ bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
     bool complete = false;
     if (!IsObjectStore(liveVolumeId) && !IsObjectStore(auxiliaryVolumeId)) {
         complete = RestoreByPages();
-        // Pages of another size go record by record.
-        if (!complete && GetLastError() == ERROR_NOT_SUPPORTED) complete = RestoreByRecords();
+        // Pages of another size, or a live volume that this process holds open elsewhere, go
+        // record by record.
+        if (!complete && (GetLastError() == ERROR_NOT_SUPPORTED || GetLastError() == ERROR_SHARING_VIOLATION))
+            complete = RestoreByRecords();
     } else {
         complete = RestoreByRecords();
     }

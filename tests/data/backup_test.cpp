@@ -320,6 +320,24 @@ TEST_F(BackupTest, ABackupThatCannotCompleteLeavesThePreviousOneWhole) {
     EXPECT_EQ(Snapshot(), first);
 }
 
+TEST_F(BackupTest, ADamagedBackupIsReplacedByAWholeOne) {
+    StoreEveryKind();
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    const fs::path file = platform::DeviceFolder() / "Backup.QLXDB";
+    {
+        // All of it past the file header is garbage: its tables cannot even be found.
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(100);
+        const std::string garbage(fs::file_size(file) - 100, '\x5A');
+        f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const std::vector<std::wstring> before = Snapshot();
+    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup)) << GetLastError();
+    MoveToFreshDevice();
+    ASSERT_TRUE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup));
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(BackupTest, ABackupReplacesTheFileWholeAndLeavesNoWorkingFile) {
     StoreEveryKind();
     std::ofstream(platform::DeviceFolder() / "Backup.QLXDB.new") << "left by an interrupted backup";
