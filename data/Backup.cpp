@@ -371,15 +371,16 @@ bool FinanceDatabase::RestoreByRecords() {
 }
 
 bool FinanceDatabase::RestoreByPages() {
-    // A backup with a damaged part would replace the data by what is left of it.
-    for (int index : kUserDataDatabases) {
-        DWORD count = 0;
-        if (!auxiliaryDatabases[index].database.CountRecords(count)) return false;
-    }
+    // A backup with damaged records would replace the data by what is left of it: each of its
+    // records must read.
+    CeRecord read;
+    for (int index : kUserDataDatabases)
+        if (!auxiliaryDatabases[index].database.WalkAsAdded(read, [](CeRecord&) { return true; })) return false;
     // The counter goes on from the higher of the live one and the backup's; a backup that
     // carries none is searched for the ids it holds.
-    DWORD counter = std::max(ReadLastId(), CounterOf(*this, auxiliaryDatabases));
-    if (CounterOf(*this, auxiliaryDatabases) == 0) counter = std::max(counter, HighestStoredId(auxiliaryDatabases));
+    const DWORD carried = CounterOf(*this, auxiliaryDatabases);
+    DWORD counter = std::max(ReadLastId(), carried);
+    if (carried == 0) counter = std::max(counter, HighestStoredId(auxiliaryDatabases));
     for (DatabaseSlot& slot : liveDatabases) slot.database.Close();
     const bool replaced = platform::ReplaceVolume(liveVolumeId, auxiliaryVolumeId) != FALSE;
     const DWORD error = GetLastError();

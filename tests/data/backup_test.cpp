@@ -476,6 +476,21 @@ TEST_F(FullDiskTest, ARestoreOnAFullDiskLeavesTheDataAsItWas) {
     }
 }
 
+TEST_F(FullDiskTest, ARestoreFromABackupWithDamagedRecordsChangesNothing) {
+    for (const LiveLocation& live : kLiveLocations) {
+        SCOPED_TRACE(live.name);
+        OpenWithData(live);
+        ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+        DamageStoredRecords(platform::DeviceFolder() / "Backup.QLXDB", "OrvikPursa21_Transaction", 1);
+        AddAccount(L"Kept");
+        const std::vector<std::wstring> before = Snapshot();
+        EXPECT_FALSE(g_DataManager.RestoreFromFile(kLocationVolumeFile, kBackup));
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_CORRUPT});
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 class RefusedCopyTest : public BackupTest {
 protected:
     void SetUp() override {
