@@ -431,8 +431,12 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
     if (!use) return error;
     sqlite3_bind_int64(*use, 1, db);
     records.clear();
-    while (use.Step(error, row) && row)
-        records.emplace(static_cast<CEOID>(sqlite3_column_int64(*use, 0)), ColumnBytes(*use, 1));
+    while (use.Step(error, row) && row) {
+        // An object id is the key of its row: met twice, it comes from a damaged part of the
+        // file, where one of the two records would be lost unseen.
+        if (!records.emplace(static_cast<CEOID>(sqlite3_column_int64(*use, 0)), ColumnBytes(*use, 1)).second)
+            return ERROR_FILE_CORRUPT;
+    }
     return error;
 }
 

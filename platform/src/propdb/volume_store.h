@@ -93,7 +93,7 @@ public:
 
     // The database that holds a record; ERROR_INVALID_PARAMETER when oid is no record.
     DWORD RecordParent(CEOID oid, CEOID& parent);
-    // Every record of a database, by object id.
+    // Every record of a database, by object id; ERROR_FILE_CORRUPT when an id comes twice.
     DWORD LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>& records);
     // Hands every record of a database to `visit` in the order of object ids, straight from
     // SQLite's row (the bytes are valid during the call only), until `visit` returns false. A
