@@ -56,6 +56,39 @@ const char* const kSql[] = {
 // A walk: the records of a database with ids from ?2 up to ?3, not included.
 constexpr const char* kWalkRecords = "SELECT oid, data FROM pdb_objects WHERE parent = ?1 AND oid >= ?2 AND oid < ?3";
 
+// Rows of a database whose id is none (below every id, in the file's order) or lies above every
+// object id: only a damaged file holds them, and a walk by id range never reaches them. A
+// look-up each.
+constexpr const char* kIdsBelow = "SELECT 1 FROM pdb_objects WHERE parent = ?1 AND (oid IS NULL OR oid < 1) LIMIT 1";
+constexpr const char* kIdsAbove = "SELECT 1 FROM pdb_objects WHERE parent = ?1 AND oid > 4294967294 LIMIT 1";
+
+// The object id of the row's column; false when the column holds no object id (a damaged row).
+bool ObjectIdOf(sqlite3_stmt* s, int column, CEOID& oid) {
+    if (sqlite3_column_type(s, column) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 value = sqlite3_column_int64(s, column);
+    if (value < 1 || value > 4294967294) return false;
+    oid = static_cast<CEOID>(value);
+    return true;
+}
+
+// 0, or ERROR_FILE_CORRUPT when a row of the database has an id that no walk by id range
+// reaches (none, or outside the object ids) and `ids` reaches its end, or the error of looking.
+DWORD CheckStrayIds(sqlite3* connection, CEOID db, IdRange ids) {
+    for (const char* query : {ids.from <= 1 ? kIdsBelow : nullptr, ids.to == INT64_MAX ? kIdsAbove : nullptr}) {
+        if (!query) continue;
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(connection, query, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(st, 1, db);
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_ROW) return ERROR_FILE_CORRUPT;
+        if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+    }
+    return 0;
+}
+
 // The records of a database lie together, in the order of their ids.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS pdb_objects" PDB_OBJECTS_COLUMNS ";"
@@ -432,10 +465,10 @@ DWORD VolumeStore::LoadRecords(CEOID db, std::unordered_map<CEOID, std::string>&
     sqlite3_bind_int64(*use, 1, db);
     records.clear();
     while (use.Step(error, row) && row) {
-        // An object id is the key of its row: met twice, it comes from a damaged part of the
-        // file, where one of the two records would be lost unseen.
-        if (!records.emplace(static_cast<CEOID>(sqlite3_column_int64(*use, 0)), ColumnBytes(*use, 1)).second)
-            return ERROR_FILE_CORRUPT;
+        // An object id is the key of its row: one that is no id, or is met twice, comes from a
+        // damaged part of the file, where a record would be lost unseen.
+        CEOID oid = 0;
+        if (!ObjectIdOf(*use, 0, oid) || !records.emplace(oid, ColumnBytes(*use, 1)).second) return ERROR_FILE_CORRUPT;
     }
     return error;
 }
@@ -478,16 +511,27 @@ DWORD VolumeStore::WalkRecordsOn(sqlite3* connection, CEOID db,
     sqlite3_bind_int64(st, 1, db);
     sqlite3_bind_int64(st, 2, ids.from);
     sqlite3_bind_int64(st, 3, ids.to);
+    bool damaged = false, stopped = false;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        CEOID oid = 0;
+        if (!ObjectIdOf(st, 0, oid)) {  // a damaged row: passed over, and said
+            damaged = true;
+            continue;
+        }
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, 1));
         auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, 1));
-        if (!visit(static_cast<CEOID>(sqlite3_column_int64(st, 0)), std::string_view(bytes ? bytes : "", size))) {
+        if (!visit(oid, std::string_view(bytes ? bytes : "", size))) {
             rc = SQLITE_DONE;
+            stopped = true;
             break;
         }
     }
     sqlite3_finalize(st);
-    return ErrorFromSqlite(rc);
+    if (DWORD error = ErrorFromSqlite(rc)) return error;
+    if (damaged) return ERROR_FILE_CORRUPT;
+    // A walk that went to its end has seen every record the range reaches; the damaged rows it
+    // cannot reach are looked for apart.
+    return stopped ? 0 : CheckStrayIds(connection, db, ids);
 }
 
 DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {

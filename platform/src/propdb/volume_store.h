@@ -100,7 +100,9 @@ public:
     // statement of its own per walk, so that `visit` may use the store meanwhile.
     DWORD WalkRecords(CEOID db, const std::function<bool(CEOID, std::string_view)>& visit);
     // The same through another connection to the volume's file (OpenReader), for the records
-    // within `ids`.
+    // within `ids`. A row whose id is no object id is passed over, and the walk, once at its
+    // end, fails with ERROR_FILE_CORRUPT (such rows beyond the range's reach are found by a
+    // look-up).
     static DWORD WalkRecordsOn(sqlite3* connection, CEOID db,
                                const std::function<bool(CEOID, std::string_view)>& visit, IdRange ids = {});
     // The lowest and the highest record id of a database; both 0 when it holds none.
