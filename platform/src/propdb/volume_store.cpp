@@ -53,8 +53,12 @@ const char* const kSql[] = {
     "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
 };
 
-// A walk: the records of a database with ids from ?2 up to ?3, not included.
-constexpr const char* kWalkRecords = "SELECT oid, data FROM pdb_objects WHERE parent = ?1 AND oid >= ?2 AND oid < ?3";
+// A walk: every record of a database, or those with ids from ?2 up to ?3, not included. A walk
+// of every record looks its rows up as a read does: in a damaged file a look-up by id range can
+// reach other rows than one by database, and a walk must see what a read sees.
+constexpr const char* kWalkRecords = "SELECT oid, data FROM pdb_objects WHERE parent = ?1";
+constexpr const char* kWalkRecordsInRange =
+    "SELECT oid, data FROM pdb_objects WHERE parent = ?1 AND oid >= ?2 AND oid < ?3";
 
 // Rows of a database whose id is none (below every id, in the file's order) or lies above every
 // object id: only a damaged file holds them, and a walk by id range never reaches them. A
@@ -505,12 +509,15 @@ DWORD VolumeStore::WalkRecords(CEOID db, const std::function<bool(CEOID, std::st
 
 DWORD VolumeStore::WalkRecordsOn(sqlite3* connection, CEOID db,
                                  const std::function<bool(CEOID, std::string_view)>& visit, IdRange ids) {
+    const bool every = ids.from == IdRange{}.from && ids.to == IdRange{}.to;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(connection, kWalkRecords, -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(connection, every ? kWalkRecords : kWalkRecordsInRange, -1, &st, nullptr);
     if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
     sqlite3_bind_int64(st, 1, db);
-    sqlite3_bind_int64(st, 2, ids.from);
-    sqlite3_bind_int64(st, 3, ids.to);
+    if (!every) {
+        sqlite3_bind_int64(st, 2, ids.from);
+        sqlite3_bind_int64(st, 3, ids.to);
+    }
     bool damaged = false, stopped = false;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         CEOID oid = 0;
@@ -529,9 +536,10 @@ DWORD VolumeStore::WalkRecordsOn(sqlite3* connection, CEOID db,
     sqlite3_finalize(st);
     if (DWORD error = ErrorFromSqlite(rc)) return error;
     if (damaged) return ERROR_FILE_CORRUPT;
-    // A walk that went to its end has seen every record the range reaches; the damaged rows it
-    // cannot reach are looked for apart.
-    return stopped ? 0 : CheckStrayIds(connection, db, ids);
+    // A walk of every record that went to its end has met each damaged row; one by id range has
+    // seen every record the range reaches, and the damaged rows it cannot reach are looked for
+    // apart.
+    return stopped || every ? 0 : CheckStrayIds(connection, db, ids);
 }
 
 DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {
