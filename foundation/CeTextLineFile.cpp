@@ -35,7 +35,9 @@ bool CeTextLineFile::ReadLine(CeString& line) {
             line.Empty();
             return false;
         }
-        if (atStart_ && line.GetLength() > 0 && line.GetAt(0) == 0xFEFF) line = line.Mid(1);
+        // The mark goes by count, not up to a terminator: a line may hold the character 0.
+        if (atStart_ && line.GetLength() > 0 && line.GetAt(0) == 0xFEFF)
+            line = CeString(line.GetText() + 1, line.GetLength() - 1);
         atStart_ = false;
         return true;
     }

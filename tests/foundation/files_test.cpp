@@ -298,6 +298,21 @@ TEST_F(CeTextLineFileTest, WideModeIsLittleEndianBothWays) {
     EXPECT_EQ(ReadLines("wide.qif", false), (std::vector<std::wstring>{L"first", L"zweite \u00FC\U0001F600", L"last"}));
 }
 
+TEST_F(CeTextLineFileTest, AFirstLineAfterAMarkKeepsEveryCharacter) {
+    // The file's own mark, then a mark that starts the first line, which holds the character 0.
+    WriteBytes("nul.qif", std::string("\xFF\xFE\xFF\xFE" "a\0\0\0b\0\n\0c\0", 14));
+    CeFile file;
+    ASSERT_EQ(file.Open(L"\\nul.qif", GENERIC_READ, 0, 0), 1);
+    CeTextLineFile lines;
+    lines.Open(&file, 1, false);
+    CeString line;
+    ASSERT_TRUE(lines.ReadLine(line));
+    EXPECT_EQ(std::wstring(line.GetText(), static_cast<size_t>(line.GetLength())), std::wstring(L"a\0b", 3));
+    ASSERT_TRUE(lines.ReadLine(line));
+    EXPECT_EQ(std::wstring(line.GetText()), L"c");
+    lines.Close();
+}
+
 // --- Debug log ---
 
 TEST_F(DebugLogTest, FirstEntryOfARunFollowsTheBanner) {
