@@ -13,11 +13,6 @@
 
 namespace {
 
-// Lines longer than this (after trimming) are skipped when read; written lines are cut to it.
-constexpr size_t kLineLimit = 8096;
-// A written value name holds at most this many characters.
-constexpr size_t kWrittenNameLimit = 255;
-
 // The folder that fills "%s" in a settings path. Nothing in the program assigns it.
 const wchar_t kBaseFolder[] = L"";
 
@@ -191,7 +186,7 @@ void CeRegStore::ParseText(const wchar_t* text) {
         while (begin < end && IsLineSpace(*begin)) ++begin;
         while (end > begin && IsLineSpace(end[-1])) --end;
         size_t length = static_cast<size_t>(end - begin);
-        if (length == 0 || length > kLineLimit) continue;
+        if (length == 0 || length > kLongestLine) continue;
         std::wstring line(begin, length);
         if (line[0] == L'[') {
             std::wstring name = length >= 2 ? line.substr(1, length - 2) : std::wstring();
@@ -236,9 +231,9 @@ HRESULT CeRegStore::Write() {
                 std::wstring name = value->name;
                 if (name.empty()) continue;
                 if (name[0] == L'@') {
-                    if (name.size() > kWrittenNameLimit) name.resize(kWrittenNameLimit);
+                    if (name.size() > kLongestWrittenName) name.resize(kLongestWrittenName);
                 } else {
-                    if (name.size() > kWrittenNameLimit - 2) name.resize(kWrittenNameLimit - 2);
+                    if (name.size() > kLongestWrittenName - 2) name.resize(kLongestWrittenName - 2);
                     name = L"\"" + name + L"\"";
                 }
                 if (value->type == REG_DWORD) {
@@ -248,7 +243,8 @@ HRESULT CeRegStore::Write() {
                     continue;
                 }
                 std::wstring text = value->Text() ? value->Text() : L"";
-                if (text.size() + name.size() + 4 > kLineLimit) text.resize(kLineLimit - 4 - name.size());
+                // name="text" and the line's terminator fit the longest line.
+                if (text.size() + name.size() + 4 > kLongestLine) text.resize(kLongestLine - 4 - name.size());
                 line(name + L"=\"" + text + L"\"");
             }
             line(L"");
@@ -303,19 +299,25 @@ int CeRegStore::OpenKey(const wchar_t* name, int* keyIndex) {
 
 HRESULT CeRegStore::DeleteKey(const wchar_t* name) {
     if (!FindKey(name)) return E_FAIL;
-    LONG index = keys_.GetCurrentIndex();
-    CeRegKeyRecord* key = *keys_.GetAt(index);
-    wchar_t* keyName = key->name;
+    wchar_t* keyName = (*keys_.GetCurrent())->name;
     deletedKeys_.Append(&keyName);
     auto* names = new CeList<wchar_t*>;
     SetUpNameList(*names);
-    for (LONG i = 0; i < key->deletedValues.GetCount(); ++i) names->Append(key->deletedValues.GetAt(i));
-    for (LONG i = 0; i < key->values.GetCount(); ++i) {
-        wchar_t* valueName = (*key->values.GetAt(i))->name;
-        if (!InNameList(*names, valueName)) names->Append(&valueName);
-    }
+    // Every key of the name goes (the file may repeat a section): one further on would
+    // otherwise answer in its place. `name` may be the name of a key deleted here.
+    const std::wstring gone = name;
+    do {
+        LONG index = keys_.GetCurrentIndex();
+        CeRegKeyRecord* key = *keys_.GetAt(index);
+        for (LONG i = 0; i < key->deletedValues.GetCount(); ++i)
+            if (!InNameList(*names, *key->deletedValues.GetAt(i))) names->Append(key->deletedValues.GetAt(i));
+        for (LONG i = 0; i < key->values.GetCount(); ++i) {
+            wchar_t* valueName = (*key->values.GetAt(i))->name;
+            if (!InNameList(*names, valueName)) names->Append(&valueName);
+        }
+        keys_.RemoveAt(index);
+    } while (FindKey(gone.c_str()));
     deletedKeyValues_.Append(&names);
-    keys_.RemoveAt(index);
     dirty_ = 1;
     return S_OK;
 }
@@ -362,10 +364,13 @@ HRESULT CeRegStore::DeleteValue(int keyIndex, const wchar_t* name) {
     if (!key) return E_FAIL;
     if (!name) name = L"@";
     if (!key->FindValue(name)) return E_FAIL;
-    LONG index = key->values.GetCurrentIndex();
-    wchar_t* valueName = (*key->values.GetAt(index))->name;
+    const std::wstring gone = name;  // `name` may be the text of a value deleted here
+    wchar_t* valueName = (*key->values.GetCurrent())->name;
     key->deletedValues.Append(&valueName);
-    key->values.RemoveAt(index);
+    // Every value of the name goes: one further on would otherwise answer in its place.
+    do {
+        key->values.RemoveAt(key->values.GetCurrentIndex());
+    } while (key->FindValue(gone.c_str()));
     key->modified = 1;
     dirty_ = 1;
     return S_OK;
@@ -399,12 +404,12 @@ CeRegStore* CeRegStore::MergeAndWrite(HRESULT* result) {
         }
         for (LONG d = 0; d < mine->deletedValues.GetCount(); ++d) {
             const wchar_t* gone = *mine->deletedValues.GetAt(d);
-            if (theirs->FindValue(gone)) theirs->values.RemoveAt(theirs->values.GetCurrentIndex());
+            while (theirs->FindValue(gone)) theirs->values.RemoveAt(theirs->values.GetCurrentIndex());
         }
     }
     for (LONG d = 0; d < deletedKeys_.GetCount(); ++d) {
         const wchar_t* gone = *deletedKeys_.GetAt(d);
-        if (fresh->FindKey(gone)) fresh->keys_.RemoveAt(fresh->keys_.GetCurrentIndex());
+        while (fresh->FindKey(gone)) fresh->keys_.RemoveAt(fresh->keys_.GetCurrentIndex());
     }
     *result = fresh->Write();
     if (*result != S_OK) {

@@ -4,12 +4,14 @@
 // g_RegStoreList.
 //
 // The settings text format: UTF-16LE after the mark FF FE (else 8-bit text in the ANSI code
-// page), lines split at line feeds and trimmed; "[name]" opens a key; a value line is a name,
+// page), lines split at line feeds and trimmed; "[name]" opens a key (a repeated section is a
+// second key of that name, which lookups pass over for the first); a value line is a name,
 // "=" and data, each unquoted when it starts and ends with a double quote; data "dword:" (any
 // case) and hexadecimal digits is a number, any other data a text. Written: UTF-16LE with the
 // mark, every line ended by CR LF, an empty first line, and per key with values its section
 // line, its value lines ("@" names as they are, other names quoted; numbers as dword:%08lX,
-// texts quoted) and an empty line; a text line is cut to 8096 characters.
+// texts quoted) and an empty line; a text is cut so that its line, terminator counted, fits the
+// longest line a load reads.
 //
 // Names of keys and values compare without regard to case. The store is flat: a key's name is
 // its full name ("HKEY_CURRENT_USER\SOFTWARE\X") or a plain section name ("strings").
@@ -18,6 +20,8 @@
 #include <foundation/CeList.h>
 
 #include <platform/types.h>
+
+#include <cstddef>
 
 // One value: a number (type REG_DWORD) or a text (REG_SZ) under a name ("@": the unnamed one).
 struct CeRegValueRecord {
@@ -66,6 +70,12 @@ public:
     CeRegStore(const CeRegStore&) = delete;
     CeRegStore& operator=(const CeRegStore&) = delete;
 
+    // The longest line, trimmed, that a load reads (a longer one is passed over); a save cuts a
+    // value's text so that its line and a terminator fit it.
+    static constexpr size_t kLongestLine = 8096;
+    // The most characters a saved value name takes, quotes included: a longer name is cut.
+    static constexpr size_t kLongestWrittenName = 255;
+
     // The path with "%s" replaced by the base folder text (an empty text), cut to 259
     // characters. The substitution is plain text: nothing in the path is a format.
     static void ExpandPath(const wchar_t* path, wchar_t* out);
@@ -82,7 +92,8 @@ public:
     HRESULT CreateKey(const wchar_t* name, int* keyIndex, DWORD* disposition);
     // 1 and the key's index, or 0 and -1.
     int OpenKey(const wchar_t* name, int* keyIndex);
-    // Removes the key, recording its name and the names of its values for the next save, and
+    // Removes the key, and every other key of its name (the file may repeat a section),
+    // recording its name and the names of their values for the next save, and
     // marks the store changed, so that a store whose only change is a deletion is saved too;
     // E_FAIL when there is no such key.
     HRESULT DeleteKey(const wchar_t* name);
@@ -92,8 +103,9 @@ public:
     HRESULT QueryType(int keyIndex, const wchar_t* name, DWORD* type);
     // Writes a value (a text is copied) and marks value, key and store changed.
     HRESULT SetValue(int keyIndex, const wchar_t* name, ULONG_PTR data, DWORD type);
-    // Removes a value, recording its name for the next save; marks key and store changed.
-    // E_FAIL without such key or value.
+    // Removes the value, and every other value of its name (the file may repeat a name),
+    // recording the name for the next save; marks key and store changed. E_FAIL without such
+    // key or value.
     HRESULT DeleteValue(int keyIndex, const wchar_t* name);
     // 1 when g_RegStoreList holds a store for the path (it becomes the list's current one).
     static int IsListed(const wchar_t* path);

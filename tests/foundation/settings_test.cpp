@@ -266,6 +266,31 @@ TEST_F(CeRegStoreTest, ADeletedKeyMadeAgainKeepsOnlyItsNewValues) {
     EXPECT_EQ(ReadBytes("again.txt"), "\xFF\xFE" + Line("") + Line("[K]") + Line("\"both\"=\"2\"") + Line("\"new\"=\"3\"") + Line(""));
 }
 
+// A file another program wrote may repeat a section or a value name. A lookup finds the first,
+// and a deletion leaves nothing of the name behind to answer in its place, in the store nor in
+// the file a save merges with.
+TEST_F(CeRegStoreTest, DeletingARepeatedNameLeavesNoneOfIt) {
+    WriteBytes("repeated.txt", "\xFF\xFE" + Line("[Gone]") + Line("\"x\"=\"1\"") + Line("[K]") + Line("\"v\"=\"first\"") +
+                                   Line("\"V\"=\"second\"") + Line("\"w\"=\"kept\"") + Line("[GONE]") + Line("\"y\"=\"2\"") +
+                                   Line("[k]") + Line("\"v\"=\"third\""));
+    wchar_t text[16];
+    {
+        CeRegKey key(0, L"\\repeated.txt", 0);
+        EXPECT_EQ(key.GetStore()->DeleteKey(L"gone"), 0);
+        EXPECT_EQ(key.GetStore()->FindKey(L"Gone"), 0);
+        ASSERT_EQ(key.CreateSection(L"K"), 0);
+        EXPECT_EQ(key.DeleteValue(L"v"), 0);
+        EXPECT_EQ(key.QueryString(L"v", text, 16), E_FAIL);  // "second" does not come forward
+    }
+    CeRegKey again(0, L"\\repeated.txt", 0);
+    EXPECT_EQ(again.GetStore()->FindKey(L"Gone"), 0);
+    ASSERT_EQ(again.CreateSection(L"K"), 0);
+    EXPECT_EQ(again.QueryString(L"v", text, 16), E_FAIL);
+    EXPECT_EQ(again.QueryString(L"w", text, 16), 0);
+    EXPECT_EQ(std::wstring(text), L"kept");
+    EXPECT_EQ(again.GetStore()->GetKeyCount(), 2);  // the second [k] is a key of its own still
+}
+
 TEST_F(CeRegStoreTest, PathsAreTextNotFormats) {
     {
         CeRegKey key(0, L"\\odd%s%s%n.txt", 0);
