@@ -100,8 +100,8 @@ bool CeBitmap::Decode(HDC dc, DWORD (*read)(LPSTR, DWORD, LPARAM), LPARAM source
     info.lParam = source;
     info.hdc = decodeDC;
     info.iScale = 100;
-    info.iMaxWidth = 1480;
-    info.iMaxHeight = 1024;
+    info.iMaxWidth = kLargestPictureWidth;
+    info.iMaxHeight = kLargestPictureHeight;
     info.pfnGetData = read;
     info.pfnImageProgress = &IgnoreProgress;
     info.crTransparentOverride = 0xFFFFFFFF;

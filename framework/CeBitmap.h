@@ -15,6 +15,11 @@ struct CeImageBlock {
     const BYTE* data;
 };
 
+// The largest bitmap a picture becomes: a larger picture is shrunk to fit, keeping its
+// proportions.
+inline constexpr int kLargestPictureWidth = 1480;
+inline constexpr int kLargestPictureHeight = 1024;
+
 // The work buffer every load hands to the decoder.
 inline constexpr DWORD kImageDecodeBufferSize = 30000;
 extern BYTE g_ImageDecodeBuffer[kImageDecodeBufferSize];

@@ -1,6 +1,9 @@
 // A picture file (GIF, JPEG, BMP or PNG) through the platform's image decoder, delivered in
-// small pieces into the caller's buffer and shrunk to an icon's size as the program shows one.
+// small pieces into the caller's buffer and shrunk to the largest bitmap the program makes of
+// a picture.
 #include "support/scratch_device.h"
+
+#include <framework/CeBitmap.h>
 
 #include <platform/gdi.h>
 #include <platform/imaging.h>
@@ -37,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     info.phBM = &bitmap;
     info.iBitDepth = 24;
     info.lParam = reinterpret_cast<LPARAM>(&source);
-    info.iMaxWidth = 48;
-    info.iMaxHeight = 48;
+    info.iMaxWidth = kLargestPictureWidth;
+    info.iMaxHeight = kLargestPictureHeight;
     info.pfnGetData = Deliver;
     info.crTransparentOverride = 0xFFFFFFFF;
     HRESULT result = DecompressImageIndirect(&info);
@@ -46,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bitmap) {
         BITMAP shape{};
         FUZZ_CHECK(GetObjectW(bitmap, sizeof shape, &shape) != 0);
-        FUZZ_CHECK(shape.bmWidth >= 1 && shape.bmWidth <= 48 && shape.bmHeight >= 1 && shape.bmHeight <= 48);
+        FUZZ_CHECK(shape.bmWidth >= 1 && shape.bmWidth <= kLargestPictureWidth);
+        FUZZ_CHECK(shape.bmHeight >= 1 && shape.bmHeight <= kLargestPictureHeight);
         DeleteObject(bitmap);
     }
     return 0;
