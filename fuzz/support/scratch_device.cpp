@@ -24,7 +24,11 @@ void RemoveScratch() {
 
 void UseScratchDevice() {
     if (!g_scratch.empty()) return;
-    std::string pattern = (fs::temp_directory_path() / "pursa-fuzz-XXXXXX").string();
+    // A folder in memory where the system has one: every commit of a location syncs its files,
+    // which on a disk holds the targets that write to a few inputs a second.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "pursa-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) Fail("mkdtemp", __FILE__, __LINE__);
     g_scratch = pattern;
     std::atexit(RemoveScratch);
@@ -50,6 +54,7 @@ void RemoveDeviceFile(const std::wstring& name) {
 void Fail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
     std::fflush(stderr);
+    RemoveScratch();  // the fuzzer keeps the input; abort runs no exit handler
     std::abort();
 }
 
