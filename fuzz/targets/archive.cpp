@@ -231,6 +231,8 @@ void RoundTrip(const std::uint8_t* data, std::size_t size, UINT order, int write
     }
     CeFile file;
     FUZZ_CHECK(file.Open(L"\\written.bin", GENERIC_READ, FILE_SHARE_READ, 0));
+    // Opening passes over a leading FF FE as a text mark; here it is the data written.
+    file.SeekToBegin();
     Buffer buffer(readSize, callers);
     CeArchive archive(&file, CeArchive::kLoad | order, readSize, buffer.Get());
     for (size_t i = 0; i < written.size(); ++i) ReadBack(archive, written[i], data[i % size]);
