@@ -23,7 +23,6 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/store_faults.h>
-#include <platform/test/storage.h>
 #include <platform/window.h>
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include <platform/errors.h>
 #include <platform/host.h>
 #include <platform/queue.h>
-#include <platform/test/storage.h>
+#include <platform/test/store_faults.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include <platform/test/clock.h>
 #include <platform/test/locale.h>
 #include <platform/test/process.h>
-#include <platform/test/storage.h>
+#include <platform/test/store_faults.h>
 
 #include <sqlite3.h>
 

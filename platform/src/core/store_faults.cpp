@@ -7,8 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
-#include <mutex>
+#include <cstdint>
+#include <limits>
 
 namespace platform::core {
 
@@ -17,6 +20,27 @@ namespace {
 std::atomic<bool> g_diskFull{false};
 std::atomic<int> g_writesLeft{-1};  // negative: no limit
 sqlite3_vfs* g_host = nullptr;      // the host's file system, which does the work
+
+// The room left on the device for the store files to grow into; unlimited unless a test sets it.
+constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
+std::atomic<std::uint64_t> g_room{kUnlimited};
+
+// Takes `bytes` of room; false, nothing taken, when less is left.
+bool TakeRoom(std::uint64_t bytes) {
+    std::uint64_t left = g_room.load();
+    do {
+        if (left == kUnlimited) return true;
+        if (left < bytes) return false;
+    } while (!g_room.compare_exchange_weak(left, left - bytes));
+    return true;
+}
+
+void GiveRoom(std::uint64_t bytes) {
+    std::uint64_t left = g_room.load();
+    do {
+        if (left == kUnlimited) return;
+    } while (!g_room.compare_exchange_weak(left, left + bytes));
+}
 
 // A file of the layer's file system: its own header, then the host file system's file.
 struct StoreFile {
@@ -28,25 +52,62 @@ sqlite3_vfs* Host() { return g_host; }
 
 sqlite3_file* HostFile(sqlite3_file* file) { return reinterpret_cast<StoreFile*>(file)->host; }
 
-// Every call goes to the host file system's file; a write fails as on a full disk while the disk
-// counts as full.
+sqlite3_int64 SizeOf(sqlite3_file* host) {
+    sqlite3_int64 size = 0;
+    return host->pMethods->xFileSize(host, &size) == SQLITE_OK ? size : 0;
+}
+
+// A write fails as on a full disk while the disk counts as full, or when it would grow the file
+// past the room left.
+int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    if (g_diskFull) return SQLITE_FULL;
+    sqlite3_file* host = HostFile(f);
+    const sqlite3_int64 growth = g_room.load() == kUnlimited ? 0 : offset + amount - SizeOf(host);
+    if (growth > 0 && !TakeRoom(static_cast<std::uint64_t>(growth))) return SQLITE_FULL;
+    const int rc = host->pMethods->xWrite(host, data, amount, offset);
+    if (rc != SQLITE_OK && growth > 0) GiveRoom(static_cast<std::uint64_t>(growth));
+    return rc;
+}
+
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    sqlite3_file* host = HostFile(f);
+    const sqlite3_int64 before = SizeOf(host);
+    const int rc = host->pMethods->xTruncate(host, size);
+    if (rc == SQLITE_OK && before > size) GiveRoom(static_cast<std::uint64_t>(before - size));
+    return rc;
+}
+
+// While the room is limited, growing a file ahead of its writes would take room that no write
+// counted: refused, so that SQLite grows it by writing.
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    if (g_room.load() != kUnlimited && (op == SQLITE_FCNTL_SIZE_HINT || op == SQLITE_FCNTL_CHUNK_SIZE))
+        return SQLITE_NOTFOUND;
+    return HostFile(f)->pMethods->xFileControl(HostFile(f), op, arg);
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    struct stat st{};
+    const bool known = ::stat(name, &st) == 0;
+    const int rc = Host()->xDelete(Host(), name, syncDir);
+    if (rc == SQLITE_OK && known) GiveRoom(static_cast<std::uint64_t>(st.st_size));
+    return rc;
+}
+
+// Every call goes to the host file system's file, but for the test's limits above.
 const sqlite3_io_methods kFileMethods = {
     3,
     [](sqlite3_file* f) { return HostFile(f)->pMethods->xClose(HostFile(f)); },
     [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
         return HostFile(f)->pMethods->xRead(HostFile(f), data, amount, offset);
     },
-    [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-        if (g_diskFull) return SQLITE_FULL;
-        return HostFile(f)->pMethods->xWrite(HostFile(f), data, amount, offset);
-    },
-    [](sqlite3_file* f, sqlite3_int64 size) { return HostFile(f)->pMethods->xTruncate(HostFile(f), size); },
+    Write,
+    Truncate,
     [](sqlite3_file* f, int flags) { return HostFile(f)->pMethods->xSync(HostFile(f), flags); },
     [](sqlite3_file* f, sqlite3_int64* size) { return HostFile(f)->pMethods->xFileSize(HostFile(f), size); },
     [](sqlite3_file* f, int lock) { return HostFile(f)->pMethods->xLock(HostFile(f), lock); },
     [](sqlite3_file* f, int lock) { return HostFile(f)->pMethods->xUnlock(HostFile(f), lock); },
     [](sqlite3_file* f, int* out) { return HostFile(f)->pMethods->xCheckReservedLock(HostFile(f), out); },
-    [](sqlite3_file* f, int op, void* arg) { return HostFile(f)->pMethods->xFileControl(HostFile(f), op, arg); },
+    FileControl,
     [](sqlite3_file* f) { return HostFile(f)->pMethods->xSectorSize(HostFile(f)); },
     [](sqlite3_file* f) { return HostFile(f)->pMethods->xDeviceCharacteristics(HostFile(f)); },
     [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
@@ -84,7 +145,7 @@ sqlite3_vfs* MakeFileSystem() {
     vfs.mxPathname = g_host->mxPathname;
     vfs.zName = "pursa-store";
     vfs.xOpen = Open;
-    vfs.xDelete = [](sqlite3_vfs*, const char* name, int sync) { return Host()->xDelete(Host(), name, sync); };
+    vfs.xDelete = Delete;
     vfs.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
         return Host()->xAccess(Host(), name, flags, out);
     };
@@ -136,5 +197,9 @@ void SetStoreDiskFull(bool full) {
     core::StoreFileSystem();
     core::g_diskFull = full;
 }
+
+void LimitDeviceSpace(std::uint64_t bytes) { core::g_room = bytes; }
+
+void UnlimitDeviceSpace() { core::g_room = core::kUnlimited; }
 
 }  // namespace platform::test

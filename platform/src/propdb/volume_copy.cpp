@@ -1,6 +1,7 @@
 #include <platform/volume_copy.h>
 
 #include "core/device_folder.h"
+#include "core/store_faults.h"
 #include "propdb/last_error.h"
 #include "propdb/volumes.h"
 
@@ -51,7 +52,7 @@ DWORD CheckCopied(const VolumeAccess& volume) {
 // Writes the pages of `from` into the new file `file` and closes it.
 DWORD WriteCopy(sqlite3* from, const std::string& file) {
     sqlite3* copy = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+    if (sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, core::StoreFileSystem()) !=
         SQLITE_OK) {
         sqlite3_close(copy);
         return ERROR_CANTOPEN;

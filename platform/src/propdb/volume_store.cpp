@@ -494,7 +494,7 @@ DWORD VolumeStore::OpenReader(sqlite3*& reader) const {
     if (!sqlite3_get_autocommit(db_)) return ERROR_BUSY;
     const char* file = sqlite3_db_filename(db_, "main");
     if (!file || !*file) return ERROR_NOT_SUPPORTED;
-    if (sqlite3_open_v2(file, &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file, &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, core::StoreFileSystem()) != SQLITE_OK) {
         sqlite3_close(reader);
         reader = nullptr;
         return ERROR_CANTOPEN;

@@ -3,7 +3,7 @@
 #include "propdb_fixture.h"
 
 #include <platform/bulk_write.h>
-#include <platform/test/storage.h>
+#include <platform/test/store_faults.h>
 #include <platform/volume_copy.h>
 
 #include <filesystem>

@@ -19,7 +19,7 @@
 #include <platform/utf16.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/test/storage.h>
+#include <platform/test/store_faults.h>
 #include <platform/window.h>
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // controls end when the device folder changes.
 #pragma once
 
+#include <cstdint>
+
 namespace platform::test {
 
 // From now on the stores take `writes` more changes of records and databases; every change
@@ -15,5 +17,15 @@ void RefuseStoreWritesAfter(int writes);
 // commit of its own. Changes inside an open bulk write are still taken (they wait in memory)
 // until it commits.
 void SetStoreDiskFull(bool full);
+
+// A small device that fills: from now on the store files (the object store, volume files and
+// their copies) may grow by `bytes` in all; a write that would grow one further fails as on a
+// full disk, and the store call that made it fails with ERROR_DISK_FULL. Writes within a file's
+// present size, and the shared memory beside a write-ahead log, take no room; a file deleted or
+// cut shorter gives its room back. Unlike the controls above, the limit outlives a change of
+// the device folder.
+void LimitDeviceSpace(std::uint64_t bytes);
+// Room without limit again.
+void UnlimitDeviceSpace();
 
 }  // namespace platform::test
