@@ -5,14 +5,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 
 extern char** environ;
 
-ChildRun RunChild(const std::vector<std::string>& args) {
+ChildRun RunChild(const std::vector<std::string>& args, bool oneCore) {
     ChildRun run;
     int out[2];
     if (::pipe(out) != 0) return run;
-    std::vector<std::string> all{"/proc/self/exe"};
+    // Under taskset the program is named by its path: /proc/self/exe would be taskset itself.
+    static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> all;
+    if (oneCore) all = {"taskset", "-c", "0"};
+    all.push_back(self);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -23,7 +29,7 @@ ChildRun RunChild(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned == 0) {
@@ -35,4 +41,10 @@ ChildRun RunChild(const std::vector<std::string>& args) {
     }
     ::close(out[0]);
     return run;
+}
+
+double ProcessCpuMs() {
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
 }

@@ -13,12 +13,18 @@ struct ChildRun {
     double processMs = 0.0;   // from start to exit, as the parent saw it
 };
 
-// Runs this program with `args` and waits for it.
-ChildRun RunChild(const std::vector<std::string>& args);
+// Runs this program with `args` and waits for it. With `oneCore` the child runs on the first
+// core alone (`taskset -c 0`), as on a machine with one core to give.
+ChildRun RunChild(const std::vector<std::string>& args, bool oneCore = false);
+
+// The processor time this process has used so far on all its threads, in milliseconds: beside
+// a wall time it shows how much of a step ran on several cores at once.
+double ProcessCpuMs();
 
 // The child commands of the data benchmarks; each prints its figures on one line.
 // Opens the location of the device folder and reads it with its totals:
-// "<ms> <peak resident kB> <transactions>".
+// "<ms> <cpu ms> <peak resident kB> <transactions>".
 int FirstOpenChild(const char* deviceFolder);
-// Reads every row of a volume file with the plain SQLite C API: "<ms> <rows>".
+// Reads every row of a volume file with the plain SQLite C API, copying each record's bytes
+// into memory: "<ms> <cpu ms> <peak resident kB> <rows>".
 int RawReadChild(const char* volumeFile);

@@ -1,5 +1,6 @@
 #include "raw_floor.h"
 #include "child_run.h"
+#include "finance_location.h"
 
 #include "core/store_file.h"
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,14 +75,20 @@ double FileCopyMs(const std::filesystem::path& from, const std::filesystem::path
 
 int RawReadChild(const char* volumeFile) {
     auto start = Clock::now();
+    const double cpuStart = ProcessCpuMs();
     sqlite3* db = nullptr;
     long rows = 0;
+    // Every record's bytes land in memory, as any reader that keeps the data must have them:
+    // one buffer for all (the file's size bounds them), and where each record ends.
+    std::string held;
+    std::vector<std::size_t> ends;
+    std::error_code unknown;
+    held.reserve(static_cast<std::size_t>(std::filesystem::file_size(volumeFile, unknown)));
     int rc = sqlite3_open_v2(volumeFile, &db, SQLITE_OPEN_READONLY, nullptr);
     for (const char* sql : {"SELECT oid, name, type, flags, modified, sort_orders FROM pdb_databases",
                             "SELECT oid, parent, data FROM pdb_objects"}) {
         sqlite3_stmt* st = nullptr;
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        std::size_t bytes = 0;
         const int columns = st ? sqlite3_column_count(st) : 0;
         while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
@@ -88,17 +96,21 @@ int RawReadChild(const char* volumeFile) {
             // text first, which is no part of reading the file.
             for (int c = 0; c < columns; ++c) {
                 if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    const sqlite3_int64 number = sqlite3_column_int64(st, c);
+                    held.append(reinterpret_cast<const char*>(&number), sizeof number);
                     continue;
                 }
-                benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
-                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, c));
+                held.append(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
             }
+            ends.push_back(held.size());
         }
-        benchmark::DoNotOptimize(bytes);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
-    std::printf("%.3f %ld\n", MsSince(start), rows);
+    benchmark::DoNotOptimize(held.data());
+    benchmark::DoNotOptimize(ends.data());
+    std::printf("%.3f %.3f %.0f %ld\n", MsSince(start), ProcessCpuMs() - cpuStart, PeakResidentMegabytes() * 1024.0,
+                rows);
     return rc == SQLITE_OK && rows > 0 ? 0 : 1;
 }
