@@ -1,5 +1,7 @@
 #include "core/clock.h"
 #include "time/calendar.h"
+#include "time/zone_rules.h"
+#include "time/zone_watch.h"
 
 #include <platform/datetime.h>
 
@@ -25,6 +27,7 @@ time_t time(time_t* now) {
 }
 
 std::tm* localtime(const time_t* value) {
+    platform::datetime::CurrentZone();
     ::time_t t = *value;
     std::tm result;
     if (!::localtime_r(&t, &result) || !InRange(result)) {
@@ -47,14 +50,27 @@ std::tm* gmtime(const time_t* value) {
 }
 
 time_t mktime(std::tm* tm) {
-    std::tm normalised = *tm;
-    ::time_t t = ::mktime(&normalised);
-    if (t == -1) {
-        // -1 is also one second before 1970: it is a failure unless it really names that moment.
-        std::tm check;
-        if (!::localtime_r(&t, &check) || check.tm_year != normalised.tm_year || check.tm_yday != normalised.tm_yday ||
-            check.tm_hour != normalised.tm_hour || check.tm_min != normalised.tm_min || check.tm_sec != normalised.tm_sec)
-            return -1;
+    using namespace platform::datetime;
+    // The zone is read once and followed through CurrentZone: the C library's mktime would look
+    // the zone file up again at every call.
+    CurrentZone();
+    // The fields carried into the larger ones: the local calendar's seconds, counted as if UTC.
+    const std::int64_t months = std::int64_t{tm->tm_year} * 12 + tm->tm_mon;
+    const std::int64_t days = DaysFromCivil(1900 + FloorDiv(months, 12), static_cast<int>(FloorMod(months, 12)) + 1, 1) +
+                              tm->tm_mday - 1;
+    const std::int64_t local =
+        days * 86400 + std::int64_t{tm->tm_hour} * 3600 + std::int64_t{tm->tm_min} * 60 + tm->tm_sec;
+    ::time_t t = UtcFromLocal(local);
+    std::tm normalised;
+    if (!::localtime_r(&t, &normalised)) return -1;
+    // Fields said to be in daylight (or standard) time where the zone is not take the offset of
+    // the nearest moment that is.
+    if (tm->tm_isdst >= 0 && (normalised.tm_isdst > 0) != (tm->tm_isdst > 0)) {
+        std::int64_t offset = 0;
+        if (NearestOffset(t, tm->tm_isdst > 0, offset)) {
+            t = local - offset;
+            if (!::localtime_r(&t, &normalised)) return -1;
+        }
     }
     if (!InRange(normalised)) return -1;
     *tm = normalised;

@@ -23,6 +23,9 @@ std::int64_t UtcFromLocal(std::int64_t localSeconds) {
     constexpr std::int64_t kDay = 86400;
     std::int64_t before = ZoneAt(localSeconds - kDay).offset;
     std::int64_t after = ZoneAt(localSeconds + kDay).offset;
+    // No change near: the one offset holds (what the checks below would find, with two looks
+    // fewer).
+    if (before == after) return localSeconds - before;
     std::int64_t withBefore = localSeconds - before;
     std::int64_t withAfter = localSeconds - after;
     bool beforeHolds = ZoneAt(withBefore).offset == before;
@@ -30,6 +33,22 @@ std::int64_t UtcFromLocal(std::int64_t localSeconds) {
     if (beforeHolds && afterHolds) return withBefore < withAfter ? withBefore : withAfter;
     if (afterHolds) return withAfter;
     return withBefore;  // holds, or the local time falls in a gap
+}
+
+bool NearestOffset(std::int64_t unixSeconds, bool daylight, std::int64_t& offset) {
+    // A week is shorter than any daylight period, and any standard one between two of them.
+    constexpr std::int64_t kStep = 601200;
+    constexpr std::int64_t kReach = 7 * 366 * 86400;
+    for (std::int64_t delta = kStep; delta < kReach; delta += kStep) {
+        for (std::int64_t probe : {unixSeconds - delta, unixSeconds + delta}) {
+            const ZoneState state = ZoneAt(probe);
+            if (state.daylight == daylight) {
+                offset = state.offset;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace platform::datetime

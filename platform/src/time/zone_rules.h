@@ -20,4 +20,9 @@ ZoneState ZoneAt(std::int64_t unixSeconds);
 // the offset in force before the change.
 std::int64_t UtcFromLocal(std::int64_t localSeconds);
 
+// The offset in force at the moment nearest to `unixSeconds` whose daylight flag is `daylight`,
+// probed a week apart up to seven years either way (the earlier of two as near); false when
+// none is.
+bool NearestOffset(std::int64_t unixSeconds, bool daylight, std::int64_t& offset);
+
 }  // namespace platform::datetime

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -94,6 +95,30 @@ TEST(CrtTimeTest, OutsideTheRangeNothingIsGivenOrChanged) {
     ce::time_t beforeRange = -2208988801LL;
     EXPECT_EQ(ce::localtime(&beforeRange), nullptr);
     EXPECT_EQ(ce::gmtime(&beforeRange), nullptr);
+}
+
+// The zone is read once, not at every conversion; a change of TZ made straight in the
+// environment (no tzset, nothing dropped) is still followed by the next conversion either way.
+TEST(CrtTimeTest, ConversionsFollowAChangeOfTz) {
+    platform::test::SetTimeZone("UTC");
+    std::tm noon = Local(2026, 7, 15, 12);
+    EXPECT_EQ(ce::mktime(&noon), 1784116800LL);
+    const struct {
+        const char* zone;
+        ce::time_t noon;  // 15 July 2026 12:00 there
+        int hourAtUtcNoon;
+    } zones[] = {{"Asia/Tokyo", 1784084400LL, 21}, {"America/New_York", 1784131200LL, 8}, {"UTC", 1784116800LL, 12}};
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.zone);
+        ::setenv("TZ", z.zone, 1);
+        const ce::time_t utcNoon = 1784116800LL;
+        std::tm* there = ce::localtime(&utcNoon);
+        ASSERT_NE(there, nullptr);
+        EXPECT_EQ(there->tm_hour, z.hourAtUtcNoon);
+        std::tm fields = Local(2026, 7, 15, 12);
+        EXPECT_EQ(ce::mktime(&fields), z.noon);
+    }
+    platform::test::SetTimeZone("UTC");
 }
 
 TEST(CrtTimeTest, TimeComesFromTheLayersClock) {
