@@ -24,4 +24,12 @@ std::size_t Utf16Length(std::wstring_view text);
 std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view bytes);
 
+// The same conversions into the caller's room, for large texts that should not be built twice:
+// each returns the units it gives and, with a null `out`, only counts them. EncodeUtf8 needs room
+// for the bytes it counts; DecodeUtf8 for as many characters as `bytes` has bytes (never more
+// are given). `replaced`, when given, counts the U+FFFD that the input did not hold as such (a
+// malformed sequence, or a value that is no Unicode scalar value).
+std::size_t EncodeUtf8(std::wstring_view text, char* out);
+std::size_t DecodeUtf8(std::string_view bytes, wchar_t* out, std::size_t* replaced = nullptr);
+
 }  // namespace platform

@@ -62,33 +62,50 @@ std::size_t Utf16Length(std::wstring_view text) {
     return n;
 }
 
-std::string ToUtf8(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
+std::size_t EncodeUtf8(std::wstring_view text, char* out) {
+    std::size_t n = 0;
+    // Counting only, the bytes go nowhere.
+    auto put = [out, &n](char32_t byte) {
+        if (out) out[n] = static_cast<char>(byte);
+        ++n;
+    };
     for (wchar_t c : text) {
         char32_t v = Scalar(c);
         if (v < 0x80) {
-            out.push_back(static_cast<char>(v));
+            put(v);
         } else if (v < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (v >> 6)));
-            out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+            put(0xC0 | (v >> 6));
+            put(0x80 | (v & 0x3F));
         } else if (v < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (v >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+            put(0xE0 | (v >> 12));
+            put(0x80 | ((v >> 6) & 0x3F));
+            put(0x80 | (v & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (v >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((v >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+            put(0xF0 | (v >> 18));
+            put(0x80 | ((v >> 12) & 0x3F));
+            put(0x80 | ((v >> 6) & 0x3F));
+            put(0x80 | (v & 0x3F));
         }
     }
+    return n;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+    std::string out(EncodeUtf8(text, nullptr), '\0');
+    EncodeUtf8(text, out.data());
     return out;
 }
 
-std::wstring FromUtf8(std::string_view bytes) {
-    std::wstring out;
-    out.reserve(bytes.size());
+std::size_t DecodeUtf8(std::string_view bytes, wchar_t* out, std::size_t* replaced) {
+    std::size_t n = 0;
+    auto put = [out, &n](char32_t v) {
+        if (out) out[n] = static_cast<wchar_t>(v);
+        ++n;
+    };
+    auto putReplacement = [&put, replaced] {
+        put(kReplacement);
+        if (replaced) ++*replaced;
+    };
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto b = static_cast<unsigned char>(bytes[i]);
@@ -96,7 +113,7 @@ std::wstring FromUtf8(std::string_view bytes) {
         char32_t v;
         char32_t min;
         if (b < 0x80) {
-            out.push_back(static_cast<wchar_t>(b));
+            put(b);
             ++i;
             continue;
         } else if ((b & 0xE0) == 0xC0) {
@@ -106,7 +123,7 @@ std::wstring FromUtf8(std::string_view bytes) {
         } else if ((b & 0xF8) == 0xF0) {
             extra = 3, v = b & 0x07, min = 0x10000;
         } else {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+            putReplacement();
             ++i;
             continue;
         }
@@ -116,14 +133,20 @@ std::wstring FromUtf8(std::string_view bytes) {
             if ((c & 0xC0) != 0x80) break;
             v = (v << 6) | (c & 0x3F);
         }
-        if (j != static_cast<std::size_t>(extra) + 1 || v < min) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
-            i += j;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(Scalar(static_cast<wchar_t>(v))));
         i += j;
+        const bool whole = j == static_cast<std::size_t>(extra) + 1 && v >= min;
+        const char32_t scalar = whole ? Scalar(static_cast<wchar_t>(v)) : kReplacement;
+        if (!whole || (scalar == kReplacement && v != kReplacement))
+            putReplacement();
+        else
+            put(scalar);
     }
+    return n;
+}
+
+std::wstring FromUtf8(std::string_view bytes) {
+    std::wstring out(bytes.size(), L'\0');
+    out.resize(DecodeUtf8(bytes, out.data()));
     return out;
 }
 

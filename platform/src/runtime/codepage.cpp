@@ -4,7 +4,6 @@
 #include <platform/errors.h>
 #include <platform/utf16.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -46,15 +45,10 @@ bool IsAnsi(UINT codePage) { return codePage == CP_ACP || codePage == 1252; }
 
 // The caller's buffer convention shared by both directions: with outCount 0 the size is asked
 // for; otherwise the whole result must fit, or nothing is written.
-template <class Char>
-int Deliver(const std::basic_string<Char>& result, Char* out, int outCount) {
-    if (outCount == 0) return static_cast<int>(result.size());
-    if (result.size() > static_cast<std::size_t>(outCount)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::copy(result.begin(), result.end(), out);
-    return static_cast<int>(result.size());
+bool Fits(std::size_t size, int outCount) {
+    if (outCount == 0 || size <= static_cast<std::size_t>(outCount)) return true;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return false;
 }
 
 bool CheckCounts(const void* text, int count, const void* out, int outCount) {
@@ -79,26 +73,24 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int byteCount, 
     }
     std::size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(byteCount);
     std::string_view bytes(text, length);
-    std::wstring result;
+    // Counted first and written straight into the caller's buffer: a large text is not built
+    // a second time.
     if (IsAnsi(codePage)) {
-        result.reserve(length);
-        for (char b : bytes) result.push_back(WideFromAnsi(static_cast<unsigned char>(b)));
-    } else {
-        result = platform::FromUtf8(bytes);
-        if (flags & MB_ERR_INVALID_CHARS) {
-            // Every U+FFFD the decoder produced must have been written as such in the input.
-            std::size_t replaced = std::count(result.begin(), result.end(), L'\uFFFD');
-            std::size_t written = 0;
-            for (std::size_t at = bytes.find("\xEF\xBF\xBD"); at != std::string_view::npos;
-                 at = bytes.find("\xEF\xBF\xBD", at + 3))
-                ++written;
-            if (replaced != written) {
-                SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-                return 0;
-            }
-        }
+        if (!Fits(length, outCount)) return 0;
+        if (outCount != 0)
+            for (std::size_t i = 0; i < length; ++i) out[i] = WideFromAnsi(static_cast<unsigned char>(bytes[i]));
+        return static_cast<int>(length);
     }
-    return Deliver(result, out, outCount);
+    // With MB_ERR_INVALID_CHARS every U+FFFD must have been written as such in the input.
+    std::size_t replaced = 0;
+    const std::size_t count = platform::DecodeUtf8(bytes, nullptr, &replaced);
+    if ((flags & MB_ERR_INVALID_CHARS) && replaced != 0) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
+    if (!Fits(count, outCount)) return 0;
+    if (outCount != 0) platform::DecodeUtf8(bytes, out);
+    return static_cast<int>(count);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount, LPSTR out, int outBytes,
@@ -115,19 +107,20 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount,
     }
     std::size_t length = charCount == -1 ? std::wcslen(text) + 1 : static_cast<std::size_t>(charCount);
     std::wstring_view chars(text, length);
-    std::string result;
     if (IsAnsi(codePage)) {
         const char fallback = defaultChar ? *defaultChar : '?';
+        if (!Fits(length, outBytes)) return 0;
         bool used = false;
-        result.reserve(length);
-        for (wchar_t c : chars) {
-            int b = AnsiFromWide(c);
+        for (std::size_t i = 0; i < length; ++i) {
+            int b = AnsiFromWide(chars[i]);
             if (b < 0) used = true;
-            result.push_back(b < 0 ? fallback : static_cast<char>(b));
+            if (outBytes != 0) out[i] = b < 0 ? fallback : static_cast<char>(b);
         }
         if (usedDefault) *usedDefault = used ? TRUE : FALSE;
-    } else {
-        result = platform::ToUtf8(chars);
+        return static_cast<int>(length);
     }
-    return Deliver(result, out, outBytes);
+    const std::size_t count = platform::EncodeUtf8(chars, nullptr);
+    if (!Fits(count, outBytes)) return 0;
+    if (outBytes != 0) platform::EncodeUtf8(chars, out);
+    return static_cast<int>(count);
 }

@@ -56,9 +56,17 @@ TEST(CodePageTest, Utf8) {
     // An encoded U+FFFD is valid input; a damaged sequence is refused when asked to.
     EXPECT_EQ(Widen(CP_UTF8, "\xef\xbf\xbd", MB_ERR_INVALID_CHARS), L"\uFFFD");
     wchar_t out[8];
-    SetLastError(0);
-    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xc3", 2, out, 8), 0);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    // A cut sequence, U+FFFD written in too many bytes, an encoded surrogate.
+    for (const std::string damaged : {"a\xc3", "\xf0\x8f\xbf\xbd", "\xed\xa0\x80"}) {
+        SetLastError(0);
+        EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, damaged.data(), static_cast<int>(damaged.size()),
+                                      out, 8),
+                  0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    }
+    // The size asked for is the characters, not the bytes.
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "K\xc3\xb6ln \xf0\x9f\x98\x80", 10, nullptr, 0), 6);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"K\u00f6ln", 4, nullptr, 0, nullptr, nullptr), 5);
 }
 
 TEST(CodePageTest, CountsAndErrors) {
