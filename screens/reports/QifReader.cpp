@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -158,14 +159,14 @@ bool IsInvestmentAction(Line value) {
 }
 
 // A full name of a category record: trimmed, one trailing colon cut.
-std::wstring CategoryName(Line value) {
+Line CategoryName(Line value) {
     value = Trim(value);
     if (!value.empty() && value.back() == L':') value.remove_suffix(1);
-    return std::wstring(Trim(value));
+    return Trim(value);
 }
 
 // A category text of an "L" or "S" line: "/Class" dropped, one trailing colon cut, trimmed.
-std::wstring CategoryText(Line value) {
+Line CategoryText(Line value) {
     size_t slash = value.find(L'/');
     if (slash != Line::npos) value = value.substr(0, slash);
     value = Trim(value);
@@ -181,8 +182,41 @@ struct FileAccount {
     bool exists = false;
 };
 
+// A value of a line as terminated text, for the parsers that take one: on the stack when short,
+// so that reading a date or an amount costs no allocation.
+class TerminatedText {
+public:
+    explicit TerminatedText(Line value) {
+        if (value.size() < std::size(short_)) {
+            value.copy(short_, value.size());
+            short_[value.size()] = 0;
+            text_ = short_;
+        } else {
+            long_.assign(value);
+            text_ = long_.c_str();
+        }
+    }
+    TerminatedText(const TerminatedText&) = delete;
+    TerminatedText& operator=(const TerminatedText&) = delete;
+    const wchar_t* Get() const { return text_; }
+
+private:
+    wchar_t short_[64];
+    std::wstring long_;
+    const wchar_t* text_;
+};
+
+// A transparent hash of texts, so that a name is looked up by a view of the line it stands on.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>()(text); }
+};
+
+// No category name (an index into FileParser::categoryNames).
+constexpr int kNoName = -1;
+
 struct FileSplit {
-    std::wstring category;
+    int category = kNoName;
     bool transfer = false;  // named a transfer account, which a split row cannot hold
     bool hasAmount = false;
     double amount = 0.0;
@@ -193,7 +227,7 @@ struct FileSplit {
 struct FileTransaction {
     TransactionRecord record;
     int account = -1;  // index into the file's accounts, -1 none
-    std::wstring category;
+    int category = kNoName;
     std::wstring transfer;
     std::vector<FileSplit> splits;
 };
@@ -219,7 +253,11 @@ public:
 
     std::vector<FileAccount> accounts;
     std::vector<FileCategory> categories;
-    std::vector<FileTransaction> transactions;
+    // In a deque: a file's many transactions are never moved as it grows.
+    std::deque<FileTransaction> transactions;
+    // The category texts the transactions and split rows name, each once, as the lines hold
+    // them.
+    std::vector<std::wstring> categoryNames;
     QifExtendedSections sections;
     // Where each new account's record began, by index into accounts.
     std::vector<std::pair<int, std::wstring>> accountLines;
@@ -241,6 +279,8 @@ private:
     bool Date(Line value, Line line, int number, DWORD& hours);
     bool Integer(Line value, Line line, int number, DWORD& out);
     void PlanCategory(const std::wstring& name, WORD kind, DWORD storedId = 0);
+    // The index of a category text in categoryNames, added when new; kNoName for an empty one.
+    int NameCategory(Line text);
     bool FinishTransaction();
     void ResetRecord();
 
@@ -253,10 +293,12 @@ private:
     int current_ = -1;  // the current account, an index into accounts
     std::unordered_map<std::wstring, int> accountIndex_;    // exact name -> index
     std::unordered_map<std::wstring, int> categoryIndex_;   // lower-case name -> index
-    // The record being read.
+    std::unordered_map<std::wstring, int, TextHash, std::equal_to<>> nameIndex_;  // text -> categoryNames
+    std::vector<bool> namePlanned_;  // by categoryNames: a transaction has planned it
+    // The record being read; its first line is a view of the text being parsed.
     int recordLines_ = 0;
     int recordStart_ = 0;
-    std::wstring recordFirst_;
+    Line recordFirst_;
     FileTransaction transaction_;
     bool hasDate_ = false;
     bool hasAmount_ = false;
@@ -288,7 +330,7 @@ bool FileParser::Parse(const std::wstring& text) {
     bool first = true;
     int number = 0;
     int lastField = 0;
-    std::wstring lastFieldText;
+    Line lastFieldText;
     const wchar_t* p = text.data();
     const wchar_t* end = p + text.size();
     while (p < end) {
@@ -310,10 +352,10 @@ bool FileParser::Parse(const std::wstring& text) {
         } else {
             if (recordLines_++ == 0) {
                 recordStart_ = number;
-                recordFirst_ = std::wstring(line);
+                recordFirst_ = line;
             }
             lastField = number;
-            lastFieldText = std::wstring(line);
+            lastFieldText = line;
             if (!Field(line, number)) return false;
         }
     }
@@ -359,19 +401,19 @@ bool FileParser::Header(Line line, int number) {
 }
 
 bool FileParser::Amount(Line value, Line line, int number, double& amount) {
-    if (QifEngine::ParseAmount(std::wstring(value).c_str(), form_, amount)) return true;
+    if (QifEngine::ParseAmount(TerminatedText(value).Get(), form_, amount)) return true;
     return Refuse(QifError::BadAmount, number, line);
 }
 
 bool FileParser::Date(Line value, Line line, int number, DWORD& hours) {
-    const std::wstring text(value);
-    if (QifEngine::ParseDate(text.c_str(), order_, hours)) return true;
-    result_.fittingOrder = QifEngine::FittingDateOrder(text.c_str(), order_);
+    const TerminatedText text(value);
+    if (QifEngine::ParseDate(text.Get(), order_, hours)) return true;
+    result_.fittingOrder = QifEngine::FittingDateOrder(text.Get(), order_);
     return Refuse(QifError::BadDate, number, line);
 }
 
 bool FileParser::Integer(Line value, Line line, int number, DWORD& out) {
-    if (QifEngine::ParseInteger(std::wstring(value).c_str(), out)) return true;
+    if (QifEngine::ParseInteger(TerminatedText(value).Get(), out)) return true;
     return Refuse(QifError::BadAmount, number, line);
 }
 
@@ -399,7 +441,7 @@ bool FileParser::Field(Line line, int number) {
 }
 
 bool FileParser::ParseCategoryField(wchar_t code, Line value, Line line, int number) {
-    if (code == L'N') categoryName_ = CategoryName(value);
+    if (code == L'N') categoryName_ = std::wstring(CategoryName(value));
     if (code == L'I' || code == L'E') categoryKind_ = code;
     if (code == L'1' && extended_) return Integer(value, line, number, categoryId_);
     return true;
@@ -461,13 +503,13 @@ bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int 
             if (close != Line::npos) name = name.substr(0, close);
             transaction_.transfer = std::wstring(Trim(name));
         } else {
-            transaction_.category = CategoryText(value);
+            transaction_.category = NameCategory(CategoryText(value));
         }
         return true;
     case L'S': {
         FileSplit split;
         split.transfer = !value.empty() && value[0] == L'[';
-        if (!split.transfer) split.category = CategoryText(value);
+        if (!split.transfer) split.category = NameCategory(CategoryText(value));
         transaction_.splits.push_back(split);
         return true;
     }
@@ -535,7 +577,18 @@ void FileParser::PlanCategory(const std::wstring& name, WORD kind, DWORD storedI
     const std::wstring key = Lower(name);
     if (categoryIndex_.count(key)) return;
     categoryIndex_.emplace(key, static_cast<int>(categories.size()));
-    categories.push_back({name, kind, storedId, recordStart_, recordFirst_});
+    categories.push_back({name, kind, storedId, recordStart_, std::wstring(recordFirst_)});
+}
+
+int FileParser::NameCategory(Line text) {
+    if (text.empty()) return kNoName;
+    auto found = nameIndex_.find(text);
+    if (found != nameIndex_.end()) return found->second;
+    const int index = static_cast<int>(categoryNames.size());
+    categoryNames.emplace_back(text);
+    namePlanned_.push_back(false);
+    nameIndex_.emplace(categoryNames.back(), index);
+    return index;
 }
 
 bool FileParser::FinishTransaction() {
@@ -553,8 +606,12 @@ bool FileParser::FinishTransaction() {
     t.account = current_;
     // A transfer to the account the record is under ("Opening Balance") is a plain entry.
     if (current_ >= 0 && t.transfer == accounts[static_cast<size_t>(current_)].record.name) t.transfer.clear();
-    // A new category's kind follows the amount, whatever the order of the lines.
-    if (t.transfer.empty()) PlanCategory(t.category, r.amount >= 0.0 ? kIncomeKind : kExpenseKind);
+    // A new category's kind follows the amount, whatever the order of the lines: the first
+    // transaction that names it decides (a later one would find it planned).
+    if (t.transfer.empty() && t.category != kNoName && !namePlanned_[static_cast<size_t>(t.category)]) {
+        namePlanned_[static_cast<size_t>(t.category)] = true;
+        PlanCategory(categoryNames[static_cast<size_t>(t.category)], r.amount >= 0.0 ? kIncomeKind : kExpenseKind);
+    }
     if (!t.splits.empty()) {
         // Rows of one category add up; a row of only a share takes that share of the amount;
         // what the rows leave of the amount becomes a row without category.
@@ -566,7 +623,10 @@ bool FileParser::FinishTransaction() {
             sum += split.amount;
             FileSplit* same = nullptr;
             for (FileSplit& row : rows)
-                if (!split.category.empty() && _wcsicmp(row.category.c_str(), split.category.c_str()) == 0) same = &row;
+                if (split.category != kNoName && row.category != kNoName &&
+                    _wcsicmp(categoryNames[static_cast<size_t>(row.category)].c_str(),
+                             categoryNames[static_cast<size_t>(split.category)].c_str()) == 0)
+                    same = &row;
             if (same)
                 same->amount += split.amount;
             else
@@ -580,7 +640,13 @@ bool FileParser::FinishTransaction() {
         }
         t.splits = std::move(rows);
     }
-    transactions.push_back(std::move(t));
+    // Handed over without copying the texts (a record's copy would make them anew).
+    FileTransaction& kept = transactions.emplace_back();
+    kept.record = r;
+    kept.account = t.account;
+    kept.category = t.category;
+    kept.transfer = std::move(t.transfer);
+    kept.splits = std::move(t.splits);
     return true;
 }
 
@@ -613,7 +679,7 @@ bool FileParser::EndRecord() {
             current_ = static_cast<int>(accounts.size());
             accountIndex_.emplace(entry.record.name, current_);
             accounts.push_back(std::move(entry));
-            accountLines.emplace_back(recordStart_, recordFirst_);
+            accountLines.emplace_back(recordStart_, std::wstring(recordFirst_));
             break;
         }
         case Section::Categories:
@@ -755,19 +821,27 @@ void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vecto
                  std::vector<std::vector<SplitRecord>>& rowSplits) {
     DataManager& data = g_DataManager;
     // Each name is looked up once: files name few categories many times.
-    std::unordered_map<std::wstring, const CategoryRecord*> categories;
-    auto category = [&](const std::wstring& name) {
-        auto found = categories.find(name);
-        if (found == categories.end()) found = categories.emplace(name, data.categories.FindByFullName(name.c_str())).first;
-        return found->second;
+    std::vector<const CategoryRecord*> categories(file.categoryNames.size());
+    std::vector<bool> looked(file.categoryNames.size());
+    auto category = [&](int name) -> const CategoryRecord* {
+        if (name == kNoName) return nullptr;
+        const size_t at = static_cast<size_t>(name);
+        if (!looked[at]) categories[at] = data.categories.FindByFullName(file.categoryNames[at].c_str());
+        looked[at] = true;
+        return categories[at];
     };
     auto noteOnce = [](std::vector<std::wstring>& names, const std::wstring& name) {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     };
     rows.reserve(file.transactions.size());
     rowSplits.reserve(file.transactions.size());
-    for (FileTransaction& t : file.transactions) {
-        TransactionRecord& r = t.record;
+    // Each transaction of the file is let go once its record stands in `rows`: a large file is
+    // not held twice over.
+    for (; !file.transactions.empty(); file.transactions.pop_front()) {
+        FileTransaction& t = file.transactions.front();
+        // A record's copy would make its texts anew; an assignment shares them.
+        TransactionRecord& r = rows.emplace_back();
+        r = t.record;
         r.flags = mode;
         if (t.account >= 0) {
             const AccountRecord& account = file.accounts[static_cast<size_t>(t.account)].record;
@@ -781,32 +855,29 @@ void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vecto
             } else {
                 noteOnce(result.unknownAccounts, t.transfer);
             }
-        } else if (const CategoryRecord* named = t.category.empty() ? nullptr : category(t.category)) {
+        } else if (const CategoryRecord* named = category(t.category)) {
             r.categoryId = named->storedId;
             r.categoryObjectId = named->objectId;
         }
         r.hasSplits = static_cast<DWORD>(t.splits.size());
         std::vector<SplitRecord>& splits = rowSplits.emplace_back();
+        splits.reserve(t.splits.size());
         DWORD order = 0;
         for (const FileSplit& split : t.splits) {
             SplitRecord row;
             row.order = ++order;
-            if (const CategoryRecord* named = split.category.empty() ? nullptr : category(split.category)) {
+            if (const CategoryRecord* named = category(split.category)) {
                 row.categoryId = named->storedId;
-            } else if (!split.category.empty()) {
+            } else if (split.category != kNoName) {
                 ++result.splitCategoriesLost;
-                noteOnce(result.unknownSplitCategories, split.category);
+                noteOnce(result.unknownSplitCategories, file.categoryNames[static_cast<size_t>(split.category)]);
             } else if (split.transfer) {
                 ++result.splitTransfersLost;
             }
             row.amount = split.amount;
             splits.push_back(row);
         }
-        rows.push_back(std::move(r));
     }
-    // The records now stand in `rows`: a large file is not held twice over.
-    file.transactions.clear();
-    file.transactions.shrink_to_fit();
 }
 
 // Extended form: the first record to be created whose stored id is in use refuses the file.
