@@ -30,7 +30,9 @@ std::size_t FixedWidth(WORD type) {
 }
 
 void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    char bytes[8];
+    for (std::size_t i = 0; i < width; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    out.append(bytes, width);
 }
 
 // Every property of every record read passes through the routines marked always_inline: they
@@ -65,9 +67,9 @@ void PutProperty(std::string& out, CEPROPID id, std::string_view bytes) {
     out.append(bytes);
 }
 
-// The stored bytes of a written value; false for an unknown type or a blob without an address.
-bool EncodeValue(const CEPROPVAL& value, std::string& bytes) {
-    bytes.clear();
+// Appends the stored bytes of a written value; false for an unknown type or a blob without an
+// address.
+bool AppendValue(const CEPROPVAL& value, std::string& bytes) {
     const CEVALUNION& v = value.val;
     switch (TypeFromPropID(value.propid)) {
     case CEVT_I2:
@@ -93,12 +95,17 @@ bool EncodeValue(const CEPROPVAL& value, std::string& bytes) {
         PutLE(bytes, v.filetime.dwHighDateTime, 4);
         return true;
     case CEVT_LPWSTR:
-        if (v.lpwstr) bytes = ToUtf8(v.lpwstr);
+        if (v.lpwstr) {
+            const std::wstring_view text(v.lpwstr);
+            const std::size_t at = bytes.size();
+            bytes.resize(at + EncodeUtf8(text, nullptr));
+            EncodeUtf8(text, bytes.data() + at);
+        }
         return true;
     case CEVT_BLOB:
         if (v.blob.dwCount == 0) return true;
         if (!v.blob.lpb) return false;
-        bytes.assign(reinterpret_cast<const char*>(v.blob.lpb), v.blob.dwCount);
+        bytes.append(reinterpret_cast<const char*>(v.blob.lpb), v.blob.dwCount);
         return true;
     default:
         return false;
@@ -223,14 +230,21 @@ bool FindStoredProperty(std::string_view data, CEPROPID id, std::string_view& by
 }
 
 DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std::string& out) {
+    // The values are encoded one after another into one buffer, and the lists are kept from
+    // write to write: a write names as many properties as a record has, and a string of its own
+    // for each would cost an allocation apiece.
     struct Change {
         CEPROPID id;
         bool remove;
         bool used;
-        std::string bytes;
+        std::size_t at;  // the value's bytes in `encoded`
+        std::size_t size;
     };
-    std::vector<Change> changes;
-    changes.reserve(count);
+    thread_local std::vector<Change> changes;
+    thread_local std::string encoded;
+    thread_local std::vector<StoredProperty> stored;
+    changes.clear();
+    encoded.clear();
     for (WORD i = 0; i < count; ++i) {
         const CEPROPVAL& value = values[i];
         if (!IsKnownType(TypeFromPropID(value.propid))) return ERROR_INVALID_PARAMETER;
@@ -239,14 +253,18 @@ DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std:
         Change* change = nullptr;
         for (auto& c : changes)
             if (c.id == value.propid) change = &c;
-        if (!change) change = &changes.emplace_back(Change{value.propid, false, false, {}});
+        if (!change) change = &changes.emplace_back(Change{value.propid, false, false, 0, 0});
         change->remove = remove;
-        if (!remove && !EncodeValue(value, change->bytes)) return ERROR_INVALID_PARAMETER;
+        if (remove) continue;
+        change->at = encoded.size();
+        if (!AppendValue(value, encoded)) return ERROR_INVALID_PARAMETER;
+        change->size = encoded.size() - change->at;
     }
+    auto bytesOf = [](const Change& c) { return std::string_view(encoded).substr(c.at, c.size); };
 
-    std::vector<StoredProperty> stored;
     if (!ParseRecord(old, stored)) return ERROR_FILE_CORRUPT;
     out.clear();
+    out.reserve(old.size() + encoded.size() + 8 * changes.size());
     std::size_t total = 0;
     for (const auto& property : stored) {
         Change* change = nullptr;
@@ -258,13 +276,13 @@ DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std:
         } else if (!change->used) {
             change->used = true;
             if (change->remove) continue;
-            PutProperty(out, change->id, change->bytes);
+            PutProperty(out, change->id, bytesOf(*change));
             ++total;
         }
     }
     for (auto& c : changes) {
         if (c.used || c.remove) continue;
-        PutProperty(out, c.id, c.bytes);
+        PutProperty(out, c.id, bytesOf(c));
         ++total;
     }
     return total > 0xFFFF ? ERROR_INVALID_PARAMETER : 0;

@@ -549,8 +549,14 @@ DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {
 
 DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data) {
     if (DWORD refused = RefusedChange()) return refused;
-    core::StoreTransaction transaction(db_);
-    if (!transaction.ok()) return LastError();
+    // The record is read and rewritten under the file's write lock: taken here for a lone
+    // change, held already inside a bulk write or a caller's transaction. There the change needs
+    // no savepoint of its own: it is one statement, which SQLite undoes by itself should it fail.
+    std::optional<core::StoreTransaction> transaction;
+    if (sqlite3_get_autocommit(db_)) {
+        transaction.emplace(db_);
+        if (!transaction->ok()) return LastError();
+    }
     DWORD error = 0;
     bool row = false;
     {
@@ -571,7 +577,7 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
         sqlite3_bind_int64(*use, 3, db);
         if (!use.Step(error, row)) return error;
     }
-    return transaction.Commit() ? 0 : LastError();
+    return !transaction || transaction->Commit() ? 0 : LastError();
 }
 
 DWORD VolumeStore::RemoveRecord(CEOID db, CEOID oid) {
