@@ -44,7 +44,9 @@ void PayeeTable::ResetTotals() {
 void PayeeTable::Add(CEOID objectId, const PayeeRecord& record) {
     records_.push_back(record);
     records_.back().objectId = objectId;
-    namesValid_ = false;
+    // The lookup keeps up with an add (a run of writes adds payees between lookups): the new
+    // name enters it unless an earlier record holds that name already.
+    if (namesValid_) names_.emplace(records_.back().name, static_cast<int>(records_.size() - 1));
 }
 
 void PayeeTable::Update(CEOID objectId, const PayeeRecord& record) {

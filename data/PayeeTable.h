@@ -79,7 +79,8 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
     };
-    // Name -> first position with that name, built when asked and dropped by every change.
+    // Name -> first position with that name, built when asked, kept up by Add and dropped by
+    // every other change.
     std::unordered_map<std::wstring, int, NameHash, std::equal_to<>> names_;
     bool namesValid_ = false;
 };

@@ -67,6 +67,22 @@ TEST_F(PayeeTest, ManyPayeesAddedOneByOneAreAllFoundInNameOrder) {
     EXPECT_EQ(table.GetAt(40), nullptr);
 }
 
+// Payees added between lookups are found at once, by their exact text: case and the form of an
+// accent count, and of two records of one name the first is found.
+TEST_F(PayeeTest, NamesAddedAfterALookupAreFoundByTheirExactText) {
+    PayeeTable table;
+    table.Add(1, Payee(L"Caf\u00e9"));
+    ASSERT_EQ(table.FindIdByName(L"Caf\u00e9"), 1u);
+    table.Add(2, Payee(L"caf\u00e9"));
+    table.Add(3, Payee(L"Caf\u00e9"));
+    table.Add(4, Payee(L"Cafe\u0301"));
+    const struct {
+        const wchar_t* name;
+        CEOID found;
+    } lookups[] = {{L"Caf\u00e9", 1}, {L"caf\u00e9", 2}, {L"Cafe\u0301", 4}, {L"CAF\u00c9", 0}, {L"Cafe", 0}};
+    for (const auto& lookup : lookups) EXPECT_EQ(table.FindIdByName(lookup.name), lookup.found) << lookup.found;
+}
+
 TEST_F(PayeeTest, UpdateAndRemoveWorkByObjectId) {
     PayeeTable table;
     table.Add(3, Payee(L"C"));
