@@ -1,6 +1,7 @@
 #include <data/SplitTable.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -133,8 +134,31 @@ void SplitTable::CollectForTransaction(DWORD storedId, SplitTable& target) const
 }
 
 void SplitTable::DetachTransaction(DWORD storedId) {
+    // In a sorted table the transaction's rows are one run, found by halving (a transaction
+    // just added has none): a run of writes detaches as many transactions as it stores.
+    auto first = rows_.begin();
+    auto end = rows_.end();
+    if (sorted_ && storedId != 0) {
+        SplitRecord key;
+        key.transactionId = storedId;
+        auto byTransaction = [](const SplitRecord& a, const SplitRecord& b) {
+            return RowLess(a, b) && a.transactionId != b.transactionId;
+        };
+        std::tie(first, end) = std::equal_range(rows_.begin(), rows_.end(), key, byTransaction);
+    }
+    for (auto row = first; row != end; ++row) {
+        if (row->transactionId != storedId) continue;
+        row->transactionId = 0;
+        sorted_ = false;
+        Changed();
+    }
+}
+
+void SplitTable::DetachTransactions(const std::vector<DWORD>& storedIds) {
+    IdLookup<bool> leaving(storedIds.size());
+    for (DWORD id : storedIds) leaving.Add(id, true);
     for (SplitRecord& row : rows_) {
-        if (row.transactionId != storedId) continue;
+        if (!leaving.Find(row.transactionId, false)) continue;
         row.transactionId = 0;
         sorted_ = false;
         Changed();

@@ -90,6 +90,9 @@ public:
     // Sets the transaction id of every row of that transaction to 0 (the rows drop out at the
     // next Sort).
     void DetachTransaction(DWORD storedId);
+    // The same for every one of those transactions, in one pass over the rows (ids of 0 are
+    // passed over).
+    void DetachTransactions(const std::vector<DWORD>& storedIds);
     // Orders the rows by transaction id and order, rows with transaction id 0 last, and drops
     // those.
     void Sort();

@@ -188,14 +188,17 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
         return failed;
     }
 
-    // A row leaves the import list once it is stored.
+    // A row leaves the import list once it is stored, with its split rows (in one pass over
+    // them all).
+    std::vector<DWORD> leaving;
     for (const TransactionRecord* row : going) {
-        if (row->hasSplits) stagedSplits_.DetachTransaction(row->objectId);
+        if (row->hasSplits) leaving.push_back(row->objectId);
         TransactionRecord removed = *row;
         removed.objectId = 0;
         removed.amount = 0.0;
         rows.UpdateEntry(row, removed);
     }
+    stagedSplits_.DetachTransactions(leaving);
     rows.Sort();
     stagedSplits_.Sort();
     result.ok = true;

@@ -4,6 +4,8 @@
 #include <data/BulkWriteScope.h>
 #include <data/EntrySplits.h>
 
+#include <vector>
+
 namespace {
 
 using SplitTest = DataTest;
@@ -33,6 +35,34 @@ TEST_F(SplitTest, SortingOrdersByTransactionAndRowAndDropsDetachedRows) {
     table.DetachTransaction(3);
     table.Sort();
     EXPECT_EQ(table.GetCount(), 2);
+}
+
+// Detaching takes the rows of the transactions named and no other, whether the table is sorted
+// (where a transaction's rows are found by halving) or not.
+TEST_F(SplitTest, DetachingTakesTheRowsOfTheNamedTransactionsOnly) {
+    const struct {
+        bool sorted;
+        std::vector<DWORD> one;   // detached one at a time
+        std::vector<DWORD> many;  // detached together
+        std::vector<DWORD> left;  // the transaction ids of the rows left, sorted
+    } cases[] = {
+        {true, {4, 5}, {}, {3, 3, 9}},
+        {false, {5}, {}, {3, 3, 4, 9}},
+        {true, {6, 10, 1}, {}, {3, 3, 4, 5, 5, 5, 9}},
+        {true, {}, {9, 3, 0}, {4, 5, 5, 5}},
+        {false, {}, {4, 9}, {3, 3, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SplitTable table;
+        for (DWORD id : {5u, 3u, 9u, 5u, 4u, 3u, 5u}) table.Add(Row(id, static_cast<DWORD>(table.GetCount() + 1)), false);
+        if (c.sorted) table.Sort();
+        for (DWORD id : c.one) table.DetachTransaction(id);
+        table.DetachTransactions(c.many);
+        table.Sort();
+        std::vector<DWORD> left;
+        for (int i = 0; i < table.GetCount(); ++i) left.push_back(table.GetAt(i)->transactionId);
+        EXPECT_EQ(left, c.left) << c.sorted << " " << c.one.size() << " " << c.many.size();
+    }
 }
 
 TEST_F(SplitTest, CollectingTakesOneRowPerCategoryOfTheTransaction) {
