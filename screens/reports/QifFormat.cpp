@@ -16,6 +16,7 @@
 #include <platform/textcase.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cwchar>
 
 namespace {
@@ -121,19 +122,35 @@ DWORD QifEngine::ReadDateOrder() {
 DWORD QifEngine::ReadNumberForm() { return ReadSetting(L"QIFNumFormat", kQifLocaleNumbers); }
 
 CeString QifEngine::FormatDate(DWORD hours, DWORD order) {
+    // The date is broken down once (an export writes one a transaction).
     CeDateTime date;
-    StoredHoursToDate(hours, date);
-    const int d = date.GetDay();
-    const int m = date.GetMonth();
-    const int y = date.GetYear();
-    CeString text;
-    if (order == kQifYearMonthDay)
-        text.Format(L"%d/%d/%d", y, m, d);
-    else if (order == kQifMonthDayYear)
-        text.Format(y >= 2000 ? L"%d/%d'%d" : L"%d/%d/%d", m, d, y >= 2000 ? y - 2000 : y);
-    else
-        text.Format(y >= 2000 ? L"%d/%d'%d" : L"%d/%d/%d", d, m, y >= 2000 ? y - 2000 : y);
-    return text;
+    std::tm local{};
+    StoredHoursToDate(hours, date).GetLocalTm(&local);
+    const int d = local.tm_mday;
+    const int m = local.tm_mon + 1;
+    const int y = local.tm_year + 1900;
+    const int first = order == kQifYearMonthDay ? y : order == kQifMonthDayYear ? m : d;
+    const int second = order == kQifYearMonthDay ? m : order == kQifMonthDayYear ? d : m;
+    const int last = order == kQifYearMonthDay ? d : y >= 2000 ? y - 2000 : y;
+    const wchar_t lastSeparator = order != kQifYearMonthDay && y >= 2000 ? L'\'' : L'/';
+    wchar_t text[40];
+    wchar_t* p = text;
+    // The decimal digits of a number without leading zeros (a year of 0 to 9999).
+    auto put = [&p](int number) {
+        wchar_t digits[12];
+        int n = 0;
+        unsigned value = static_cast<unsigned>(number < 0 ? -number : number);
+        do digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
+        while ((value /= 10) != 0);
+        if (number < 0) *p++ = L'-';
+        while (n > 0) *p++ = digits[--n];
+    };
+    put(first);
+    *p++ = L'/';
+    put(second);
+    *p++ = lastSeparator;
+    put(last);
+    return CeString(text, static_cast<int>(p - text));
 }
 
 bool QifEngine::ParseDate(const wchar_t* text, DWORD order, DWORD& hours) {

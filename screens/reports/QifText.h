@@ -1,20 +1,24 @@
-// QifText: the text of a QIF file as the writer builds it, one line at a time, each ending with
-// CR LF; a field line is its code followed directly by its value.
+// QifText: the bytes of a QIF file as the writer builds it, one line at a time, each ending with
+// CR LF; a field line is its code followed directly by its value. The text is kept in
+// Windows-1252 while every character has a byte there; the first one that has none turns all of
+// it into UTF-8, which then takes a mark in front. Built as bytes, a large file is held once, not
+// as wide text and then again as its bytes.
 #pragma once
 
 #include <platform/types.h>
 
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 class QifText {
 public:
     void Line(const wchar_t* text) {
-        text_ += text;
-        text_ += L"\r\n";
+        Append(text);
+        bytes_ += "\r\n";
     }
     void Field(wchar_t code, const wchar_t* value) {
-        text_ += code;
+        Append(std::wstring_view(&code, 1));
         Line(value);
     }
     // A field left out when its value is empty.
@@ -25,7 +29,11 @@ public:
     void Number(wchar_t code, DWORD value) { Formatted(code, L"%u", value); }
     void Signed(wchar_t code, LONG value) { Formatted(code, L"%d", value); }
     void Fixed(wchar_t code, double value, int decimals) { Formatted(code, decimals == 4 ? L"%.4f" : L"%.2f", value); }
-    const std::wstring& Text() const { return text_; }
+
+    // Whether the text is UTF-8 (else Windows-1252).
+    bool Utf8() const { return utf8_; }
+    // The file's bytes, the UTF-8 mark first when the text is UTF-8; the text is empty after.
+    std::string TakeBytes();
 
 private:
     template <class Value>
@@ -34,5 +42,8 @@ private:
         std::swprintf(buffer, 64, format, value);
         Field(code, buffer);
     }
-    std::wstring text_;
+    void Append(std::wstring_view text);
+
+    std::string bytes_;
+    bool utf8_ = false;
 };

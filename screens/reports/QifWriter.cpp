@@ -6,31 +6,11 @@
 
 #include <data/DataManager.h>
 
-#include <platform/codepage.h>
 #include <platform/files.h>
 
 #include <string>
 
 namespace {
-
-// The bytes of the text: Windows-1252 when every character has a byte there, else UTF-8 after
-// its mark.
-std::string Encode(const std::wstring& text, bool& utf8) {
-    std::string bytes;
-    utf8 = false;
-    if (text.empty()) return bytes;
-    const int count = static_cast<int>(text.size());
-    BOOL usedDefault = FALSE;
-    bytes.resize(text.size());
-    WideCharToMultiByte(CP_ACP, 0, text.data(), count, bytes.data(), count, nullptr, &usedDefault);
-    if (!usedDefault) return bytes;
-    utf8 = true;
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
-    bytes.assign("\xEF\xBB\xBF");
-    bytes.resize(3 + static_cast<size_t>(needed));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, bytes.data() + 3, needed, nullptr, nullptr);
-    return bytes;
-}
 
 // Writes the bytes into a temporary file beside the target and puts it in the target's place;
 // false, the target as it was and no temporary file left, when any step failed.
@@ -150,7 +130,8 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
     if (extended) QifExtendedSections::Write(data, order, out);
     if (all) out.Line(L"!Clear:AutoSwitch");
 
-    if (!ReplaceFile(path, Encode(out.Text(), result.utf8))) {
+    result.utf8 = out.Utf8();
+    if (!ReplaceFile(path, out.TakeBytes())) {
         result.error = QifError::CannotWrite;
         result.written = 0;
     }
