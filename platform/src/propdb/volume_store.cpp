@@ -49,8 +49,9 @@ const char* const kSql[] = {
     "INSERT INTO pdb_id_floor(id, top) SELECT 1, highest FROM (SELECT " PDB_HIGHEST_OID " AS highest) "
     "WHERE highest > 0 AND (?1 = 0 OR ?1 = highest) "
     "ON CONFLICT(id) DO UPDATE SET top = excluded.top WHERE excluded.top > top",
-    "INSERT INTO pdb_objects(oid, parent, data) SELECT ?3, ?1, ?2 "
-    "WHERE ?1 = 0 OR EXISTS (SELECT 1 FROM pdb_databases WHERE oid = ?1)",
+    // One row of known values: SQLite needs no statement journal to undo it should it fail.
+    "INSERT INTO pdb_objects(oid, parent, data) VALUES (?3, ?1, ?2)",
+    "SELECT 1 FROM pdb_databases WHERE oid = ?1",
 };
 
 // A walk: every record of a database, or those with ids from ?2 up to ?3, not included. A walk
@@ -321,13 +322,20 @@ DWORD VolumeStore::AddObject(CEOID parent, const std::string* data, CEOID& oid) 
         idVersion_ = version;
     }
     if (nextId_ != 0) {
+        // Under the write lock the database cannot go between the look and the insert.
+        if (parent != 0) {
+            Use use(*this, kDatabaseExists, error);
+            if (!use) return error;
+            sqlite3_bind_int64(*use, 1, parent);
+            if (!use.Step(error, row)) return error;
+            if (!row) return ERROR_INVALID_HANDLE;  // the database is gone
+        }
         Use use(*this, kNewObjectWithId, error);
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, parent);
         if (data) BindBytes(*use, 2, *data);
         sqlite3_bind_int64(*use, 3, nextId_);
         if (!use.Step(error, row)) return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK ? ERROR_DATABASE_FULL : error;
-        if (sqlite3_changes(db_) != 1) return ERROR_INVALID_HANDLE;  // the database is gone
         oid = static_cast<CEOID>(nextId_++);
         return 0;
     }

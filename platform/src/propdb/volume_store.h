@@ -140,6 +140,7 @@ private:
         kUpdateRecord,
         kRaiseFloor,
         kNewObjectWithId,
+        kDatabaseExists,
         kStatementCount
     };
     class Use;
