@@ -248,12 +248,45 @@ DWORD VolumeStore::RefusedChange() const {
     return core::RefusedStoreWrite();
 }
 
-bool VolumeStore::ChangedElsewhere() {
+void VolumeStore::LeaveBulkWrite() {
+    --bulkWrites_;
+    versionKnown_ = false;
+    knownDatabases_.clear();
+}
+
+DWORD VolumeStore::DataVersion(sqlite3_int64& version) {
+    if (versionKnown_ && InBulkWrite()) {
+        version = knownVersion_;
+        return 0;
+    }
     DWORD error = 0;
     bool row = false;
     Use use(*this, kDataVersion, error);
-    if (!use || !use.Step(error, row) || !row) return true;  // unsure: treat as changed
-    sqlite3_int64 version = sqlite3_column_int64(*use, 0);
+    if (!use || !use.Step(error, row) || !row) return error ? error : LastError();
+    version = sqlite3_column_int64(*use, 0);
+    if (InBulkWrite()) {
+        knownVersion_ = version;
+        versionKnown_ = true;
+    }
+    return 0;
+}
+
+DWORD VolumeStore::DatabaseExists(CEOID db, bool& exists) {
+    const bool inBulkWrite = InBulkWrite();
+    exists = inBulkWrite && std::find(knownDatabases_.begin(), knownDatabases_.end(), db) != knownDatabases_.end();
+    if (exists) return 0;
+    DWORD error = 0;
+    Use use(*this, kDatabaseExists, error);
+    if (!use) return error;
+    sqlite3_bind_int64(*use, 1, db);
+    if (!use.Step(error, exists)) return error;
+    if (exists && inBulkWrite) knownDatabases_.push_back(db);
+    return 0;
+}
+
+bool VolumeStore::ChangedElsewhere() {
+    sqlite3_int64 version = 0;
+    if (DataVersion(version)) return true;  // unsure: treat as changed
     bool changed = haveVersion_ && version != dataVersion_;
     haveVersion_ = true;
     dataVersion_ = version;
@@ -315,21 +348,16 @@ DWORD VolumeStore::AddObject(CEOID parent, const std::string* data, CEOID& oid) 
     // add is the next one as long as no other connection has committed since (the data
     // version tells). Otherwise it is found from the file, which costs a look-up per database.
     {
-        Use use(*this, kDataVersion, error);
-        if (!use || !use.Step(error, row) || !row) return error ? error : LastError();
-        const sqlite3_int64 version = sqlite3_column_int64(*use, 0);
+        sqlite3_int64 version = 0;
+        if ((error = DataVersion(version))) return error;
         if (version != idVersion_) nextId_ = 0;
         idVersion_ = version;
     }
     if (nextId_ != 0) {
         // Under the write lock the database cannot go between the look and the insert.
-        if (parent != 0) {
-            Use use(*this, kDatabaseExists, error);
-            if (!use) return error;
-            sqlite3_bind_int64(*use, 1, parent);
-            if (!use.Step(error, row)) return error;
-            if (!row) return ERROR_INVALID_HANDLE;  // the database is gone
-        }
+        bool exists = true;
+        if (parent != 0 && (error = DatabaseExists(parent, exists))) return error;
+        if (!exists) return ERROR_INVALID_HANDLE;  // the database is gone
         Use use(*this, kNewObjectWithId, error);
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, parent);
@@ -415,6 +443,7 @@ DWORD VolumeStore::UpdateDatabase(CEOID oid, const DatabaseInfo& info) {
 
 DWORD VolumeStore::DeleteDatabase(CEOID oid) {
     if (DWORD refused = RefusedChange()) return refused;
+    knownDatabases_.clear();
     core::StoreTransaction transaction(db_);
     if (!transaction.ok()) return LastError();
     // The highest id is found through the databases: it is taken while this one is listed.

@@ -78,7 +78,7 @@ public:
     // errors it does), the changing calls fail with ERROR_CAN_NOT_COMPLETE rather than commit
     // on their own.
     void EnterBulkWrite() { ++bulkWrites_; }
-    void LeaveBulkWrite() { --bulkWrites_; }
+    void LeaveBulkWrite();
 
     // ERROR_FILE_NOT_FOUND when the volume holds no such database.
     DWORD FindDatabase(std::wstring_view name, CEOID& oid);
@@ -155,6 +155,12 @@ private:
     DWORD NewObject(CEOID parent, const std::string* data, CEOID& oid);
     // NewObject's work inside the transaction.
     DWORD AddObject(CEOID parent, const std::string* data, CEOID& oid);
+    // The file's data version (PRAGMA data_version), and whether the database exists: looked up
+    // once inside an open bulk write, whose write lock keeps every other connection from
+    // changing either until it ends.
+    DWORD DataVersion(sqlite3_int64& version);
+    DWORD DatabaseExists(CEOID db, bool& exists);
+    bool InBulkWrite() const { return bulkWrites_ > 0 && !sqlite3_get_autocommit(db_); }
     // Before a deletion: raises the floor to the highest object id when that object is `oid`
     // (0: whichever it is), so that the id is not given out again once it is gone.
     DWORD RaiseFloor(CEOID oid);
@@ -171,6 +177,11 @@ private:
     // version then: it is the next id while no other connection has committed since.
     sqlite3_int64 nextId_ = 0;
     sqlite3_int64 idVersion_ = 0;
+    // What this connection learned of the file inside the open bulk write; forgotten when any
+    // bulk write ends (an inner one undone may take back a database it made).
+    bool versionKnown_ = false;
+    sqlite3_int64 knownVersion_ = 0;
+    std::vector<CEOID> knownDatabases_;
 };
 
 using core::ErrorFromSqlite;

@@ -144,6 +144,25 @@ TEST_F(BulkWriteTest, ALimitOfChangesRefusesTheOnesAfterIt) {
     ExpectStored({1, 3}, false);
 }
 
+// What a bulk write learns of its file (the databases it found) does not outlast an inner one
+// that is undone: a database that inner one made is gone, and takes no record.
+TEST_F(BulkWriteTest, ADatabaseAnUndoneInnerBulkWriteMadeTakesNoMoreRecords) {
+    platform::BulkWrite outer(volume);
+    ASSERT_TRUE(outer.ok());
+    Db made;
+    {
+        platform::BulkWrite inner(volume);
+        ASSERT_NE(Create(L"New"), 0u);
+        made = Open(L"New");
+        ASSERT_NE(Write(made, {Ui4(1, 1)}), 0u);
+    }
+    EXPECT_EQ(Write(made, {Ui4(1, 2)}), 0u);
+    EXPECT_NE(Write(log, {Ui4(1, 3)}), 0u);
+    made = Db();
+    ASSERT_TRUE(outer.Commit());
+    ExpectStored({1, 2, 3}, false);
+}
+
 // SQLite abandons a transaction after some I/O errors; the changes that follow must not then
 // be committed one by one.
 TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored) {
