@@ -121,7 +121,15 @@ bool DataManager::ReplaceSplitsOf(const TransactionRecord* transaction, SplitTab
     BulkWriteScope once(*this);
     TransactionRecord changed = *transaction;
     changed.hasSplits = static_cast<DWORD>(table.GetCount());
-    if (!RewriteCachedTransaction(*transaction, changed)) return false;
+    // A transaction that holds the count already (one just written with its rows to follow)
+    // is not written again; the rewrite's marks and checks are made all the same.
+    const bool recount = changed.hasSplits != oldCount;
+    if (recount && !RewriteCachedTransaction(*transaction, changed)) return false;
+    if (!recount) {
+        MarkDirty();
+        CheckBalanceAlerts();
+        CheckBudgetAlerts();
+    }
     // The new rows are stored before the old ones go, so that a failure loses no row.
     std::vector<CEOID> old = SplitRecordsOf(id);
     std::vector<CEOID> written;
@@ -130,7 +138,7 @@ bool DataManager::ReplaceSplitsOf(const TransactionRecord* transaction, SplitTab
     if (!stored) {
         for (CEOID oid : written) DeleteOne(kSplitDatabase, oid);
         changed.hasSplits = oldCount;
-        RewriteCachedTransaction(*transaction, changed);
+        if (recount) RewriteCachedTransaction(*transaction, changed);
         return false;
     }
     allSplits.DetachTransaction(id);

@@ -761,7 +761,8 @@ public:
             t.walletObjectId = objectIdOf(data_.wallets, t.walletId);
             t.transferWalletObjectId = objectIdOf(data_.wallets, t.transferWalletId);
             t.objectId = t.storedId = t.partnerObjectId = t.partnerId = 0;
-            t.hasSplits = 0;
+            // Written with the count of its split rows, which follow it.
+            t.hasSplits = static_cast<DWORD>(splits[i].size());
             t.flags = kQifImported;
             if (!data_.AddTransaction(t, false, false)) return false;
             transactions_.push_back(t.objectId);

@@ -125,7 +125,9 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
         t.walletId = t.transferWalletId = choice.walletId;
         t.walletObjectId = t.transferWalletObjectId = choice.walletObjectId;
         t.flags = kQifImported;
-        t.hasSplits = 0;
+        // The row is written with the count of its split rows, which follow it.
+        CollectStagedSplits(row->objectId, splits);
+        t.hasSplits = static_cast<DWORD>(splits.GetCount());
         // A transfer to the account the row goes into ("Opening Balance" in a file of one
         // account, whose name is the user's account's) is a plain entry, as the reader has it.
         if (t.transferAccountObjectId == account.objectId) {
@@ -137,7 +139,6 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
             break;
         }
         written.push_back(t.objectId);
-        CollectStagedSplits(row->objectId, splits);
         if (splits.GetCount() > 0) {
             splits.SetTransactionId(t.storedId);
             if (!data.ReplaceSplits(splits, false)) {
