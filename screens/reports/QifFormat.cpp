@@ -175,16 +175,19 @@ CeString QifEngine::FormatAmount(double amount, DWORD numberForm) {
 }
 
 bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amount) {
+    // The digits and separators in order; blanks (between digits they group them) are passed
+    // over. The buffers are kept from call to call: a file has an amount a transaction.
+    thread_local std::wstring digits;
+    thread_local std::string plain;
+    digits.clear();
     // The sign: a leading or trailing '-' or '+', or parentheses around the number.
-    std::wstring body;
     bool negative = false;
     bool parenthesis = false;
     for (const wchar_t* p = text; *p; ++p) {
         wchar_t c = *p;
-        if (IsBlank(c) || c == L'\'') {
-            body.push_back(L' ');
-        } else if (c == L'-' || c == L'+' || c == L'(' || c == L')') {
-            const bool first = body.find_first_not_of(L' ') == std::wstring::npos;
+        if (IsBlank(c) || c == L'\'') continue;
+        if (c == L'-' || c == L'+' || c == L'(' || c == L')') {
+            const bool first = digits.empty();
             bool last = true;
             for (const wchar_t* q = p + 1; *q; ++q)
                 if (!IsBlank(*q) && *q != L')') last = false;
@@ -196,19 +199,13 @@ bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amoun
             if (c == L'(') parenthesis = true;
             if (c == L')' && !parenthesis) return false;
         } else if (IsDigit(c) || c == L',' || c == L'.') {
-            body.push_back(c);
+            digits.push_back(c);
         } else {
             return false;
         }
     }
     if (parenthesis) negative = !negative;
-    // Blanks between digits group them; blanks around the number are dropped.
-    const size_t from = body.find_first_not_of(L' ');
-    if (from == std::wstring::npos) return false;
-    body = body.substr(from, body.find_last_not_of(L' ') - from + 1);
-    std::wstring digits;
-    for (wchar_t c : body)
-        if (c != L' ') digits.push_back(c);
+    if (digits.empty()) return false;
     const size_t lastComma = digits.rfind(L',');
     const size_t lastPoint = digits.rfind(L'.');
     wchar_t point = 0;
@@ -231,7 +228,8 @@ bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amoun
             point = only == L'.' ? L'.' : 0;
         }
     }
-    std::string plain = negative ? "-" : "";
+    plain.clear();
+    if (negative) plain.push_back('-');
     bool seenPoint = false;
     int count = 0;
     for (wchar_t c : digits) {

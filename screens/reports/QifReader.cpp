@@ -295,6 +295,7 @@ private:
     std::unordered_map<std::wstring, int> categoryIndex_;   // lower-case name -> index
     std::unordered_map<std::wstring, int, TextHash, std::equal_to<>> nameIndex_;  // text -> categoryNames
     std::vector<bool> namePlanned_;  // by categoryNames: a transaction has planned it
+    std::unordered_map<std::wstring, DWORD, TextHash, std::equal_to<>> dates_;  // date text -> hours
     // The record being read; its first line is a view of the text being parsed.
     int recordLines_ = 0;
     int recordStart_ = 0;
@@ -406,8 +407,16 @@ bool FileParser::Amount(Line value, Line line, int number, double& amount) {
 }
 
 bool FileParser::Date(Line value, Line line, int number, DWORD& hours) {
+    // A file names few days many times: each date text is read once.
+    if (auto known = dates_.find(value); known != dates_.end()) {
+        hours = known->second;
+        return true;
+    }
     const TerminatedText text(value);
-    if (QifEngine::ParseDate(text.Get(), order_, hours)) return true;
+    if (QifEngine::ParseDate(text.Get(), order_, hours)) {
+        dates_.emplace(value, hours);
+        return true;
+    }
     result_.fittingOrder = QifEngine::FittingDateOrder(text.Get(), order_);
     return Refuse(QifError::BadDate, number, line);
 }

@@ -107,6 +107,9 @@ TEST_F(QifFormatTest, AmountsReadInEveryLocaleAndForm) {
         {L"en-US", 2, L"45.10-", -45.10, true},
         {L"en-US", 2, L"+7", 7.0, true},
         {L"en-US", 2, L".5", 0.5, true},
+        // Blanks and apostrophes group digits; around the number they are passed over.
+        {L"en-US", 2, L"1'234.50", 1234.5, true},
+        {L"en-US", 2, L" - 12 345.5 ", -12345.5, true},
         // A single separator before exactly three digits: the setting decides.
         {L"en-US", 2, L"1,234", 1234.0, true},
         {L"en-US", 2, L"1.234", 1.234, true},
