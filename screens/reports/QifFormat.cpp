@@ -15,7 +15,8 @@
 #include <platform/localeinfo.h>
 #include <platform/textcase.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <cwchar>
 
@@ -167,9 +168,15 @@ DWORD QifEngine::FittingDateOrder(const wchar_t* text, DWORD order) {
 }
 
 CeString QifEngine::FormatAmount(double amount, DWORD numberForm) {
-    wchar_t plain[64];
-    std::swprintf(plain, 64, L"%.2f", amount);
-    if (numberForm != kQifLocaleNumbers) return CeString(plain);
+    // "%.2f": to_chars gives the same exact form as printf, at a fraction of its cost (an
+    // export writes an amount a transaction).
+    char digits[400];
+    const char* end = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
+    wchar_t plain[400];
+    const size_t length = static_cast<size_t>(end - digits);
+    std::copy(static_cast<const char*>(digits), end, plain);
+    plain[length] = 0;
+    if (numberForm != kQifLocaleNumbers) return CeString(plain, static_cast<int>(length));
     const CeString local = AppContext::FormatNumber(CeString(plain));
     return local.IsEmpty() ? CeString(plain) : local;
 }

@@ -9,6 +9,7 @@
 #include <platform/files.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -37,6 +38,13 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
     const DWORD form = ReadNumberForm();
     const bool all = account == kAllAccountsId;
     QifText out;
+    // The registers name few days many times: each is written out once.
+    std::unordered_map<DWORD, CeString> dates;
+    auto dateText = [&dates, order](DWORD hours) -> const CeString& {
+        auto [known, added] = dates.try_emplace(hours);
+        if (added) known->second = FormatDate(hours, order);
+        return known->second;
+    };
 
     if (all) {
         for (int i = 0; i < data.categories.GetCountOfKind('A'); ++i) {
@@ -99,7 +107,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 out.Number(L'7', t.transferWalletId);
                 out.Fixed(L'8', t.rate, 4);
             }
-            out.Field(L'D', FormatDate(t.date, order).GetText());
+            out.Field(L'D', dateText(t.date).GetText());
             const CeString amount = FormatAmount(t.amount, form);
             out.Field(L'T', amount.GetText());
             out.Field(L'0', amount.GetText());

@@ -138,7 +138,14 @@ TEST_F(QifFormatTest, AmountsReadInEveryLocaleAndForm) {
 }
 
 TEST_F(QifFormatTest, AmountsAreWrittenInTheSettingsFormAndReadBack) {
-    EXPECT_STREQ(L"12.50", QifEngine::FormatAmount(12.5, 1).GetText());
+    // The plain form rounds the stored binary value as printf's "%.2f" does: a tie to the even
+    // cent, a value a little below or above a half cent to its side, a minus kept on zero.
+    const struct {
+        double amount;
+        const wchar_t* text;
+    } plain[] = {{12.5, L"12.50"}, {0.125, L"0.12"}, {0.375, L"0.38"}, {2.675, L"2.67"}, {1.005, L"1.00"},
+                 {1.015, L"1.01"}, {-0.001, L"-0.00"}, {1e20, L"100000000000000000000.00"}};
+    for (const auto& p : plain) EXPECT_STREQ(p.text, QifEngine::FormatAmount(p.amount, 1).GetText());
     EXPECT_STREQ(L"-1234.56", QifEngine::FormatAmount(-1234.56, 1).GetText());
     EXPECT_STREQ(L"-1,234.56", QifEngine::FormatAmount(-1234.56, 2).GetText());
     platform::test::SetLocale(L"de-DE");
