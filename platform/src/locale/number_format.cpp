@@ -3,8 +3,9 @@
 #include <platform/errors.h>
 #include <platform/localeinfo.h>
 
+#include <algorithm>
 #include <string>
-#include <vector>
+#include <string_view>
 
 using platform::locale::DeliverText;
 using platform::locale::LocaleData;
@@ -12,45 +13,54 @@ using platform::locale::ResolveLocale;
 
 namespace {
 
-// How a number is laid out, from a NUMBERFMTW/CURRENCYFMTW or from the locale.
+// How a number is laid out, from a NUMBERFMTW/CURRENCYFMTW or from the locale (whose texts
+// outlive the call).
 struct Layout {
     UINT decimals;
     bool leadingZero;
     UINT grouping;
-    std::wstring decimalSeparator;
-    std::wstring thousandSeparator;
+    std::wstring_view decimalSeparator;
+    std::wstring_view thousandSeparator;
 };
 
 // The locale's grouping text ("3;0", "3;2;0", "3") as the number the format records use
 // (3, 32, 30): a final 0 means the last group repeats, which the number says by leaving it out.
 UINT GroupingNumber(const wchar_t* text) {
-    std::wstring digits;
-    for (const wchar_t* p = text; *p; ++p)
-        if (*p >= L'0' && *p <= L'9') digits.push_back(*p);
-    if (digits.size() > 1 && digits.back() == L'0') digits.pop_back();
-    else if (digits != L"0") digits.push_back(L'0');
-    return static_cast<UINT>(std::stoul(digits));
+    wchar_t digits[12];
+    std::size_t count = 0;
+    for (const wchar_t* p = text; *p && count < 10; ++p)
+        if (*p >= L'0' && *p <= L'9') digits[count++] = *p;
+    if (count > 1 && digits[count - 1] == L'0') --count;
+    else if (std::wstring_view(digits, count) != L"0") digits[count++] = L'0';
+    UINT number = 0;
+    for (std::size_t i = 0; i < count; ++i) number = number * 10 + static_cast<UINT>(digits[i] - L'0');
+    return number;
 }
 
 UINT Number(const wchar_t* text) { return static_cast<UINT>(std::wcstoul(text, nullptr, 10)); }
 
 // The digits of `grouping`, most significant first, are the group sizes from the point leftwards.
-std::wstring Group(const std::wstring& digits, UINT grouping, const std::wstring& separator) {
-    std::vector<UINT> sizes;
-    for (UINT g = grouping; g != 0; g /= 10) sizes.insert(sizes.begin(), g % 10);
+// (Numbers are formatted by the thousand, for every amount a list shows: no step here takes
+// memory of its own beyond the text it makes.)
+std::wstring Group(std::wstring_view digits, UINT grouping, std::wstring_view separator) {
+    UINT sizes[10];
+    std::size_t count = 0;
+    for (UINT g = grouping; g != 0; g /= 10) sizes[count++] = g % 10;
+    std::reverse(sizes, sizes + count);
     bool repeat = true;
-    if (sizes.size() > 1 && sizes.back() == 0) {
-        sizes.pop_back();
+    if (count > 1 && sizes[count - 1] == 0) {
+        --count;
         repeat = false;
     }
-    if (sizes.empty() || sizes[0] == 0) return digits;
+    if (count == 0 || sizes[0] == 0) return std::wstring(digits);
     std::wstring out;
+    out.reserve(digits.size() * (1 + separator.size()));
     std::size_t end = digits.size();
     std::size_t index = 0;
     while (end > 0) {
-        UINT size = index < sizes.size() ? sizes[index] : repeat ? sizes.back() : 0;
+        UINT size = index < count ? sizes[index] : repeat ? sizes[count - 1] : 0;
         std::size_t start = size == 0 || size >= end ? 0 : end - size;
-        out.insert(0, digits, start, end - start);
+        out.insert(0, digits.substr(start, end - start));
         if (start > 0) out.insert(0, separator);
         end = start;
         ++index;
@@ -67,39 +77,50 @@ bool LayOut(const wchar_t* value, const Layout& layout, std::wstring& text, bool
     const wchar_t* p = value;
     negative = *p == L'-';
     if (negative) ++p;
-    std::wstring whole, fraction;
-    while (*p >= L'0' && *p <= L'9') whole.push_back(*p++);
+    const wchar_t* wholeStart = p;
+    while (*p >= L'0' && *p <= L'9') ++p;
+    const std::wstring_view givenWhole(wholeStart, static_cast<std::size_t>(p - wholeStart));
+    std::wstring_view givenFraction;
     if (*p == L'.') {
-        ++p;
-        while (*p >= L'0' && *p <= L'9') fraction.push_back(*p++);
+        const wchar_t* fractionStart = ++p;
+        while (*p >= L'0' && *p <= L'9') ++p;
+        givenFraction = std::wstring_view(fractionStart, static_cast<std::size_t>(p - fractionStart));
     }
-    if (*p != 0 || (whole.empty() && fraction.empty())) return false;
+    if (*p != 0 || (givenWhole.empty() && givenFraction.empty())) return false;
 
-    // Round half away from zero at the wanted number of decimals.
-    bool roundUp = fraction.size() > layout.decimals && fraction[layout.decimals] >= L'5';
-    fraction.resize(layout.decimals, L'0');
-    std::wstring digits = whole + fraction;
+    // The digits of the whole part and of the wanted decimals, rounded half away from zero.
+    const bool roundUp = givenFraction.size() > layout.decimals && givenFraction[layout.decimals] >= L'5';
+    std::wstring digits;
+    digits.reserve(givenWhole.size() + layout.decimals + 1);
+    digits.append(givenWhole);
+    digits.append(givenFraction.substr(0, layout.decimals));
+    digits.append(layout.decimals - std::min<std::size_t>(givenFraction.size(), layout.decimals), L'0');
     if (roundUp) {
         std::size_t i = digits.size();
         while (i > 0 && digits[i - 1] == L'9') digits[--i] = L'0';
         if (i == 0) digits.insert(0, 1, L'1');
         else ++digits[i - 1];
     }
-    std::size_t wholeLength = digits.size() - layout.decimals;
-    whole = digits.substr(0, wholeLength);
-    fraction = digits.substr(wholeLength);
-    whole.erase(0, std::min(whole.find_first_not_of(L'0'), whole.size()));
-    if (digits.find_first_not_of(L'0') == std::wstring::npos) negative = false;  // no "-0.00"
+    const std::size_t wholeLength = digits.size() - layout.decimals;
+    const std::wstring_view all(digits);
+    std::wstring_view whole = all.substr(0, wholeLength);
+    const std::wstring_view fraction = all.substr(wholeLength);
+    whole.remove_prefix(std::min(whole.find_first_not_of(L'0'), whole.size()));
+    if (all.find_first_not_of(L'0') == std::wstring_view::npos) negative = false;  // no "-0.00"
 
     if (whole.empty() && (layout.leadingZero || layout.decimals == 0)) whole = L"0";
     text = Group(whole, layout.grouping, layout.thousandSeparator);
-    if (layout.decimals > 0) text += layout.decimalSeparator + fraction;
+    if (layout.decimals > 0) {
+        text += layout.decimalSeparator;
+        text += fraction;
+    }
     return true;
 }
 
 // Fills a pattern: '$' the symbol, 'n' the number, '-' the sign; other characters as they stand.
-std::wstring Fill(const wchar_t* pattern, const std::wstring& number, const std::wstring& sign, const std::wstring& symbol) {
+std::wstring Fill(const wchar_t* pattern, std::wstring_view number, std::wstring_view sign, std::wstring_view symbol) {
     std::wstring out;
+    out.reserve(number.size() + sign.size() + symbol.size() + 4);
     for (const wchar_t* p = pattern; *p; ++p) {
         if (*p == L'$') out += symbol;
         else if (*p == L'n') out += number;
