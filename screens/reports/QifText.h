@@ -30,6 +30,9 @@ public:
     void Signed(wchar_t code, LONG value) { Formatted(code, L"%d", value); }
     void Fixed(wchar_t code, double value, int decimals) { Formatted(code, decimals == 4 ? L"%.4f" : L"%.2f", value); }
 
+    // Makes room for that many bytes: room never written costs no memory, and a large export
+    // is then not copied as it grows.
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     // Whether the text is UTF-8 (else Windows-1252).
     bool Utf8() const { return utf8_; }
     // The file's bytes, the UTF-8 mark first when the text is UTF-8; the text is empty after.

@@ -38,8 +38,11 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
     const DWORD form = ReadNumberForm();
     const bool all = account == kAllAccountsId;
     QifText out;
+    // Room for every transaction's lines, with more than they take.
+    out.Reserve(static_cast<size_t>(data.transactions.GetCount()) * 128 + 4096);
     // The registers name few days many times: each is written out once.
     std::unordered_map<DWORD, CeString> dates;
+    dates.reserve(4096);
     auto dateText = [&dates, order](DWORD hours) -> const CeString& {
         auto [known, added] = dates.try_emplace(hours);
         if (added) known->second = FormatDate(hours, order);
