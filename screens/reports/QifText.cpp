@@ -2,10 +2,19 @@
 
 #include <platform/codepage.h>
 
+#include <algorithm>
+
 void QifText::Append(std::wstring_view text) {
     if (text.empty()) return;
-    const int count = static_cast<int>(text.size());
     const size_t at = bytes_.size();
+    // ASCII, most of a file, has the same bytes in both encodings.
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; })) {
+        bytes_.resize(at + text.size());
+        std::transform(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                       [](wchar_t c) { return static_cast<char>(c); });
+        return;
+    }
+    const int count = static_cast<int>(text.size());
     if (!utf8_) {
         BOOL usedDefault = FALSE;
         bytes_.resize(at + text.size());
