@@ -69,8 +69,17 @@ CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEP
         if (DWORD error = ApplyWrite({}, rgPropVal, cPropID, data)) return Fail<CEOID>(error, 0);
         if (data.empty()) return Fail<CEOID>(ERROR_INVALID_PARAMETER, 0);
         if (DWORD error = volume.Store().AddRecord(db, data, oidRecord)) return Fail<CEOID>(error, 0);
-    } else if (DWORD error = volume.Store().ChangeRecord(db, oidRecord, rgPropVal, cPropID, data)) {
-        return Fail<CEOID>(error, 0);
+    } else {
+        // Inside a bulk write the cached record is the stored one (Refresh drops a cache that
+        // another connection's change made stale, and the bulk write's lock keeps them out
+        // after), so that a change does not read the record again.
+        const std::string* stored = nullptr;
+        if (volume.Store().InBulkWrite()) {
+            volume.Refresh();
+            if (TableCache* table = volume.LoadedTable(db)) stored = table->Find(oidRecord);
+        }
+        if (DWORD error = volume.Store().ChangeRecord(db, oidRecord, rgPropVal, cPropID, data, stored))
+            return Fail<CEOID>(error, 0);
     }
     if (TableCache* table = volume.LoadedTable(db)) table->Put(oidRecord, std::move(data));
     return oidRecord;

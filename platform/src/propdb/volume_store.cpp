@@ -584,7 +584,8 @@ DWORD VolumeStore::AddRecord(CEOID db, const std::string& data, CEOID& oid) {
     return NewObject(db, &data, oid);
 }
 
-DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data) {
+DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data,
+                                 const std::string* stored) {
     if (DWORD refused = RefusedChange()) return refused;
     // The record is read and rewritten under the file's write lock: taken here for a lone
     // change, held already inside a bulk write or a caller's transaction. There the change needs
@@ -596,15 +597,18 @@ DWORD VolumeStore::ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WO
     }
     DWORD error = 0;
     bool row = false;
-    {
+    if (stored && InBulkWrite()) {
+        if ((error = ApplyWrite(*stored, values, count, data))) return error;
+    } else {
         Use use(*this, kRecordData, error);
         if (!use) return error;
         sqlite3_bind_int64(*use, 1, oid);
         sqlite3_bind_int64(*use, 2, db);
         if (!use.Step(error, row)) return error;
         if (!row) return ERROR_INVALID_PARAMETER;
-        std::string old = ColumnBytes(*use, 0);
-        if ((error = ApplyWrite(old, values, count, data))) return error;
+        const auto* old = static_cast<const char*>(sqlite3_column_blob(*use, 0));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(*use, 0));
+        if ((error = ApplyWrite(std::string_view(old ? old : "", size), values, count, data))) return error;
     }
     {
         Use use(*this, kUpdateRecord, error);

@@ -79,6 +79,8 @@ public:
     // on their own.
     void EnterBulkWrite() { ++bulkWrites_; }
     void LeaveBulkWrite();
+    // Whether a bulk write is open and its transaction stands (this connection holds the lock).
+    bool InBulkWrite() const { return bulkWrites_ > 0 && !sqlite3_get_autocommit(db_); }
 
     // ERROR_FILE_NOT_FOUND when the volume holds no such database.
     DWORD FindDatabase(std::wstring_view name, CEOID& oid);
@@ -116,8 +118,12 @@ public:
     // Adds a record; ERROR_INVALID_HANDLE when the database is gone.
     DWORD AddRecord(CEOID db, const std::string& data, CEOID& oid);
     // Applies a write to a record of `db` (ApplyWrite) and gives its new stored form;
-    // ERROR_INVALID_PARAMETER when `db` holds no such record.
-    DWORD ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data);
+    // ERROR_INVALID_PARAMETER when `db` holds no such record. Inside a bulk write `stored`, when
+    // given, is taken for the record's stored form instead of reading it from the file: the
+    // caller vouches that it is (the volume's cache, refreshed inside the bulk write, whose write
+    // lock keeps every other connection out until it ends).
+    DWORD ChangeRecord(CEOID db, CEOID oid, const CEPROPVAL* values, WORD count, std::string& data,
+                       const std::string* stored = nullptr);
     // ERROR_INVALID_PARAMETER when `db` holds no such record.
     DWORD RemoveRecord(CEOID db, CEOID oid);
 
@@ -160,7 +166,6 @@ private:
     // changing either until it ends.
     DWORD DataVersion(sqlite3_int64& version);
     DWORD DatabaseExists(CEOID db, bool& exists);
-    bool InBulkWrite() const { return bulkWrites_ > 0 && !sqlite3_get_autocommit(db_); }
     // Before a deletion: raises the floor to the highest object id when that object is `oid`
     // (0: whichever it is), so that the id is not given out again once it is gone.
     DWORD RaiseFloor(CEOID oid);

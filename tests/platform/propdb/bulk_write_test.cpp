@@ -7,6 +7,8 @@
 #include <platform/bulk_write.h>
 #include <platform/test/store_faults.h>
 
+#include <sqlite3.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +163,36 @@ TEST_F(BulkWriteTest, ADatabaseAnUndoneInnerBulkWriteMadeTakesNoMoreRecords) {
     made = Db();
     ASSERT_TRUE(outer.Commit());
     ExpectStored({1, 2, 3}, false);
+}
+
+// A change inside a bulk write builds on the record as stored, also when another connection
+// changed it after this process last read it (here, before the bulk write began).
+TEST_F(BulkWriteTest, AChangeBuildsOnWhatAnotherConnectionStoredBeforeTheBulkWrite) {
+    ASSERT_EQ(Serials(), (std::vector<long long>{1, 2}));  // read, and so held in memory
+    sqlite3* other = nullptr;
+    const std::string file = (platform::DeviceFolder() / "My Documents" / "Test.vol").string();
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
+    // The serial of the first record becomes 7: its last four bytes are the value.
+    sqlite3_stmt* change = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other,
+                                 "UPDATE pdb_objects SET data = substr(data, 1, length(data) - 4) || x'07000000' "
+                                 "WHERE oid = ?1",
+                                 -1, &change, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(change, 1, first);
+    EXPECT_EQ(sqlite3_step(change), SQLITE_DONE);
+    sqlite3_finalize(change);
+    sqlite3_close(other);
+    {
+        platform::BulkWrite bulk(volume);
+        ASSERT_TRUE(bulk.ok());
+        ASSERT_EQ(Write(log, {Ui4(2, 99)}, first), first);
+        ASSERT_TRUE(bulk.Commit());
+    }
+    ASSERT_EQ(CeSeekDatabase(log, CEDB_SEEK_CEOID, first, nullptr), first);
+    EXPECT_EQ(ReadUi4(log, 1), 7);
+    EXPECT_EQ(ReadUi4(log, 2), 99);
 }
 
 // SQLite abandons a transaction after some I/O errors; the changes that follow must not then
