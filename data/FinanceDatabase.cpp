@@ -12,6 +12,7 @@
 #include <platform/handle.h>
 #include <platform/registry.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -113,6 +114,7 @@ void FinanceDatabase::CloseLocation() {
     liveVolumeId = kObjectStore;
     liveVolumePath = CeString();
     unreadAtLoad = {};
+    idsHeld_ = countHeld_ = false;
     transactions.Clear();
     importRows.Clear();
     accounts.Clear();
@@ -221,6 +223,9 @@ bool FinanceDatabase::DeleteVersion20Databases() {
 // ---- Id counter and change marker ----
 
 DWORD FinanceDatabase::NextId() {
+    // In a hold the counter, once read, is counted here (the last id draws nothing, as a
+    // counter that would wrap to 0 does).
+    if (countHeld_) return heldLastId_ == 0xFFFFFFFF ? 0 : ++heldLastId_;
     CeDatabase& database = DatabaseOf(kVersionDatabase);
     if (!database.SeekFirst()) {
         CeRecord& counter = writeTemplates[kVersionDatabase];
@@ -237,6 +242,10 @@ DWORD FinanceDatabase::NextId() {
     CeRecord& read = readRecords[kVersionDatabase];
     DWORD last = 0;
     if (!database.ReadRecord(read, 0, nullptr) || !read.GetInt32(VersionProperty::LastId, &last)) return 0;
+    if (idsHeld_ && last != 0xFFFFFFFF) {
+        countHeld_ = true;
+        return heldLastId_ = last + 1;
+    }
     read.SetInt32(VersionProperty::LastId, last + 1);
     // An id that is not stored would be handed out again: a failed rewrite draws nothing.
     if (!database.UpdateRecord(read)) {
@@ -247,6 +256,38 @@ DWORD FinanceDatabase::NextId() {
     return last + 1;
 }
 
+void FinanceDatabase::HoldIds() { idsHeld_ = true; }
+
+bool FinanceDatabase::StoreHeldIds() {
+    const bool counted = countHeld_;
+    idsHeld_ = countHeld_ = false;
+    return !counted || WriteLastId(heldLastId_);
+}
+
+bool FinanceDatabase::RaiseHeldCount(DWORD atLeast) {
+    if (!countHeld_) return false;
+    heldLastId_ = std::max(heldLastId_, atLeast);
+    return true;
+}
+
+bool FinanceDatabase::WriteLastId(DWORD last) {
+    CeDatabase& database = DatabaseOf(kVersionDatabase);
+    CeRecord& counter = readRecords[kVersionDatabase];
+    bool written = false;
+    if (database.SeekFirst()) {
+        database.SeekRelative(0);
+        written = database.ReadRecord(counter, 0, nullptr) && counter.SetInt32(VersionProperty::LastId, last) &&
+                  database.UpdateRecord(counter);
+    } else {
+        CeRecord& fresh = writeTemplates[kVersionDatabase];
+        fresh.SetInt32(VersionProperty::VersionNumber, 0x1000);
+        fresh.SetInt32(VersionProperty::LastId, last);
+        written = database.WriteNewRecord(fresh);
+    }
+    if (!written) DebugLog(L"The id counter cannot be written (error %u)", GetLastError());
+    return written;
+}
+
 bool FinanceDatabase::DrawId(DWORD& id) {
     DWORD drawn = NextId();
     if (drawn == 0) return false;
@@ -255,6 +296,7 @@ bool FinanceDatabase::DrawId(DWORD& id) {
 }
 
 DWORD FinanceDatabase::ReadLastId() {
+    if (countHeld_) return heldLastId_;
     CeDatabase& database = DatabaseOf(kVersionDatabase);
     if (!database.SeekFirst()) return 0;
     database.SeekRelative(0);

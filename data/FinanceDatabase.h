@@ -105,8 +105,20 @@ public:
     DWORD NextId();
     // Draws the next stored id into `id`; false, `id` unchanged, when none can be drawn.
     bool DrawId(DWORD& id);
-    // The counter's value without changing it; 0 when there is none.
+    // The counter's value without changing it (a held count included); 0 when there is none.
     DWORD ReadLastId();
+    // Holds the counter for a run of many adds that one commit stores, so that it is not
+    // rewritten at every id: while the hold stands, NextId reads the counter once and counts
+    // the ids it draws after in memory; ReadLastId and RaiseIdCounter take the held count into
+    // account. StoreHeldIds writes the counter as far as the held count and ends the hold; false
+    // (the counter as it was) when it cannot be written, and then the run must not be stored.
+    // A hold inside a hold changes nothing (IdsHeld tells).
+    void HoldIds();
+    bool StoreHeldIds();
+    bool IdsHeld() const { return idsHeld_; }
+    // Raises a held count to `atLeast` when the counter has been read in the hold; false, nothing
+    // changed, when it has not.
+    bool RaiseHeldCount(DWORD atLeast);
     // Sets the settings value "Dirty" to 1 (whoever reset it since); failures are ignored.
     // While a BulkWriteScope is open it is only noted, and set once when the scope closes.
     void MarkDirty();
@@ -467,6 +479,12 @@ public:
     ExchangeRateRecord scratchExchangeRate;
 
 protected:
+    // Writes `last` as the counter's value, creating the version record when there is none.
+    bool WriteLastId(DWORD last);
+    bool idsHeld_ = false;      // a hold of the counter stands
+    bool countHeld_ = false;    // ... and the counter was read into heldLastId_
+    DWORD heldLastId_ = 0;
+
     // The database of that index in the set (live when null).
     CeDatabase& DatabaseOf(int index, DatabaseSlot* set = nullptr) {
         return (set ? set : liveDatabases)[index].database;

@@ -49,6 +49,8 @@ DWORD HighestStoredId(DatabaseSlot* set) {
 }
 
 bool RaiseIdCounter(FinanceDatabase& finance, DatabaseSlot* set, DWORD atLeast) {
+    // A held count of the live counter is what StoreHeldIds will write.
+    if (set == finance.liveDatabases && finance.RaiseHeldCount(atLeast)) return true;
     CeDatabase& database = set[kVersionDatabase].database;
     CEOID oid = database.SeekFirst();
     if (oid) {

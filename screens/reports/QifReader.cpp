@@ -750,6 +750,8 @@ public:
     // account it goes to), an extended file's keep those it gives.
     bool Transactions(std::vector<TransactionRecord>& rows, std::vector<std::vector<SplitRecord>>& splits,
                       bool extended, QifReadResult& result) {
+        // The stored-id counter is written once for the rows, not once for every row and payee.
+        HeldIds ids(data_);
         for (size_t i = 0; i < rows.size(); ++i) {
             TransactionRecord t = rows[i];
             if (!extended) {
@@ -783,7 +785,7 @@ public:
             }
             ++result.stored;
         }
-        return true;
+        return ids.Store();
     }
 
     // Takes back what was created, the transactions first (with the payees they added).

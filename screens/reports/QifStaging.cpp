@@ -3,6 +3,7 @@
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
+#include <data/StoredIdCounter.h>
 
 #include <context/DisplayState.h>
 
@@ -110,6 +111,8 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     const QifPayeesBefore payees(data);
 
     BulkWriteScope bulk(data);
+    // The stored-id counter is written once for the run, not once for every row and payee.
+    HeldIds ids(data);
     // The rows first, each with its split rows; a failure takes back every row written.
     std::vector<CEOID> written;
     SplitTable splits;
@@ -147,6 +150,7 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
             }
         }
     }
+    ok = ok && ids.Store();
     if (!ok) {
         for (CEOID id : written) data.DeleteTransaction(id, false, true);
         payees.TakeBackNew(data);

@@ -2,6 +2,8 @@
 // volume locations, emptying, the id counter and the change marker.
 #include "data/data_test.h"
 
+#include <data/StoredIdCounter.h>
+
 #include <foundation/CeRegKey.h>
 
 #include <platform/host.h>
@@ -188,6 +190,62 @@ TEST_F(FinanceDatabaseTest, NextIdDrawsNothingWhileTheCounterCannotBeWritten) {
     RefuseWrites(false);
     EXPECT_EQ(g_DataManager.NextId(), 2u);
     EXPECT_NE(DebugLogText().find("NextId"), std::string::npos);
+}
+
+// The counter as the version database stores it.
+static DWORD StoredLastId() {
+    CeDatabase& version = g_DataManager.liveDatabases[kVersionDatabase].database;
+    CeRecord read;
+    DWORD value = 0;
+    if (version.SeekFirst() == 0 || !version.ReadRecord(read, 0, nullptr)) return 0;
+    read.GetInt32(VersionProperty::LastId, &value);
+    return value;
+}
+
+TEST_F(FinanceDatabaseTest, AHeldCounterIsWrittenOnceWithTheHighestIdDrawnOrRaised) {
+    g_DataManager.EmptyAllDatabases();
+    ASSERT_TRUE(g_DataManager.Open());
+    ASSERT_EQ(g_DataManager.NextId(), 1u);
+    {
+        HeldIds ids(g_DataManager);
+        {
+            HeldIds inner(g_DataManager);
+            EXPECT_EQ(g_DataManager.NextId(), 2u);
+            EXPECT_TRUE(inner.Store()) << "an inner hold leaves the storing to the outer one";
+        }
+        EXPECT_EQ(g_DataManager.NextId(), 3u);
+        EXPECT_EQ(StoredLastId(), 1u) << "the ids of a hold are counted in memory";
+        EXPECT_EQ(g_DataManager.ReadLastId(), 3u);
+        EXPECT_TRUE(RaiseIdCounter(g_DataManager, g_DataManager.liveDatabases, 40));
+        EXPECT_EQ(g_DataManager.NextId(), 41u);
+        EXPECT_TRUE(RaiseIdCounter(g_DataManager, g_DataManager.liveDatabases, 10)) << "a lower raise changes nothing";
+        EXPECT_TRUE(ids.Store());
+    }
+    EXPECT_EQ(StoredLastId(), 41u);
+    EXPECT_EQ(g_DataManager.NextId(), 42u) << "after the hold every id is stored again";
+    EXPECT_EQ(StoredLastId(), 42u);
+}
+
+TEST_F(FinanceDatabaseTest, AHeldCounterThatCannotBeWrittenFailsTheRunAndIsWrittenWhenTheHoldEnds) {
+    g_DataManager.EmptyAllDatabases();
+    ASSERT_TRUE(g_DataManager.Open());
+    ASSERT_EQ(g_DataManager.NextId(), 1u);
+    {
+        HeldIds ids(g_DataManager);
+        EXPECT_EQ(g_DataManager.NextId(), 2u);
+        RefuseWrites(true);
+        EXPECT_FALSE(ids.Store());
+        RefuseWrites(false);
+        EXPECT_EQ(StoredLastId(), 1u);
+    }
+    {
+        // A run that ends without storing (it is being taken back) still keeps its ids drawn.
+        HeldIds ids(g_DataManager);
+        EXPECT_EQ(g_DataManager.NextId(), 2u);
+        EXPECT_EQ(g_DataManager.NextId(), 3u);
+    }
+    EXPECT_EQ(StoredLastId(), 3u);
+    EXPECT_EQ(g_DataManager.NextId(), 4u);
 }
 
 TEST_F(FinanceDatabaseTest, EmptyingStopsAtTheFirstRecordThatCannotBeDeleted) {
