@@ -80,12 +80,14 @@ public:
     DWORD date;  // hours since 1900
     double amount;  // in the transaction's currency
     double rate;    // into the account's currency (a transfer: to-currency units per from unit)
-    WORD state;     // 'X' reconciled, '*' cleared, anything else pending
     CeString number;
     CeString payee;
     CeString memo;
     DWORD hasSplits;  // the number of split rows; 0 when not split
     DWORD flags;
+    // The two short fields side by side, so that a record takes no padding for them: a
+    // large file holds many records.
+    WORD state;          // 'X' reconciled, '*' cleared, anything else pending
     SHORT templateKind;  // non-zero: a template
     DWORD recurrenceId;
 };
