@@ -9,7 +9,8 @@
 // medians, and the pair runs again on one core (taskset -c 0), which is what a small machine
 // gets. Goals: the import at most 4 times its floor and the export at most 3 times its floor;
 // peak memory under 80 MB at 60,000 transactions, growing linearly (the memory a transaction
-// takes, kB_per_transaction, stays the same from size to size).
+// takes, kB_per_transaction, stays the same from size to size). The peak is printed at the end
+// of the import (import_peak_MB) and at the end of the export after it (peak_MB).
 #include "qif_child.h"
 
 #include "../data/child_run.h"
@@ -101,7 +102,7 @@ fs::path FreshDevice(const fs::path& folder, const fs::path& file) {
 // The figures of the program's runs and of their floors, run by turns.
 struct Runs {
     std::vector<double> importMs, importCpu, floorMs, floorCpu, exportMs, exportFloorMs, kbPerTransaction;
-    double peakKb = 0, floorPeakKb = 0, stored = 0;
+    double peakKb = 0, importPeakKb = 0, floorPeakKb = 0, stored = 0;
 
     bool Run(const fs::path& folder, const fs::path& file, bool floorFirst, bool oneCore) {
         const fs::path database = folder / "floor.db";
@@ -113,8 +114,8 @@ struct Runs {
         if (floorFirst) floorRun = floor();
         ours = RunChild({"--qif-import", FreshDevice(folder, file).string()}, oneCore);
         if (!floorFirst) floorRun = floor();
-        double ms = 0, cpu = 0, beforeKb = 0, importPeakKb = 0, count = 0, written = 0, exportFloor = 0, kb = 0;
-        std::istringstream(ours.output) >> ms >> cpu >> beforeKb >> importPeakKb >> count >> written >> exportFloor >> kb;
+        double ms = 0, cpu = 0, beforeKb = 0, importKb = 0, count = 0, written = 0, exportFloor = 0, kb = 0;
+        std::istringstream(ours.output) >> ms >> cpu >> beforeKb >> importKb >> count >> written >> exportFloor >> kb;
         double fMs = 0, fCpu = 0, fKb = 0, rows = 0;
         std::istringstream(floorRun.output) >> fMs >> fCpu >> fKb >> rows;
         if (!ours.ok || !floorRun.ok || count == 0 || rows == 0) return false;
@@ -124,8 +125,9 @@ struct Runs {
         floorCpu.push_back(fCpu);
         exportMs.push_back(written);
         exportFloorMs.push_back(exportFloor);
-        kbPerTransaction.push_back((importPeakKb - beforeKb) / count);
+        kbPerTransaction.push_back((importKb - beforeKb) / count);
         peakKb = std::max(peakKb, kb);
+        importPeakKb = std::max(importPeakKb, importKb);
         floorPeakKb = std::max(floorPeakKb, fKb);
         stored = count;
         return true;
@@ -167,6 +169,7 @@ void BM_QifImportAndExport(benchmark::State& state) {
     state.counters["export_ratio"] = Median(all.exportMs) / Median(all.exportFloorMs);
     state.counters["one_core_export_ratio"] = Median(one.exportMs) / Median(one.exportFloorMs);
     state.counters["export_goal_ratio"] = 3.0;
+    state.counters["import_peak_MB"] = all.importPeakKb / 1024.0;
     state.counters["peak_MB"] = all.peakKb / 1024.0;
     state.counters["floor_peak_MB"] = all.floorPeakKb / 1024.0;
     state.counters["peak_goal_MB"] = 80.0;
