@@ -284,7 +284,10 @@ bool FinanceDatabase::WriteLastId(DWORD last) {
         fresh.SetInt32(VersionProperty::LastId, last);
         written = database.WriteNewRecord(fresh);
     }
-    if (!written) DebugLog(L"The id counter cannot be written (error %u)", GetLastError());
+    if (!written) {
+        BulkWriteScope::NoteRefusedWrite(GetLastError());
+        DebugLog(L"The id counter cannot be written (error %u)", GetLastError());
+    }
     return written;
 }
 

@@ -2,6 +2,7 @@
 // volume locations, emptying, the id counter and the change marker.
 #include "data/data_test.h"
 
+#include <data/BulkWriteScope.h>
 #include <data/StoredIdCounter.h>
 
 #include <foundation/CeRegKey.h>
@@ -246,6 +247,18 @@ TEST_F(FinanceDatabaseTest, AHeldCounterThatCannotBeWrittenFailsTheRunAndIsWritt
     }
     EXPECT_EQ(StoredLastId(), 3u);
     EXPECT_EQ(g_DataManager.NextId(), 4u);
+    {
+        // Inside a run of one commit the counter that cannot be written keeps the run from
+        // being stored, though no other write of it failed.
+        BulkWriteScope bulk(g_DataManager);
+        HeldIds ids(g_DataManager);
+        EXPECT_EQ(g_DataManager.NextId(), 5u);
+        RefuseWrites(true);
+        EXPECT_FALSE(ids.Store());
+        RefuseWrites(false);
+        EXPECT_FALSE(bulk.Commit());
+    }
+    EXPECT_EQ(StoredLastId(), 4u);
 }
 
 TEST_F(FinanceDatabaseTest, EmptyingStopsAtTheFirstRecordThatCannotBeDeleted) {
