@@ -206,7 +206,19 @@ int AppContext::ToLocaleWeekday(int day) {
 
 // ---- Numbers --------------------------------------------------------------------------------
 
-CeString AppContext::FormatNumber(const CeString& text) { return FormatWith(text.GetText(), nullptr); }
+CeString AppContext::FormatNumber(const CeString& text) {
+    wchar_t out[128];
+    return FormatNumber(text.GetText(), out, 128) > 0 ? CeString(out) : CeString();
+}
+
+int AppContext::FormatNumber(const wchar_t* text, wchar_t* out, int outCount) {
+    const int written = GetNumberFormatW(LOCALE_USER_DEFAULT, 0, text, nullptr, out, outCount);
+    if (written <= 0) {
+        if (outCount > 0) out[0] = 0;
+        return 0;
+    }
+    return written - 1;
+}
 
 CeString AppContext::FormatAmount(const CeString& text, int maximumDecimals) {
     // Trailing characters go while the value stays the same, but a digit always stays: "0"

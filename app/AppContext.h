@@ -94,6 +94,9 @@ public:
 
     // The number text in the user locale's own number format; empty when it is no number.
     static CeString FormatNumber(const CeString& text);
+    // The same into `out` (room for `outCount` characters with the ending 0): its length; 0,
+    // `out` empty, when it is no number or does not fit.
+    static int FormatNumber(const wchar_t* text, wchar_t* out, int outCount);
     // The number text in the user locale's number format with as many decimals as its value
     // needs, at most `maximumDecimals` ("12.50" gives 12.5, "1234.500" 1,234.5, "0" 0); empty
     // when it is no number.

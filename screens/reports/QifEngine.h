@@ -53,6 +53,10 @@ inline constexpr DWORD kQifMaxFileSize = 64u * 1024u * 1024u;
 enum QifDateOrder : DWORD { kQifDayMonthYear = 1, kQifMonthDayYear = 2, kQifYearMonthDay = 3 };
 // "QIFNumFormat": transaction amounts written as "%.2f", or in the user locale's number form.
 enum QifNumberForm : DWORD { kQifPlainNumbers = 1, kQifLocaleNumbers = 2 };
+// Room for an amount's text: "%.2f" of any double (its ending 0 included), and of the locale's
+// form of it, which is left plain when longer.
+inline constexpr int kQifAmountLength = 400;
+inline constexpr int kQifLocalAmountLength = 128;
 
 // Why a file was refused, or why a write failed.
 enum class QifError {
@@ -227,6 +231,8 @@ public:
     static DWORD FittingDateOrder(const wchar_t* text, DWORD order);
     // An amount as the file holds it: "%.2f", or in the user locale's number form.
     static CeString FormatAmount(double amount, DWORD numberForm);
+    // The same into `text`: its length (an export writes one or more a transaction).
+    static int FormatAmount(double amount, DWORD numberForm, wchar_t (&text)[kQifAmountLength]);
     // An amount of any program's form: when both ',' and '.' occur the last is the decimal
     // point; one that is repeated, or a blank, groups digits; a single one is the decimal
     // point unless exactly three digits follow it, when `numberForm` decides (plain: '.' is

@@ -168,17 +168,25 @@ DWORD QifEngine::FittingDateOrder(const wchar_t* text, DWORD order) {
 }
 
 CeString QifEngine::FormatAmount(double amount, DWORD numberForm) {
-    // "%.2f": to_chars gives the same exact form as printf, at a fraction of its cost (an
-    // export writes an amount a transaction).
-    char digits[400];
+    wchar_t text[kQifAmountLength];
+    return CeString(text, FormatAmount(amount, numberForm, text));
+}
+
+int QifEngine::FormatAmount(double amount, DWORD numberForm, wchar_t (&text)[kQifAmountLength]) {
+    // "%.2f": to_chars gives the same exact form as printf, at a fraction of its cost.
+    char digits[kQifAmountLength];
     const char* end = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
-    wchar_t plain[400];
-    const size_t length = static_cast<size_t>(end - digits);
+    wchar_t plain[kQifAmountLength];
+    const int length = static_cast<int>(end - digits);
     std::copy(static_cast<const char*>(digits), end, plain);
     plain[length] = 0;
-    if (numberForm != kQifLocaleNumbers) return CeString(plain, static_cast<int>(length));
-    const CeString local = AppContext::FormatNumber(CeString(plain));
-    return local.IsEmpty() ? CeString(plain) : local;
+    // A number the locale form cannot take (or longer than it lays out) stays plain.
+    if (numberForm == kQifLocaleNumbers) {
+        const int local = AppContext::FormatNumber(plain, text, kQifLocalAmountLength);
+        if (local > 0) return local;
+    }
+    std::copy(plain, plain + length + 1, text);
+    return length;
 }
 
 bool QifEngine::ParseAmount(const wchar_t* text, DWORD numberForm, double& amount) {

@@ -2,18 +2,16 @@
 
 #include <platform/codepage.h>
 
-#include <algorithm>
 
 void QifText::Append(std::wstring_view text) {
     if (text.empty()) return;
     const size_t at = bytes_.size();
-    // ASCII, most of a file, has the same bytes in both encodings.
-    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; })) {
-        bytes_.resize(at + text.size());
-        std::transform(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
-                       [](wchar_t c) { return static_cast<char>(c); });
-        return;
-    }
+    // ASCII, most of a file, has the same bytes in both encodings: it is copied as it is read,
+    // into the room made for the file.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) bytes_.push_back(static_cast<char>(text[ascii++]));
+    if (ascii == text.size()) return;
+    bytes_.resize(at);
     const int count = static_cast<int>(text.size());
     if (!utf8_) {
         BOOL usedDefault = FALSE;

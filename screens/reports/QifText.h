@@ -13,11 +13,11 @@
 
 class QifText {
 public:
-    void Line(const wchar_t* text) {
+    void Line(std::wstring_view text) {
         Append(text);
         bytes_ += "\r\n";
     }
-    void Field(wchar_t code, const wchar_t* value) {
+    void Field(wchar_t code, std::wstring_view value) {
         Append(std::wstring_view(&code, 1));
         Line(value);
     }

@@ -9,6 +9,7 @@
 #include <platform/files.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -79,6 +80,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         out.Line(L"!Clear:AutoSwitch");
     }
 
+    wchar_t amount[kQifAmountLength];
     for (int i = 0; i < data.accounts.GetCount(false); ++i) {
         const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
         if (!all && a.objectId != account) continue;
@@ -110,10 +112,11 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 out.Number(L'7', t.transferWalletId);
                 out.Fixed(L'8', t.rate, 4);
             }
-            out.Field(L'D', dateText(t.date).GetText());
-            const CeString amount = FormatAmount(t.amount, form);
-            out.Field(L'T', amount.GetText());
-            out.Field(L'0', amount.GetText());
+            const CeString& date = dateText(t.date);
+            out.Field(L'D', std::wstring_view(date.GetText(), static_cast<size_t>(date.GetLength())));
+            const std::wstring_view amountText(amount, static_cast<size_t>(FormatAmount(t.amount, form, amount)));
+            out.Field(L'T', amountText);
+            out.Field(L'0', amountText);
             out.FieldIfAny(L'P', t.payee.GetText());
             if (!extended) out.FieldIfAny(L'M', t.memo.GetText());
             if (const AccountRecord* to = t.transferAccountObjectId ? data.accounts.FindById(t.transferAccountObjectId)
@@ -131,7 +134,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 const CategoryRecord* category = data.categories.FindByStoredId(row.categoryId);
                 if (!category) return;
                 out.Field(L'S', category->fullName.GetText());
-                out.Field(L'$', FormatAmount(row.amount, kQifPlainNumbers).GetText());
+                out.Field(L'$', std::wstring_view(amount, static_cast<size_t>(FormatAmount(row.amount, kQifPlainNumbers, amount))));
             });
             out.Line(L"^");
             ++result.written;
