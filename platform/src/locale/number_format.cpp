@@ -39,10 +39,11 @@ UINT GroupingNumber(const wchar_t* text) {
 
 UINT Number(const wchar_t* text) { return static_cast<UINT>(std::wcstoul(text, nullptr, 10)); }
 
-// The digits of `grouping`, most significant first, are the group sizes from the point leftwards.
-// (Numbers are formatted by the thousand, for every amount a list shows: no step here takes
-// memory of its own beyond the text it makes.)
-std::wstring Group(std::wstring_view digits, UINT grouping, std::wstring_view separator) {
+// Appends `digits` to `out` with `separator` between their groups: the digits of `grouping`,
+// most significant first, are the group sizes from the point leftwards. (Numbers are formatted
+// by the thousand, for every amount a list shows: the groups are laid from the right end, back
+// to front, and turned round once, so that no step moves what was laid before.)
+void Group(std::wstring_view digits, UINT grouping, std::wstring_view separator, std::wstring& out) {
     UINT sizes[10];
     std::size_t count = 0;
     for (UINT g = grouping; g != 0; g /= 10) sizes[count++] = g % 10;
@@ -52,20 +53,23 @@ std::wstring Group(std::wstring_view digits, UINT grouping, std::wstring_view se
         --count;
         repeat = false;
     }
-    if (count == 0 || sizes[0] == 0) return std::wstring(digits);
-    std::wstring out;
-    out.reserve(digits.size() * (1 + separator.size()));
+    if (count == 0 || sizes[0] == 0) {
+        out.append(digits);
+        return;
+    }
+    const std::size_t begin = out.size();
     std::size_t end = digits.size();
     std::size_t index = 0;
     while (end > 0) {
         UINT size = index < count ? sizes[index] : repeat ? sizes[count - 1] : 0;
         std::size_t start = size == 0 || size >= end ? 0 : end - size;
-        out.insert(0, digits.substr(start, end - start));
-        if (start > 0) out.insert(0, separator);
+        out.append(digits.rbegin() + static_cast<std::ptrdiff_t>(digits.size() - end),
+                   digits.rbegin() + static_cast<std::ptrdiff_t>(digits.size() - start));
+        if (start > 0) out.append(separator.rbegin(), separator.rend());
         end = start;
         ++index;
     }
-    return out;
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
 }
 
 // The records may ask for at most this many decimals, as the locale items may hold.
@@ -109,7 +113,9 @@ bool LayOut(const wchar_t* value, const Layout& layout, std::wstring& text, bool
     if (all.find_first_not_of(L'0') == std::wstring_view::npos) negative = false;  // no "-0.00"
 
     if (whole.empty() && (layout.leadingZero || layout.decimals == 0)) whole = L"0";
-    text = Group(whole, layout.grouping, layout.thousandSeparator);
+    text.clear();
+    text.reserve(whole.size() * (1 + layout.thousandSeparator.size()) + layout.decimalSeparator.size() + fraction.size());
+    Group(whole, layout.grouping, layout.thousandSeparator, text);
     if (layout.decimals > 0) {
         text += layout.decimalSeparator;
         text += fraction;
