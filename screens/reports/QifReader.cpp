@@ -753,7 +753,8 @@ public:
         // The stored-id counter is written once for the rows, not once for every row and payee.
         HeldIds ids(data_);
         for (size_t i = 0; i < rows.size(); ++i) {
-            TransactionRecord t = rows[i];
+            TransactionRecord t;
+            t = rows[i];  // sharing the row's texts, not making them anew
             if (!extended) {
                 const AccountRecord* account = data_.accounts.FindById(t.accountObjectId);
                 const AccountRecord* to = t.IsTransfer() ? data_.accounts.FindById(t.transferAccountObjectId) : account;

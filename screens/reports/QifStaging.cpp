@@ -119,7 +119,9 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     bool ok = true;
     for (const TransactionRecord* row : going) {
         const AccountRecord& account = *ReceivingAccount(*row, target);
-        TransactionRecord t = *row;
+        // A record's copy would make its texts anew; an assignment shares them with the row.
+        TransactionRecord t;
+        t = *row;
         t.objectId = t.storedId = t.partnerObjectId = t.partnerId = 0;
         t.accountObjectId = account.objectId;
         t.accountId = account.storedId;
