@@ -94,8 +94,9 @@ bool LayOut(const wchar_t* value, const Layout& layout, std::wstring& text, bool
 
     // The digits of the whole part and of the wanted decimals, rounded half away from zero.
     const bool roundUp = givenFraction.size() > layout.decimals && givenFraction[layout.decimals] >= L'5';
-    std::wstring digits;
-    digits.reserve(givenWhole.size() + layout.decimals + 1);
+    // Kept from call to call, as are the texts the callers build: a list formats a number a row.
+    thread_local std::wstring digits;
+    digits.clear();
     digits.append(givenWhole);
     digits.append(givenFraction.substr(0, layout.decimals));
     digits.append(layout.decimals - std::min<std::size_t>(givenFraction.size(), layout.decimals), L'0');
@@ -114,7 +115,6 @@ bool LayOut(const wchar_t* value, const Layout& layout, std::wstring& text, bool
 
     if (whole.empty() && (layout.leadingZero || layout.decimals == 0)) whole = L"0";
     text.clear();
-    text.reserve(whole.size() * (1 + layout.thousandSeparator.size()) + layout.decimalSeparator.size() + fraction.size());
     Group(whole, layout.grouping, layout.thousandSeparator, text);
     if (layout.decimals > 0) {
         text += layout.decimalSeparator;
@@ -124,16 +124,15 @@ bool LayOut(const wchar_t* value, const Layout& layout, std::wstring& text, bool
 }
 
 // Fills a pattern: '$' the symbol, 'n' the number, '-' the sign; other characters as they stand.
-std::wstring Fill(const wchar_t* pattern, std::wstring_view number, std::wstring_view sign, std::wstring_view symbol) {
-    std::wstring out;
-    out.reserve(number.size() + sign.size() + symbol.size() + 4);
+void Fill(const wchar_t* pattern, std::wstring_view number, std::wstring_view sign, std::wstring_view symbol,
+          std::wstring& out) {
+    out.clear();
     for (const wchar_t* p = pattern; *p; ++p) {
         if (*p == L'$') out += symbol;
         else if (*p == L'n') out += number;
         else if (*p == L'-') out += sign;
         else out.push_back(*p);
     }
-    return out;
 }
 
 constexpr const wchar_t* kNumberNegative[] = {L"(n)", L"-n", L"- n", L"n-", L"n -"};
@@ -174,10 +173,12 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* 
                   data->thousand};
         negativeOrder = Number(data->negativeNumber);
     }
-    std::wstring number;
+    thread_local std::wstring number;
+    thread_local std::wstring text;
     bool negative;
     if (!LayOut(value, layout, number, negative)) return Invalid();
-    std::wstring text = negative ? Fill(kNumberNegative[negativeOrder], number, data->negativeSign, L"") : number;
+    if (!negative) return DeliverText(number, out, outCount);
+    Fill(kNumberNegative[negativeOrder], number, data->negativeSign, L"", text);
     return DeliverText(text, out, outCount);
 }
 
@@ -203,9 +204,11 @@ int GetCurrencyFormatW(LCID locale, DWORD flags, LPCWSTR value, const CURRENCYFM
         positiveOrder = Number(data->positiveCurrency);
         symbol = data->currency;
     }
-    std::wstring number;
+    thread_local std::wstring number;
+    thread_local std::wstring text;
     bool negative;
     if (!LayOut(value, layout, number, negative)) return Invalid();
     const wchar_t* pattern = negative ? kCurrencyNegative[negativeOrder] : kCurrencyPositive[positiveOrder];
-    return DeliverText(Fill(pattern, number, data->negativeSign, symbol), out, outCount);
+    Fill(pattern, number, data->negativeSign, symbol, text);
+    return DeliverText(text, out, outCount);
 }
