@@ -18,6 +18,11 @@
 //
 // The fixed forms of the format live here too: its dates in the order of "QIFDate", its
 // amounts in the form of "QIFNumFormat", its English account type words.
+//
+// Where it lives: reading in QifEngine.cpp, over QifDecoding (the bytes into text),
+// QifRecordParser (the records) and QifAccountPlan (what the file names, into the data); the
+// import list in QifStaging.cpp; writing in QifWriter.cpp, over QifText and QifExtendedSections;
+// the fixed forms in QifFormat.cpp.
 #pragma once
 
 #include <data/SplitTable.h>

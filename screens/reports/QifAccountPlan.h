@@ -1,0 +1,63 @@
+// What a QIF read puts into the data: the accounts and categories the file names and the data
+// lacks, created so that a failure can take them back; the file's transactions resolved to the
+// records of the data; and (extended form) the stored ids the file keeps.
+#pragma once
+
+#include <screens/reports/QifEngine.h>
+#include <screens/reports/QifRecordParser.h>
+
+#include <data/SplitTable.h>
+#include <data/TransactionList.h>
+
+#include <vector>
+
+namespace QifReading {
+
+// Creates what the file names and the data lacks, noting each record made so that a failure
+// can take them back.
+class Creation {
+public:
+    explicit Creation(DataManager& data) : data_(data) {}
+
+    bool Accounts(std::vector<FileAccount>& accounts, QifReadResult& result);
+
+    // The category and every missing ancestor of it, of its kind, parents first so that each
+    // finds its parent in the table.
+    bool Category(const FileCategory& planned, QifReadResult& result);
+
+    // Stores the rows into their accounts (flag 4), each with its split rows; a plain file's
+    // rows take the currency and wallet of their account (a transfer's other side those of the
+    // account it goes to), an extended file's keep those it gives.
+    bool Transactions(std::vector<TransactionRecord>& rows, std::vector<std::vector<SplitRecord>>& splits,
+                      bool extended, QifReadResult& result);
+
+    // Takes back what was created, the transactions first (with the payees they added).
+    void TakeBack();
+
+private:
+    DataManager& data_;
+    QifPayeesBefore payeesBefore_{data_};
+    std::vector<CEOID> accounts_;
+    std::vector<CEOID> categories_;
+    std::vector<CEOID> transactions_;
+};
+
+// Storing at once, a plain file's new accounts take the home currency and the first wallet: no
+// one is asked for them, as the import screen asks before it stores.
+void GiveNewAccountsDefaults(std::vector<FileAccount>& accounts);
+
+// The file's transactions as records of the data: their account, category and transfer by
+// stored id and object id, flags `mode`; beside each, its split rows (transaction id not yet
+// set). Counts in `result` what the data cannot hold: unknown transfer accounts, and split rows
+// that lose their category or their transfer.
+void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<TransactionRecord>& rows,
+                 std::vector<std::vector<SplitRecord>>& rowSplits);
+
+// Extended form: the first record to be created whose stored id is in use refuses the file.
+bool FindIdInUse(FileParser& file, QifReadResult& result);
+
+// The highest stored id the file keeps: of its new accounts, its categories and the records
+// of its extended sections.
+DWORD HighestKeptId(const FileParser& file);
+
+}  // namespace QifReading

@@ -1,0 +1,218 @@
+// The QIF engine's own operations: the one engine, reading a file (decoded, parsed, then put
+// into the data and the import list in one write) and the read's summary for the user.
+#include <screens/reports/QifEngine.h>
+#include <screens/reports/QifAccountPlan.h>
+#include <screens/reports/QifDecoding.h>
+#include <screens/reports/QifRecordParser.h>
+
+#include <data/BulkWriteScope.h>
+#include <data/DataManager.h>
+#include <data/StoredIdCounter.h>
+
+#include <context/DisplayState.h>
+#include <context/LanguageTable.h>
+
+#include <foundation/StaticOrder.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using namespace QifReading;
+
+namespace {
+
+// The texts of the read's summary, in the string table so that a language file can word them.
+// "%1" to "%9" stand for the values put in.
+enum QifReadText : UINT {
+    kReadSummary = 34250,          // transactions read, accounts and categories created
+    kReadSectionsSkipped = 34251,
+    kReadActionsLeftOut = 34252,
+    kReadNoAccountName = 34253,
+    kReadUnknownAccount = 34254,
+    kReadSplitCategoriesLost = 34255,
+    kReadSplitTransfersLost = 34256,
+    kReadStored = 34257,           // storing at once: transactions stored
+    kReadAtLine = 34258,           // the refused line and its text
+    kReadCannotOpen = 34259,
+    kReadTooLarge = 34260,
+    kReadNotQif = 34261,
+    kReadCutShort = 34262,
+    kReadHeaderInRecord = 34263,
+    kReadBadDate = 34264,
+    kReadFittingOrder = 34265,
+    kReadBadAmount = 34266,
+    kReadIdInUse = 34267,
+    kReadWriteFailed = 34268,
+    kReadCannotWrite = 34269,
+    kReadNoAccount = 34270,
+};
+
+// The names of the date orders 1 to 3, as the options show them.
+constexpr UINT kDateOrderNames[] = {33270, 33271, 33272};
+
+// The text of `id` with "%1" ... "%9" replaced by the values, in one pass, so that a value that
+// holds such a mark (a line of the file) stays as it is. The text is no format string: a
+// language file that words it differently can do no more than leave a value out.
+CeString Filled(UINT id, std::initializer_list<std::wstring> values) {
+    const CeString pattern = LoadLocalizedString(id);
+    const wchar_t* p = pattern.GetText();
+    std::wstring out;
+    for (; *p; ++p) {
+        const size_t index = p[1] >= L'1' && p[1] <= L'9' ? static_cast<size_t>(p[1] - L'1') : values.size();
+        if (*p == L'%' && index < values.size()) {
+            out += values.begin()[index];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return CeString(out.c_str());
+}
+
+std::wstring Number(int value) { return std::to_wstring(value); }
+
+std::wstring Joined(const std::vector<std::wstring>& names) {
+    std::wstring out;
+    for (const std::wstring& name : names) out += (out.empty() ? L"" : L", ") + name;
+    return out;
+}
+
+}  // namespace
+
+CeString QifReadResult::Describe() const {
+    CeString text;
+    // Each further line of a summary.
+    auto more = [&text](const CeString& line) {
+        text += L"\n";
+        text += line;
+    };
+    if (error == QifError::None) {
+        text = stored > 0 ? Filled(kReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
+                          : Filled(kReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
+        if (sectionsSkipped > 0) more(Filled(kReadSectionsSkipped, {Number(sectionsSkipped)}));
+        for (const auto& [account, count] : actionsLeftOut)
+            more(Filled(kReadActionsLeftOut,
+                        {Number(count), account.empty() ? LoadLocalizedString(kReadNoAccountName).GetText() : account}));
+        for (const std::wstring& name : unknownAccounts) more(Filled(kReadUnknownAccount, {name}));
+        if (splitCategoriesLost > 0)
+            more(Filled(kReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
+        if (splitTransfersLost > 0) more(Filled(kReadSplitTransfersLost, {Number(splitTransfersLost)}));
+        return text;
+    }
+    // A fault of the file's text comes after the line it stands on.
+    if (line > 0) {
+        text = Filled(kReadAtLine, {Number(line), lineText.GetText()});
+        text += L"\n";
+    }
+    switch (error) {
+    case QifError::None: break;
+    case QifError::CannotOpen: text += LoadLocalizedString(kReadCannotOpen); break;
+    case QifError::TooLarge: text += LoadLocalizedString(kReadTooLarge); break;
+    case QifError::NotQif: text += LoadLocalizedString(kReadNotQif); break;
+    case QifError::CutShort: text += LoadLocalizedString(kReadCutShort); break;
+    case QifError::HeaderInRecord: text += LoadLocalizedString(kReadHeaderInRecord); break;
+    case QifError::BadDate:
+        text += LoadLocalizedString(kReadBadDate);
+        if (fittingOrder >= 1 && fittingOrder <= 3)
+            text += Filled(kReadFittingOrder, {LoadLocalizedString(kDateOrderNames[fittingOrder - 1]).GetText()});
+        break;
+    case QifError::BadAmount: text += LoadLocalizedString(kReadBadAmount); break;
+    case QifError::IdInUse: text += LoadLocalizedString(kReadIdInUse); break;
+    case QifError::WriteFailed: text += LoadLocalizedString(kReadWriteFailed); break;
+    case QifError::CannotWrite: text += LoadLocalizedString(kReadCannotWrite); break;
+    case QifError::NoAccount: text += LoadLocalizedString(kReadNoAccount); break;
+    }
+    return text;
+}
+
+namespace {
+
+NeverDestroyed<QifEngine> qifEngine PURSA_STATIC_RANK(kStaticRankQifEngine);
+
+}  // namespace
+
+QifEngine& g_QifEngine = qifEngine.value;
+
+QifEngine::QifEngine() = default;
+
+QifEngine::~QifEngine() = default;
+
+CEOID QifEngine::NextStagedId() const {
+    const TransactionList& rows = g_DataManager.importRows;
+    CEOID highest = 0;
+    for (int i = 0; i < rows.GetCount(); ++i) highest = std::max(highest, rows.GetAt(i)->objectId);
+    return highest + 1;
+}
+
+QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit, bool extended) {
+    QifReadResult result;
+    std::string bytes;
+    if (!ReadBytes(path, bytes, result.error)) return result;
+    if (eightBit && bytes.find('\0') != std::string::npos && !(bytes.size() >= 2 && (bytes[0] == '\xFF' || bytes[0] == '\xFE'))) {
+        result.error = QifError::NotQif;
+        return result;
+    }
+    std::wstring text;
+    DecodeText(bytes, eightBit, text);
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    FileParser file(mode, extended, result);
+    if (!file.Parse(text)) return result;
+    text.clear();
+    text.shrink_to_fit();
+
+    DataManager& data = g_DataManager;
+    if (extended && FindIdInUse(file, result)) return result;
+    // Mode 4 stores every transaction at once instead of staging it.
+    const bool storeAtOnce = mode == kQifImported;
+    std::vector<TransactionRecord> rows;
+    std::vector<std::vector<SplitRecord>> rowSplits;
+    {
+        BulkWriteScope bulk(data);
+        Creation created(data);
+        if (storeAtOnce && !extended) GiveNewAccountsDefaults(file.accounts);
+        bool ok = created.Accounts(file.accounts, result);
+        for (size_t i = 0; ok && i < file.categories.size(); ++i) ok = created.Category(file.categories[i], result);
+        ok = ok && file.sections.Store(data);
+        if (ok && extended) ok = RaiseIdCounter(data, data.liveDatabases, HighestKeptId(file));
+        if (ok) ResolveRows(file, mode, result, rows, rowSplits);
+        if (ok && storeAtOnce) ok = created.Transactions(rows, rowSplits, extended, result);
+        if (!ok) {
+            file.sections.TakeBack(data);
+            created.TakeBack();
+            bulk.DropAlertChecks();
+        }
+        // A commit that fails has stored nothing and the tables show the data as it was.
+        if (!ok || !bulk.Commit()) {
+            QifReadResult failed;
+            failed.error = QifError::WriteFailed;
+            return failed;
+        }
+    }
+    data.categories.Sort();
+    data.accounts.Sort(g_DisplayState.accountOrder);
+    if (storeAtOnce) {
+        data.allSplits.Sort();
+        data.transactions.Sort();
+        data.transactions.LinkTransferPartners();
+        return result;
+    }
+
+    // The rows staged, numbered after those already staged, each with its split rows.
+    CEOID next = NextStagedId();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TransactionRecord& r = rows[i];
+        r.objectId = next++;
+        for (SplitRecord& row : rowSplits[i]) {
+            row.transactionId = r.objectId;
+            stagedSplits_.Add(row, false);
+        }
+        data.importRows.Add(r, false);
+        ++result.staged;
+    }
+    stagedSplits_.Sort();
+    return result;
+}
