@@ -48,21 +48,7 @@ constexpr UINT kMenuBarId = 131;
 constexpr UINT kProgramMenuButton = 32771;
 constexpr UINT kFirstDefaultCategory = 33276, kLastDefaultCategory = 33306, kDefaultCategory = 33405;
 
-// Screens of the start-up and of the requests from outside.
-constexpr int kHome = 0, kTransactionList = 10, kOptions = 22, kOldDataImport = 38;
-// Screens where a request from outside would lose what is being typed (not the same list as
-// the screen manager's editors, which decide how an edit screen returns).
-constexpr int kScreensKeepingInput[] = {2, 3, 6, 11, 14, 15, 16, 17, 22, 31, 33};
-// The pickers a request closes, in this order.
-constexpr int kPickers[] = {26, 24, 25, 29, 28, 27};
-
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-bool KeepsInput(int id) {
-    for (int editor : kScreensKeepingInput)
-        if (editor == id) return true;
-    return false;
-}
 
 void EndPopupOf(CeScreen* screen) {
     if (!screen) return;
@@ -118,7 +104,7 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     if (!g_DataManager.Open()) {
         Screens().RunOperation(ScreenOperation::MarkDatabaseNotOpened);
         ShowFrameParts();
-        Screens().ShowScreen(kOptions, ScreenManager::kPlain, 0, true);
+        Screens().ShowScreen(kOptionsScreen, ScreenManager::kPlain, 0, true);
         started_ = true;
         return 0;
     }
@@ -141,13 +127,14 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
 
     ShowFrameParts();
     g_FocusWindow = GetFocus();
-    Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
+    Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true);
     if (firstLaunch != 0) {
-        Screens().ShowScreen(kOptions, ScreenManager::kPush, 0, true);
+        Screens().ShowScreen(kOptionsScreen, ScreenManager::kPush, 0, true);
         key.SetDword(L"FirstLaunch", 0);
     }
     key.Close();
-    if (g_DataManager.HasOldDataToImport(true)) Screens().ShowScreen(kOldDataImport, ScreenManager::kPush, 0, true);
+    if (g_DataManager.HasOldDataToImport(true))
+        Screens().ShowScreen(kOldDataImportScreen, ScreenManager::kPush, 0, true);
 
     started_ = true;
     RunPendingRequests();
@@ -299,9 +286,10 @@ void MainFrame::HandleRequest(WPARAM request) {
         pendingRequests_ |= request;
         return;
     }
-    for (int picker : kPickers) EndPopupOf(Screens().GetScreen(picker));
+    for (int id = 0; id < ScreenManager::kScreenCount; ++id)
+        if (ScreenHasRole(id, kPicks)) EndPopupOf(Screens().GetScreen(id));
     EndPopupOf(g_CalculatorPopup);
-    const bool editing = KeepsInput(Screens().GetCurrentScreenId());
+    const bool editing = ScreenHasRole(Screens().GetCurrentScreenId(), kHoldsTypedInput);
     switch (request) {
         case kRequestIncome:
             if (!editing) NewIncome();
@@ -338,8 +326,8 @@ void MainFrame::RunRecurringRequest() {
     g_DataManager.CheckBalanceAlerts();
     g_DataManager.CheckBudgetAlerts();
     const int current = Screens().GetCurrentScreenId();
-    if (current == kHome) Screens().RunOperation(ScreenOperation::RelayoutAccountList);
-    if (current == kTransactionList) Screens().RunOperation(ScreenOperation::RelayoutRegister);
+    if (current == kHomeScreen) Screens().RunOperation(ScreenOperation::RelayoutAccountList);
+    if (current == kTransactionListScreen) Screens().RunOperation(ScreenOperation::RelayoutRegister);
 }
 
 bool MainFrame::HasAccount() const {
@@ -354,7 +342,7 @@ void MainFrame::OpenNewEntry(ScreenOperation operation) {
     DWORD newItem = 0;
     CeRegQueryDwordAt(HKEY_CURRENT_USER, kSettingsKey, L"NewItem", &newItem);
     if (!HasAccount()) return;
-    Screens().ShowScreen(kTransactionList, ScreenManager::kPush, 4, true);
+    Screens().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 4, true);
     Screens().RunOperation(operation);
 }
 

@@ -30,11 +30,6 @@ constexpr UINT kCut = 32829, kCopy = 32830, kPaste = 32831, kUndo = 32832, kSele
 constexpr UINT kExpenseFromTemplate = 32874, kIncomeFromTemplate = 32876, kTransferFromTemplate = 32879;
 constexpr UINT kImportOldData = 32909;
 
-// Screens the commands reach.
-constexpr int kHome = 0, kCategories = 4, kTransactionList = 10, kEntry = 11, kTransferEntry = 16;
-constexpr int kExchangeRates = 18, kPieCharts = 21, kOptions = 22, kBarCharts = 23, kCalculator = 30;
-constexpr int kBalanceAlerts = 31, kBudgets = 32, kCurrencies = 34, kWallets = 36, kOldDataImport = 38;
-
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 CeScreen* Current() { return Screens().GetScreen(Screens().GetCurrentScreenId()); }
@@ -97,17 +92,17 @@ EditHook EditHookOf(UINT command) {
 // The screens the screens menu and the program menu push.
 int PushedScreenOf(UINT command) {
     switch (command) {
-        case 32909: return kOldDataImport;
-        case 32849: return kOptions;
-        case 32859: return kBudgets;
-        case 32858: return kBalanceAlerts;
-        case 32880: return kCurrencies;
-        case 32881: return kExchangeRates;
-        case 32894: return kWallets;
-        case 32800: return kCategories;
-        case 32801: return kTransactionList;
-        case 32803: return kPieCharts;
-        case 32804: return kBarCharts;
+        case 32909: return kOldDataImportScreen;
+        case 32849: return kOptionsScreen;
+        case 32859: return kBudgetListScreen;
+        case 32858: return kBalanceAlertsScreen;
+        case 32880: return kCurrencyListScreen;
+        case 32881: return kExchangeRatesScreen;
+        case 32894: return kWalletListScreen;
+        case 32800: return kCategoryListScreen;
+        case 32801: return kTransactionListScreen;
+        case 32803: return kPieChartScreen;
+        case 32804: return kBarChartScreen;
         default: return -1;
     }
 }
@@ -129,8 +124,10 @@ bool NewMenuOperation(UINT command, ScreenOperation* operation) {
 
 // The panel of the current screen whose list the up and down keys scroll, or null.
 CeElementPanel* ScrolledPanel() {
-    static constexpr struct { int screen, panel; } kLists[] = {{0, 1}, {4, 1}, {6, 2}, {10, 0}, {11, 3},
-                                                               {31, 1}, {32, 1}, {33, 2}};
+    static constexpr struct { int screen, panel; } kLists[] = {
+        {kHomeScreen, 1},          {kCategoryListScreen, 1},  {kCategoryEditScreen, 2},
+        {kTransactionListScreen, 0}, {kIncomeExpenseEditScreen, 3}, {kBalanceAlertsScreen, 1},
+        {kBudgetListScreen, 1},    {kBudgetEditScreen, 2}};
     CeElementPanel* target = nullptr;
     const int current = Screens().GetCurrentScreenId();
     for (auto list : kLists) {
@@ -139,7 +136,7 @@ CeElementPanel* ScrolledPanel() {
     }
     if (!target) return nullptr;
     // An open account, payee or category picker takes the keys (the last one open wins).
-    for (int picker : {24, 26, 25}) {
+    for (int picker : {kAccountPickerScreen, kPayeePickerScreen, kCategoryPickerScreen}) {
         CeScreen* screen = Screens().GetScreen(picker);
         CeElementPanel* panel = screen ? screen->GetPanel(0) : nullptr;
         if (panel && panel->IsPopupActive()) target = panel;
@@ -173,9 +170,9 @@ LRESULT MainFrame::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
         case 32854:
             if (CeScreen* screen = Current()) screen->SelectAll();
             break;
-        case 32874: Push(kTransactionList, 18); break;
-        case 32876: Push(kTransactionList, 10); break;
-        case 32879: Push(kTransactionList, 6); break;
+        case 32874: Push(kTransactionListScreen, 18); break;
+        case 32876: Push(kTransactionListScreen, 10); break;
+        case 32879: Push(kTransactionListScreen, 6); break;
         case 32780: OnResetDatabase(); break;
         case 32789: OnBackup(); break;
         case 32790: OnRestore(); break;
@@ -183,7 +180,7 @@ LRESULT MainFrame::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
         case 32775: OnExportQif(); break;
         case 32857: ShowAbout(); break;
         case 32776: PostQuitMessage(0); break;
-        case 32777: Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true); break;
+        case 32777: Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true); break;
         case 32779: OnShowCalculator(); break;
         case 32811: OnNewIncomeMenu(); break;
         case 32864: OnNewExpenseMenu(); break;
@@ -309,12 +306,12 @@ void MainFrame::StartTemplate(int screen, int code, ScreenOperation prepare) {
     Screens().RunOperation(prepare, account);
 }
 
-void MainFrame::NewExpenseTemplate() { StartTemplate(kEntry, 10, ScreenOperation::PrepareExpenseTemplate); }
-void MainFrame::NewIncomeTemplate() { StartTemplate(kEntry, 6, ScreenOperation::PrepareIncomeTemplate); }
-void MainFrame::NewTransferTemplate() { StartTemplate(kTransferEntry, 2, ScreenOperation::PrepareTransferTemplate); }
+void MainFrame::NewExpenseTemplate() { StartTemplate(kIncomeExpenseEditScreen, 10, ScreenOperation::PrepareExpenseTemplate); }
+void MainFrame::NewIncomeTemplate() { StartTemplate(kIncomeExpenseEditScreen, 6, ScreenOperation::PrepareIncomeTemplate); }
+void MainFrame::NewTransferTemplate() { StartTemplate(kTransferEditScreen, 2, ScreenOperation::PrepareTransferTemplate); }
 
 void MainFrame::OnShowCalculator() {
-    CeScreen* calculator = Screens().GetScreen(kCalculator);
+    CeScreen* calculator = Screens().GetScreen(kCalculatorScreen);
     if (!calculator) return;
     const DeviceMetrics& metrics = InitDeviceMetrics();
     calculator->Activate(true, 0);
@@ -331,7 +328,7 @@ void TrackNewEntryMenu(HWND owner, ScreenOperation newEntry, int templateCode) {
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenuEx(menu, TPM_BOTTOMALIGN | TPM_CENTERALIGN | TPM_RETURNCMD, 0, y, owner, nullptr));
     if (chosen == 1) Screens().RunOperation(newEntry);
-    else if (chosen == 2) Push(kTransactionList, templateCode);
+    else if (chosen == 2) Push(kTransactionListScreen, templateCode);
 }
 
 }  // namespace

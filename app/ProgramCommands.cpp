@@ -29,7 +29,6 @@ constexpr UINT kRestoreQuestion = 33084, kRestoreCaption = 33085;
 constexpr UINT kBackupRefused = 33502, kRestoreRefused = 33503;
 constexpr UINT kResetRefused = 34104;  // "The database could not be reset. Nothing was changed."
 constexpr UINT kProgramMenuButton = 32771, kImportQif = 32774, kExportQif = 32775;
-constexpr int kHome = 0, kQifImport = 19, kQifExport = 20;
 constexpr DWORD kBackupDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 constexpr DWORD kFileNameLength = 256;
 
@@ -64,7 +63,7 @@ void MainFrame::OnResetDatabase() {
     DWORD error = 0;
     if (!g_DataManager.RenewAllDatabases([this] { return WriteDefaultCategories(false); }, &error))
         ShowLocalizedMessage(WriteFailureText(error, kResetRefused), kProductName, MB_OK | MB_ICONEXCLAMATION);
-    Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
+    Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true);
 }
 
 void MainFrame::OnBackup() {
@@ -90,18 +89,18 @@ void MainFrame::OnRestore() {
         ShowLocalizedMessage(StorageMessage(StorageAction::kRestore, GetLastError(), kRestoreRefused), kProductName,
                              MB_OK | MB_ICONEXCLAMATION);
     g_DataManager.Reload(true, false);
-    Screens().ShowScreen(kHome, ScreenManager::kPlain, 0, true);
+    Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true);
 }
 
 void MainFrame::OnImportQif() {
     GrayQifItems();
     g_DisplayState.SetCurrentAccountId(0);
-    Screens().ShowScreen(kQifImport, ScreenManager::kPush, 0, true);
+    Screens().ShowScreen(kQifImportScreen, ScreenManager::kPush, 0, true);
 }
 
 void MainFrame::OnExportQif() {
     GrayQifItems();
-    Screens().ShowScreen(kQifExport, ScreenManager::kPush, 0, true);
+    Screens().ShowScreen(kQifExportScreen, ScreenManager::kPush, 0, true);
 }
 
 void MainFrame::ShowAbout() {

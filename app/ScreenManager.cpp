@@ -24,7 +24,6 @@ CeScreen* g_CalculatorPopup = nullptr;
 
 namespace {
 
-constexpr int kCalculatorScreen = 30;
 constexpr UINT kProductName = 32884;
 constexpr UINT kImportQif = 32774, kExportQif = 32775, kProgramMenuButton = 32771;
 
@@ -92,14 +91,17 @@ const MenuSpec kMenus[] = {
 };
 
 // The order in which the screens are made, by id.
-constexpr int kScreenOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  8,  10, 11, 12, 13, 14, 15, 16, 17, 19, 20,
-                                21, 22, 23, 29, 30, 24, 25, 28, 27, 26, 31, 32, 33, 34, 35, 18, 36, 37, 38};
-
-constexpr bool IsEditingScreen(int id) {
-    for (int editor : {2, 11, 16, 18, 22, 31, 33, 35, 37, 38})
-        if (id == editor) return true;
-    return false;
-}
+constexpr int kScreenOrder[] = {
+    kHomeScreen, kAccountBalancesPopup, kAccountEditScreen, kAccountInfoScreen, kCategoryListScreen,
+    kCategoryBalancesPopup, kCategoryEditScreen, kCategoryReplacementScreen, kCurrencyReplacementScreen,
+    kWalletReplacementScreen, kTransactionListScreen, kIncomeExpenseEditScreen, kTransactionDetailsScreen,
+    kTransferDetailsScreen, kMiscPageScreen, kMemoPageScreen, kTransferEditScreen, kSplitPageScreen,
+    kQifImportScreen, kQifExportScreen, kPieChartScreen, kOptionsScreen, kBarChartScreen, kCalendarScreen,
+    kCalculatorScreen, kAccountPickerScreen, kCategoryPickerScreen, kWalletPickerScreen,
+    kCurrencyPickerScreen, kPayeePickerScreen, kBalanceAlertsScreen, kBudgetListScreen, kBudgetEditScreen,
+    kCurrencyListScreen, kCurrencyEditScreen, kExchangeRatesScreen, kWalletListScreen, kWalletEditScreen,
+    kOldDataImportScreen,
+};
 
 constexpr bool IsScreenId(int id) { return id >= 0 && id < ScreenManager::kScreenCount; }
 
@@ -240,8 +242,8 @@ CeScreen* ScreenManager::GetScreen(int id) const { return IsScreenId(id) ? scree
 void ScreenManager::ShowScreen(int id, int mode, int code, bool flag) {
     const bool fromHistory = mode == kBack && historyPosition_ >= 0 && historyPosition_ < history_.GetSize();
     int target = id;
-    if (mode == kReset) target = 0;
-    if (mode == kBack) target = fromHistory ? history_.GetAt(historyPosition_) : 0;
+    if (mode == kReset) target = kHomeScreen;
+    if (mode == kBack) target = fromHistory ? history_.GetAt(historyPosition_) : kHomeScreen;
     // A screen that is not there (not built yet) is not gone to: the current one stays shown
     // and the history as it was, rather than leaving the program without any screen.
     if (!IsScreenId(target) || !screens_[target]) return;
@@ -291,10 +293,10 @@ bool ScreenManager::KeepsWhatIsShown(const CeScreen& screen, int code) {
 
 int ScreenManager::GetPreviousScreenId() const {
     if (historyPosition_ >= 0 && historyPosition_ < history_.GetSize()) return history_.GetAt(historyPosition_);
-    return 0;
+    return kHomeScreen;
 }
 
-bool ScreenManager::IsPreviousScreenEditor() const { return IsEditingScreen(GetPreviousScreenId()); }
+bool ScreenManager::IsPreviousScreenEditor() const { return ScreenHasRole(GetPreviousScreenId(), kEditsRecord); }
 
 int ScreenManager::AskStandardQuestion(int index) {
     if (index < 0 || index > 4) return 0;

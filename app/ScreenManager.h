@@ -47,6 +47,8 @@
 // every operation here tolerates that.
 #pragma once
 
+#include <app/ScreenIds.h>
+
 #include <foundation/CeArrays.h>
 
 #include <platform/types.h>
@@ -80,8 +82,8 @@ enum class ScreenOperation {
 
 class ScreenManager {
 public:
-    static constexpr int kScreenCount = 39;
-    static constexpr int kNoScreen = 39;
+    static constexpr int kScreenCount = kScreenIdCount;
+    static constexpr int kNoScreen = kScreenIdCount;
     static constexpr int kFrameWindowCount = 11;
     static constexpr int kPanelCount = 18;
     static constexpr int kPopupMenuCount = 38;
@@ -91,6 +93,9 @@ public:
     static constexpr int kReset = 1;
     static constexpr int kPush = 2;
     static constexpr int kBack = 3;
+    // Shows the screen and leaves the history and the menus as they are (the two chart screens
+    // switch to each other so).
+    static constexpr int kSwitch = 4;
 
     // Activation codes every screen reads alike (the protocol above). kKeepShown: the return
     // from a page of the screen (the Split, Memo and Misc pages to their entry screen) and a
@@ -163,7 +168,7 @@ public:
     void RelayoutCurrentScreen();
     // The screen a back navigation goes to: the history entry at the position, else home (0).
     int GetPreviousScreenId() const;
-    // True when that screen is an editor: 2, 11, 16, 18, 22, 31, 33, 35, 37 or 38.
+    // True when that screen is an editor (kEditsRecord in the table of screens, ScreenIds.h).
     bool IsPreviousScreenEditor() const;
     // The history as stored (never shrunk) and the position of its last pushed entry (-1: none).
     const CeWordArray& GetHistory() const { return history_; }

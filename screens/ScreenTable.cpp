@@ -9,7 +9,6 @@
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/CalendarPopup.h>
 #include <screens/accounts/CategoryPickerPopup.h>
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
@@ -25,43 +24,43 @@
 #include <screens/lists/CategoryEditScreen.h>
 #include <screens/lists/CategoryListScreen.h>
 #include <screens/lists/CategoryReplacementScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/CurrencyReplacementScreen.h>
 #include <screens/lists/ExchangeRatesScreen.h>
-#include <screens/lists/ListScreenIds.h>
 #include <screens/lists/PickerPopups.h>
 #include <screens/lists/WalletEditScreen.h>
 #include <screens/lists/WalletListScreen.h>
 #include <screens/lists/WalletReplacementScreen.h>
 #include <screens/reports/BarChartScreen.h>
-#include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/OldDataImportScreen.h>
 #include <screens/reports/OptionsScreen.h>
 #include <screens/reports/PieChartScreen.h>
 #include <screens/reports/QifExportScreen.h>
 #include <screens/reports/QifImportScreen.h>
 
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 namespace {
 
-AccountSummaryScreen* Home(ScreenManager& screens) { return dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(0)); }
+AccountSummaryScreen* Home(ScreenManager& screens) {
+    return dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(kHomeScreen));
+}
 
 TransactionListScreen* Register(ScreenManager& screens) {
-    return dynamic_cast<TransactionListScreen*>(screens.GetScreen(10));
+    return dynamic_cast<TransactionListScreen*>(screens.GetScreen(kTransactionListScreen));
 }
 
 }  // namespace
 
 void RegisterScreens(ScreenManager& screens) {
-    screens.RegisterScreen(0, [] { return new AccountSummaryScreen; });
-    screens.RegisterScreen(1, [] { return new AccountBalancesPopup; });
-    screens.RegisterScreen(2, [] { return new AccountEditScreen; });
-    screens.RegisterScreen(3, [] { return new AccountInfoScreen; });
-    screens.RegisterScreen(10, [] { return new TransactionListScreen; });
-    screens.RegisterScreen(30, [] { return new CalculatorPopup; });
+    screens.RegisterScreen(kHomeScreen, [] { return new AccountSummaryScreen; });
+    screens.RegisterScreen(kAccountBalancesPopup, [] { return new AccountBalancesPopup; });
+    screens.RegisterScreen(kAccountEditScreen, [] { return new AccountEditScreen; });
+    screens.RegisterScreen(kAccountInfoScreen, [] { return new AccountInfoScreen; });
+    screens.RegisterScreen(kTransactionListScreen, [] { return new TransactionListScreen; });
+    screens.RegisterScreen(kCalculatorScreen, [] { return new CalculatorPopup; });
     screens.RegisterScreen(kIncomeExpenseEditScreen, [] { return new IncomeExpenseEditScreen; });
     screens.RegisterScreen(kTransferEditScreen, [] { return new TransferEditScreen; });
     screens.RegisterScreen(kAccountPickerScreen, [] { return new AccountPickerPopup; });

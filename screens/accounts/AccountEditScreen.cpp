@@ -12,6 +12,7 @@
 #include <app/AppContext.h>
 #include <app/FileDialogs.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -38,12 +39,6 @@ constexpr UINT kSaveFirstText = 33006;
 constexpr UINT kCaptionText = 32884;
 constexpr UINT kDeleteIconText = 33379;
 
-constexpr int kInfoScreen = 3;
-constexpr int kRegisterScreen = 10;
-constexpr int kCurrencyPickerScreen = 27;
-constexpr int kWalletPickerScreen = 28;
-constexpr int kCalendarScreen = 29;
-constexpr int kCalculatorScreen = 30;
 constexpr int kTypeMenu = 1;
 constexpr int kButtonFrame = 10;
 
@@ -234,9 +229,9 @@ bool AccountEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
     if (element == strip_) {
         if (strip_->HitTest(x, y) == 0) {
             LowerInputPanel();
-            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kInfoScreen)))
+            if (auto* info = dynamic_cast<AccountInfoScreen*>(Screens().GetScreen(kAccountInfoScreen)))
                 info->accountId = accountId_;
-            Screens().ShowScreen(kInfoScreen, ScreenManager::kPlain, 0, true);
+            Screens().ShowScreen(kAccountInfoScreen, ScreenManager::kPlain, 0, true);
         }
     } else {
         const int child = form_->HitTest(x, y);
@@ -387,7 +382,7 @@ void AccountEditScreen::ShowTransactions() {
     }
     LowerInputPanel();
     g_DisplayState.SetCurrentAccountId(accountId_);
-    Screens().ShowScreen(kRegisterScreen, ScreenManager::kPush, 0, true);
+    Screens().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 0, true);
 }
 
 void AccountEditScreen::OnFrameButton() {

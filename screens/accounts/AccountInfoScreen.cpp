@@ -6,6 +6,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
@@ -26,7 +27,6 @@ constexpr UINT kLabelTexts[4] = {32897, 32898, 32896, 32899};
 constexpr UINT kAdditionalInfoText = 33014;
 constexpr UINT kAccountEditText = 33004;
 constexpr UINT kNewAccountText = 33005;
-constexpr int kEditorScreen = 2;
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
@@ -239,11 +239,11 @@ bool AccountInfoScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
 void AccountInfoScreen::OnSave() {
     SHSipPreference(g_BackgroundWindow, SIP_DOWN);
     form_->Store();
-    Screens().ShowScreen(kEditorScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
+    Screens().ShowScreen(kAccountEditScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
 }
 
 void AccountInfoScreen::OnCancel() {
     SHSipPreference(g_BackgroundWindow, SIP_DOWN);
     EndEdit();
-    Screens().ShowScreen(kEditorScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
+    Screens().ShowScreen(kAccountEditScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
 }

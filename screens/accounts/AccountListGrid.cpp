@@ -6,6 +6,7 @@
 #include "screens/accounts/ListHelpers.h"
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -32,9 +33,6 @@ constexpr UINT kSubtotalText = 33013;
 constexpr UINT kTotalText = 33020;
 
 constexpr int kAccountMenu = 23;
-constexpr int kBalancesPopupScreen = 1;
-constexpr int kRegisterScreen = 10;
-constexpr int kAccountPickerScreen = 24;
 constexpr int kScrollBarFrame = 4;
 
 bool IsRealAccount(DWORD id) { return id != 0 && id != kAllAccountsId; }
@@ -286,7 +284,7 @@ bool AccountListGrid::OnActivate(WPARAM, int, int, CeElement* element) {
     OnSelectionChanged();
     CeElementPanel* panel = GetOwner();
     if (panel && panel->IsPopupActive()) panel->EndPopup(selectedRecord);
-    g_AppContext.GetScreenManager().ShowScreen(kRegisterScreen, ScreenManager::kPush, 0, true);
+    g_AppContext.GetScreenManager().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 0, true);
     return true;
 }
 
@@ -304,7 +302,7 @@ bool AccountListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
     CeElementPanel* panel = GetOwner();
     const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_CENTERALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, x, y,
                                                            panel ? panel->GetHandle() : nullptr, nullptr));
-    auto* home = dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(0));
+    auto* home = dynamic_cast<AccountSummaryScreen*>(screens.GetScreen(kHomeScreen));
     if (!home) return true;
     switch (chosen) {
     case 1: home->NewAccount(); break;
@@ -322,7 +320,7 @@ void AccountListGrid::ShowBalancesPopup() {
         ShowLocalizedMessage(kSelectAccountText, kCaptionText, MB_ICONINFORMATION);
         return;
     }
-    CeScreen* popup = g_AppContext.GetScreenManager().GetScreen(kBalancesPopupScreen);
+    CeScreen* popup = g_AppContext.GetScreenManager().GetScreen(kAccountBalancesPopup);
     if (!popup) return;
     popup->OnShow(true);
     popup->PlacePopupNear(GetCell(headerRows + (selectedRecord - topRecord) * rowsPerRecord, 1));

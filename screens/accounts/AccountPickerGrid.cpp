@@ -3,9 +3,9 @@
 #include "screens/accounts/AccountSummaryScreen.h"
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListGridSupport.h"
-#include "screens/lists/ListScreenIds.h"
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -18,7 +18,6 @@ namespace {
 
 constexpr COLORREF kLine = 0xB0C8D0;
 constexpr COLORREF kPaleYellow = 0xD0FFFF;
-constexpr int kHomeScreen = 0;
 // Popup menu 23, the hold menu, and its items.
 constexpr int kHoldMenu = 23;
 constexpr UINT kNew = 1;

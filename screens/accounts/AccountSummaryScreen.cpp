@@ -6,6 +6,7 @@
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -32,12 +33,6 @@ constexpr UINT kCategoriesTabText = 33001;
 constexpr UINT kTransactionsTabText = 33002;
 
 constexpr int kActionsMenu = 0;
-constexpr int kAccountEditScreen = 2;
-constexpr int kCategoryListScreen = 4;
-constexpr int kRegisterScreen = 10;
-constexpr int kTransferEditScreen = 16;
-constexpr int kPieChartScreen = 21;
-constexpr int kBarChartScreen = 23;
 
 constexpr int kButtonNew = 1;
 constexpr int kButtonInfo = 5;
@@ -107,7 +102,7 @@ bool AccountSummaryScreen::OnPenUp(WPARAM keyFlags, int x, int y, CeElement* ele
     if (element == bottomStrip_) {
         const int tab = bottomStrip_->HitTest(x, y);
         if (tab == 1) Screens().ShowScreen(kCategoryListScreen, ScreenManager::kPush, 0, true);
-        if (tab == 2) Screens().ShowScreen(kRegisterScreen, ScreenManager::kPush, 0, true);
+        if (tab == 2) Screens().ShowScreen(kTransactionListScreen, ScreenManager::kPush, 0, true);
     } else if (element == topStrip_) {
         const int tab = topStrip_->HitTest(x, y);
         if (tab == 1 && penDownTab_ == 1) TrackActionsMenu();

@@ -3,10 +3,10 @@
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/EntryScreenParts.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>

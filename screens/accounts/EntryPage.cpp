@@ -1,10 +1,10 @@
 #include "screens/accounts/EntryPage.h"
 
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -2,12 +2,11 @@
 
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/EntryPage.h"
-#include "screens/lists/CategoryScreenIds.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <framework/CeBackgroundWnd.h>

@@ -5,15 +5,13 @@
 #include "screens/accounts/CategoryPickerPopup.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/SplitScreen.h"
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
-#include "screens/lists/CategoryScreenIds.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>

@@ -4,16 +4,15 @@
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/CategoryPickerPopup.h"
 #include "screens/accounts/EntryFormParts.h"
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListGridSupport.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>

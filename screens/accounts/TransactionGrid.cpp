@@ -7,6 +7,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -27,10 +28,6 @@ namespace {
 constexpr UINT kSelectTransactionText = 32942;
 constexpr UINT kCaptionText = 32884;
 constexpr int kScrollBarFrame = 3;
-constexpr int kTransactionDetailsScreen = 12;
-constexpr int kTransferDetailsScreen = 13;
-constexpr int kTransactionListScreen = 10;
-constexpr int kQifImportScreen = 19;
 constexpr int kActionMenu = 25;
 constexpr int kTemplateActionMenu = 31;
 

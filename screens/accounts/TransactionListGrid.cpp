@@ -6,6 +6,7 @@
 #include "screens/accounts/TransactionListScreen.h"
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -139,7 +140,7 @@ bool TransactionListGrid::OnPenDown(WPARAM keyFlags, int x, int y, CeElement* el
     if (!pickPending_ || held_) return handled;
     pickPending_ = false;
     const TransactionRecord* entry = RecordAt(selectedRecord);
-    auto* list = dynamic_cast<TransactionListScreen*>(g_AppContext.GetScreenManager().GetScreen(10));
+    auto* list = dynamic_cast<TransactionListScreen*>(g_AppContext.GetScreenManager().GetScreen(kTransactionListScreen));
     if (entry && list) list->NewFromRecord(*entry, false);
     return handled;
 }

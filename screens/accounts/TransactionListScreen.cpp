@@ -3,7 +3,6 @@
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/AmountText.h"
 #include "screens/accounts/EntryDeletion.h"
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/accounts/IncomeExpenseEditScreen.h"
 #include "screens/accounts/TransferEditScreen.h"
@@ -12,6 +11,7 @@
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>
@@ -45,12 +45,6 @@ constexpr UINT kNeedAccountText = 33038;
 constexpr UINT kSelectToEditText = 33039;
 constexpr UINT kSelectToCopyText = 33040;
 
-constexpr int kHomeScreen = 0;
-constexpr int kCategoryListScreen = 4;
-constexpr int kTransactionListScreen = 10;
-constexpr int kIncomeExpenseScreen = 11;
-constexpr int kTransferScreen = 16;
-constexpr int kAccountPickerScreen = 24;
 constexpr int kViewsMenu = 4;
 constexpr int kNewMenu = 28;
 constexpr int kNewTemplateMenu = 29;
@@ -335,8 +329,8 @@ void TransactionListScreen::NewIncomeOrExpense(int code) {
     if (!HasAccount()) return;
     const DWORD account = g_DisplayState.GetCurrentAccountId();
     g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, code, true);
-    if (auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen)))
+    Screens().ShowScreen(kIncomeExpenseEditScreen, ScreenManager::kPush, code, true);
+    if (auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseEditScreen)))
         screen->GetForm().SetAccount(account, true, false);
 }
 
@@ -344,8 +338,8 @@ void TransactionListScreen::NewTransfer() {
     if (!HasAccount()) return;
     const DWORD account = g_DisplayState.GetCurrentAccountId();
     g_DisplayState.currentTransactionId = 0;
-    Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, 0, true);
-    if (auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen)))
+    Screens().ShowScreen(kTransferEditScreen, ScreenManager::kPush, 0, true);
+    if (auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferEditScreen)))
         screen->GetForm().SetFromAccount(account, true, false);
 }
 
@@ -356,7 +350,7 @@ void TransactionListScreen::EditSelected(int view) {
         return;
     }
     const TransactionRecord* entry = g_DataManager.transactions.FindById(current);
-    const int screen = entry && entry->IsTransfer() ? kTransferScreen : kIncomeExpenseScreen;
+    const int screen = entry && entry->IsTransfer() ? kTransferEditScreen : kIncomeExpenseEditScreen;
     Screens().ShowScreen(screen, ScreenManager::kPush, view == kTemplatesView ? 2 : 0, true);
 }
 
@@ -380,8 +374,8 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
     // The screen's activation loaded the source, recurrence included: the copy goes on in the
     // source's recurrence and is stored as a new entry.
     if (source.IsTransfer()) {
-        auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferScreen));
-        Screens().ShowScreen(kTransferScreen, ScreenManager::kPush, code, true);
+        auto* screen = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferEditScreen));
+        Screens().ShowScreen(kTransferEditScreen, ScreenManager::kPush, code, true);
         if (!screen) return;
         TransferForm& form = screen->GetForm();
         CopyTransactionRecord(form.record, source);
@@ -392,8 +386,8 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
         screen->SetTitle();
         return;
     }
-    auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseScreen));
-    Screens().ShowScreen(kIncomeExpenseScreen, ScreenManager::kPush, code, true);
+    auto* screen = dynamic_cast<IncomeExpenseEditScreen*>(Screens().GetScreen(kIncomeExpenseEditScreen));
+    Screens().ShowScreen(kIncomeExpenseEditScreen, ScreenManager::kPush, code, true);
     if (!screen) return;
     TransactionForm& form = screen->GetForm();
     CopyTransactionRecord(form.entry, source);

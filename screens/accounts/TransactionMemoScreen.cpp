@@ -1,11 +1,11 @@
 #include "screens/accounts/TransactionMemoScreen.h"
 
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <context/DisplayState.h>
 

@@ -1,12 +1,12 @@
 #include "screens/accounts/TransactionMiscScreen.h"
 
 #include "screens/accounts/EntryFormParts.h"
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryState.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/RecurrenceTable.h>

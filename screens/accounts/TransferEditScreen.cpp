@@ -2,15 +2,13 @@
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/CalendarPopup.h"
-#include "screens/accounts/EntryScreenIds.h"
 #include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/EntryState.h"
-#include "screens/lists/CategoryScreenIds.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>

@@ -2,13 +2,13 @@
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/AmountText.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <context/LanguageTable.h>
 #include <context/WriteFailureText.h>

@@ -1,10 +1,8 @@
 #include "screens/lists/BudgetEditScreen.h"
 
-#include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/CategoryTexts.h"
 #include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListGridSupport.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include "screens/accounts/MonthCalendarPanel.h"
@@ -14,6 +12,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -1,11 +1,11 @@
 #include "screens/lists/BudgetListScreen.h"
 
-#include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/CategoryTexts.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

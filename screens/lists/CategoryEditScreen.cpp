@@ -1,6 +1,5 @@
 #include "screens/lists/CategoryEditScreen.h"
 
-#include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListScreenParts.h"
 
@@ -9,6 +8,7 @@
 #include <app/AppContext.h>
 #include <app/FileDialogs.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -3,14 +3,13 @@
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CategoryBalancesPopup.h"
 #include "screens/lists/CategoryListScreen.h"
-#include "screens/lists/CategoryScreenIds.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

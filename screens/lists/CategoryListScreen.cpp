@@ -1,17 +1,16 @@
 #include "screens/lists/CategoryListScreen.h"
 
 #include "screens/lists/CategoryReplacementScreen.h"
-#include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"
-#include "screens/reports/ChartScreenIds.h"
 #include "screens/reports/PieChartScreen.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
@@ -27,8 +26,6 @@
 
 namespace {
 
-constexpr int kHomeScreen = 0;
-constexpr int kTransactionListScreen = 10;
 constexpr UINT kListedKinds[] = {'A', 'I', 'E'};
 
 ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }

@@ -1,13 +1,13 @@
 #include "screens/lists/CurrencyListScreen.h"
 
 #include "screens/lists/CurrencyReplacementScreen.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

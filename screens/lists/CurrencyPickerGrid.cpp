@@ -2,12 +2,12 @@
 
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/CurrencyListScreen.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -2,6 +2,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
@@ -13,9 +14,6 @@
 
 #include <platform/shell.h>
 #include <platform/window.h>
-
-#include <algorithm>
-#include <iterator>
 
 CeTextStyle MakeTitleTextStyle() {
     CeTextStyle style;
@@ -96,9 +94,7 @@ void GoBackKeepingEditor(int code, bool flag) {
 
 void RefreshCurrentKeepingEditor() {
     ScreenManager& screens = g_AppContext.GetScreenManager();
-    static constexpr int kEditors[] = {2, 11, 16, 18, 22, 31, 33, 35, 37, 38};
-    const int current = screens.GetCurrentScreenId();
-    const bool editor = std::find(std::begin(kEditors), std::end(kEditors), current) != std::end(kEditors);
+    const bool editor = ScreenHasRole(screens.GetCurrentScreenId(), kEditsRecord);
     screens.RefreshCurrentScreen(editor ? ScreenManager::kKeepEditorInput : 0, false);
 }
 

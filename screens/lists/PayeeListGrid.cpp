@@ -1,13 +1,13 @@
 #include "screens/lists/PayeeListGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListTexts.h"
 #include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/LanguageTable.h>

@@ -1,12 +1,12 @@
 #include "screens/lists/WalletListGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/WalletListScreen.h"
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

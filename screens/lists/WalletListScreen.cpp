@@ -1,6 +1,5 @@
 #include "screens/lists/WalletListScreen.h"
 
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/ListTexts.h"
 #include "screens/lists/WalletReplacementScreen.h"
@@ -8,6 +7,7 @@
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -2,7 +2,6 @@
 
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListGridSupport.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
@@ -12,6 +11,7 @@
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -1,12 +1,12 @@
 #include "screens/reports/BarChartScreen.h"
 
-#include "screens/reports/ChartScreenIds.h"
 #include "screens/reports/ChartScreenParts.h"
 
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
@@ -208,7 +208,7 @@ void BarChartScreen::OnCommand32839() { SetKind(kChartNetWorth); }
 void BarChartScreen::OnCommand32840() { SetKind(kChartAccountBalance); }
 void BarChartScreen::OnCommand32841() { SetKind(kChartIncomeVsExpenseTrend); }
 void BarChartScreen::OnCommand32842() { SetKind(kChartIncomeVsExpense); }
-void BarChartScreen::OnCommand32843() { Screens().ShowScreen(kPieChartScreen, kSwitchScreen, 0, true); }
+void BarChartScreen::OnCommand32843() { Screens().ShowScreen(kPieChartScreen, ScreenManager::kSwitch, 0, true); }
 
 bool BarChartScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == header_) {

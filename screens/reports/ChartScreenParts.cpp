@@ -2,13 +2,12 @@
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/CalendarPopup.h"
-#include "screens/lists/CategoryScreenIds.h"
 #include "screens/lists/ListGridSupport.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/PickerPopups.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

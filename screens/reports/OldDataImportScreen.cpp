@@ -1,6 +1,5 @@
 #include "screens/reports/OldDataImportScreen.h"
 
-#include "screens/lists/ListScreenIds.h"
 #include "screens/reports/PaneScreenParts.h"
 
 #include "screens/lists/ListScreenParts.h"
@@ -8,6 +7,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

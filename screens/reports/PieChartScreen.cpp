@@ -1,12 +1,12 @@
 #include "screens/reports/PieChartScreen.h"
 
-#include "screens/reports/ChartScreenIds.h"
 #include "screens/reports/ChartScreenParts.h"
 
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>
@@ -255,7 +255,7 @@ void PieChartScreen::SetGrouping(LONG by) {
     Refresh();
 }
 
-void PieChartScreen::OnCommand32848() { Screens().ShowScreen(kBarChartScreen, kSwitchScreen, 0, true); }
+void PieChartScreen::OnCommand32848() { Screens().ShowScreen(kBarChartScreen, ScreenManager::kSwitch, 0, true); }
 void PieChartScreen::OnCommand32845() { SetGrouping(kByCategory); }
 void PieChartScreen::OnCommand32846() { SetGrouping(kByPayee); }
 void PieChartScreen::OnCommand32844() { SetGrouping(kByAccount); }

@@ -5,13 +5,13 @@
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/lists/EditFormFrame.h"
-#include "screens/lists/ListScreenIds.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/lists/PickerPopups.h"
 
 #include <app/AppContext.h>
 #include <app/FileDialogs.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -4,13 +4,11 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/locale.h>

@@ -4,12 +4,12 @@
 #include "lists_fixture.h"
 
 #include <screens/accounts/AccountEditScreen.h>
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
 
 #include <app/ProgramMain.h>
+#include <app/ScreenIds.h>
 
 #include <framework/CeInPlaceEdit.h>
 

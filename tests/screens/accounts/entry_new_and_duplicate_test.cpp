@@ -5,14 +5,13 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/clock.h>

@@ -2,7 +2,7 @@
 // screens and driven by taps, typing and the menu bar's Save and Cancel.
 #include "lists_fixture.h"
 
-#include <screens/accounts/EntryScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransferEditScreen.h>

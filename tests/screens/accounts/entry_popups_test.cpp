@@ -3,10 +3,9 @@
 #include "lists_fixture.h"
 
 #include <screens/accounts/CalendarPopup.h>
-#include <screens/accounts/EntryScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransferDetailsPopup.h>
-#include <screens/lists/CategoryScreenIds.h>
 
 #include <data/DataManager.h>
 

@@ -6,13 +6,11 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <context/WriteFailureText.h>
 

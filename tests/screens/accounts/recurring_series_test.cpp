@@ -3,12 +3,12 @@
 // books one occurrence a period from its latest member.
 #include "lists_fixture.h"
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
 
 #include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <data/RecurrencePeriods.h>
 

@@ -4,14 +4,13 @@
 #include "lists_fixture.h"
 
 #include <screens/accounts/AccountPickerPopup.h>
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
+#include <app/ScreenIds.h>
 
 #include <context/WriteFailureText.h>
 

@@ -4,15 +4,14 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <framework/CeMenuBar.h>
 

@@ -8,12 +8,11 @@
 
 #include <screens/accounts/EntryState.h>
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>

@@ -4,11 +4,10 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/TransferEditScreen.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>

@@ -6,12 +6,12 @@
 #include "data/alert_fixture.h"
 
 #include <screens/lists/BalanceAlertsScreen.h>
-#include <screens/lists/ListScreenIds.h>
 #include <screens/lists/ListTexts.h>
 
 #include <data/DataManager.h>
 
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <context/LanguageTable.h>
 #include <context/WriteFailureText.h>

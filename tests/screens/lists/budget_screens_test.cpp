@@ -8,15 +8,14 @@
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryEditScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CategoryTexts.h>
 #include <screens/lists/ListGridSupport.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <context/DisplayState.h>
 #include <context/WriteFailureText.h>

@@ -6,7 +6,7 @@
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryListScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
+#include <app/ScreenIds.h>
 
 #include <data/DataManager.h>
 

@@ -6,12 +6,12 @@
 #include <screens/lists/CategoryBalancesPopup.h>
 #include <screens/lists/CategoryListScreen.h>
 #include <screens/lists/CategoryReplacementScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
 #include <screens/lists/CategoryTexts.h>
 
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 
 #include <context/DisplayState.h>
 

@@ -2,11 +2,11 @@
 
 #include <screens/accounts/MonthCalendarPanel.h>
 #include <screens/lists/CategoryListGrid.h>
-#include <screens/lists/ListScreenIds.h>
 #include <screens/lists/PickerPopups.h>
 #include <screens/ScreenTable.h>
 
 #include <app/AppContext.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

@@ -8,7 +8,7 @@
 #include <screens/lists/CategoryEditScreen.h>
 #include <screens/lists/CategoryListScreen.h>
 #include <screens/lists/CategoryReplacementScreen.h>
-#include <screens/lists/CategoryScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/lists/CategoryTexts.h>
 
 #include <data/DataManager.h>
@@ -17,7 +17,6 @@
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
-#include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/PieChartScreen.h>
 
 #include <platform/host.h>

@@ -6,7 +6,7 @@
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/CurrencyListScreen.h>
 #include <screens/lists/ListGridSupport.h>
-#include <screens/lists/ListScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/lists/ListTexts.h>
 #include <screens/lists/PickerPopups.h>
 

@@ -4,12 +4,12 @@
 
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/ExchangeRatesScreen.h>
-#include <screens/lists/ListScreenIds.h>
 #include <screens/lists/ListTexts.h>
 
 #include <data/DataManager.h>
 
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 
 #include <context/LanguageTable.h>
 #include <context/WriteFailureText.h>

@@ -3,13 +3,12 @@
 
 #include <screens/ScreenTable.h>
 #include <screens/accounts/CalculatorPopup.h>
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
-#include <screens/lists/ListScreenIds.h>
 
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
+#include <app/ScreenIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 

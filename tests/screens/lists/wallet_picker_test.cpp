@@ -4,7 +4,7 @@
 #include "lists_fixture.h"
 
 #include <screens/lists/ListGridSupport.h>
-#include <screens/lists/ListScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/lists/PickerPopups.h>
 
 #include <data/DataManager.h>

@@ -3,7 +3,7 @@
 // screen that opened the editor gets its input back.
 #include "lists_fixture.h"
 
-#include <screens/lists/ListScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/lists/ListTexts.h>
 #include <screens/lists/WalletEditScreen.h>
 #include <screens/lists/WalletListScreen.h>

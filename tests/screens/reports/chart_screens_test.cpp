@@ -6,15 +6,13 @@
 #include "picker_taps.h"
 
 #include <screens/reports/BarChartScreen.h>
-#include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/PieChartScreen.h>
 
 #include <screens/accounts/AccountPickerPopup.h>
 #include <screens/accounts/CalendarPopup.h>
-#include <screens/lists/ListScreenIds.h>
-#include <screens/lists/CategoryScreenIds.h>
 
 #include <app/MainFrame.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <context/DisplayState.h>

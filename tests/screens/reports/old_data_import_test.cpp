@@ -5,13 +5,12 @@
 #include "lists_fixture.h"
 #include "picker_taps.h"
 
-#include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/OldDataImportScreen.h>
 
-#include <screens/lists/ListScreenIds.h>
 #include <screens/lists/PickerPopups.h>
 
 #include <app/ProgramMain.h>
+#include <app/ScreenIds.h>
 
 #include <data/DataManager.h>
 

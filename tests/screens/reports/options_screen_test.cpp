@@ -3,10 +3,10 @@
 // and the data found after the next start.
 #include "lists_fixture.h"
 
-#include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/OptionsScreen.h>
 
 #include <app/ProgramMain.h>
+#include <app/ScreenIds.h>
 #include <app/ScreenManager.h>
 
 #include <data/DataManager.h>

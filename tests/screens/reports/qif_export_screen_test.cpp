@@ -4,15 +4,14 @@
 #include "lists_fixture.h"
 #include "picker_taps.h"
 
-#include <screens/reports/ChartScreenIds.h>
 #include <screens/reports/QifExportScreen.h>
 
-#include <screens/accounts/EntryScreenIds.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
 #include <screens/lists/PickerPopups.h>
 
 #include <app/HeaderButtonBar.h>
+#include <app/ScreenIds.h>
 
 #include <data/DataManager.h>
 

@@ -6,10 +6,9 @@
 #include "picker_taps.h"
 #include "qif_fixtures.h"
 
-#include <screens/reports/ChartScreenIds.h>
+#include <app/ScreenIds.h>
 #include <screens/reports/QifImportScreen.h>
 
-#include <screens/lists/ListScreenIds.h>
 
 #include <data/DataManager.h>
 
