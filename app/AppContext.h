@@ -134,6 +134,9 @@ private:
 
 extern AppContext g_AppContext;
 
+// The program's screen manager (g_AppContext's), as every screen and the shell reach it.
+inline ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
+
 // The time-zone record and the user locale's separators and date order, as AppContext::ReadLocale
 // last read them.
 extern TIME_ZONE_INFORMATION g_TimeZoneInfo;

@@ -125,7 +125,7 @@ void HeaderButtonBar::ShowButtonLabel(int button) {
 }
 
 bool HeaderButtonBar::OnPenDown(WPARAM, int x, int y, CeElement*) {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     pressedButton_ = -1;
     const int hit = HitTest(x, y);
     if (hit < 0) return false;

@@ -48,7 +48,6 @@ constexpr UINT kMenuBarId = 131;
 constexpr UINT kProgramMenuButton = 32771;
 constexpr UINT kFirstDefaultCategory = 33276, kLastDefaultCategory = 33306, kDefaultCategory = 33405;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 void EndPopupOf(CeScreen* screen) {
     if (!screen) return;

@@ -30,7 +30,6 @@ constexpr UINT kCut = 32829, kCopy = 32830, kPaste = 32831, kUndo = 32832, kSele
 constexpr UINT kExpenseFromTemplate = 32874, kIncomeFromTemplate = 32876, kTransferFromTemplate = 32879;
 constexpr UINT kImportOldData = 32909;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 CeScreen* Current() { return Screens().GetScreen(Screens().GetCurrentScreenId()); }
 

@@ -32,7 +32,6 @@ constexpr UINT kProgramMenuButton = 32771, kImportQif = 32774, kExportQif = 3277
 constexpr DWORD kBackupDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 constexpr DWORD kFileNameLength = 256;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 // The record of the Backup and Restore dialogs: backup files in "\My Documents\".
 OPENFILENAMEW BackupFileRecord(HWND owner, wchar_t* file) {

@@ -80,6 +80,9 @@ private:
 
 extern DisplayState g_DisplayState;
 
+// Pixels per layout unit for laying a screen out: the display scale, 1 before it is set.
+inline LONG LayoutScale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
+
 // The right and bottom edges of the work area in pixels, set at start-up.
 extern int g_WorkAreaWidth;
 extern int g_WorkAreaHeight;

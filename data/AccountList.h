@@ -14,6 +14,9 @@
 // The object id and stored id of the built-in all-accounts entry.
 inline constexpr DWORD kAllAccountsId = 0xFFFFFFFFu;
 
+// Whether `id` names one account: neither none (0) nor the all-accounts entry.
+constexpr bool IsRealAccount(DWORD id) { return id != 0 && id != kAllAccountsId; }
+
 // Room FormatBracketedName needs: a name of 127 characters, two brackets and the terminator.
 inline constexpr int kBracketedNameLength = 130;
 

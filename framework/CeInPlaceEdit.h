@@ -35,6 +35,11 @@ public:
     // before. Elements that take the stylus end its edit through it.
     static CeInPlaceEdit* GetShared() { return shared_; }
     static void SetShared(CeInPlaceEdit* editor) { shared_ = editor; }
+    // Ends the shared editor's edit, when one runs, so that the typed text is in its element;
+    // nothing without a shared editor.
+    static void EndSharedEdit() {
+        if (shared_) shared_->EndEdit();
+    }
 
     // The numeric filter in front of the control, then the ordinary routing; after the control
     // handled a pen-up or got the focus the main frame refreshes its Edit menu.

@@ -26,8 +26,6 @@ constexpr UINT kReconciledText = 32895;
 constexpr LONG kPanelWidth = 218;
 constexpr LONG kPanelHeight = 76;
 
-LONG Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
 }  // namespace
 
 AccountBalancesPanel::AccountBalancesPanel() {
@@ -58,7 +56,7 @@ AccountBalancesPanel::AccountBalancesPanel() {
 }
 
 void AccountBalancesPanel::BuildCells() {
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     SetChildCount(kCellCount);
     // The table: the text rectangle less one unit at the left, top and bottom; six equal rows.
     const CeRect table(textRect.left + s, textRect.top + s, textRect.right, textRect.bottom - s);
@@ -140,7 +138,7 @@ AccountBalancesPopup::~AccountBalancesPopup() { delete balances_; }
 
 void AccountBalancesPopup::CreateControls() {
     if (!panel_) panel_ = g_AppContext.GetScreenManager().GetElementPanel(0);
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     panels = new CeElementPanel*[1]{panel_};
     panelCount = 1;
     balances_ = new AccountBalancesPanel;
@@ -160,7 +158,7 @@ void AccountBalancesPopup::Activate(bool active, int) {
         g_DisplayState.SetCurrentAccountId(savedAccountId_);
         return;
     }
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     savedAccountId_ = g_DisplayState.GetCurrentAccountId();
     panel_->AddElement(balances_);
     SetWindowPos(panel_->GetHandle(), g_BackgroundWindow, popupX + 4 * s, popupY + 3 * s, balances_->bounds.Width(),

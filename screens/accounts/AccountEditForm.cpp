@@ -324,7 +324,7 @@ void AccountEditForm::ClearIcon() {
 }
 
 bool AccountEditForm::Store() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CopyField(account_.name, 128, GetChild(kName)->text);
     CopyField(account_.description, 128, GetChild(kDescription)->text);
     if (account_.name[0] == 0) {

@@ -42,13 +42,8 @@ constexpr UINT kDeleteIconText = 33379;
 constexpr int kTypeMenu = 1;
 constexpr int kButtonFrame = 10;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 void LowerInputPanel() { SHSipPreference(g_BackgroundWindow, SIP_DOWN); }
-
-void EndEdit() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
-}
 
 void BeginEdit(CeElement* field, bool numeric) {
     CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
@@ -117,7 +112,7 @@ void AccountEditScreen::CreateControls() {
 void AccountEditScreen::OnShow(bool flag) {
     const int panelIds[3] = {5, 9, 10};
     for (int i = 0; i < 3; ++i) panels[i] = Screens().GetElementPanel(panelIds[i]);
-    EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeScreen::OnShow(flag);
     form_->style = &formStyle_;
     const LONG s = LayoutScale();
@@ -195,7 +190,7 @@ void AccountEditScreen::Activate(bool active, int code) {
         if (!keep || code == ScreenManager::kKeepEditorInput)
             BeginEdit(form_->GetChild(AccountEditForm::kName), false);
     } else {
-        EndEdit();
+        CeInPlaceEdit::EndSharedEdit();
         for (int i : {0, 1, 2})
             if (panels[i]) panels[i]->RemoveAllElements();
         if (CeWnd* button = Screens().GetFrameWindow(kButtonFrame); button && button->GetHandle())
@@ -218,7 +213,7 @@ void AccountEditScreen::Activate(bool active, int code) {
 bool AccountEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == strip_) return true;
     if (element == form_ || (element && element->GetListener() == this)) {
-        EndEdit();
+        CeInPlaceEdit::EndSharedEdit();
         penDownField_ = form_->HitTest(x, y);
         return true;
     }

@@ -28,11 +28,6 @@ constexpr UINT kAdditionalInfoText = 33014;
 constexpr UINT kAccountEditText = 33004;
 constexpr UINT kNewAccountText = 33005;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-void EndEdit() {
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
-}
 
 // The buffer of each text field, in child order.
 wchar_t* BufferOf(int child) {
@@ -95,7 +90,7 @@ void AccountInfoForm::Load(DWORD) {
 }
 
 void AccountInfoForm::Store() {
-    EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     for (int child : {kPhone, kRouting, kInfo, kAddress}) CopyTextN(BufferOf(child), 30, GetChild(child)->text.GetText(), -1);
 }
 
@@ -156,7 +151,7 @@ void AccountInfoScreen::CreateControls() {
 void AccountInfoScreen::OnShow(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(9);
-    EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeScreen::OnShow(flag);
     form_->style = &formStyle_;
     const LONG s = LayoutScale();
@@ -193,7 +188,7 @@ void AccountInfoScreen::Activate(bool active, int code) {
     } else {
         for (int i : {0, 1})
             if (panels[i]) panels[i]->RemoveAllElements();
-        EndEdit();
+        CeInPlaceEdit::EndSharedEdit();
     }
     if (g_MainFrame) {
         g_MainFrame->ShowSaveButton(active);
@@ -208,7 +203,7 @@ void AccountInfoScreen::Activate(bool active, int code) {
 bool AccountInfoScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == strip_) return true;
     if (element == form_) {
-        EndEdit();
+        CeInPlaceEdit::EndSharedEdit();
         penDownField_ = form_->HitTest(x, y);
         return true;
     }
@@ -244,6 +239,6 @@ void AccountInfoScreen::OnSave() {
 
 void AccountInfoScreen::OnCancel() {
     SHSipPreference(g_BackgroundWindow, SIP_DOWN);
-    EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     Screens().ShowScreen(kAccountEditScreen, ScreenManager::kPlain, ScreenManager::kKeepEditorInput, false);
 }

@@ -35,8 +35,6 @@ constexpr UINT kTotalText = 33020;
 constexpr int kAccountMenu = 23;
 constexpr int kScrollBarFrame = 4;
 
-bool IsRealAccount(DWORD id) { return id != 0 && id != kAllAccountsId; }
-
 }  // namespace
 
 AccountListGrid::AccountListGrid() {

@@ -45,10 +45,6 @@ constexpr UINT kEditItem = 5;
 constexpr UINT kDeleteItem = 6;
 constexpr UINT kTransferItem = 8;
 
-bool IsRealAccount(DWORD id) { return id != 0 && id != kAllAccountsId; }
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
 }  // namespace
 
 AccountSummaryScreen::AccountSummaryScreen() = default;

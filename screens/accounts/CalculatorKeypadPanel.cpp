@@ -41,8 +41,6 @@ bool IsOperationButton(int b) {
     return b == kCalcDivide || b == kCalcMultiply || b == kCalcSubtract || b == kCalcAdd;
 }
 
-LONG Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
 }  // namespace
 
 CalculatorKeypadPanel::CalculatorKeypadPanel() {
@@ -69,7 +67,7 @@ void CalculatorKeypadPanel::BuildButtons() {
     const bool vga = DisplayState::IsVga();
     face_ = g_AppContext.GetImage(vga ? kFaceImageVga : kFaceImage, L"calculator.gif");
     pressedFace_ = g_AppContext.GetImage(vga ? kPressedFaceImageVga : kPressedFaceImage, L"calculatord.gif");
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     SetChildCount(kButtonCount);
     style = &padStyle_;
     for (int i = 0; i < kButtonCount; ++i) {

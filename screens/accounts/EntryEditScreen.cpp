@@ -15,15 +15,13 @@
 #include <context/LanguageTable.h>
 
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 #include <framework/CeTextStyle.h>
 
 #include <platform/dialog.h>
 #include <platform/input.h>
 
 namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 // The strip, form, list caption and list panels, taken afresh: a relayout makes them anew.
 void TakeEntryPanels(CeElementPanel** panels) {
@@ -58,10 +56,10 @@ void EntryEditScreen::CreateEntryElements() {
 
 void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int formRows) {
     TakeEntryPanels(panels);
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeScreen::OnShow(flag);
     similar_.Layout(listCaption, listRows);
-    const int s = Scale();
+    const int s = LayoutScale();
     entryForm_.style = &frameStyle_;
     entryForm_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, formRows * s);
     entryForm_.frameRect = entryForm_.bounds;
@@ -74,7 +72,7 @@ void EntryEditScreen::ShowEntry(bool flag, UINT listCaption, int listRows, int f
 void EntryEditScreen::PlaceEntry() {
     if (auto* accounts = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen)))
         accounts->SetIncludeAllAccounts(false);
-    const int s = Scale();
+    const int s = LayoutScale();
     PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
     PlaceInPanel(panels[1], entryForm_, popupX + 4 * s, popupY + 3 * s + tabs_.bounds.Height());
     // The form shows the part of the background picture it lies over.
@@ -90,7 +88,7 @@ void EntryEditScreen::PlaceEntry() {
 void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {
     if (!active) {
         g_DisplayState.currentTransactionId = edited;
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
     ShowEntryButtons(active, active && similar_.ShowsRows());
@@ -106,7 +104,7 @@ void EntryEditScreen::OnClose() {
 bool EntryEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == &tabs_) return true;
     if (element == &entryForm_) {
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         penDownField_ = entryForm_.HitTest(x, y);
         return true;
     }

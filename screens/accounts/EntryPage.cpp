@@ -10,13 +10,7 @@
 #include <context/DisplayState.h>
 
 #include <framework/CeElementPanel.h>
-
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
-}  // namespace
+#include <framework/CeInPlaceEdit.h>
 
 EntryPage::EntryPage(int pageId, int panelIndex)
     : returnScreen_(kIncomeExpenseEditScreen), pageId_(pageId), panelIndex_(panelIndex) {
@@ -41,7 +35,7 @@ void EntryPage::CreatePanels() {
 void EntryPage::ShowPanelsAgain(bool flag) {
     panels[0] = Screens().GetElementPanel(5);
     panels[1] = Screens().GetElementPanel(panelIndex_);
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeScreen::OnShow(flag);
 }
 
@@ -51,14 +45,14 @@ void EntryPage::PlaceOrEmpty(bool active) {
     if (!active) {
         EmptyPanel(panels[0]);
         EmptyPanel(panels[1]);
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         return;
     }
     if (returnScreen_ == kIncomeExpenseEditScreen)
         BuildEntryPageTabs(tabs_, EntryTab(), title_, this);
     else
         BuildTransferPageTabs(tabs_, EntryTab() - 1, title_, this);
-    const int s = Scale();
+    const int s = LayoutScale();
     PlaceInPanel(panels[0], tabs_, popupX + 4 * s, popupY + 3 * s);
     CeElement& body = Body();
     PlaceInPanel(panels[1], body, popupX + 4 * s, popupY + 21 * s);

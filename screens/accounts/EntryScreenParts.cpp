@@ -15,12 +15,6 @@
 
 #include <platform/menu.h>
 
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-}  // namespace
-
 int RunEntryPicker(int id, CeCompositeElement& form, int arrowChild, int valueChild) {
     CeScreen* picker = Screens().GetScreen(id);
     if (!picker) return -1;
@@ -38,7 +32,7 @@ UINT TrackEntryMenu(int menu, const CeElement& anchor, UINT flags) {
 }
 
 void EditEntryField(CeElement* element, bool numeric) {
-    if (CeInPlaceEdit* editor = SharedEditor()) {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
         editor->SetNumeric(numeric);
         editor->BeginEdit(element);
     }

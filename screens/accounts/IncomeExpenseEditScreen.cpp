@@ -27,12 +27,6 @@
 #include <platform/input.h>
 #include <platform/menu.h>
 
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-}  // namespace
-
 IncomeExpenseEditScreen::IncomeExpenseEditScreen() : EntryEditScreen(form_) {}
 
 IncomeExpenseEditScreen::~IncomeExpenseEditScreen() = default;
@@ -262,7 +256,7 @@ void IncomeExpenseEditScreen::OnTabTapped(int tab) {
 }
 
 void IncomeExpenseEditScreen::OnSave() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     form_.SetTemplateMode(templateFlag_);
     // The form schedules the recurrence wakeup once, with the entry stored.
     if (form_.ValidateAndSave()) {

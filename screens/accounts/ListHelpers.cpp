@@ -55,7 +55,6 @@ void LoadIconPicture(CeBitmap& picture, const BYTE* data, DWORD size) {
     ReleaseDC(g_BackgroundWindow, dc);
 }
 
-LONG LayoutScale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 
 void SetUpListGrid(CeGridView& grid, int visibleRows, int columns, int recordRows, int footerRows,
                    const std::vector<LONG>& widths) {

@@ -47,5 +47,3 @@ void DeriveStyle(CeTextStyle* styles, int count, int id, int from, COLORREF fill
 // after `after` in z-order (the background window when none); nothing without a panel.
 void PlaceInPanel(CeElementPanel* panel, CeElement& element, int x, int y, HWND after = nullptr);
 
-// The display scale (1, or 2 on the doubled layout).
-LONG LayoutScale();

@@ -9,8 +9,6 @@
 
 namespace {
 
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
 // The text of a tab keeps this far from its edges (in layout units), so that the page names fit
 // in the narrow tabs at the program's fonts; the title keeps clear of the picture's rounded end.
 constexpr int kTabInset = 2;
@@ -30,7 +28,7 @@ PageTabStrip::PageTabStrip() {
     currentStyle_.Assign(otherStyle_);
     currentStyle_.font = fonts.GetFont(5);
     style = &titleStyle_;
-    const int s = Scale();
+    const int s = LayoutScale();
     bounds = CeRect(0, 0, 232 * s, 18 * s);
     frameRect = bounds;
     textRect = CeRect(8 * s, 0, 224 * s, 18 * s);
@@ -41,7 +39,7 @@ PageTabStrip::~PageTabStrip() = default;
 
 void PageTabStrip::Build(const PageTab* tabs, int count, const CeString& title, CeInputTarget* listener) {
     SetChildCount(count, true);
-    const int s = Scale();
+    const int s = LayoutScale();
     for (int i = 0; i < count; ++i) {
         const PageTab& tab = tabs[i];
         CeElement* child = GetChild(i);

@@ -26,9 +26,6 @@
 
 namespace {
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
 CeTextStyle RowStyle(COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
     CeTextStyle style;
     style.font = g_AppContext.GetFontSet().GetFont(0);
@@ -210,7 +207,7 @@ void SplitScreen::CreateControls() { CreatePanels(); }
 void SplitScreen::OnShow(bool flag) {
     // The list's cells are made anew below: the calculator must not keep one of them.
     if (auto* calculator = dynamic_cast<CalculatorPopup*>(g_CalculatorPopup)) calculator->ReleaseFieldOf(grid_);
-    const int s = Scale();
+    const int s = LayoutScale();
     const int rows = (g_WorkAreaHeight - 80 * s) / (16 * s);
     grid_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (16 * rows + 1) * s);
     grid_.frameRect = grid_.bounds;

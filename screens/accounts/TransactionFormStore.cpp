@@ -56,7 +56,7 @@ bool TransactionForm::CheckEntry(double& amount, double& rate) {
 
 bool TransactionForm::ValidateAndSave() {
     // A field still being typed keeps its text.
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
 
     double amount = 0, rate = 0;
     if (!CheckEntry(amount, rate)) return false;

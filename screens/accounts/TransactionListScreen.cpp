@@ -62,8 +62,6 @@ constexpr DWORD kExpenseTemplates = FilterExpense | FilterNotTransfer | FilterKi
 constexpr DWORD kTransferTemplates = FilterIsTransfer | FilterKind | FilterFlags;
 constexpr DWORD kAllEntries = FilterKind | FilterFlags;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
 }  // namespace
 
 TransactionListScreen::TransactionListScreen() = default;

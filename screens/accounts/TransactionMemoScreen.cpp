@@ -13,10 +13,8 @@
 
 namespace {
 
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
 void EditInPlace(CeElement* element) {
-    if (CeInPlaceEdit* editor = SharedEditor()) {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
         editor->SetNumeric(false);
         editor->BeginEdit(element);
     }
@@ -39,7 +37,7 @@ TransactionMemoForm::~TransactionMemoForm() = default;
 void TransactionMemoForm::SetChildCount(int, bool recreate) {
     if (recreate) CeCompositeElement::SetChildCount(2, true);
     if (GetChildCount() < 2) return;
-    const int s = Scale();
+    const int s = LayoutScale();
     const int left = textRect.left, top = textRect.top;
     GetChild(0)->visible = 0;
     CeElement* box = GetChild(kMemoBox);
@@ -56,7 +54,7 @@ void TransactionMemoForm::LoadMemo() {
 }
 
 void TransactionMemoForm::StoreMemo() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     if (const CeElement* box = GetChild(kMemoBox)) g_MemoText = box->text;
 }
 
@@ -70,7 +68,7 @@ void TransactionMemoScreen::CreateControls() {
 }
 
 void TransactionMemoScreen::OnShow(bool flag) {
-    const int s = Scale();
+    const int s = LayoutScale();
     form_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, g_WorkAreaHeight - 72 * s);
     form_.frameRect = form_.bounds;
     form_.textRect = form_.bounds;
@@ -88,7 +86,7 @@ void TransactionMemoScreen::Activate(bool active, int code) {
             form_.LoadMemo();
             EditInPlace(form_.GetChild(TransactionMemoForm::kMemoBox));
         }
-        if (CeInPlaceEdit* editor = SharedEditor()) editor->SetNumeric(false);
+        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->SetNumeric(false);
     }
     ShowPageButtons(active);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(active);
@@ -108,7 +106,7 @@ void TransactionMemoScreen::OnClose() {
 bool TransactionMemoScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == &tabs_) return TabAt(x, y) >= 0;
     if (element == &form_) {
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         pressedChild_ = form_.HitTest(x, y);
         return true;
     }

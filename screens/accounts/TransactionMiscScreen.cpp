@@ -15,6 +15,7 @@
 #include <context/LanguageTable.h>
 
 #include <framework/CeBackgroundWnd.h>
+#include <framework/CeInPlaceEdit.h>
 
 #include <platform/menu.h>
 
@@ -25,7 +26,6 @@ constexpr int kModeMenu = 36;
 constexpr UINT kFirstPeriodText = 33229;  // None; the periods follow in order
 constexpr UINT kFirstModeText = 33227;    // Auto, then Notify
 
-int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
 HMENU Menu(int index) { return g_AppContext.GetScreenManager().GetPopupMenu(index); }
 
 }  // namespace
@@ -56,7 +56,7 @@ RecurrencePanel::~RecurrencePanel() = default;
 void RecurrencePanel::SetChildCount(int, bool recreate) {
     if (recreate) CeCompositeElement::SetChildCount(7, true);
     if (GetChildCount() < 7) return;
-    const int s = Scale();
+    const int s = LayoutScale();
     const int left = textRect.left, top = textRect.top;
     for (int hidden : {2, 3, kModeValue, kModeArrow}) GetChild(hidden)->visible = 0;
 
@@ -117,7 +117,7 @@ TransactionMiscScreen::~TransactionMiscScreen() = default;
 void TransactionMiscScreen::CreateControls() { CreatePanels(); }
 
 void TransactionMiscScreen::OnShow(bool flag) {
-    const int s = Scale();
+    const int s = LayoutScale();
     panel_.style = &bodyStyle_;
     panel_.bounds = CeRect(0, 0, g_WorkAreaWidth - 8 * s, (g_WorkAreaHeight >= g_WorkAreaWidth ? 25 : 28) * s);
     panel_.frameRect = panel_.bounds;
@@ -156,7 +156,7 @@ void TransactionMiscScreen::OnCancel() { ReturnToEntry(); }
 bool TransactionMiscScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == &tabs_) return true;
     if (element == &panel_) {
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         pressedChild_ = panel_.HitTest(x, y);
         return true;
     }

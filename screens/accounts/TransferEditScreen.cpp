@@ -19,16 +19,11 @@
 #include <foundation/CeDateTime.h>
 
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 
 #include <platform/dialog.h>
 #include <platform/input.h>
 #include <platform/menu.h>
-
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-}  // namespace
 
 TransferEditScreen::TransferEditScreen() : EntryEditScreen(form_) { similar_.secondColumn = TransactionListGrid::kPayeeColumn; }
 
@@ -186,7 +181,7 @@ void TransferEditScreen::OnTabTapped(int tab) {
 }
 
 void TransferEditScreen::OnSave() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     LowerInputPanel();
     form_.SetTemplateMode(templateFlag_);
     if (form_.ValidateAndSave()) Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);

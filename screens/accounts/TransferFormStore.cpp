@@ -38,7 +38,7 @@ bool TransferForm::CheckTransfer(double& amount, double& rate) {
 
 bool TransferForm::ValidateAndSave() {
     // A field still being typed keeps its text.
-    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->EndEdit();
+    CeInPlaceEdit::EndSharedEdit();
     double amount = 0, rate = 0;
     if (!CheckTransfer(amount, rate)) return false;
 

@@ -28,12 +28,6 @@
 #include <platform/input.h>
 #include <platform/window.h>
 
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-}  // namespace
-
 CeCompositeElement* BudgetEditScreen::MakeForm() {
     formStyle_ = MakeEditFormStyle(titleText_);
     auto* form = new BudgetHeaderForm;
@@ -108,11 +102,11 @@ void BudgetEditScreen::Activate(bool active, int code) {
         grid_->Layout(false);
         SetTitle();
         if (g_FocusWindow) SetFocus(g_FocusWindow);
-        CeInPlaceEdit* editor = SharedEditor();
+        CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
         if (editor && load) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
         if (editor) editor->SetNumeric(false);
     } else {
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         EmptyPanels();
     }
     ShowEditScreenButtons(active);
@@ -164,7 +158,7 @@ bool BudgetEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {
         const int child = form_->HitTest(x, y);
         if (child >= 0 && child == pressedChild_) {
             if (child == BudgetHeaderForm::kNameField) {
-                if (CeInPlaceEdit* editor = SharedEditor()) {
+                if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
                     editor->SetNumeric(false);
                     editor->BeginEdit(form_->GetChild(child));
                 }

@@ -84,7 +84,7 @@ void BudgetHeaderForm::LoadBudget() {
 }
 
 bool BudgetHeaderForm::Check() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     record_.name = GetChild(kNameField)->text;
     const UINT style = MB_OK | MB_ICONINFORMATION;
     if (record_.name.IsEmpty()) {

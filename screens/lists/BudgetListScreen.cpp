@@ -13,12 +13,6 @@
 
 #include <platform/dialog.h>
 
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-}  // namespace
-
 void BudgetListScreen::NewBudget() {
     g_DisplayState.SetCurrentBudgetId(0);
     Screens().ShowScreen(kBudgetEditScreen, ScreenManager::kPush, 1, true);

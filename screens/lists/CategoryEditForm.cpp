@@ -157,7 +157,7 @@ void CategoryEditForm::RemoveIcon() {
 
 bool CategoryEditForm::Save(DWORD parentId) {
     const CategoryRecord* parent = parentId ? g_DataManager.categories.FindById(parentId) : nullptr;
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     const CeString typed = GetChild(kNameField)->text;
     const CeString leaf = typed.Left(std::min(typed.GetLength(), kMaxLeafName));
     const bool sub = typeMode_ == kIncomeSub || typeMode_ == kExpenseSub;

@@ -29,10 +29,9 @@ constexpr int kIconPicture = 5;
 constexpr int kDropArrow = 7;
 constexpr COLORREF kGreyText = RGB(128, 128, 128);
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 void BeginEdit(CeElement* field) {
-    if (CeInPlaceEdit* editor = SharedEditor()) {
+    if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
         editor->SetNumeric(false);
         editor->BeginEdit(field);
     }
@@ -97,11 +96,11 @@ void CategoryEditScreen::Activate(bool active, int code) {
         SetTitle();
         form_->Layout(false);
         if (load) BeginEdit(form_->GetChild(kNameField));
-        if (CeInPlaceEdit* editor = SharedEditor()) editor->SetNumeric(false);
+        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) editor->SetNumeric(false);
     } else {
         EmptyPanels();
         g_DisplayState.SetCurrentCategoryId(Form()->Record().objectId);
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
         HideListScrollBar(*grid_);
         if (CeWnd* button = Screens().GetFrameWindow(10)) ShowWindow(button->GetHandle(), SW_HIDE);
     }

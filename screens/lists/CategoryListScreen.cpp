@@ -28,7 +28,6 @@ namespace {
 
 constexpr UINT kListedKinds[] = {'A', 'I', 'E'};
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 void ShowEditor(int code) { Screens().ShowScreen(kCategoryEditScreen, ScreenManager::kPush, code, true); }
 

@@ -10,6 +10,8 @@
 #include <context/LanguageTable.h>
 #include <context/WriteFailureText.h>
 
+#include <framework/CeInPlaceEdit.h>
+
 #include <platform/dialog.h>
 
 namespace {
@@ -51,7 +53,7 @@ void CurrencyEditForm::TapChild(int index) {
 }
 
 bool CurrencyEditForm::StoreCurrency() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     working_.code = FieldText(GetChild(1));
     working_.name = FieldText(GetChild(3));
     if (working_.code.IsEmpty()) {

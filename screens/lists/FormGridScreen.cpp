@@ -8,6 +8,7 @@
 #include <context/DisplayState.h>
 
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 
 FormGridScreen::~FormGridScreen() {
     delete title_;
@@ -38,7 +39,7 @@ void FormGridScreen::BorrowPanels(bool flag) {
     panels[0] = screens.GetElementPanel(5);
     panels[1] = screens.GetElementPanel(formPanel_);
     panels[2] = screens.GetElementPanel(gridPanel_);
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeScreen::OnShow(flag);
 }
 
@@ -58,7 +59,7 @@ void FormGridScreen::EmptyPanels() {
 
 bool FormGridScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element != form_) return false;
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }

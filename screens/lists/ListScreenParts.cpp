@@ -97,12 +97,3 @@ void RefreshCurrentKeepingEditor() {
     const bool editor = ScreenHasRole(screens.GetCurrentScreenId(), kEditsRecord);
     screens.RefreshCurrentScreen(editor ? ScreenManager::kKeepEditorInput : 0, false);
 }
-
-CeInPlaceEdit* SharedEditor() {
-    return dynamic_cast<CeInPlaceEdit*>(g_AppContext.GetScreenManager().GetFrameWindow(2));
-}
-
-void EndSharedEdit() {
-    if (CeInPlaceEdit* editor = SharedEditor())
-        if (editor->GetEditedElement()) editor->EndEdit();
-}

@@ -47,9 +47,3 @@ void GoBackKeepingEditor(int code, bool flag);
 // ScreenManager::kKeepEditorInput and flag 0 when it is an editing screen, else with code 0
 // and flag 0.
 void RefreshCurrentKeepingEditor();
-
-class CeInPlaceEdit;
-// The shared in-place editor (frame window 2 of the screen manager), or none.
-CeInPlaceEdit* SharedEditor();
-// Ends the shared editor's edit, when one runs, so that the typed text is in its element.
-void EndSharedEdit();

@@ -65,7 +65,7 @@ void RecordEditForm::LayoutRows(bool create) {
 void RecordEditForm::TapChild(int index) {
     const int check = CheckRow();
     if (index % 2 == 1 && index / 2 != check) {
-        if (CeInPlaceEdit* editor = SharedEditor()) {
+        if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
             editor->SetNumeric(false);
             editor->BeginEdit(GetChild(index));
         }

@@ -38,7 +38,7 @@ void RecordEditScreen::OnShow(bool flag) {
     ScreenManager& screens = g_AppContext.GetScreenManager();
     panels[0] = screens.GetElementPanel(5);
     panels[1] = screens.GetElementPanel(9);
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeScreen::OnShow(flag);
     form_->style = &form_->formStyle;
     SizeEditForm(*form_, form_->Height());
@@ -48,7 +48,7 @@ void RecordEditScreen::OnShow(bool flag) {
 void RecordEditScreen::Activate(bool active, int code) {
     const LONG s = g_DisplayState.displayScale;
     g_AppContext.SetBackgroundColor(RGB(224, 224, 224));
-    CeInPlaceEdit* editor = SharedEditor();
+    CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
     if (active) {
         PlaceInPanel(panels[0], *title_, popupX + 4 * s, popupY + 3 * s);
         PlaceInPanel(panels[1], *form_, popupX + 4 * s, popupY + 21 * s);
@@ -84,7 +84,7 @@ void RecordEditScreen::OnSave() {
 
 bool RecordEditScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element != form_) return true;
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }

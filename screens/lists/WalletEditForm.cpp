@@ -10,6 +10,8 @@
 #include <context/LanguageTable.h>
 #include <context/WriteFailureText.h>
 
+#include <framework/CeInPlaceEdit.h>
+
 #include <platform/dialog.h>
 
 void WalletEditForm::LoadWallet(DWORD id) {
@@ -27,7 +29,7 @@ void WalletEditForm::LoadWallet(DWORD id) {
 }
 
 bool WalletEditForm::StoreWallet() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     CeElement* field = GetChild(1);
     working_.name = field ? field->text : CeString();
     working_.name.TrimLeft();

@@ -26,7 +26,6 @@ constexpr COLORREF kBlue = 0xFF0000;
 // The smallest value step: a cent.
 constexpr double kSmallestStep = 0.01;
 
-LONG Scale() { return std::max<LONG>(1, g_DisplayState.displayScale); }
 
 bool KeepsRunningSums(LONG kind) {
     return kind == kChartNetWorth || kind == kChartAccountBalance || kind == kChartIncomeVsExpenseTrend ||
@@ -61,7 +60,7 @@ AxisChartPanel::~AxisChartPanel() {
 }
 
 void AxisChartPanel::SetBounds(const CeRect& r) {
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     barWidth = 7 * s;
     extents = r;
     titleStrip.Set(r.left, r.top, r.right, r.top + 12 * s);
@@ -149,7 +148,7 @@ void AxisChartPanel::ComputeScale() {
         // The zero line lies a whole number of ticks above the axis bottom.
         originY = valueColumn.bottom - tick * std::lround(-axisBottom / valueStep);
     }
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     zeroFloor_[0] = POINT{originX, originY};
     zeroFloor_[1] = POINT{originX + 5 * s, originY - 5 * s};
     zeroFloor_[2] = POINT{plotArea.right, originY - 5 * s};
@@ -189,7 +188,7 @@ CeString AxisChartPanel::Caption() const {
 }
 
 void AxisChartPanel::DrawChart(HDC dc) {
-    const LONG s = Scale();
+    const LONG s = LayoutScale();
     const int saved = SaveDC(dc);
     SelectObject(dc, blackPen_);
     SelectObject(dc, lightGreyBrush_);

@@ -23,8 +23,6 @@
 
 namespace {
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
 // Runs a picker pop-up next to the field as every caller of the pickers does; the run's
 // result (0 or more: a choice).
 int RunPicker(CeScreen& picker, CeElement* field) {

@@ -13,15 +13,10 @@
 #include <context/DisplayState.h>
 
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 
 #include <platform/shell.h>
 #include <platform/window.h>
-
-namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
-}  // namespace
 
 OldDataImportScreen::~OldDataImportScreen() {
     delete title_;
@@ -69,7 +64,7 @@ int OldDataImportScreen::RunPicker(int screenId, CeElement* field) {
 bool OldDataImportScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element == title_) return true;
     if (element != form_) return false;
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }

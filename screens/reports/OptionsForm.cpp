@@ -17,6 +17,7 @@
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeFontSet.h>
+#include <framework/CeInPlaceEdit.h>
 #include <framework/CeMenuBar.h>
 
 #include <platform/dialog.h>
@@ -26,8 +27,6 @@
 #include <platform/window.h>
 
 namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 constexpr UINT kProductName = 32884;
 constexpr const wchar_t* kLanguagePattern = L"\\*.lang";
@@ -220,7 +219,7 @@ bool OptionsForm::Save() {
         newLanguage = LanguageTable::GetLanguageFilePath(appPath.GetText(), kLanguagePattern, language);
         key.SetString(L"Language", newLanguage.GetText());
     }
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
 
     DWORD oldLocation = 1;
     key.QueryDword(L"LocType", &oldLocation);

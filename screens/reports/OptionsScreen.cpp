@@ -17,6 +17,7 @@
 #include <data/DataManager.h>
 
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
@@ -26,8 +27,6 @@
 #include <platform/window.h>
 
 namespace {
-
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 constexpr UINT kProductName = 32884;
 
@@ -100,7 +99,7 @@ void OptionsScreen::OnSave() {
 }
 
 void OptionsScreen::OnFrameButton() {
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     wchar_t path[256] = {};
     OPENFILENAMEW dialog = MakeDocumentFileDialog(path, L"Pursa DB (*.QLXDB)\0*.QLXDB\0", L"QLXDB");
     if (!SaveFileDialog(&dialog)) return;
@@ -110,7 +109,7 @@ void OptionsScreen::OnFrameButton() {
 
 bool OptionsScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     if (element != form_) return false;
-    EndSharedEdit();
+    CeInPlaceEdit::EndSharedEdit();
     pressedChild_ = form_->HitTest(x, y);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <context/DisplayState.h>
 
 #include <framework/CeElementPanel.h>
+#include <framework/CeInPlaceEdit.h>
 #include <framework/CeScreen.h>
 
 #include <platform/shell.h>
@@ -64,7 +65,7 @@ void PlacePaneScreen(CeScreen& screen, CeElement& title, CeElement& form, bool a
     } else {
         EmptyPanel(screen.GetPanel(0));
         EmptyPanel(screen.GetPanel(1));
-        EndSharedEdit();
+        CeInPlaceEdit::EndSharedEdit();
     }
 }
 

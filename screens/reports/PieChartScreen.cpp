@@ -25,8 +25,6 @@
 
 namespace {
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
 void Refresh() { Screens().RefreshCurrentScreen(0, false); }
 
 // Control-bar children.

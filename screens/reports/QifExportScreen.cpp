@@ -27,8 +27,6 @@
 
 namespace {
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
-
 constexpr UINT kProductName = 32884;
 constexpr DWORD kAllAccounts = 0xFFFFFFFFu;
 

@@ -14,6 +14,7 @@
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeFontSet.h>
+#include <framework/CeInPlaceEdit.h>
 #include <framework/CeScrollBar.h>
 
 #include <platform/menu.h>
@@ -96,7 +97,7 @@ void QifScreen::PickAccount() {
 bool QifScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
     CeCompositeElement* pressed = element == header_ ? header_ : element == form_ ? form_ : nullptr;
     if (!pressed) return false;
-    if (pressed == form_) EndSharedEdit();
+    if (pressed == form_) CeInPlaceEdit::EndSharedEdit();
     pressedElement_ = pressed;
     pressedChild_ = pressed->HitTest(x, y);
     return true;

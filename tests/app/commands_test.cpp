@@ -36,7 +36,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 bool Grayed(HMENU menu, UINT item) {
     MENUITEMINFOW info{};

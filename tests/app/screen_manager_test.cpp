@@ -24,7 +24,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 LONG IdOf(HWND window) { return GetWindowLongW(window, GWL_ID); }
 

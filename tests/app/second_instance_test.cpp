@@ -38,7 +38,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-ScreenManager& Screens() { return g_AppContext.GetScreenManager(); }
 
 // The program installed on the device, so that it can be started as a process of its own.
 class ProgramProcessTest : public ShellTest {
