@@ -273,7 +273,8 @@ void AccountEditScreen::OnFieldTapped(int child) {
         auto* picker = dynamic_cast<CurrencyPickerPopup*>(Screens().GetScreen(kCurrencyPickerScreen));
         if (!picker) return;
         picker->SetSelectedCurrency(form_->GetAccount().currencyObjectId);
-        const int chosen = RunPicker(*picker, AccountEditForm::kCurrencyArrow, AccountEditForm::kCurrency);
+        const int chosen = RunPicker(*picker, form_->GetChild(AccountEditForm::kCurrencyArrow),
+                                     form_->GetChild(AccountEditForm::kCurrency));
         if (chosen >= 0) form_->SelectCurrency(chosen);
         return;
     }
@@ -284,7 +285,8 @@ void AccountEditScreen::OnFieldTapped(int child) {
         if (!picker) return;
         picker->includeAll = 0;
         picker->SetSelectedWallet(form_->GetAccount().walletObjectId);
-        const int chosen = RunPicker(*picker, AccountEditForm::kWalletArrow, AccountEditForm::kWallet);
+        const int chosen = RunPicker(*picker, form_->GetChild(AccountEditForm::kWalletArrow),
+                                     form_->GetChild(AccountEditForm::kWallet));
         if (chosen >= 0) form_->SelectWallet(chosen);
         return;
     }
@@ -303,14 +305,6 @@ void AccountEditScreen::OnFieldTapped(int child) {
         LowerInputPanel();
         return;
     }
-}
-
-int AccountEditScreen::RunPicker(CeScreen& picker, int arrow, int field) {
-    picker.OnShow(true);
-    picker.PlacePopupNearOr(form_->GetChild(arrow), form_->GetChild(field));
-    picker.Activate(true, 0);
-    // Only a choice (0 or more) counts: a tap outside or the program's own end changes nothing.
-    return picker.ShowPanels(true, picker.popupX, picker.popupY, 1);
 }
 
 void AccountEditScreen::ChooseIcon() {

@@ -48,8 +48,6 @@ private:
     // What a tap on a field of the form does.
     void OnFieldTapped(int child);
     void ChooseIcon();
-    // Runs a picker next to the arrow (or the field, when the arrow leaves no room); its result.
-    int RunPicker(CeScreen& picker, int arrow, int field);
     // Ends the pop-ups this screen runs (pickers, calculator, calendar) as the program's own end.
     void EndPopups();
 

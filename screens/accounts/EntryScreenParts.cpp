@@ -3,6 +3,7 @@
 #include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/EntryPage.h"
 #include "screens/lists/ListScreenParts.h"
+#include "screens/lists/PickerPopups.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
@@ -18,10 +19,7 @@
 int RunEntryPicker(int id, CeCompositeElement& form, int arrowChild, int valueChild) {
     CeScreen* picker = Screens().GetScreen(id);
     if (!picker) return -1;
-    picker->OnShow(true);
-    picker->PlacePopupNearOr(form.GetChild(arrowChild), form.GetChild(valueChild));
-    picker->Activate(true, 0);
-    return picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+    return RunPicker(*picker, form.GetChild(arrowChild), form.GetChild(valueChild));
 }
 
 UINT TrackEntryMenu(int menu, const CeElement& anchor, UINT flags) {

@@ -15,8 +15,8 @@ class CeInputTarget;
 inline constexpr int kEntryStatusMenu = 7;
 inline constexpr int kEntryRefMenu = 14;
 
-// Runs the pop-up screen `id` next to the arrow child (or the value child) of the form; its
-// result (a choice is 0 or more), or -1 when there is no such screen.
+// Runs the picker screen `id` next to the arrow child (or the value child) of the form
+// (RunPicker); the chosen position, or -1 for no choice or when there is no such screen.
 int RunEntryPicker(int id, CeCompositeElement& form, int arrowChild, int valueChild);
 // The command chosen from popup menu `menu`, tracked from the right and bottom edges of the
 // anchor's frame with `flags`; 0 for none.

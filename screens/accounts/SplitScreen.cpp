@@ -140,10 +140,7 @@ void SplitRowsGrid::StyleRow(int row) {
 void SplitRowsGrid::PickCategory(int row) {
     auto* picker = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen));
     if (!picker) return;
-    picker->OnShow(true);
-    picker->PlacePopupNearOr(GetCell(row, kArrowColumn), GetCell(row, kCategoryColumn));
-    picker->Activate(true, 0);
-    if (picker->ShowPanels(true, picker->popupX, picker->popupY, 1) < 0) return;
+    if (RunPicker(*picker, GetCell(row, kArrowColumn), GetCell(row, kCategoryColumn)) < 0) return;
     const CategoryRecord* category = g_DataManager.categories.FindById(picker->Grid()->GetSelectedCategory());
     if (!category) {
         GetCell(row, kCategoryColumn)->text.Empty();

@@ -260,16 +260,13 @@ void TransactionListScreen::PickAccount() {
     auto* picker = dynamic_cast<AccountPickerPopup*>(Screens().GetScreen(kAccountPickerScreen));
     if (!picker) return;
     picker->SetSelectedAccount(g_DisplayState.GetCurrentAccountId());
-    picker->OnShow(true);
-    picker->PlacePopupNear(topStrip_->GetChild(0));
-    picker->Activate(true, 0);
-    const int result = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
     // A choice makes the account picked current; a hold ends the picker by the program, with
     // no choice, but has made the held account current for its menu. Either way the list and
     // its title follow the current account, so that they name what the screen's own actions
     // (Views, New, Delete) act on. An action of the hold menu that went to another screen
     // leaves this one to its next activation.
-    if (result >= 0) g_DisplayState.SetCurrentAccountId(picker->GetSelectedAccount());
+    if (RunPicker(*picker, topStrip_->GetChild(0)) >= 0)
+        g_DisplayState.SetCurrentAccountId(picker->GetSelectedAccount());
     if (Screens().GetCurrentScreenId() != kTransactionListScreen) return;
     DWORD current = g_DisplayState.GetCurrentAccountId();
     if (current == 0) current = kAllAccountsId;

@@ -60,10 +60,7 @@ DWORD PickAccount(CeElement* arrow, CeElement* text) {
     auto* picker = dynamic_cast<AccountPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kAccountPickerScreen));
     if (!picker) return 0;
     picker->SetIncludeAllAccounts(true);
-    picker->OnShow(true);
-    picker->PlacePopupNearOr(arrow, text);
-    picker->Activate(true, 0);
-    if (picker->ShowPanels(true, picker->popupX, picker->popupY, 1) < 0) return 0;
+    if (RunPicker(*picker, arrow, text) < 0) return 0;
     const DWORD chosen = picker->GetSelectedAccount();
     if (chosen == kAllAccountsId) return kAllAccountsId;
     const AccountRecord* account = g_DataManager.accounts.FindById(chosen);

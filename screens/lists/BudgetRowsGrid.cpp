@@ -51,18 +51,6 @@ CeTextStyle BaseStyle(COLORREF background, COLORREF text, LONG lines, LONG align
     return style;
 }
 
-// Runs a pop-up screen placed next to the cell (the second cell when it does not fit), as
-// every caller of a picker or the calculator does; its result.
-int RunPopup(CeScreen* popup, CeElement* cell, CeElement* fallback) {
-    popup->OnShow(true);
-    if (fallback)
-        popup->PlacePopupNearOr(cell, fallback);
-    else
-        popup->PlacePopupNear(cell);
-    popup->Activate(true, 0);
-    return popup->ShowPanels(true, popup->popupX, popup->popupY, 1);
-}
-
 }  // namespace
 
 BudgetRowsGrid::BudgetRowsGrid() {
@@ -300,7 +288,7 @@ void BudgetRowsGrid::PickCategory(int row) {
     if (!picker) return;
     const int selected = selectedRecord;
     const bool isNew = selected == rows_.GetCount();
-    if (RunPopup(picker, GetCell(row, kCategory), GetCell(row, kDeposit)) < 0) return;
+    if (RunPicker(*picker, GetCell(row, kCategory), GetCell(row, kDeposit)) < 0) return;
     auto* list = picker->elementCount > 0 ? dynamic_cast<CategoryListGrid*>(picker->elements[0]) : nullptr;
     const CategoryRecord* category = list ? g_DataManager.categories.FindById(list->GetSelectedCategory()) : nullptr;
     if (!category || !rows_.IsCategoryFree(category->storedId, selected)) return;
@@ -325,7 +313,7 @@ void BudgetRowsGrid::PickCurrency(int row) {
     if (!picker) return;
     const int selected = selectedRecord;
     const bool isNew = selected == rows_.GetCount();
-    if (RunPopup(picker, GetCell(row, kCurrency), GetCell(row, kCategoryArrow)) < 0) return;
+    if (RunPicker(*picker, GetCell(row, kCurrency), GetCell(row, kCategoryArrow)) < 0) return;
     const CurrencyRecord* currency = g_DataManager.currencies.FindById(picker->GetSelectedCurrency());
     if (!currency) return;
     if (isNew) {

@@ -17,6 +17,17 @@
 
 #include <algorithm>
 
+int RunPicker(CeScreen& picker, CeElement* cell, CeElement* fallback) {
+    picker.OnShow(true);
+    if (fallback)
+        picker.PlacePopupNearOr(cell, fallback);
+    else
+        picker.PlacePopupNear(cell);
+    picker.Activate(true, 0);
+    const int result = picker.ShowPanels(true, picker.popupX, picker.popupY, 1);
+    return result >= 0 ? result : -1;
+}
+
 PickerPopup::~PickerPopup() { delete list_; }
 
 void PickerPopup::CreateControls() {

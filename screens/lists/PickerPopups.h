@@ -1,10 +1,9 @@
 // The picker pop-ups: small screens that each show one list in a modal pop-up next to the field
 // being filled. A caller fetches the host from the screen manager, presets the selection when
-// it needs one, then calls OnShow(true), PlacePopupNear(Or) with the field's cell,
-// Activate(true, 0) and ShowPanels(true, x, y, 1), which returns the run's result: the chosen
-// position (0 or more), -1 for a tap outside the pop-up, kPopupEndedByProgram when the program
-// ended it (a hold menu, a relayout, a request of a second instance). Only a result of 0 or
-// more is a choice.
+// it needs one, then runs it with RunPicker (below). The modal run (ShowPanels(true, x, y, 1))
+// ends with the chosen position (0 or more), -1 for a tap outside the pop-up, or
+// kPopupEndedByProgram when the program ended it (a hold menu, a relayout, a request of a
+// second instance). Only a result of 0 or more is a choice.
 #pragma once
 
 #include "screens/lists/CurrencyPickerGrid.h"
@@ -17,6 +16,16 @@
 #include <platform/types.h>
 
 #include <vector>
+
+class CeElement;
+
+// Runs a picker pop-up that the caller has preset (its selection, what it lists): OnShow(true),
+// placed next to `cell` (with `fallback`, as CeScreen::PlacePopupNearOr places it),
+// Activate(true, 0) and the modal run. Returns the chosen position (0 or more), or -1 when
+// nothing was chosen: a tap outside the pop-up and an end by the program
+// (kPopupEndedByProgram, -2) are never a choice. A caller acts, and reads the pick from the
+// picker, only on a result of 0 or more.
+int RunPicker(CeScreen& picker, CeElement* cell, CeElement* fallback = nullptr);
 
 // What the hosts share: one list (control 0, owned) in one borrowed element panel.
 class PickerPopup : public CeScreen {

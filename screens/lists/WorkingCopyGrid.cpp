@@ -174,10 +174,7 @@ void WorkingCopyGrid::SelectLastRecord() {
 DWORD WorkingCopyGrid::PickCurrency(CeElement* arrow, CeElement* text) {
     auto* picker = dynamic_cast<CurrencyPickerPopup*>(g_AppContext.GetScreenManager().GetScreen(kCurrencyPickerScreen));
     if (!picker) return 0;
-    picker->OnShow(true);
-    picker->PlacePopupNearOr(arrow, text);
-    picker->Activate(true, 0);
-    if (picker->ShowPanels(true, picker->popupX, picker->popupY, 1) < 0) return 0;
+    if (RunPicker(*picker, arrow, text) < 0) return 0;
     const CurrencyRecord* currency = g_DataManager.currencies.FindById(picker->GetSelectedCurrency());
     return currency ? currency->storedId : 0;
 }

@@ -21,19 +21,6 @@
 
 #include <platform/menu.h>
 
-namespace {
-
-// Runs a picker pop-up next to the field as every caller of the pickers does; the run's
-// result (0 or more: a choice).
-int RunPicker(CeScreen& picker, CeElement* field) {
-    picker.OnShow(true);
-    picker.PlacePopupNear(field);
-    picker.Activate(true, 0);
-    return picker.ShowPanels(true, picker.popupX, picker.popupY, 1);
-}
-
-}  // namespace
-
 CeTextStyle MakeChartStyle(int font, COLORREF textColor, LONG alignment, LONG fill, LONG sides) {
     CeTextStyle style;
     style.font = g_AppContext.GetFontSet().GetFont(font);

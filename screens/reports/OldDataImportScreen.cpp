@@ -50,15 +50,12 @@ void OldDataImportScreen::OnSave() {
     if (g_MainFrame) g_MainFrame->UpdateImportOldDataItem();
 }
 
-int OldDataImportScreen::RunPicker(int screenId, CeElement* field) {
+int OldDataImportScreen::RunFormPicker(int screenId, CeElement* field) {
     CeScreen* picker = Screens().GetScreen(screenId);
     if (!picker) return -1;
     if (auto* wallets = dynamic_cast<WalletPickerPopup*>(picker)) wallets->includeAll = 0;
     LowerInputPanel();
-    picker->OnShow(true);
-    picker->PlacePopupNear(field);
-    picker->Activate(true, 0);
-    return picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
+    return RunPicker(*picker, field);
 }
 
 bool OldDataImportScreen::OnPenDown(WPARAM, int x, int y, CeElement* element) {
@@ -76,15 +73,14 @@ bool OldDataImportScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int)
             switch (child) {
             case OldDataImportForm::kWalletField:
             case OldDataImportForm::kWalletArrow: {
-                // Only a choice (0 or more) counts; a pop-up the program ended (-2) is none.
-                const int chosen = RunPicker(kWalletPickerScreen, form_->GetChild(OldDataImportForm::kWalletField));
+                const int chosen = RunFormPicker(kWalletPickerScreen, form_->GetChild(OldDataImportForm::kWalletField));
                 if (chosen >= 0) form_->SetWallet(chosen);
                 break;
             }
             case OldDataImportForm::kCurrencyField:
             case OldDataImportForm::kCurrencyArrow: {
                 const int chosen =
-                    RunPicker(kCurrencyPickerScreen, form_->GetChild(OldDataImportForm::kCurrencyField));
+                    RunFormPicker(kCurrencyPickerScreen, form_->GetChild(OldDataImportForm::kCurrencyField));
                 if (chosen >= 0) form_->SetCurrency(chosen);
                 break;
             }

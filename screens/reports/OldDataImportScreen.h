@@ -34,8 +34,9 @@ public:
     OldDataImportForm* Form() const { return form_; }
 
 private:
-    // Runs the picker screen below the field; its result, -1 or -2 for no choice.
-    int RunPicker(int screenId, CeElement* field);
+    // Runs the picker screen below the field, wallets without the all-wallets entry; the chosen
+    // position, -1 for none (RunPicker).
+    int RunFormPicker(int screenId, CeElement* field);
 
     int pressedChild_ = -1;
     PaneScreenStyles styles_;

@@ -327,13 +327,9 @@ void QifImportScreen::RunFormPicker(bool currency) {
         currencies->SetSelectedCurrency(form_->currencyObjectId);
     if (auto* wallets = dynamic_cast<WalletPickerPopup*>(picker)) wallets->includeAll = 0;
     LowerInputPanel();
-    picker->OnShow(true);
-    picker->PlacePopupNearOr(
-        form_->GetChild(currency ? QifImportOptionsForm::kCurrencyArrow : QifImportOptionsForm::kWalletArrow),
+    const int chosen = RunPicker(
+        *picker, form_->GetChild(currency ? QifImportOptionsForm::kCurrencyArrow : QifImportOptionsForm::kWalletArrow),
         form_->GetChild(currency ? QifImportOptionsForm::kCurrencyValue : QifImportOptionsForm::kWalletValue));
-    picker->Activate(true, 0);
-    // Only a row chosen (0 or more) counts; a pop-up the program ended is no choice.
-    const int chosen = picker->ShowPanels(true, picker->popupX, picker->popupY, 1);
     if (chosen < 0) return;
     if (currency)
         form_->SetCurrencyByIndex(chosen);
