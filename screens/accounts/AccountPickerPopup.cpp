@@ -3,7 +3,7 @@
 #include <context/DisplayState.h>
 
 std::vector<int> AccountPickerPopup::ColumnWidths(int width) const {
-    const LONG s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const LONG s = LayoutScale();
     return {16 * s, width - 66 * s, 50 * s};
 }
 

@@ -21,7 +21,7 @@ CalculatorPopup::~CalculatorPopup() { delete keypad_; }
 
 void CalculatorPopup::CreateControls() {
     if (!panel_) panel_ = g_AppContext.GetScreenManager().GetElementPanel(15);
-    const LONG s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const LONG s = LayoutScale();
     panels = new CeElementPanel*[1]{panel_};
     panelCount = 1;
     keypad_ = new CalculatorKeypadPanel;
@@ -48,7 +48,7 @@ void CalculatorPopup::Activate(bool active, int) {
     if (!panel_) return;
     panel_->RemoveAllElements();
     panel_->AddElement(keypad_);
-    const LONG s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const LONG s = LayoutScale();
     SetWindowPos(panel_->GetHandle(), HWND_TOP, popupX, popupY, kKeypadWidth * s, kKeypadHeight * s, SWP_SHOWWINDOW);
     InvalidateRect(panel_->GetHandle(), nullptr, FALSE);
 }

@@ -15,7 +15,7 @@ void CalendarPopup::CreateControls() {
     ScreenManager& screens = g_AppContext.GetScreenManager();
     panels = new CeElementPanel*[1]{screens.GetElementPanel(14)};
     panelCount = 1;
-    const int s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const int s = LayoutScale();
     calendar_ = new MonthCalendarPanel;
     calendar_->Place(CeRect(0, 0, 128 * s, 120 * s));
     calendar_->SetTitleMenu(screens.GetPopupMenu(15));

@@ -3,7 +3,7 @@
 #include <context/DisplayState.h>
 
 std::vector<int> CategoryPickerPopup::ColumnWidths(int width) const {
-    const LONG s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const LONG s = LayoutScale();
     return {12 * s, width - 62 * s, 50 * s};
 }
 

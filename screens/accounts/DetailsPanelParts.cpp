@@ -39,7 +39,7 @@ DetailsPanelStyles::DetailsPanelStyles() {
 
 void PlaceDetailsCells(CeCompositeElement& panel, const DetailsCell* cells, int count, int outlineChild,
                        DetailsPanelStyles& styles) {
-    const int s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const int s = LayoutScale();
     const int x0 = panel.textRect.left, y0 = panel.textRect.top;
     for (int i = 0; i < count; ++i) {
         const DetailsCell& cell = cells[i];

@@ -25,7 +25,7 @@ public:
     void CreateControls() override {
         panels = new CeElementPanel*[1]{g_AppContext.GetScreenManager().GetElementPanel(1)};
         panelCount = 1;
-        const int s = Scale();
+        const int s = LayoutScale();
         details_ = new Panel;
         details_->bounds = CeRect(0, 0, 218 * s, 62 * s);
         details_->frameRect = details_->bounds;
@@ -45,7 +45,7 @@ public:
         panel->RemoveAllElements();
         if (!active) return;
         panel->AddElement(details_);
-        const int s = Scale();
+        const int s = LayoutScale();
         SetWindowPos(panel->GetHandle(), HWND_TOP, popupX + 4 * s, popupY + 3 * s, details_->bounds.Width(),
                      details_->bounds.Height(), SWP_HIDEWINDOW);
         if (list_) details_->ShowTransaction(*list_, transactionId_);
@@ -63,8 +63,6 @@ protected:
     }
 
 private:
-    static int Scale() { return g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1; }
-
     CEOID transactionId_ = 0;
     const TransactionList* list_ = &g_DataManager.transactions;
     Panel* details_ = nullptr;

@@ -70,7 +70,7 @@ EntryFormStyles::EntryFormStyles() {
 }
 
 void PlaceFormCells(CeCompositeElement& form, const FormCell* cells, int count, FormCellKind (*kindOf)(int child)) {
-    const int s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const int s = LayoutScale();
     const int x0 = form.textRect.left, y0 = form.textRect.top;
     auto edge = [&](int x) { return x < 0 ? x0 + g_WorkAreaWidth + x * s : x0 + x * s; };
     for (int i = 0; i < count; ++i) {

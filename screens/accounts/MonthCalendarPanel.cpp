@@ -117,7 +117,7 @@ DWORD MonthCalendarPanel::GetDate() const {
 }
 
 void MonthCalendarPanel::Place(const CeRect& rect) {
-    const int s = g_DisplayState.displayScale > 0 ? g_DisplayState.displayScale : 1;
+    const int s = LayoutScale();
     picture_ = g_AppContext.GetImage(DisplayState::IsVga() ? kPictureVgaId : kPictureId, CeFontSet::GetImageName(6));
     bounds = rect;
     frameRect = rect;
