@@ -2,6 +2,7 @@
 
 #include <context/DisplayState.h>
 #include <context/StoredDate.h>
+#include <context/StringIds.h>
 
 #include <foundation/CeRegKey.h>
 #include <foundation/StaticOrder.h>
@@ -23,9 +24,6 @@ wchar_t g_DateSeparator = L'/';
 wchar_t g_DateOrder = L'0';
 
 namespace {
-
-constexpr UINT kProductName = 32884;
-constexpr UINT kDamagedLanguageFile = 33600;
 
 // The first character of a locale item, or `fallback` when it cannot be read or is empty.
 wchar_t FirstCharacter(LCID locale, LCTYPE item, wchar_t fallback) {
@@ -94,10 +92,10 @@ void AppContext::LoadLanguage() {
     CeString path(programFolder_);
     path += language;
     if (g_LanguageTable.Open(path.GetText(), g_Instance) == 0) return;
-    CeString text = LoadLocalizedString(kDamagedLanguageFile);
+    CeString text = LoadLocalizedString(kTextDamagedLanguageFile);
     text += L"\n\n";
     text += language;
-    MessageBoxW(nullptr, text.GetText(), LoadLocalizedString(kProductName).GetText(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(nullptr, text.GetText(), LoadLocalizedString(kTextProductName).GetText(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void AppContext::InitWithoutScreens() {

@@ -9,6 +9,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
@@ -38,16 +39,8 @@ const CeString g_ProductName PURSA_STATIC_RANK(kStaticRankStrings)(L"Orvik Pursa
 
 namespace {
 
-constexpr UINT kProductNameId = 32884;
-constexpr UINT kNeedAnAccount = 33038;
-constexpr UINT kWindowTitle = 32820;
-constexpr UINT kPasswordRefused = 33500;
-constexpr UINT kPasswordUnavailable = 33501;
-constexpr UINT kDeviceStoreUnusable = 34161;
 constexpr UINT kMenuBarId = 131;
 constexpr UINT kProgramMenuButton = 32771;
-constexpr UINT kFirstDefaultCategory = 33276, kLastDefaultCategory = 33306, kDefaultCategory = 33405;
-
 
 void EndPopupOf(CeScreen* screen) {
     if (!screen) return;
@@ -151,7 +144,7 @@ void MainFrame::CreateMenuBar() {
 
 bool MainFrame::CreateBackgroundWindow() {
     CeString title;
-    title.LoadString(kWindowTitle, g_Instance);
+    title.LoadString(kTextWindowTitle, g_Instance);
     CeWnd::RegisterWindowClass(title.GetText(), CS_HREDRAW | CS_VREDRAW, 0, 0, LoadIconW(g_Instance, MAKEINTRESOURCEW(128)),
                                nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr, g_Instance);
     RECT all{0, 0, g_WorkAreaWidth, g_WorkAreaHeight};
@@ -166,7 +159,7 @@ bool MainFrame::CheckDeviceStore() {
     if (opened >= 0) return true;
     const DWORD error = static_cast<DWORD>(-opened);
     DebugLog(L"The settings cannot be opened (error %u)", error);
-    ShowLocalizedMessage(StorageMessage(StorageAction::kDeviceStore, error, kDeviceStoreUnusable), kProductNameId,
+    ShowLocalizedMessage(StorageMessage(StorageAction::kDeviceStore, error, kTextDeviceStoreUnusable), kTextProductName,
                          MB_OK | MB_ICONHAND);
     return false;
 }
@@ -180,10 +173,12 @@ bool MainFrame::AskStartUpPassword() {
             SetForegroundWindow(FindMainWindow());
             return true;
         case PasswordPrompt::kUnavailable:
-            g_AppContext.GetLanguageTable().MessageBox(nullptr, kPasswordUnavailable, kProductNameId, MB_OK | MB_ICONHAND);
+            g_AppContext.GetLanguageTable().MessageBox(nullptr, kTextPasswordUnavailable, kTextProductName,
+                                                       MB_OK | MB_ICONHAND);
             return false;
         default:
-            g_AppContext.GetLanguageTable().MessageBox(nullptr, kPasswordRefused, kProductNameId, MB_OK | MB_ICONHAND);
+            g_AppContext.GetLanguageTable().MessageBox(nullptr, kTextPasswordRefused, kTextProductName,
+                                                       MB_OK | MB_ICONHAND);
             return false;
     }
 }
@@ -225,8 +220,8 @@ bool MainFrame::WriteDefaultCategories(bool withDefault) {
         return g_DataManager.WriteNewCategory(record, true) != 0;
     };
     return BulkWriteScope::Store(g_DataManager, [&] {
-        bool written = !withDefault || write(kDefaultCategory);
-        for (UINT id = kFirstDefaultCategory; written && id <= kLastDefaultCategory; ++id) written = write(id);
+        bool written = !withDefault || write(kTextDefaultCategory);
+        for (UINT id = kTextFirstDefaultCategory; written && id <= kTextLastDefaultCategory; ++id) written = write(id);
         return written;
     });
 }
@@ -331,7 +326,7 @@ void MainFrame::RunRecurringRequest() {
 
 bool MainFrame::HasAccount() const {
     if (g_DataManager.accounts.GetCount(false) > 0) return true;
-    ShowLocalizedMessage(kNeedAnAccount, kProductNameId, MB_OK);
+    ShowLocalizedMessage(kTextNeedAnAccount, kTextProductName, MB_OK);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <app/AppContext.h>
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 #include <foundation/SystemServices.h>
 
@@ -12,7 +13,6 @@ LPWSTR* g_MenuBarTooltips = nullptr;
 
 namespace {
 
-constexpr UINT kFirstTooltip = 32826;
 constexpr int kTooltipLength = 32;
 constexpr int kImageCount = 25;
 
@@ -24,7 +24,7 @@ void BuildMenuBarTooltips() {
     for (int i = 0; i < kMenuBarTooltipCount; ++i) {
         g_MenuBarTooltips[i] = new wchar_t[kTooltipLength + 1]();
         if (i == 3 || i == 5) continue;
-        const UINT id = i <= 7 ? kFirstTooltip + i : kFirstTooltip + i - 1;
+        const UINT id = i <= 7 ? kTextFirstTooltip + i : kTextFirstTooltip + i - 1;
         LoadStringW(g_Instance, id, g_MenuBarTooltips[i], kTooltipLength + 1);
     }
 }

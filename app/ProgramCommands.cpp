@@ -9,6 +9,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <data/DataManager.h>
@@ -23,15 +24,9 @@
 
 namespace {
 
-constexpr UINT kProductName = 32884;
-constexpr UINT kResetQuestion = 32865, kResetCaption = 32866;
-constexpr UINT kRestoreQuestion = 33084, kRestoreCaption = 33085;
-constexpr UINT kBackupRefused = 33502, kRestoreRefused = 33503;
-constexpr UINT kResetRefused = 34104;  // "The database could not be reset. Nothing was changed."
 constexpr UINT kProgramMenuButton = 32771, kImportQif = 32774, kExportQif = 32775;
 constexpr DWORD kBackupDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 constexpr DWORD kFileNameLength = 256;
-
 
 // The record of the Backup and Restore dialogs: backup files in "\My Documents\".
 OPENFILENAMEW BackupFileRecord(HWND owner, wchar_t* file) {
@@ -56,12 +51,13 @@ void GrayQifItems() {
 }  // namespace
 
 void MainFrame::OnResetDatabase() {
-    if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kResetQuestion, kResetCaption, MB_OKCANCEL) != IDOK) return;
+    if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kTextResetQuestion, kTextResetCaption, MB_OKCANCEL) != IDOK)
+        return;
     // The data goes and the defaults come in one commit: a reset that cannot be stored leaves
     // the data as it was.
     DWORD error = 0;
     if (!g_DataManager.RenewAllDatabases([this] { return WriteDefaultCategories(false); }, &error))
-        ShowLocalizedMessage(WriteFailureText(error, kResetRefused), kProductName, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextResetRefused), kTextProductName, MB_OK | MB_ICONEXCLAMATION);
     Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true);
 }
 
@@ -73,20 +69,21 @@ void MainFrame::OnBackup() {
     if (!SaveFileDialog(&record)) return;
     if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES && !MayReplaceWithDamagedCopy(LocationName(kLocationVolumeFile, file))) return;
     if (!g_DataManager.BackupToFile(kLocationVolumeFile, file))
-        ShowLocalizedMessage(StorageMessage(StorageAction::kBackup, GetLastError(), kBackupRefused), kProductName,
-                             MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(StorageMessage(StorageAction::kBackup, GetLastError(), kTextBackupRefused),
+                             kTextProductName, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void MainFrame::OnRestore() {
     MessageBeep(static_cast<UINT>(-1));
-    if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kRestoreQuestion, kRestoreCaption, MB_OKCANCEL) != IDOK)
+    if (g_AppContext.GetLanguageTable().MessageBox(nullptr, kTextRestoreQuestion, kTextRestoreCaption,
+                                                   MB_OKCANCEL) != IDOK)
         return;
     // No name to begin with: the dialog lists every backup.
     wchar_t file[kFileNameLength] = L"";
     OPENFILENAMEW record = BackupFileRecord(hwnd_, file);
     if (OpenFileDialog(&record) && !g_DataManager.RestoreFromFile(kLocationVolumeFile, file))
-        ShowLocalizedMessage(StorageMessage(StorageAction::kRestore, GetLastError(), kRestoreRefused), kProductName,
-                             MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(StorageMessage(StorageAction::kRestore, GetLastError(), kTextRestoreRefused),
+                             kTextProductName, MB_OK | MB_ICONEXCLAMATION);
     g_DataManager.Reload(true, false);
     Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true);
 }

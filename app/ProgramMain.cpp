@@ -5,6 +5,7 @@
 
 #include <context/DisplayState.h>
 #include <context/Instance.h>
+#include <context/StringIds.h>
 
 #include <data/DataManager.h>
 
@@ -29,8 +30,6 @@ platform::DisplayOptions g_ProgramDisplay;
 
 namespace {
 
-constexpr UINT kWindowClass = 33211;
-constexpr UINT kWindowTitle = 32820;
 constexpr int kNameLength = 100;
 constexpr UINT kProgramIcon = 128;
 
@@ -60,7 +59,7 @@ void StoreDatabasePath(LPCWSTR path) {
 }  // namespace
 
 HWND FindMainWindow() {
-    return FindWindowW(ResourceText(kWindowClass).GetText(), ResourceText(kWindowTitle).GetText());
+    return FindWindowW(ResourceText(kTextWindowClass).GetText(), ResourceText(kTextWindowTitle).GetText());
 }
 
 HandOverResult HandOverRequest(LPCWSTR commandLine) {
@@ -112,8 +111,8 @@ bool CreateMainWindow(HINSTANCE instance, int) {
         MainFrame::RunRecurringOnly();
         return false;
     }
-    const CeString className = ResourceText(kWindowClass);
-    const CeString title = ResourceText(kWindowTitle);
+    const CeString className = ResourceText(kTextWindowClass);
+    const CeString title = ResourceText(kTextWindowTitle);
     g_MainFrame = g_TopWindow = new MainFrame;
     CeWnd::RegisterWindowClass(className.GetText(), CS_HREDRAW | CS_VREDRAW, 0, 0,
                                LoadIconW(instance, MAKEINTRESOURCEW(kProgramIcon)), nullptr,

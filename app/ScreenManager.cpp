@@ -5,6 +5,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
@@ -24,7 +25,6 @@ CeScreen* g_CalculatorPopup = nullptr;
 
 namespace {
 
-constexpr UINT kProductName = 32884;
 constexpr UINT kImportQif = 32774, kExportQif = 32775, kProgramMenuButton = 32771;
 
 // One item of a popup menu: its id; the string id of its text (0 with a literal text); the
@@ -300,5 +300,5 @@ bool ScreenManager::IsPreviousScreenEditor() const { return ScreenHasRole(GetPre
 
 int ScreenManager::AskStandardQuestion(int index) {
     if (index < 0 || index > 4) return 0;
-    return ShowLocalizedMessage(33201 + index, kProductName, MB_YESNO | MB_ICONHAND);
+    return ShowLocalizedMessage(kTextFirstStandardQuestion + index, kTextProductName, MB_YESNO | MB_ICONHAND);
 }

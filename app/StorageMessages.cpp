@@ -1,6 +1,7 @@
 #include <app/StorageMessages.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <data/DataManager.h>
 
@@ -8,11 +9,6 @@
 #include <platform/errors.h>
 
 namespace {
-
-constexpr UINT kProductName = 32884;
-constexpr UINT kInternalDatabase = 34157;
-constexpr UINT kUnreadCounted = 34155, kUnreadUncounted = 34156;
-constexpr UINT kReplaceWithDamagedCopy = 34158;
 
 // The texts of each action for a damaged, a read-only and a full storage; 0: the caller's own.
 struct FaultTexts {
@@ -36,7 +32,7 @@ CeString WithInserts(UINT id, const wchar_t* first, const wchar_t* second = null
 }
 
 int Show(const CeString& text, UINT style) {
-    const CeString caption = LoadLocalizedString(kProductName);
+    const CeString caption = LoadLocalizedString(kTextProductName);
     if (text.IsEmpty() || caption.IsEmpty()) return -1;
     return MessageBoxW(nullptr, text.GetText(), caption.GetText(), style);
 }
@@ -66,7 +62,7 @@ UINT StorageMessage(StorageAction action, DWORD error, UINT fallback) {
 }
 
 CeString LocationName(DWORD locationType, const wchar_t* path) {
-    if (locationType == kLocationObjectStore) return LoadLocalizedString(kInternalDatabase);
+    if (locationType == kLocationObjectStore) return LoadLocalizedString(kTextInternalDatabase);
     CeString quoted(L"\"");
     quoted += path;
     quoted += L"\"";
@@ -85,11 +81,12 @@ void ReportUnreadRecords() {
     CeString count;
     count.Format(L"%u", unread.records);
     const bool counted = !unread.uncounted && unread.records > 0;
-    Show(counted ? WithInserts(kUnreadCounted, where.GetText(), count.GetText()) : WithInserts(kUnreadUncounted, where.GetText()),
+    Show(counted ? WithInserts(kTextUnreadCounted, where.GetText(), count.GetText())
+                 : WithInserts(kTextUnreadUncounted, where.GetText()),
          MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool MayReplaceWithDamagedCopy(const CeString& target) {
     if (g_DataManager.unreadAtLoad.databases == 0) return true;
-    return Show(WithInserts(kReplaceWithDamagedCopy, target.GetText()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return Show(WithInserts(kTextReplaceWithDamagedCopy, target.GetText()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

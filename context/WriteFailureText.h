@@ -5,8 +5,7 @@
 #include <platform/errors.h>
 #include <platform/types.h>
 
-// "The storage is full, so nothing was saved. ..."
-inline constexpr UINT kTextStorageFull = 34100;
+#include <context/StringIds.h>
 
 // kTextStorageFull when the store's `error` says the disk is full, else `textId`.
 inline UINT WriteFailureText(DWORD error, UINT textId) {

@@ -3,6 +3,7 @@
 #include <data/IconBuffer.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/StringUtils.h>
 
@@ -16,10 +17,7 @@
 namespace {
 
 // String ids of the type names.
-constexpr UINT kAllAccountsNameId = 32864;
 constexpr UINT kGroupIds[] = {33060, 33061, 33062, 33063, 33259};
-constexpr UINT kFirstDisplayTypeId = 33064;
-constexpr UINT kFirstQifWordId = 33074;
 constexpr int kTypeCount = 10;  // ALL, the eight types, Unknown
 // The group of each of the eight types (indexes 1 to 8), as an index into kGroupIds.
 constexpr int kGroupOfType[kTypeCount] = {-1, 0, 0, 0, 4, 4, 2, 1, 1, -1};
@@ -151,7 +149,7 @@ AccountList::~AccountList() = default;
 
 void AccountList::LoadAllAccountsName() {
     wchar_t text[101] = {};
-    LoadStringW(nullptr, kAllAccountsNameId, text, 101);
+    LoadStringW(nullptr, kTextAllAccountsName, text, 101);
     CopyField(allAccounts_.name, text);
 }
 
@@ -159,12 +157,12 @@ void AccountList::BuildTypeNameMaps() {
     groupNames_.clear();
     for (UINT id : kGroupIds) groupNames_.push_back(LoadLocalizedString(id));
     displayTypeNames_.clear();
-    for (int i = 0; i < kTypeCount; ++i) displayTypeNames_.push_back(LoadLocalizedString(kFirstDisplayTypeId + i));
+    for (int i = 0; i < kTypeCount; ++i) displayTypeNames_.push_back(LoadLocalizedString(kTextFirstDisplayType + i));
     groupMap_.RemoveAll();
     displayTypeMap_.RemoveAll();
     // The maps hold the index of the name plus 1.
     for (int i = 1; i <= 8; ++i) {
-        CeString word = LoadLocalizedString(kFirstQifWordId + i);
+        CeString word = LoadLocalizedString(kTextFirstQifWord + i);
         groupMap_.SetAt(word.GetText(), reinterpret_cast<void*>(static_cast<ULONG_PTR>(kGroupOfType[i] + 1)));
         displayTypeMap_.SetAt(word.GetText(), reinterpret_cast<void*>(static_cast<ULONG_PTR>(i + 1)));
     }
@@ -291,7 +289,7 @@ CeString AccountList::DisplayTypeForQifType(const wchar_t* word) const {
     void* index = nullptr;
     if (word && displayTypeMap_.Lookup(word, index) && index)
         return displayTypeNames_[reinterpret_cast<ULONG_PTR>(index) - 1];
-    return displayTypeNames_.empty() ? LoadLocalizedString(kFirstDisplayTypeId + kUnknownType)
+    return displayTypeNames_.empty() ? LoadLocalizedString(kTextFirstDisplayType + kUnknownType)
                                      : displayTypeNames_[kUnknownType];
 }
 
@@ -302,10 +300,10 @@ CeString AccountList::GroupName(int index) {
 
 CeString AccountList::DisplayTypeName(int index) {
     if (index < 0 || index >= kTypeCount) return CeString();
-    return LoadLocalizedString(kFirstDisplayTypeId + static_cast<UINT>(index));
+    return LoadLocalizedString(kTextFirstDisplayType + static_cast<UINT>(index));
 }
 
 CeString AccountList::QifTypeName(int index) {
     if (index < 0 || index >= kTypeCount) return CeString();
-    return LoadLocalizedString(kFirstQifWordId + static_cast<UINT>(index));
+    return LoadLocalizedString(kTextFirstQifWord + static_cast<UINT>(index));
 }

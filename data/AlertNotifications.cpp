@@ -8,6 +8,7 @@
 #include <context/DisplayState.h>
 #include <context/Instance.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/HtmlText.h>
 
@@ -24,7 +25,6 @@ namespace {
 // The priority of an informing bubble, shown for kBubbleSeconds and then put away.
 constexpr DWORD kBubbleSeconds = 20;
 constexpr WORD kProgramIcon = 128;
-constexpr UINT kAllAccountsAlertName = 33362;
 constexpr const wchar_t* kTitle = L"Orvik Pursa";
 
 // One kind of notification: its class id, the offset of its notification ids from the stored
@@ -108,7 +108,7 @@ void ShowAlert(const AlertKind& kind, const CeString& name, double amount, doubl
 void DataManager::ShowBalanceAlert(const CeString& name, double balance, double limit, DWORD accountStoredId,
                                    bool show) {
     if (accountStoredId == kAllAccountsId && show) {
-        ShowAlert(kBalanceAlert, LoadLocalizedString(kAllAccountsAlertName), balance, limit, accountStoredId, show);
+        ShowAlert(kBalanceAlert, LoadLocalizedString(kTextAllAccountsAlertName), balance, limit, accountStoredId, show);
         return;
     }
     ShowAlert(kBalanceAlert, name, balance, limit, accountStoredId, show);

@@ -6,10 +6,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
-
-namespace {
-constexpr UINT kDefaultWalletNameId = 33373;
-}
+#include <context/StringIds.h>
 
 void FinanceDatabase::PutWalletProperties(const WalletRecord& record) {
     CeRecord& t = writeTemplates[kEntityDatabase];
@@ -27,7 +24,7 @@ void FinanceDatabase::LoadWallets(WalletTable& table, bool seedDefaults) {
     table.Clear();
     if (seedDefaults && !DatabaseOf(kEntityDatabase).SeekFirst()) {
         WalletRecord wallet;
-        wallet.name = LoadLocalizedString(kDefaultWalletNameId);
+        wallet.name = LoadLocalizedString(kTextDefaultWalletName);
         WriteNewWallet(wallet, true);
     }
     ForEachByPosition(kEntityDatabase, [&](CEOID oid) {

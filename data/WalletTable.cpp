@@ -1,14 +1,11 @@
 #include <data/WalletTable.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/textcase.h>
 
 #include <algorithm>
-
-namespace {
-constexpr UINT kAllWalletsNameId = 33344;
-}
 
 WalletRecord::WalletRecord() : objectId(0) { Reset(); }
 
@@ -26,7 +23,7 @@ WalletTable::WalletTable() {
 
 WalletTable::~WalletTable() = default;
 
-void WalletTable::LoadAllWalletsName() { allWallets_.name = LoadLocalizedString(kAllWalletsNameId); }
+void WalletTable::LoadAllWalletsName() { allWallets_.name = LoadLocalizedString(kTextAllWalletsName); }
 
 void WalletTable::Clear() { records_.clear(); }
 

@@ -1,6 +1,7 @@
 #include "framework/CeHelpViewer.h"
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/handle.h>
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr UINT kCannotShowHelp = 34200;
-constexpr UINT kProductName = 32884;
 constexpr UINT kWatchEvery = 250;  // milliseconds
 constexpr int kWatchTicks = 40;
 
@@ -27,7 +26,7 @@ void StopWatching() {
     g_viewer = nullptr;
 }
 
-void SayHelpCannotBeShown() { ShowLocalizedMessage(kCannotShowHelp, kProductName, MB_OK | MB_ICONEXCLAMATION); }
+void SayHelpCannotBeShown() { ShowLocalizedMessage(kTextCannotShowHelp, kTextProductName, MB_OK | MB_ICONEXCLAMATION); }
 
 // A timer's turn: the viewer has ended (a failure is said) or is watched on.
 void Watch(HWND, UINT, UINT_PTR, DWORD) {

@@ -9,6 +9,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
@@ -16,12 +17,6 @@
 #include <platform/window.h>
 
 namespace {
-
-constexpr UINT kCurrentText = 32891;
-constexpr UINT kEndingText = 32892;
-constexpr UINT kPendingText = 32893;
-constexpr UINT kClearedText = 32894;
-constexpr UINT kReconciledText = 32895;
 
 constexpr LONG kPanelWidth = 218;
 constexpr LONG kPanelHeight = 76;
@@ -85,14 +80,14 @@ void AccountBalancesPanel::BuildCells() {
         else
             cell->style = &cellStyle_;
     }
-    GetChild(1)->text = LoadLocalizedString(kCurrentText);
-    GetChild(2)->text = LoadLocalizedString(kEndingText);
+    GetChild(1)->text = LoadLocalizedString(kTextBalanceCurrent);
+    GetChild(2)->text = LoadLocalizedString(kTextBalanceEnding);
     GetChild(3)->text = L"Date";
     GetChild(6)->text = L"Balance";
     GetChild(9)->text = L"Transactions";
-    GetChild(15)->text = LoadLocalizedString(kPendingText);
-    GetChild(16)->text = LoadLocalizedString(kClearedText);
-    GetChild(17)->text = LoadLocalizedString(kReconciledText);
+    GetChild(15)->text = LoadLocalizedString(kTextBalancePending);
+    GetChild(16)->text = LoadLocalizedString(kTextBalanceCleared);
+    GetChild(17)->text = LoadLocalizedString(kTextBalanceReconciled);
     CeElement* frame = GetChild(kFrame);
     frame->bounds = textRect;
     frame->frameRect = textRect;

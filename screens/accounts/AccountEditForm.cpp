@@ -12,6 +12,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <framework/CeElementPanel.h>
@@ -30,18 +31,6 @@ AccountBankTextBuffers AccountBankTexts = {};
 namespace {
 
 constexpr UINT kLabelTexts[8] = {32879, 32881, 32880, 32882, 32883, 33345, 33346, 33093};
-constexpr UINT kCaptionText = 32884;
-constexpr UINT kEnterNameText = 32885;
-constexpr UINT kEnterTypeText = 32886;
-constexpr UINT kAskAdjustmentText = 32887;
-constexpr UINT kOpeningBalanceText = 33086;
-constexpr UINT kBalanceAdjustmentText = 33087;
-constexpr UINT kAdjustmentNumberText = 33088;
-constexpr UINT kSelectCurrencyText = 33352;
-constexpr UINT kSelectWalletText = 33353;
-constexpr UINT kNameTakenText = 33432;
-constexpr UINT kIconUnreadableText = 33460;
-constexpr UINT kAccountNotSavedText = 34103;  // "The account could not be saved. Nothing was changed."
 constexpr int kTypeMenu = 1;
 constexpr int kUnknownType = 9;
 constexpr int kButtonFrame = 10;
@@ -307,7 +296,7 @@ void AccountEditForm::SetBalanceDate(DWORD date) {
 
 bool AccountEditForm::LoadIconFile(const wchar_t* path) {
     if (!ReadIconFile(path, account_.iconData, account_.iconSize)) {
-        ShowLocalizedMessage(kIconUnreadableText, kCaptionText, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextIconNotRead, kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     CeElement* icon = GetChild(kIcon);
@@ -328,26 +317,26 @@ bool AccountEditForm::Store() {
     CopyField(account_.name, 128, GetChild(kName)->text);
     CopyField(account_.description, 128, GetChild(kDescription)->text);
     if (account_.name[0] == 0) {
-        ShowLocalizedMessage(kEnterNameText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextEnterAccountName, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     if (typeText_.IsEmpty() || typeText_.IsEqual(AccountList::QifTypeName(kUnknownType).GetText())) {
-        ShowLocalizedMessage(kEnterTypeText, kCaptionText, 0);
+        ShowLocalizedMessage(kTextEnterAccountType, kTextProductName, 0);
         return false;
     }
     CopyField(account_.type, 128, typeText_);
     if (account_.currencyId == 0) {
-        ShowLocalizedMessage(kSelectCurrencyText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSelectAccountCurrency, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     if (account_.walletId == 0) {
-        ShowLocalizedMessage(kSelectWalletText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSelectAccountWallet, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     // A new account never takes the name of another: adding would hand back that account
     // and let the adjustment below change its balance.
     if (account_.objectId == 0 && g_DataManager.accounts.FindByName(account_.name)) {
-        ShowLocalizedMessage(kNameTakenText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextAccountNameTaken, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     const CeElement* date = GetChild(kBalanceDate);
@@ -386,7 +375,7 @@ bool AccountEditForm::Store() {
     if (!stored) {
         account_.objectId = typedObjectId;
         account_.storedId = typedStoredId;
-        ShowLocalizedMessage(WriteFailureText(error, kAccountNotSavedText), kCaptionText, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextAccountNotSaved), kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     g_DisplayState.SetCurrentAccountId(account_.objectId);
@@ -397,7 +386,8 @@ bool AccountEditForm::AskBalanceAdjustment() {
     int count = 0;
     const double sum = account_.objectId ? BalanceUpTo(account_.objectId, account_.balanceDate, &count) : 0.0;
     if (std::fabs(sum - account_.balance) < 0.01) return false;
-    return count < 1 || ShowLocalizedMessage(kAskAdjustmentText, kCaptionText, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return count < 1 ||
+           ShowLocalizedMessage(kTextAskAdjustment, kTextProductName, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 bool AccountEditForm::InsertBalanceAdjustment(bool insert) {
@@ -414,8 +404,8 @@ bool AccountEditForm::InsertBalanceAdjustment(bool insert) {
         adjustment_.accountId = adjustment_.transferAccountId = account_.storedId;
         adjustment_.currencyId = adjustment_.transferCurrencyId = account_.currencyId;
         adjustment_.walletId = adjustment_.transferWalletId = account_.walletId;
-        adjustment_.payee = LoadLocalizedString(count >= 1 ? kBalanceAdjustmentText : kOpeningBalanceText);
-        adjustment_.number = LoadLocalizedString(kAdjustmentNumberText);
+        adjustment_.payee = LoadLocalizedString(count >= 1 ? kTextBalanceAdjustment : kTextOpeningBalance);
+        adjustment_.number = LoadLocalizedString(kTextAdjustmentNumber);
         adjustment_.state = kStateReconciled;
         adjustment_.flags = 32;
         if (!g_DataManager.AddTransaction(adjustment_, false, true)) return false;

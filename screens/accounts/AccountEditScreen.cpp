@@ -19,6 +19,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
@@ -32,16 +33,8 @@
 
 namespace {
 
-constexpr UINT kAdditionalInfoText = 33003;
-constexpr UINT kAccountEditText = 33004;
-constexpr UINT kNewAccountText = 33005;
-constexpr UINT kSaveFirstText = 33006;
-constexpr UINT kCaptionText = 32884;
-constexpr UINT kDeleteIconText = 33379;
-
 constexpr int kTypeMenu = 1;
 constexpr int kButtonFrame = 10;
-
 
 void LowerInputPanel() { SHSipPreference(g_BackgroundWindow, SIP_DOWN); }
 
@@ -97,7 +90,7 @@ void AccountEditScreen::CreateControls() {
     tab->frameRect.top += s;
     tab->textRect = tab->bounds;
     tab->style = &infoTabStyle_;
-    tab->text = LoadLocalizedString(kAdditionalInfoText);
+    tab->text = LoadLocalizedString(kTextAdditionalInfo);
     strip_->SetListener(this);
     form_ = new AccountEditForm;
     form_->SetListener(this);
@@ -156,7 +149,7 @@ void AccountEditScreen::EndPopups() {
 }
 
 void AccountEditScreen::UpdateTitle() {
-    strip_->text = LoadLocalizedString(accountId_ != 0 ? kAccountEditText : kNewAccountText);
+    strip_->text = LoadLocalizedString(accountId_ != 0 ? kTextAccountEdit : kTextNewAccount);
     strip_->Invalidate(false);
 }
 
@@ -366,7 +359,7 @@ void AccountEditScreen::OnDelete() {
 
 void AccountEditScreen::ShowTransactions() {
     if (accountId_ == 0) {
-        ShowLocalizedMessage(kSaveFirstText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSaveAccountFirst, kTextProductName, MB_ICONINFORMATION);
         return;
     }
     LowerInputPanel();
@@ -377,7 +370,7 @@ void AccountEditScreen::ShowTransactions() {
 void AccountEditScreen::OnFrameButton() {
     AccountRecord& account = form_->GetAccount();
     if (account.iconSize == 0 || !account.iconData) return;
-    if (ShowLocalizedMessage(kDeleteIconText, kCaptionText, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (ShowLocalizedMessage(kTextDeleteIcon, kTextProductName, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     account.FreeIcon();
     form_->ClearIcon();
 }

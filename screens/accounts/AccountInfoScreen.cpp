@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr UINT kLabelTexts[4] = {32897, 32898, 32896, 32899};
-constexpr UINT kAdditionalInfoText = 33014;
-constexpr UINT kAccountEditText = 33004;
-constexpr UINT kNewAccountText = 33005;
-
 
 // The buffer of each text field, in child order.
 wchar_t* BufferOf(int child) {
@@ -134,7 +131,7 @@ void AccountInfoScreen::CreateControls() {
     CeElement* infoTab = strip_->GetChild(1);
     infoTab->bounds.Set(128 * s, 0, 232 * s, 18 * s);
     infoTab->style = &activeTabStyle_;
-    infoTab->text = LoadLocalizedString(kAdditionalInfoText);
+    infoTab->text = LoadLocalizedString(kTextAdditionalInfoTitle);
     for (CeElement* tab : {editorTab, infoTab}) {
         tab->frameRect = tab->bounds;
         tab->frameRect.top += s;
@@ -162,7 +159,7 @@ void AccountInfoScreen::OnShow(bool flag) {
 }
 
 void AccountInfoScreen::UpdateTitle() {
-    strip_->text = LoadLocalizedString(accountId != 0 ? kAccountEditText : kNewAccountText);
+    strip_->text = LoadLocalizedString(accountId != 0 ? kTextAccountEdit : kTextNewAccount);
     strip_->Invalidate(false);
 }
 

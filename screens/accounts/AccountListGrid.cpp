@@ -13,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -23,14 +24,6 @@
 #include <platform/window.h>
 
 namespace {
-
-constexpr UINT kBlankHeaderText = 32874;
-constexpr UINT kNameHeaderText = 32875;
-constexpr UINT kBalanceHeaderText = 32876;
-constexpr UINT kSelectAccountText = 32877;
-constexpr UINT kCaptionText = 32878;
-constexpr UINT kSubtotalText = 33013;
-constexpr UINT kTotalText = 33020;
 
 constexpr int kAccountMenu = 23;
 constexpr int kScrollBarFrame = 4;
@@ -164,7 +157,7 @@ void AccountListGrid::Layout(bool redraw) {
 
 void AccountListGrid::ResetCellRects() {
     CeGridView::ResetCellRects();
-    const UINT headerTexts[3] = {kBlankHeaderText, kNameHeaderText, kBalanceHeaderText};
+    const UINT headerTexts[3] = {kTextBlankHeader, kTextNameHeader, kTextBalanceHeader};
     const Style headerStyles[3] = {kHeaderLeft, kHeaderLeft, kHeaderRight};
     for (int column = 0; column < 3; ++column) {
         if (CeElement* cell = GetCell(0, column)) {
@@ -178,7 +171,7 @@ void AccountListGrid::ResetCellRects() {
         cell->style = &styles_[kFooter];
     }
     if (CeElement* cell = GetCell(footer, 1)) {
-        cell->text = LoadLocalizedString(kTotalText);
+        cell->text = LoadLocalizedString(kTextTotal);
         cell->style = &styles_[kFooter];
     }
     if (CeElement* cell = GetCell(footer, 2)) cell->style = &styles_[kTotalPositive];
@@ -199,7 +192,7 @@ void AccountListGrid::FillRows() {
             LoadIconPicture(icon->bitmap, nullptr, 0);
             name->style = &styles_[kSubtotalLabel];
             name->enabled = 0;
-            name->text = LoadLocalizedString(kSubtotalText);
+            name->text = LoadLocalizedString(kTextSubtotal);
             balance->enabled = 0;
             balance->value = row->amount;
             balance->style = &styles_[row->amount >= 0 ? kSubtotalPositive : kSubtotalNegative];
@@ -315,7 +308,7 @@ bool AccountListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
 void AccountListGrid::ShowBalancesPopup() {
     if (!IsRealAccount(g_DisplayState.GetCurrentAccountId())) {
         MessageBeep(0xFFFFFFFF);
-        ShowLocalizedMessage(kSelectAccountText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextAccountListSelectAccount, kTextAccountListCaption, MB_ICONINFORMATION);
         return;
     }
     CeScreen* popup = g_AppContext.GetScreenManager().GetScreen(kAccountBalancesPopup);

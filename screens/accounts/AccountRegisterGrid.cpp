@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
@@ -23,14 +24,6 @@
 
 namespace {
 
-constexpr UINT kDateRefText = 32934;
-constexpr UINT kPayeeCategoryText = 32935;
-constexpr UINT kStatusText = 32936;
-constexpr UINT kAmountBalanceText = 32937;
-constexpr UINT kClearedMarkText = 32938;
-constexpr UINT kReconciledMarkText = 32939;
-constexpr UINT kTransferNumberText = 32940;
-constexpr UINT kSplitMarkText = 32941;
 constexpr int kStatusMenu = 7;
 
 bool AllAccounts() {
@@ -79,7 +72,7 @@ void AccountRegisterGrid::SetUpRows(int visibleRows, int workWidth) {
 
 void AccountRegisterGrid::ResetCellRects() {
     CeGridView::ResetCellRects();
-    const UINT texts[5] = {0, kDateRefText, kPayeeCategoryText, kStatusText, kAmountBalanceText};
+    const UINT texts[5] = {0, kTextDateRef, kTextPayeeCategory, kTextStatus, kTextAmountBalance};
     const Style headers[5] = {kHeaderLeft, kHeaderLeft, kHeaderLeft, kHeaderCentred, kHeaderRight};
     for (int column = 0; column < 5; ++column) {
         CeElement* cell = GetCell(0, column);
@@ -150,9 +143,9 @@ void AccountRegisterGrid::FillRows() {
         GetCell(r, 2)->text = entry->payee;
         CeElement* mark = GetCell(r, 3);
         if (entry->state == kStateCleared)
-            mark->text = LoadLocalizedString(kClearedMarkText);
+            mark->text = LoadLocalizedString(kTextClearedMark);
         else if (entry->state == kStateReconciled)
-            mark->text = LoadLocalizedString(kReconciledMarkText);
+            mark->text = LoadLocalizedString(kTextReconciledMark);
         else
             mark->text.Empty();
         CeElement* amount = GetCell(r, 4);
@@ -163,7 +156,7 @@ void AccountRegisterGrid::FillRows() {
             if (!entry->number.IsEmpty())
                 number->text = entry->number;
             else if (entry->IsTransfer())
-                number->text = LoadLocalizedString(kTransferNumberText);
+                number->text = LoadLocalizedString(kTextTransferNumber);
             else
                 number->text.Empty();
             CeElement* categoryCell = GetCell(r + 1, 2);
@@ -182,7 +175,7 @@ void AccountRegisterGrid::FillRows() {
             }
             CeElement* split = GetCell(r + 1, 3);
             if (entry->hasSplits)
-                split->text = LoadLocalizedString(kSplitMarkText);
+                split->text = LoadLocalizedString(kTextSplitMark);
             else
                 split->text.Empty();
             CeElement* balance = GetCell(r + 1, 4);

@@ -13,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
@@ -25,12 +26,6 @@
 #include <platform/window.h>
 
 namespace {
-
-constexpr UINT kTitleText = 32998;
-constexpr UINT kActionsText = 32999;
-constexpr UINT kAccountsTabText = 33000;
-constexpr UINT kCategoriesTabText = 33001;
-constexpr UINT kTransactionsTabText = 33002;
 
 constexpr int kActionsMenu = 0;
 
@@ -53,10 +48,10 @@ AccountSummaryScreen::~AccountSummaryScreen() { delete grid_; }
 
 void AccountSummaryScreen::CreateControls() {
     grid_ = new AccountListGrid;
-    BuildFrame({{0, 168, 8, 4, &titleStyle_, kTitleText}, {168, 232, 4, 20, &rightStyle_, kActionsText}},
-               {{0, 77, 8, 4, &boldStyle_, kAccountsTabText},
-                {77, 154, 8, 4, &titleStyle_, kCategoriesTabText},
-                {154, 232, 8, 4, &titleStyle_, kTransactionsTabText}});
+    BuildFrame({{0, 168, 8, 4, &titleStyle_, kTextAccountSummaryTitle}, {168, 232, 4, 20, &rightStyle_, kTextActions}},
+               {{0, 77, 8, 4, &boldStyle_, kTextAccountsTab},
+                {77, 154, 8, 4, &titleStyle_, kTextCategoriesTab},
+                {154, 232, 8, 4, &titleStyle_, kTextTransactionsTab}});
     elements = new CeElement*[4]{topStrip_, grid_, headerBar_, bottomStrip_};
     elementCount = 4;
     panels = new CeElementPanel*[4]{};

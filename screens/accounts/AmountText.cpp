@@ -3,6 +3,7 @@
 #include <app/AppContext.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 32884;
-constexpr UINT kAmountTooLargeText = 34050;
 // 2^53: beyond this many cents a double no longer tells one cent from the next.
 constexpr double kMostCents = 9007199254740992.0;
 
@@ -36,7 +35,7 @@ AmountRead ReadTypedAmount(const CeString& text, AmountForm form, double& amount
     if (end == start) return AmountRead::NoNumber;
     // Overflowing digits read as infinity, which is refused with the rest.
     if (!(std::fabs(value) * 100.0 <= kMostCents)) {
-        ShowLocalizedMessage(kAmountTooLargeText, kCaptionText, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextAmountTooLarge, kTextProductName, MB_ICONEXCLAMATION);
         return AmountRead::TooLarge;
     }
     amount = value;

@@ -8,6 +8,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 DetailsPanelStyles::DetailsPanelStyles() {
     CeFontSet& fonts = g_AppContext.GetFontSet();
@@ -70,5 +71,7 @@ CeString DetailsAmountText(const TransactionRecord& record) {
 }
 
 CeString DetailsStatusText(WORD state) {
-    return LoadLocalizedString(state == kStateCleared ? 32975 : state == kStateReconciled ? 32980 : 32981);
+    return LoadLocalizedString(state == kStateCleared      ? kTextStateCleared
+                               : state == kStateReconciled ? kTextStateReconciled
+                                                           : kTextStatePending);
 }

@@ -3,6 +3,7 @@
 #include <data/DataManager.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
@@ -10,14 +11,9 @@
 
 namespace {
 
-// "The transaction could not be deleted. Nothing was changed."
-constexpr UINT kTextEntryNotDeleted = 34105;
-// "The account could not be deleted. Nothing was changed."
-constexpr UINT kTextAccountNotDeleted = 34106;
-
 bool Told(bool deleted, UINT textId) {
     // The data layer leaves the reason of a deletion it did not store as the last error.
-    if (!deleted) ShowLocalizedMessage(WriteFailureText(GetLastError(), textId), 32884, MB_ICONEXCLAMATION);
+    if (!deleted) ShowLocalizedMessage(WriteFailureText(GetLastError(), textId), kTextProductName, MB_ICONEXCLAMATION);
     return deleted;
 }
 

@@ -13,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
@@ -144,10 +145,10 @@ bool EntryEditScreen::DeleteStoredEntry(CEOID stored) {
 bool EntryEditScreen::ConfirmCopyFromPast(CEOID edited) {
     const CEOID source = g_DisplayState.currentTransactionId;
     if (source == 0 || source == edited) {
-        ShowLocalizedMessage(33032, 32884, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSelectOtherTransaction, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     MessageBeep(static_cast<UINT>(-1));
-    if (ShowLocalizedMessage(33031, 32884, MB_YESNO) != IDYES) return false;
+    if (ShowLocalizedMessage(kTextCopyFromPastTransaction, kTextProductName, MB_YESNO) != IDYES) return false;
     return g_DataManager.transactions.FindById(source) != nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
@@ -16,9 +17,6 @@
 #include <cwchar>
 
 namespace {
-
-// "The transaction could not be saved. Nothing was changed."
-constexpr UINT kTextEntryNotSaved = 34102;
 
 // The Ref menu: command ids, the texts they write, and the texts a stored Ref is matched
 // against for its check mark.
@@ -122,7 +120,7 @@ CeString CutText(const CeString& text, int length) {
 }
 
 bool RefuseEntry(UINT message, UINT icon) {
-    ShowLocalizedMessage(message, 32884, icon);
+    ShowLocalizedMessage(message, kTextProductName, icon);
     return false;
 }
 

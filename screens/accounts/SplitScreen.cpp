@@ -19,6 +19,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -87,11 +88,11 @@ void SplitRowsGrid::ResetCellRects() {
     CeGridView::ResetCellRects();
     arrow_ = g_AppContext.GetImage(DisplayState::IsVga() ? 168 : 157, CeFontSet::GetImageName(6));
     if (headerRows > 0 && columns >= 3) {
-        GetCell(0, kCategoryColumn)->text = LoadLocalizedString(32931);
+        GetCell(0, kCategoryColumn)->text = LoadLocalizedString(kTextSplitCategoryHeader);
         GetCell(0, kCategoryColumn)->style = &headerCategoryStyle_;
         GetCell(0, kArrowColumn)->text.Empty();
         GetCell(0, kArrowColumn)->style = &headerArrowStyle_;
-        GetCell(0, kAmountColumn)->text = LoadLocalizedString(32932);
+        GetCell(0, kAmountColumn)->text = LoadLocalizedString(kTextSplitAmountHeader);
         GetCell(0, kAmountColumn)->style = &headerAmountStyle_;
     }
     vScrollBar = BorrowedScrollBar(4);

@@ -10,6 +10,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -255,7 +256,7 @@ void TransactionForm::SetWalletByIndex(int index, bool redraw) {
 
 void TransactionForm::SetCategory(CEOID categoryObjectId, bool redraw) {
     if (entry.hasSplits) {
-        SetChildText(kFormCategory, LoadLocalizedString(32955));
+        SetChildText(kFormCategory, LoadLocalizedString(kTextSplitCategory));
     } else {
         entry.categoryObjectId = categoryObjectId;
         entry.categoryId = 0;
@@ -319,7 +320,7 @@ void TransactionForm::SetStatus(WORD state, bool redraw) {
 void TransactionForm::SetRefType(UINT commandId, bool redraw) {
     if (commandId == 1) {
         if (entry.accountObjectId == 0) {
-            ShowLocalizedMessage(32967, 32884, MB_ICONEXCLAMATION);
+            ShowLocalizedMessage(kTextEntrySelectAccount, kTextProductName, MB_ICONEXCLAMATION);
             return;
         }
         SetChildText(kFormRef, NextChequeNumber(entry.accountObjectId));

@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeInPlaceEdit.h>
 
@@ -33,7 +34,7 @@ bool TransactionForm::CheckEntry(double& amount, double& rate) {
     const CeString& categoryText = ChildText(kFormCategory);
     if (categoryText.IsEmpty()) return RefuseEntry(32918, MB_ICONEXCLAMATION);
     if (entry.categoryObjectId == 0 && !entry.hasSplits) {
-        if (ShowLocalizedMessage(32968, 32944, MB_OKCANCEL) != IDOK) return false;
+        if (ShowLocalizedMessage(kTextCreateMissingCategory, kTextCategory, MB_OKCANCEL) != IDOK) return false;
         // The category editor takes the name from the display state and comes back to the entry
         // screen, which then asks for the category to be picked.
         g_DisplayState.pendingCategoryName = CutText(categoryText, kMaxPayeeName);

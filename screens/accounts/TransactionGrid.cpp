@@ -14,6 +14,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr UINT kSelectTransactionText = 32942;
-constexpr UINT kCaptionText = 32884;
 constexpr int kScrollBarFrame = 3;
 constexpr int kActionMenu = 25;
 constexpr int kTemplateActionMenu = 31;
@@ -102,7 +101,7 @@ void TransactionGrid::SortByField(int field) {
 
 void TransactionGrid::ShowSelectedDetails() {
     if (selectedId_ == 0) {
-        ShowLocalizedMessage(kSelectTransactionText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSelectTransaction, kTextProductName, MB_ICONINFORMATION);
         return;
     }
     const TransactionRecord* entry = collection_->FindById(selectedId_);

@@ -13,15 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
-
-namespace {
-
-constexpr UINT kPayeeText = 32943;
-constexpr UINT kCategoryText = 32944;
-constexpr UINT kDateText = 32946;
-constexpr UINT kAmountText = 32947;
-
-}  // namespace
+#include <context/StringIds.h>
 
 TransactionListGrid::TransactionListGrid() {
     SetUpTransactionStyles(styles_, kStyleCount, kFrame, kHeaderLeft, kHeaderRight);
@@ -55,14 +47,14 @@ void TransactionListGrid::SetSecondColumn(int mode) {
     secondColumn_ = mode;
     if (mode != 0 && mode != 1) return;
     if (CeElement* header = GetCell(0, 2)) {
-        header->text = LoadLocalizedString(mode == 0 ? kPayeeText : kCategoryText);
+        header->text = LoadLocalizedString(mode == 0 ? kTextPayee : kTextCategory);
         header->style = &styles_[kSecondHeader];
     }
 }
 
 void TransactionListGrid::ResetCellRects() {
     CeGridView::ResetCellRects();
-    const UINT texts[4] = {0, kDateText, 0, kAmountText};
+    const UINT texts[4] = {0, kTextDate, 0, kTextAmount};
     const Style headers[4] = {kHeaderLeft, kHeaderLeft, kSecondHeader, kHeaderRight};
     for (int column = 0; column < 4; ++column) {
         CeElement* cell = GetCell(0, column);

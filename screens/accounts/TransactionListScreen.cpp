@@ -18,6 +18,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeElementPanel.h>
@@ -34,16 +35,6 @@
 DWORD g_TransactionListCode = 0;
 
 namespace {
-
-constexpr UINT kViewsText = 33059;
-constexpr UINT kAccountsTabText = 33000;
-constexpr UINT kCategoriesTabText = 33001;
-constexpr UINT kTransactionsTabText = 33002;
-constexpr UINT kAllAccountsText = 32864;
-constexpr UINT kCaptionText = 32884;
-constexpr UINT kNeedAccountText = 33038;
-constexpr UINT kSelectToEditText = 33039;
-constexpr UINT kSelectToCopyText = 33040;
 
 constexpr int kViewsMenu = 4;
 constexpr int kNewMenu = 28;
@@ -78,10 +69,10 @@ void TransactionListScreen::CreateControls() {
     list_ = new TransactionListGrid;
     register_->ownerScreen = this;
     list_->ownerScreen = this;
-    BuildFrame({{0, 168, 8, 4, &titleStyle_, 0}, {168, 232, 4, 20, &rightStyle_, kViewsText}},
-               {{0, 77, 8, 4, &titleStyle_, kAccountsTabText},
-                {77, 154, 8, 4, &titleStyle_, kCategoriesTabText},
-                {154, 232, 0, 4, &boldStyle_, kTransactionsTabText}});
+    BuildFrame({{0, 168, 8, 4, &titleStyle_, 0}, {168, 232, 4, 20, &rightStyle_, kTextViews}},
+               {{0, 77, 8, 4, &titleStyle_, kTextAccountsTab},
+                {77, 154, 8, 4, &titleStyle_, kTextCategoriesTab},
+                {154, 232, 0, 4, &boldStyle_, kTextTransactionsTab}});
     // The sort order of the last run, when both values are there.
     CeRegKey key(1);
     DWORD field = 0, direction = 0;
@@ -169,7 +160,7 @@ void TransactionListScreen::UpdateAccountTab(bool redraw) {
     if (found)
         tab->text = found->name;
     else
-        tab->text = LoadLocalizedString(kAllAccountsText);
+        tab->text = LoadLocalizedString(kTextAllAccountsName);
     if (redraw) tab->Invalidate(true);
 }
 
@@ -289,7 +280,7 @@ void TransactionListScreen::TrackViewsMenu() {
 
 bool TransactionListScreen::HasAccount() const {
     if (g_DataManager.accounts.GetCount(false) > 0) return true;
-    ShowLocalizedMessage(kNeedAccountText, kCaptionText, 0);
+    ShowLocalizedMessage(kTextNeedAnAccount, kTextProductName, 0);
     return false;
 }
 
@@ -341,7 +332,7 @@ void TransactionListScreen::NewTransfer() {
 void TransactionListScreen::EditSelected(int view) {
     const DWORD current = g_DisplayState.currentTransactionId;
     if (current == 0) {
-        ShowLocalizedMessage(kSelectToEditText, kCaptionText, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSelectToEdit, kTextProductName, MB_ICONINFORMATION);
         return;
     }
     const TransactionRecord* entry = g_DataManager.transactions.FindById(current);
@@ -352,7 +343,7 @@ void TransactionListScreen::EditSelected(int view) {
 void TransactionListScreen::CopyAndEditSelected() {
     const DWORD current = g_DisplayState.currentTransactionId;
     if (current == 0) {
-        ShowLocalizedMessage(kSelectToCopyText, kCaptionText, 0);
+        ShowLocalizedMessage(kTextSelectToCopy, kTextProductName, 0);
         return;
     }
     MessageBeep(0xFFFFFFFF);

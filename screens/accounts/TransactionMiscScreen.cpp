@@ -13,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeBackgroundWnd.h>
 #include <framework/CeInPlaceEdit.h>
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kPeriodMenu = 35;
 constexpr int kModeMenu = 36;
-constexpr UINT kFirstPeriodText = 33229;  // None; the periods follow in order
-constexpr UINT kFirstModeText = 33227;    // Auto, then Notify
 
 HMENU Menu(int index) { return g_AppContext.GetScreenManager().GetPopupMenu(index); }
 
@@ -65,7 +64,7 @@ void RecurrencePanel::SetChildCount(int, bool recreate) {
     label->frameRect = label->bounds;
     label->textRect = label->bounds;
     label->style = &labelStyle_;
-    label->text = LoadLocalizedString(33225);
+    label->text = LoadLocalizedString(kTextRecurPeriod);
 
     const CeRect row(left + 76 * s, top + 4 * s, left + g_WorkAreaWidth - 28 * s, top + 20 * s);
     CeElement* value = GetChild(kPeriodValue);
@@ -95,7 +94,7 @@ void RecurrencePanel::Layout(bool keep) {
 void RecurrencePanel::SetPeriod(SHORT period, bool redraw) {
     if (period < kRecurNone || period > kRecurAnnually) return;
     if (CeElement* value = GetChild(kPeriodValue)) {
-        value->text = LoadLocalizedString(kFirstPeriodText + static_cast<UINT>(period));
+        value->text = LoadLocalizedString(kTextFirstPeriod + static_cast<UINT>(period));
         if (redraw) value->Invalidate(true);
     }
     CheckOnlyMenuItem(Menu(kPeriodMenu), static_cast<UINT>(period + 1), kRecurAnnually + 1);
@@ -104,7 +103,7 @@ void RecurrencePanel::SetPeriod(SHORT period, bool redraw) {
 void RecurrencePanel::SetMode(SHORT mode, bool redraw) {
     if (mode < 0 || mode > 1) return;
     if (CeElement* value = GetChild(kModeValue)) {
-        value->text = LoadLocalizedString(kFirstModeText + static_cast<UINT>(mode));
+        value->text = LoadLocalizedString(kTextFirstMode + static_cast<UINT>(mode));
         if (redraw) value->Invalidate(true);
     }
     CheckOnlyMenuItem(Menu(kModeMenu), static_cast<UINT>(mode + 1), 2);
@@ -196,5 +195,5 @@ bool TransactionMiscScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, in
 }
 
 void TransactionMiscScreen::SetTabTitleFromCurrent() {
-    tabs_.text = LoadLocalizedString(g_DisplayState.currentTransactionId ? 33036 : 33037);
+    tabs_.text = LoadLocalizedString(g_DisplayState.currentTransactionId ? kTextTransactionEdit : kTextNewTransaction);
 }

@@ -3,6 +3,7 @@
 #include <data/DataManager.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <iterator>
 
@@ -46,8 +47,8 @@ void TransferDetailsPanel::ShowTransaction(const TransactionList& list, CEOID ob
 
     // Each side is shown as it is stored: its own account From, its transfer account To, and
     // its own amount, whose sign tells which side gave.
-    GetChild(kTransferDetailsFromLabel)->text = LoadLocalizedString(32976);
-    GetChild(kTransferDetailsToLabel)->text = LoadLocalizedString(32977);
+    GetChild(kTransferDetailsFromLabel)->text = LoadLocalizedString(kTextFrom);
+    GetChild(kTransferDetailsToLabel)->text = LoadLocalizedString(kTextTo);
     GetChild(kTransferDetailsFrom)->text = AccountName(record_.accountObjectId);
     GetChild(kTransferDetailsTo)->text = AccountName(record_.transferAccountObjectId);
     GetChild(kTransferDetailsFromWallet)->text = WalletName(record_.walletId);

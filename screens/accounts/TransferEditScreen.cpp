@@ -15,6 +15,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -42,7 +43,8 @@ void TransferEditScreen::OnShow(bool flag) {
 
 void TransferEditScreen::SetTitle() {
     const bool stored = g_DisplayState.currentTransactionId != 0;
-    title_ = LoadLocalizedString(templateFlag_ ? (stored ? 33273 : 33274) : (stored ? 33029 : 33030));
+    title_ = LoadLocalizedString(templateFlag_ ? (stored ? kTextTransferTemplateEdit : kTextNewTransferTemplate)
+                                               : (stored ? kTextAccountTransferEdit : kTextNewAccountTransfer));
     if (CeElement* tab = tabs_.GetChild(0)) tab->text = title_;
 }
 

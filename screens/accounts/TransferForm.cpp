@@ -9,6 +9,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -144,7 +145,7 @@ void TransferForm::Load(CEOID objectId) {
             }
     } else {
         record.date = g_AppContext.DateToHours(CeDateTime::GetCurrentTime());
-        record.number = LoadLocalizedString(32965);
+        record.number = LoadLocalizedString(kTextTransferWord);
     }
     TakeCurrency(g_DataManager.currencies.FindByStoredId(record.currencyId), true);
     TakeCurrency(g_DataManager.currencies.FindByStoredId(record.transferCurrencyId), false);

@@ -2,7 +2,6 @@
 
 #include "screens/accounts/AccountPickerPopup.h"
 #include "screens/accounts/AmountText.h"
-#include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
 
@@ -11,6 +10,7 @@
 #include <app/ScreenIds.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
@@ -41,7 +41,7 @@ CeString BalanceAlertGrid::CellText(int record, int column) {
     const BalanceAlertRecord* alert = alerts_.GetAt(record);
     if (!alert) return CeString();
     if (column == 0) {
-        if (alert->accountId == kAllAccountsId) return LoadLocalizedString(32864);
+        if (alert->accountId == kAllAccountsId) return LoadLocalizedString(kTextAllAccountsName);
         const AccountRecord* account = g_DataManager.accounts.FindById(g_DataManager.accounts.FindIdByStoredId(alert->accountId));
         return account && alert->accountId != 0 ? account->name : CeString();
     }
@@ -137,11 +137,11 @@ bool BalanceAlertGrid::IsComplete() {
 bool BalanceAlertGrid::SaveAlerts() {
     EndEditsByProgram();
     if (!IsComplete()) {
-        ShowLocalizedMessage(33419, 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextFillAllBalanceAlert, kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     if (!g_DataManager.ReplaceBalanceAlerts(alerts_)) {
-        ShowLocalizedMessage(WriteFailureText(GetLastError(), kTextNotSaved), 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(GetLastError(), kTextNotSaved), kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     return true;

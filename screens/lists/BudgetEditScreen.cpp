@@ -1,6 +1,5 @@
 #include "screens/lists/BudgetEditScreen.h"
 
-#include "screens/lists/CategoryTexts.h"
 #include "screens/lists/EditFormFrame.h"
 #include "screens/lists/ListGridSupport.h"
 #include "screens/lists/ListScreenParts.h"
@@ -17,6 +16,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <foundation/CeDateTime.h>
@@ -73,7 +73,7 @@ void BudgetEditScreen::OnShow(bool flag) {
 }
 
 void BudgetEditScreen::SetTitle() {
-    title_->GetChild(0)->text = LoadLocalizedString(33019);
+    title_->GetChild(0)->text = LoadLocalizedString(kTextBudgetTitle);
     title_->Invalidate(false);
 }
 
@@ -124,7 +124,7 @@ void BudgetEditScreen::OnDelete() { Grid()->RemoveSelectedRow(); }
 void BudgetEditScreen::OnSave() {
     LowerInputPanel();
     if (Grid()->Rows().GetCount() == 0) {
-        ShowLocalizedMessage(33027, 32884, MB_OK | MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextFillOneBudgetRow, kTextProductName, MB_OK | MB_ICONINFORMATION);
         EndPopups();
         return;
     }
@@ -143,7 +143,8 @@ void BudgetEditScreen::OnSave() {
     g_DataManager.LoadBudgetRows(g_DataManager.budgetRows);
     g_DataManager.CheckBudgetAlerts();
     if (!stored) {
-        ShowLocalizedMessage(WriteFailureText(error, kTextBudgetNotSaved), 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextBudgetNotSaved), kTextProductName,
+                             MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     g_DisplayState.SetCurrentBudgetId(budget.objectId);

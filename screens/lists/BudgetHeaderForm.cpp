@@ -8,6 +8,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/CeDateTime.h>
 
@@ -88,23 +89,23 @@ bool BudgetHeaderForm::Check() {
     record_.name = GetChild(kNameField)->text;
     const UINT style = MB_OK | MB_ICONINFORMATION;
     if (record_.name.IsEmpty()) {
-        ShowLocalizedMessage(32905, 32884, style);
+        ShowLocalizedMessage(kTextEnterBudgetName, kTextProductName, style);
         return false;
     }
     const DWORD from = static_cast<DWORD>(GetChild(kFromField)->value);
     if (from == 0) {
-        ShowLocalizedMessage(32906, 32884, style);
+        ShowLocalizedMessage(kTextEnterFirstDate, kTextProductName, style);
         return false;
     }
     record_.fromDate = from;
     const DWORD to = static_cast<DWORD>(GetChild(kToField)->value);
     if (to == 0) {
-        ShowLocalizedMessage(32907, 32884, style);
+        ShowLocalizedMessage(kTextEnterLastDate, kTextProductName, style);
         return false;
     }
     record_.toDate = to;
     if (record_.toDate <= record_.fromDate) {
-        ShowLocalizedMessage(32908, 32884, style);
+        ShowLocalizedMessage(kTextLastDateBeforeFirst, kTextProductName, style);
         return false;
     }
     return true;

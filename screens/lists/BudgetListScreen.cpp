@@ -1,7 +1,5 @@
 #include "screens/lists/BudgetListScreen.h"
 
-#include "screens/lists/CategoryTexts.h"
-
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
@@ -10,6 +8,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 
@@ -26,7 +25,8 @@ void BudgetListScreen::EditBudget(DWORD id) {
 void BudgetListScreen::DeleteBudget(DWORD id) {
     if (id == 0 || !g_DataManager.budgetHeaders.FindById(id)) return;
     if (ScreenManager::AskStandardQuestion(4) != IDYES) return;
-    if (!g_DataManager.DeleteBudget(id)) ShowLocalizedMessage(kTextBudgetNotDeleted, 32884, MB_OK | MB_ICONEXCLAMATION);
+    if (!g_DataManager.DeleteBudget(id))
+        ShowLocalizedMessage(kTextBudgetNotDeleted, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
     // A failed delete rereads the tables too: the list shows what is stored.
     if (!g_DataManager.budgetHeaders.FindById(id)) g_DisplayState.SetCurrentBudgetId(0);
     Screens().RefreshCurrentScreen(0, false);

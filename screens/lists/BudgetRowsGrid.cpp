@@ -17,6 +17,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeScreen.h>
 
@@ -95,7 +96,7 @@ bool BudgetRowsGrid::CheckRows() {
             (row.currencyId && !g_DataManager.currencies.FindByStoredId(row.currencyId)))
             complete = false;
     }
-    if (!complete) ShowLocalizedMessage(33422, 32884, MB_OK | MB_ICONWARNING);
+    if (!complete) ShowLocalizedMessage(kTextFillAllBudgetRows, kTextProductName, MB_OK | MB_ICONWARNING);
     return complete;
 }
 

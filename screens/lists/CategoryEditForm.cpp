@@ -1,7 +1,6 @@
 #include "screens/lists/CategoryEditForm.h"
 
 #include "screens/accounts/ListHelpers.h"
-#include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <data/BulkWriteScope.h>
@@ -14,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <framework/CeElementPanel.h>
@@ -134,7 +134,7 @@ bool CategoryEditForm::LoadIconFile(const wchar_t* path) {
     if (ReadIconFile(path, bytes, size)) LoadIconPicture(picture, bytes, size);
     if (picture.IsEmpty()) {
         ReleaseIcon(bytes, size);
-        ShowLocalizedMessage(kTextIconNotRead, 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextIconNotRead, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     TakeIcon(record_.iconData, record_.iconSize, bytes, size);
@@ -168,17 +168,17 @@ bool CategoryEditForm::Save(DWORD parentId) {
         fullName += leaf;
     }
     if (fullName.IsEmpty()) {
-        ShowLocalizedMessage(33378, 32884, MB_OK);
+        ShowLocalizedMessage(kTextEnterCategoryName, kTextProductName, MB_OK);
         return false;
     }
     const CategoryRecord* stored = record_.objectId ? g_DataManager.categories.FindById(record_.objectId) : nullptr;
     if (sub && parent && stored && IsInSubTree(parent->fullName, stored->fullName)) {
-        ShowLocalizedMessage(kTextCategoryOwnParent, 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextCategoryOwnParent, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     const CategoryRecord* named = g_DataManager.categories.FindByFullNameString(fullName);
     if (named && named->objectId != record_.objectId) {
-        ShowLocalizedMessage(kTextCategoryNameTaken, 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextCategoryNameTaken, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     record_.fullName = fullName;
@@ -203,7 +203,8 @@ bool CategoryEditForm::Save(DWORD parentId) {
     if (!written) {
         record_.objectId = typedObjectId;
         record_.storedId = typedStoredId;
-        ShowLocalizedMessage(WriteFailureText(error, kTextCategoryNotSaved), 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextCategoryNotSaved), kTextProductName,
+                             MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     g_DisplayState.categoryKind = record_.kind;

@@ -13,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
@@ -28,7 +29,6 @@ constexpr int kTypeField = 3;
 constexpr int kIconPicture = 5;
 constexpr int kDropArrow = 7;
 constexpr COLORREF kGreyText = RGB(128, 128, 128);
-
 
 void BeginEdit(CeElement* field) {
     if (CeInPlaceEdit* editor = CeInPlaceEdit::GetShared()) {
@@ -53,7 +53,7 @@ void CategoryEditScreen::OnShow(bool flag) {
 }
 
 void CategoryEditScreen::SetTitle() {
-    title_->GetChild(0)->text = LoadLocalizedString(editedId_ ? 33011 : 33012);
+    title_->GetChild(0)->text = LoadLocalizedString(editedId_ ? kTextCategoryEdit : kTextNewCategory);
     title_->Invalidate(false);
 }
 
@@ -145,7 +145,8 @@ void CategoryEditScreen::OnSave() {
 
 void CategoryEditScreen::OnFrameButton() {
     if (!Form()->HasIcon()) return;
-    if (ShowLocalizedMessage(33379, 32884, MB_YESNO | MB_ICONQUESTION) == IDYES) Form()->RemoveIcon();
+    if (ShowLocalizedMessage(kTextDeleteIcon, kTextProductName, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        Form()->RemoveIcon();
 }
 
 bool CategoryEditScreen::OnPenUp(WPARAM, int x, int y, CeElement* element, int) {

@@ -14,6 +14,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -139,7 +140,7 @@ bool CategoryListGrid::OnActivate(WPARAM, int, int, CeElement* element) {
 
 void CategoryListGrid::ShowBalances() {
     if (selectedCategoryId_ == 0) {
-        ShowLocalizedMessage(32918, 32884, MB_OK);
+        ShowLocalizedMessage(kTextSelectCategory, kTextProductName, MB_OK);
         return;
     }
     auto* popup = dynamic_cast<CategoryBalancesPopup*>(g_AppContext.GetScreenManager().GetScreen(kCategoryBalancesPopup));

@@ -2,7 +2,6 @@
 
 #include "screens/lists/CategoryReplacementScreen.h"
 #include "screens/lists/ListGridSupport.h"
-#include "screens/lists/CategoryTexts.h"
 #include "screens/lists/ListScreenParts.h"
 #include "screens/reports/PieChartScreen.h"
 
@@ -15,6 +14,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -27,7 +27,6 @@
 namespace {
 
 constexpr UINT kListedKinds[] = {'A', 'I', 'E'};
-
 
 void ShowEditor(int code) { Screens().ShowScreen(kCategoryEditScreen, ScreenManager::kPush, code, true); }
 
@@ -54,7 +53,7 @@ void CategoryListScreen::NewCategoryFromEntry() {
 
 void CategoryListScreen::EditCategory(WORD kindLetter, DWORD id) {
     if (id == 0) {
-        ShowLocalizedMessage(33024, 32884, MB_OK);
+        ShowLocalizedMessage(kTextSelectCategoryToEdit, kTextProductName, MB_OK);
         return;
     }
     g_DisplayState.SetCurrentCategoryId(id);
@@ -64,19 +63,20 @@ void CategoryListScreen::EditCategory(WORD kindLetter, DWORD id) {
 
 bool CategoryListScreen::DeleteCategory(DWORD id) {
     if (id == 0) {
-        ShowLocalizedMessage(32918, 32884, MB_OK | MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextSelectCategory, kTextProductName, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     CategoryRecord* category = g_DataManager.categories.FindById(id);
     // A category no longer in the table is passed over before the children test.
     if (!category) return false;
     if (!g_DataManager.categories.IsLeaf(id)) {
-        g_AppContext.GetLanguageTable().MessageBox(nullptr, 33026, 32884, MB_OK | MB_ICONINFORMATION);
+        g_AppContext.GetLanguageTable().MessageBox(nullptr, kTextCategoryHasChildren, kTextProductName,
+                                                   MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!g_DataManager.IsCategoryUnused(category->storedId)) {
         MessageBeep(0);
-        ShowLocalizedMessage(33025, 32884, MB_OK | MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextCategoryHasTransactions, kTextProductName, MB_OK | MB_ICONINFORMATION);
         if (auto* replacement = dynamic_cast<CategoryReplacementScreen*>(Screens().GetScreen(kCategoryReplacementScreen)))
             replacement->SetCategoryToDelete(id);
         Screens().ShowScreen(kCategoryReplacementScreen, ScreenManager::kPush, 0, true);
@@ -84,7 +84,7 @@ bool CategoryListScreen::DeleteCategory(DWORD id) {
     }
     if (ScreenManager::AskStandardQuestion(3) != IDYES) return false;
     if (!g_DataManager.DeleteCategory(id, 0, true)) {
-        ShowLocalizedMessage(kTextCategoryNotDeleted, 32884, MB_OK | MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextCategoryNotDeleted, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -112,13 +112,13 @@ void CategoryListScreen::CreateControls() {
     name->bounds.Set(0, 0, 168 * s, 18 * s);
     name->textRect = name->bounds;
     name->textRect.InflateRect(-8 * s, -1 * s, -4 * s, -1 * s);
-    name->text = LoadLocalizedString(33022);
+    name->text = LoadLocalizedString(kTextCategoryList);
     CeElement* types = title_->GetChild(1);
     types->style = &rightText_;
     types->bounds.Set(168 * s, 0, 232 * s, 18 * s);
     types->textRect = types->bounds;
     types->textRect.InflateRect(-4 * s, -1 * s, -20 * s, -1 * s);
-    types->text = LoadLocalizedString(33023);
+    types->text = LoadLocalizedString(kTextCategoryTypes);
 
     grid_ = new CategoryListGrid;
     grid_->SetTypeFilter(0);

@@ -1,12 +1,11 @@
 #include "screens/lists/CategoryReplacementScreen.h"
 
-#include "screens/lists/CategoryTexts.h"
-
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 CategoryReplacementScreen::CategoryReplacementScreen()
     : ReplacementScreen({33047, 33050, 33049, 33048, kTextCategoryNotReplaced}) {}

@@ -1,13 +1,13 @@
 #include "screens/lists/CurrencyEditForm.h"
 
 #include "screens/lists/ListScreenParts.h"
-#include "screens/lists/ListTexts.h"
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <framework/CeInPlaceEdit.h>
@@ -57,17 +57,17 @@ bool CurrencyEditForm::StoreCurrency() {
     working_.code = FieldText(GetChild(1));
     working_.name = FieldText(GetChild(3));
     if (working_.code.IsEmpty()) {
-        ShowLocalizedMessage(33321, 32884, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextEnterCurrencyCode, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     if (working_.name.IsEmpty()) {
-        ShowLocalizedMessage(33322, 32884, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextEnterFullCurrencyName, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     if (working_.home != 1) {
         const CurrencyRecord* home = g_DataManager.currencies.GetHomeCurrency();
         if (!home || home->objectId == working_.objectId) {
-            ShowLocalizedMessage(33364, 32884, MB_ICONINFORMATION);
+            ShowLocalizedMessage(kTextMustSpecifyHomeCurrency, kTextProductName, MB_ICONINFORMATION);
             return false;
         }
     }
@@ -85,7 +85,7 @@ bool CurrencyEditForm::StoreCurrency() {
     if (!stored) {
         working_.objectId = typedObjectId;
         working_.storedId = typedStoredId;
-        ShowLocalizedMessage(WriteFailureText(error, kTextCurrencyNotSaved), 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextCurrencyNotSaved), kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     g_DataManager.LoadCurrencies(g_DataManager.currencies, true);

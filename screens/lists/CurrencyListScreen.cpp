@@ -2,7 +2,6 @@
 
 #include "screens/lists/CurrencyReplacementScreen.h"
 #include "screens/lists/ListScreenParts.h"
-#include "screens/lists/ListTexts.h"
 
 #include <data/DataManager.h>
 
@@ -12,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/input.h>
@@ -39,22 +39,22 @@ bool CurrencyListScreen::DeleteCurrency(DWORD id) {
     const CurrencyRecord* currency = g_DataManager.currencies.FindById(id);
     if (!currency) return false;
     if (currency->home == 1) {
-        ShowLocalizedMessage(33363, 32884, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextHomeCurrencyUndeletable, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     ScreenManager& screens = g_AppContext.GetScreenManager();
     if (!g_DataManager.IsCurrencyUnused(currency->storedId)) {
         MessageBeep(0);
-        ShowLocalizedMessage(33380, 32884, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextCurrencyInUse, kTextProductName, MB_ICONINFORMATION);
         if (auto* replacement =
                 dynamic_cast<CurrencyReplacementScreen*>(screens.GetScreen(kCurrencyReplacementScreen)))
             replacement->SetCurrencyToReplace(id);
         screens.ShowScreen(kCurrencyReplacementScreen, ScreenManager::kPush, 0, true);
         return true;
     }
-    if (ShowLocalizedMessage(33324, 32884, MB_YESNO) != IDYES) return true;
+    if (ShowLocalizedMessage(kTextDeleteCurrency, kTextProductName, MB_YESNO) != IDYES) return true;
     if (!g_DataManager.DeleteCurrency(id)) {
-        ShowLocalizedMessage(kTextCurrencyNotDeleted, 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextCurrencyNotDeleted, kTextProductName, MB_ICONEXCLAMATION);
         return true;
     }
     g_DisplayState.SetCurrentCurrencyId(0);

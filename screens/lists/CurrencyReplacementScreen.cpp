@@ -1,10 +1,9 @@
 #include "screens/lists/CurrencyReplacementScreen.h"
 
-#include "screens/lists/ListTexts.h"
-
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 CurrencyReplacementScreen::CurrencyReplacementScreen()
     : ReplacementScreen({33382, 33385, 33384, 33383, kTextCurrencyNotReplaced}) {}

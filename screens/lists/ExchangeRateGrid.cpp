@@ -1,12 +1,11 @@
 #include "screens/lists/ExchangeRateGrid.h"
 
-#include "screens/lists/ListTexts.h"
-
 #include <data/DataManager.h>
 
 #include <app/AppContext.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>
@@ -86,13 +85,13 @@ bool ExchangeRateGrid::SaveRates() {
         rate.currencyA = Known(rate.currencyA);
         rate.currencyB = Known(rate.currencyB);
         if (rate.currencyA && rate.currencyB && !(rate.amountA > 0.0 && rate.amountB > 0.0)) {
-            ShowLocalizedMessage(kTextRateAmounts, 32884, MB_ICONEXCLAMATION);
+            ShowLocalizedMessage(kTextRateAmounts, kTextProductName, MB_ICONEXCLAMATION);
             return false;
         }
         stored.Append(rate);
     }
     if (!g_DataManager.ReplaceExchangeRates(stored)) {
-        ShowLocalizedMessage(WriteFailureText(GetLastError(), kTextNotSaved), 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(GetLastError(), kTextNotSaved), kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "screens/lists/PayeeListGrid.h"
 
 #include "screens/accounts/ListHelpers.h"
-#include "screens/lists/ListTexts.h"
 #include "screens/lists/RecordSelection.h"
 
 #include <data/DataManager.h>
@@ -11,6 +10,7 @@
 #include <app/ScreenManager.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/input.h>
@@ -51,7 +51,7 @@ void PayeeListGrid::ResetCellRects() {
     if (headerRows > 0)
         if (CeElement* cell = GetCell(0, 0)) {
             cell->style = &headerStyle_;
-            cell->text = LoadLocalizedString(32930);
+            cell->text = LoadLocalizedString(kTextPayeeListName);
         }
     vScrollBar = BorrowedScrollBar(8);
     SetListener(this);
@@ -95,9 +95,9 @@ bool PayeeListGrid::OnContextMenu(WPARAM, int x, int y, CeElement* element) {
                                  : TrackListHoldMenu(*this, menu, x, y, {}, {1});
     if (chosen != 1) return true;
     MessageBeep(0);
-    if (ShowLocalizedMessage(33258, 32884, MB_YESNO | MB_ICONSTOP) != IDYES) return true;
+    if (ShowLocalizedMessage(kTextDeletePayee, kTextProductName, MB_YESNO | MB_ICONSTOP) != IDYES) return true;
     if (!g_DataManager.DeletePayeeRecord(selectedPayeeId_))
-        ShowLocalizedMessage(kTextPayeeNotDeleted, 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(kTextPayeeNotDeleted, kTextProductName, MB_ICONEXCLAMATION);
     g_DataManager.LoadPayees(g_DataManager.payees);
     selectedPayeeId_ = 0;
     return true;

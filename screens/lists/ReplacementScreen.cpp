@@ -9,6 +9,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 
@@ -46,14 +47,14 @@ void ReplacementScreen::Activate(bool active, int) {
 
 void ReplacementScreen::OnClose() {
     LowerInputPanel();
-    if (ShowLocalizedMessage(texts_.cancelQuestion, 32884, MB_YESNO) == IDYES) GoBackKeepingEditor(0, true);
+    if (ShowLocalizedMessage(texts_.cancelQuestion, kTextProductName, MB_YESNO) == IDYES) GoBackKeepingEditor(0, true);
 }
 
 void ReplacementScreen::OnDelete() {
     LowerInputPanel();
     const DWORD selected = SelectedId();
     if (selected == 0) {
-        ShowLocalizedMessage(texts_.selectOne, 32884, MB_OK);
+        ShowLocalizedMessage(texts_.selectOne, kTextProductName, MB_OK);
         return;
     }
     if (recordToReplace_ == 0) {
@@ -61,11 +62,11 @@ void ReplacementScreen::OnDelete() {
         return;
     }
     if (selected == recordToReplace_) {
-        ShowLocalizedMessage(texts_.notItself, 32884, MB_OK);
+        ShowLocalizedMessage(texts_.notItself, kTextProductName, MB_OK);
         return;
     }
     if (!Replace(recordToReplace_, selected)) {
-        ShowLocalizedMessage(texts_.failed, 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(texts_.failed, kTextProductName, MB_ICONEXCLAMATION);
         return;
     }
     recordToReplace_ = selected;

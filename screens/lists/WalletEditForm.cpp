@@ -1,13 +1,13 @@
 #include "screens/lists/WalletEditForm.h"
 
 #include "screens/lists/ListScreenParts.h"
-#include "screens/lists/ListTexts.h"
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <framework/CeInPlaceEdit.h>
@@ -35,7 +35,7 @@ bool WalletEditForm::StoreWallet() {
     working_.name.TrimLeft();
     working_.name.TrimRight();
     if (working_.name.IsEmpty()) {
-        ShowLocalizedMessage(33338, 32884, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextEnterWalletName, kTextProductName, MB_ICONINFORMATION);
         return false;
     }
     // A new wallet draws its id and is written in one commit; when that is not stored the form
@@ -50,7 +50,7 @@ bool WalletEditForm::StoreWallet() {
     if (!stored) {
         working_.objectId = typedObjectId;
         working_.storedId = typedStoredId;
-        ShowLocalizedMessage(WriteFailureText(error, kTextWalletNotSaved), 32884, MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(WriteFailureText(error, kTextWalletNotSaved), kTextProductName, MB_ICONEXCLAMATION);
         return false;
     }
     g_DisplayState.SetCurrentWalletId(working_.objectId);

@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ void WalletListGrid::ResetCellRects() {
     if (headerRows > 0)
         if (CeElement* cell = GetCell(0, 0)) {
             cell->style = &headerStyle_;
-            cell->text = LoadLocalizedString(33342);
+            cell->text = LoadLocalizedString(kTextWalletListName);
         }
     vScrollBar = BorrowedScrollBar(7);
     SetListener(this);

@@ -1,7 +1,6 @@
 #include "screens/lists/WalletListScreen.h"
 
 #include "screens/lists/ListScreenParts.h"
-#include "screens/lists/ListTexts.h"
 #include "screens/lists/WalletReplacementScreen.h"
 
 #include <data/DataManager.h>
@@ -12,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/input.h>
@@ -40,9 +40,9 @@ void WalletListScreen::DeleteWallet(DWORD id) {
     if (!wallet) return;
     ScreenManager& screens = g_AppContext.GetScreenManager();
     if (g_DataManager.IsWalletUnused(wallet->storedId)) {
-        if (ShowLocalizedMessage(33343, 32884, MB_YESNO) != IDYES) return;
+        if (ShowLocalizedMessage(kTextDeleteWallet, kTextProductName, MB_YESNO) != IDYES) return;
         if (!g_DataManager.DeleteWallet(id)) {
-            ShowLocalizedMessage(kTextWalletNotDeleted, 32884, MB_ICONEXCLAMATION);
+            ShowLocalizedMessage(kTextWalletNotDeleted, kTextProductName, MB_ICONEXCLAMATION);
             return;
         }
         g_DisplayState.SetCurrentWalletId(0);
@@ -50,7 +50,7 @@ void WalletListScreen::DeleteWallet(DWORD id) {
         return;
     }
     MessageBeep(0);
-    ShowLocalizedMessage(33381, 32884, MB_ICONINFORMATION);
+    ShowLocalizedMessage(kTextWalletInUse, kTextProductName, MB_ICONINFORMATION);
     if (auto* replacement = dynamic_cast<WalletReplacementScreen*>(screens.GetScreen(kWalletReplacementScreen)))
         replacement->SetWalletToReplace(id);
     screens.ShowScreen(kWalletReplacementScreen, ScreenManager::kPush, 0, true);

@@ -1,10 +1,9 @@
 #include "screens/lists/WalletReplacementScreen.h"
 
-#include "screens/lists/ListTexts.h"
-
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 WalletReplacementScreen::WalletReplacementScreen()
     : ReplacementScreen({33386, 33389, 33388, 33387, kTextWalletNotReplaced}) {}

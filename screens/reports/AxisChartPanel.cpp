@@ -8,6 +8,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/DrawingRoutines.h>
 
@@ -25,7 +26,6 @@ constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
 // The smallest value step: a cent.
 constexpr double kSmallestStep = 0.01;
-
 
 bool KeepsRunningSums(LONG kind) {
     return kind == kChartNetWorth || kind == kChartAccountBalance || kind == kChartIncomeVsExpenseTrend ||
@@ -180,7 +180,7 @@ CeString AxisChartPanel::Caption() const {
         step.Format(L"%d", static_cast<int>(valueStep));
     else
         step.Format(valueStep >= 0.1 - kSlack ? L"%.1f" : L"%.2f", valueStep);
-    CeString caption = LoadLocalizedString(33377);
+    CeString caption = LoadLocalizedString(kTextValueScale);
     caption += step;
     caption += L" ";
     if (const CurrencyRecord* currency = ChartModel::FindChartCurrency(currencyId)) caption += currency->code;

@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <data/DataManager.h>
 
@@ -115,8 +116,8 @@ void BarChartScreen::Activate(bool active, int) {
             transfersField->enabled = 0;
         }
         title_ = TickChartMenuItem(11, static_cast<UINT>(kind));
-        if (kind == kChartIncomeVsExpenseTrend) title_ = LoadLocalizedString(33045);
-        CeString graphOf = LoadLocalizedString(33046);
+        if (kind == kChartIncomeVsExpenseTrend) title_ = LoadLocalizedString(kTextIncomeVsExpenseTrend);
+        CeString graphOf = LoadLocalizedString(kTextGraphOf);
         graphOf += title_;
         title_ = graphOf;
         titleBox_->GetChild(0)->text = title_;

@@ -10,6 +10,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeScrollBar.h>
@@ -120,7 +121,7 @@ void ChartLegendGrid::FillRows() {
             GetCell(r, 3)->value = 100 * bucket->share;
             GetCell(r, 3)->text = Number(100 * bucket->share);
         } else {
-            GetCell(r, 3)->text = LoadLocalizedString(32985);
+            GetCell(r, 3)->text = LoadLocalizedString(kTextNotAvailable);
         }
     }
     for (int r = 0; r < rows; ++r) {

@@ -5,6 +5,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <data/DataManager.h>
@@ -15,12 +16,7 @@
 
 namespace {
 
-constexpr UINT kProductName = 32884;
-
-// "The data of the earlier version could not be imported. Nothing was changed."
-constexpr UINT kTextOldDataNotImported = 34101;
-
-bool Tell(UINT text, UINT icon) { return ShowLocalizedMessage(text, kProductName, icon) == IDYES; }
+bool Tell(UINT text, UINT icon) { return ShowLocalizedMessage(text, kTextProductName, icon) == IDYES; }
 
 void GoBack() {
     g_AppContext.GetScreenManager().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 1, true);
@@ -57,7 +53,7 @@ void OldDataImportForm::Layout(bool create) {
     intro->bounds.Set(L + 5 * s, T + 4 * s, L + 5 * s + W - 8 * s, T + 20 * s);
     intro->frameRect = intro->bounds;
     intro->textRect = intro->bounds;
-    intro->text = LoadLocalizedString(33396);
+    intro->text = LoadLocalizedString(kTextOldDataOptions);
 
     const CeBitmap arrow = Picture(157, 168, 6);
     struct Row {
@@ -168,20 +164,20 @@ bool OldDataImportForm::Save() {
         return true;
     }
     if (!walletId || !walletObjectId) {
-        Tell(33401, MB_ICONEXCLAMATION);
+        Tell(kTextOldDataNeedsWallet, MB_ICONEXCLAMATION);
         return false;
     }
     if (!currencyId || !currencyObjectId) {
-        Tell(33402, MB_ICONEXCLAMATION);
+        Tell(kTextOldDataNeedsCurrency, MB_ICONEXCLAMATION);
         return false;
     }
     // The import replaces the accounts and transactions there are now: only when the user says so.
     const bool current = g_DataManager.accounts.GetCount(false) > 0 || g_DataManager.transactions.GetCount() > 0;
-    if (current && !Tell(33429, MB_YESNO | MB_ICONQUESTION)) return false;
+    if (current && !Tell(kTextOldDataReplacesCurrent, MB_YESNO | MB_ICONQUESTION)) return false;
     DWORD error = 0;
     if (!g_DataManager.ImportOldData(walletId, walletObjectId, currencyId, currencyObjectId, deleteOldData != 0,
                                      &error)) {
-        Tell(error ? WriteFailureText(error, kTextOldDataNotImported) : 33427, MB_ICONEXCLAMATION);
+        Tell(error ? WriteFailureText(error, kTextOldDataNotImported) : kTextNoOldData, MB_ICONEXCLAMATION);
         return false;
     }
     GoBack();

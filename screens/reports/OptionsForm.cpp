@@ -10,6 +10,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <data/DataManager.h>
 
@@ -28,11 +29,10 @@
 
 namespace {
 
-constexpr UINT kProductName = 32884;
 constexpr const wchar_t* kLanguagePattern = L"\\*.lang";
 
-void Inform(UINT text) { ShowLocalizedMessage(text, kProductName, MB_ICONINFORMATION); }
-bool Ask(UINT text) { return ShowLocalizedMessage(text, kProductName, MB_YESNO) == IDYES; }
+void Inform(UINT text) { ShowLocalizedMessage(text, kTextProductName, MB_ICONINFORMATION); }
+bool Ask(UINT text) { return ShowLocalizedMessage(text, kTextProductName, MB_YESNO) == IDYES; }
 
 CeString ReadText(CeRegKey& key, const wchar_t* name, unsigned size) {
     std::wstring buffer(size + 1, L'\0');
@@ -120,7 +120,7 @@ void OptionsForm::LoadSettings() {
     // The language menu anew: the built-in language, then one item per language file.
     if (HMENU menu = Screens().GetPopupMenu(37)) {
         while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
-        AppendMenuW(menu, MF_STRING, kBuiltInLanguageItem, LoadLocalizedString(33415).GetText());
+        AppendMenuW(menu, MF_STRING, kBuiltInLanguageItem, LoadLocalizedString(kTextBuiltInLanguage).GetText());
         if (!appPath.IsEmpty()) {
             const int n = LanguageTable::CountLanguageFiles(appPath.GetText(), kLanguagePattern);
             for (int i = 1; i <= n; ++i) {
@@ -147,14 +147,14 @@ void OptionsForm::LoadSettings() {
     if (value == 2) {
         wchar_t path[257] = {};
         if (key.QueryString(L"DB File", path, 257) == 0)
-            GetChild(kFileValue)->text = path[0] ? CeString(path) : LoadLocalizedString(33412);
+            GetChild(kFileValue)->text = path[0] ? CeString(path) : LoadLocalizedString(kTextFileNotSpecified);
     }
     SetLocation(static_cast<int>(value));
     key.Close();
 }
 
 void OptionsForm::SetSecurity(int n) {
-    GetChild(kSecurityValue)->text = LoadLocalizedString(n == 1 ? 32928 : 32929);
+    GetChild(kSecurityValue)->text = LoadLocalizedString(n == 1 ? kTextPasswordOn : kTextPasswordOff);
     GetChild(kSecurityValue)->Invalidate(false);
     TickSettingsMenu(16, 1, 2, static_cast<UINT>(n));
     security = n;
@@ -185,8 +185,8 @@ void OptionsForm::SetNumberFormat(int n) {
 
 void OptionsForm::SetLocation(int n) {
     CeElement* file = GetChild(kFileValue);
-    if (n == 2 && file->text.IsEmpty()) file->text = LoadLocalizedString(33412);
-    GetChild(kLocationValue)->text = LoadLocalizedString(n == 2 ? 33404 : 33403);
+    if (n == 2 && file->text.IsEmpty()) file->text = LoadLocalizedString(kTextFileNotSpecified);
+    GetChild(kLocationValue)->text = LoadLocalizedString(n == 2 ? kTextLocationFile : kTextLocationInternalDatabase);
     location = n;
     ShowFileRow(n == 2);
     Invalidate(false);
@@ -224,21 +224,21 @@ bool OptionsForm::Save() {
     DWORD oldLocation = 1;
     key.QueryDword(L"LocType", &oldLocation);
     const CeString oldFile = ReadText(key, L"DB File", 256);
-    const DWORD newLocation = Is(GetChild(kLocationValue), 33404) ? 2 : 1;
+    const DWORD newLocation = Is(GetChild(kLocationValue), kTextLocationFile) ? 2 : 1;
     const CeString& fileText = GetChild(kFileValue)->text;
-    if (newLocation == 2 && (fileText.IsEmpty() || Is(GetChild(kFileValue), 33412))) {
-        Inform(33409);
+    if (newLocation == 2 && (fileText.IsEmpty() || Is(GetChild(kFileValue), kTextFileNotSpecified))) {
+        Inform(kTextSpecifyFileName);
         key.Close();
         return false;
     }
     key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2);
-    key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), 32928) ? 1 : 0);
+    key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0);
     key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
     const CeString newFile = fileText;
 
     const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
     const bool move = changed && !(oldLocation == 1 && newLocation == 1);
-    if (move && !notFoundMode && Ask(33411)) {
+    if (move && !notFoundMode && Ask(kTextCopyDatabaseQuestion)) {
         // A copy of data found damaged lacks what could not be read: it replaces what is at the
         // new place only when the user says so.
         const bool replaces = newLocation != 2 || GetFileAttributesW(newFile.GetText()) != INVALID_FILE_ATTRIBUTES;
@@ -249,29 +249,29 @@ bool OptionsForm::Save() {
         // The data goes to its new place first; the place is stored, and the old one deleted,
         // only once it is there and found whole.
         if (!g_DataManager.BackupToFile(newLocation, newLocation == 2 ? newFile.GetText() : L"")) {
-            Inform(StorageMessage(StorageAction::kMove, GetLastError(), 33428));
+            Inform(StorageMessage(StorageAction::kMove, GetLastError(), kTextDataNotCopied));
             key.Close();
             return false;
         }
         key.SetDword(L"LocType", newLocation);
         if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
-        if (Ask(33410)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
+        if (Ask(kTextDeleteOldDatabaseQuestion)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
     } else {
         key.SetDword(L"LocType", newLocation);
         if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
     }
     if (move) {
-        Inform(33408);
+        Inform(kTextLocationChanged);
         PostQuitMessage(0);
     }
     key.Close();
     if (oldFile.IsEqual(newFile.GetText()) && oldLocation == newLocation && notFoundMode) {
-        Inform(33414);
+        Inform(kTextShouldChangeLocation);
         PostQuitMessage(0);
         return true;
     }
     if (!oldLanguage.IsEqual(newLanguage.GetText())) {
-        Inform(33417);
+        Inform(kTextRestartForLanguage);
         PostQuitMessage(0);
     }
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 1, true);

@@ -13,6 +13,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <data/DataManager.h>
 
@@ -25,12 +26,6 @@
 #include <platform/menu.h>
 #include <platform/shell.h>
 #include <platform/window.h>
-
-namespace {
-
-constexpr UINT kProductName = 32884;
-
-}  // namespace
 
 OptionsScreen::~OptionsScreen() {
     delete title_;
@@ -67,8 +62,8 @@ void OptionsScreen::Activate(bool active, int code) {
     if (active && notFoundMode) {
         form_->notFoundMode = 1;
         // Said as it is: a damaged, read-only or full location is no missing one.
-        ShowLocalizedMessage(StorageMessage(StorageAction::kOpen, g_DataManager.openError, 33413), kProductName,
-                             MB_ICONEXCLAMATION);
+        ShowLocalizedMessage(StorageMessage(StorageAction::kOpen, g_DataManager.openError, kTextDatabaseNotFound),
+                             kTextProductName, MB_ICONEXCLAMATION);
         if (g_MainFrame) {
             // Closes a pop-up left open and brings the program to the front under the message.
             SendMessageW(g_MainFrame->GetHandle(), WM_USER, 0x40, 0);
@@ -93,7 +88,7 @@ void OptionsScreen::OnClose() {
 void OptionsScreen::OnSave() {
     form_->Save();
     if (notFoundMode) {
-        ShowLocalizedMessage(33408, kProductName, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextLocationChanged, kTextProductName, MB_ICONINFORMATION);
         PostQuitMessage(0);
     }
 }

@@ -1,6 +1,7 @@
 #include "screens/reports/PieChartPanel.h"
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 PieChartPanel::PieChartPanel() = default;
 
@@ -10,7 +11,7 @@ void PieChartPanel::Draw(HDC dc, int state) {
     if (!visible) return;
     // The points are no elements to draw: only the element itself is.
     if (!HasSlices()) {
-        text = LoadLocalizedString(32922);
+        text = LoadLocalizedString(kTextChartCurrent);
         CeElement::Draw(dc, state);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <data/FinanceDatabase.h>
 
@@ -80,7 +81,7 @@ void ShowQifDateOrder(CeElement& value, int n) {
 }
 
 void ShowQifNumberForm(CeElement& value, int n) {
-    if (n == 1 || n == 2) value.text = LoadLocalizedString(n == 1 ? 33424 : 33425);
+    if (n == 1 || n == 2) value.text = LoadLocalizedString(n == 1 ? kTextFormatDefault : kTextFormatLocaleSpecific);
     value.Invalidate(false);
     TickSettingsMenu(19, 1, 2, static_cast<UINT>(n));
 }

@@ -6,7 +6,6 @@
 #include "data/alert_fixture.h"
 
 #include <screens/lists/BalanceAlertsScreen.h>
-#include <screens/lists/ListTexts.h>
 
 #include <data/DataManager.h>
 
@@ -14,6 +13,7 @@
 #include <app/ScreenIds.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>

@@ -8,7 +8,6 @@
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryEditScreen.h>
-#include <screens/lists/CategoryTexts.h>
 #include <screens/lists/ListGridSupport.h>
 
 #include <data/DataManager.h>
@@ -18,6 +17,7 @@
 #include <app/ScreenIds.h>
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>

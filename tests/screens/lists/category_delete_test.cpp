@@ -6,7 +6,6 @@
 #include <screens/lists/CategoryBalancesPopup.h>
 #include <screens/lists/CategoryListScreen.h>
 #include <screens/lists/CategoryReplacementScreen.h>
-#include <screens/lists/CategoryTexts.h>
 
 #include <data/DataManager.h>
 
@@ -14,6 +13,7 @@
 #include <app/ScreenIds.h>
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>

@@ -9,11 +9,11 @@
 #include <screens/lists/CategoryListScreen.h>
 #include <screens/lists/CategoryReplacementScreen.h>
 #include <app/ScreenIds.h>
-#include <screens/lists/CategoryTexts.h>
 
 #include <data/DataManager.h>
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>

@@ -4,7 +4,6 @@
 
 #include <screens/lists/CurrencyEditScreen.h>
 #include <screens/lists/ExchangeRatesScreen.h>
-#include <screens/lists/ListTexts.h>
 
 #include <data/DataManager.h>
 
@@ -12,6 +11,7 @@
 #include <app/ScreenIds.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <platform/dialog.h>

@@ -4,12 +4,12 @@
 
 #include <screens/lists/ListGridSupport.h>
 #include <app/ScreenIds.h>
-#include <screens/lists/ListTexts.h>
 #include <screens/lists/PickerPopups.h>
 
 #include <data/DataManager.h>
 
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>

@@ -4,7 +4,6 @@
 #include "lists_fixture.h"
 
 #include <app/ScreenIds.h>
-#include <screens/lists/ListTexts.h>
 #include <screens/lists/WalletEditScreen.h>
 #include <screens/lists/WalletListScreen.h>
 #include <screens/lists/WalletReplacementScreen.h>
@@ -13,6 +12,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <platform/dialog.h>
 #include <platform/test/input.h>
