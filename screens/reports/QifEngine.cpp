@@ -11,6 +11,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 
 #include <foundation/StaticOrder.h>
 
@@ -22,32 +23,6 @@
 using namespace QifReading;
 
 namespace {
-
-// The texts of the read's summary, in the string table so that a language file can word them.
-// "%1" to "%9" stand for the values put in.
-enum QifReadText : UINT {
-    kReadSummary = 34250,          // transactions read, accounts and categories created
-    kReadSectionsSkipped = 34251,
-    kReadActionsLeftOut = 34252,
-    kReadNoAccountName = 34253,
-    kReadUnknownAccount = 34254,
-    kReadSplitCategoriesLost = 34255,
-    kReadSplitTransfersLost = 34256,
-    kReadStored = 34257,           // storing at once: transactions stored
-    kReadAtLine = 34258,           // the refused line and its text
-    kReadCannotOpen = 34259,
-    kReadTooLarge = 34260,
-    kReadNotQif = 34261,
-    kReadCutShort = 34262,
-    kReadHeaderInRecord = 34263,
-    kReadBadDate = 34264,
-    kReadFittingOrder = 34265,
-    kReadBadAmount = 34266,
-    kReadIdInUse = 34267,
-    kReadWriteFailed = 34268,
-    kReadCannotWrite = 34269,
-    kReadNoAccount = 34270,
-};
 
 // The names of the date orders 1 to 3, as the options show them.
 constexpr UINT kDateOrderNames[] = {33270, 33271, 33272};
@@ -89,40 +64,40 @@ CeString QifReadResult::Describe() const {
         text += line;
     };
     if (error == QifError::None) {
-        text = stored > 0 ? Filled(kReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
-                          : Filled(kReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
-        if (sectionsSkipped > 0) more(Filled(kReadSectionsSkipped, {Number(sectionsSkipped)}));
+        text = stored > 0 ? Filled(kTextQifReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
+                          : Filled(kTextQifReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
+        if (sectionsSkipped > 0) more(Filled(kTextQifReadSectionsSkipped, {Number(sectionsSkipped)}));
         for (const auto& [account, count] : actionsLeftOut)
-            more(Filled(kReadActionsLeftOut,
-                        {Number(count), account.empty() ? LoadLocalizedString(kReadNoAccountName).GetText() : account}));
-        for (const std::wstring& name : unknownAccounts) more(Filled(kReadUnknownAccount, {name}));
+            more(Filled(kTextQifReadActionsLeftOut,
+                        {Number(count), account.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : account}));
+        for (const std::wstring& name : unknownAccounts) more(Filled(kTextQifReadUnknownAccount, {name}));
         if (splitCategoriesLost > 0)
-            more(Filled(kReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
-        if (splitTransfersLost > 0) more(Filled(kReadSplitTransfersLost, {Number(splitTransfersLost)}));
+            more(Filled(kTextQifReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
+        if (splitTransfersLost > 0) more(Filled(kTextQifReadSplitTransfersLost, {Number(splitTransfersLost)}));
         return text;
     }
     // A fault of the file's text comes after the line it stands on.
     if (line > 0) {
-        text = Filled(kReadAtLine, {Number(line), lineText.GetText()});
+        text = Filled(kTextQifReadAtLine, {Number(line), lineText.GetText()});
         text += L"\n";
     }
     switch (error) {
     case QifError::None: break;
-    case QifError::CannotOpen: text += LoadLocalizedString(kReadCannotOpen); break;
-    case QifError::TooLarge: text += LoadLocalizedString(kReadTooLarge); break;
-    case QifError::NotQif: text += LoadLocalizedString(kReadNotQif); break;
-    case QifError::CutShort: text += LoadLocalizedString(kReadCutShort); break;
-    case QifError::HeaderInRecord: text += LoadLocalizedString(kReadHeaderInRecord); break;
+    case QifError::CannotOpen: text += LoadLocalizedString(kTextQifReadCannotOpen); break;
+    case QifError::TooLarge: text += LoadLocalizedString(kTextQifReadTooLarge); break;
+    case QifError::NotQif: text += LoadLocalizedString(kTextQifReadNotQif); break;
+    case QifError::CutShort: text += LoadLocalizedString(kTextQifReadCutShort); break;
+    case QifError::HeaderInRecord: text += LoadLocalizedString(kTextQifReadHeaderInRecord); break;
     case QifError::BadDate:
-        text += LoadLocalizedString(kReadBadDate);
+        text += LoadLocalizedString(kTextQifReadBadDate);
         if (fittingOrder >= 1 && fittingOrder <= 3)
-            text += Filled(kReadFittingOrder, {LoadLocalizedString(kDateOrderNames[fittingOrder - 1]).GetText()});
+            text += Filled(kTextQifReadFittingOrder, {LoadLocalizedString(kDateOrderNames[fittingOrder - 1]).GetText()});
         break;
-    case QifError::BadAmount: text += LoadLocalizedString(kReadBadAmount); break;
-    case QifError::IdInUse: text += LoadLocalizedString(kReadIdInUse); break;
-    case QifError::WriteFailed: text += LoadLocalizedString(kReadWriteFailed); break;
-    case QifError::CannotWrite: text += LoadLocalizedString(kReadCannotWrite); break;
-    case QifError::NoAccount: text += LoadLocalizedString(kReadNoAccount); break;
+    case QifError::BadAmount: text += LoadLocalizedString(kTextQifReadBadAmount); break;
+    case QifError::IdInUse: text += LoadLocalizedString(kTextQifReadIdInUse); break;
+    case QifError::WriteFailed: text += LoadLocalizedString(kTextQifReadWriteFailed); break;
+    case QifError::CannotWrite: text += LoadLocalizedString(kTextQifReadCannotWrite); break;
+    case QifError::NoAccount: text += LoadLocalizedString(kTextQifReadNoAccount); break;
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "screens/reports/QifExportOptionsForm.h"
 
 #include <context/DisplayState.h>
+#include <context/StringIds.h>
 
 QifExportOptionsForm::QifExportOptionsForm() {
     formStyle_ = MakeOptionsFormStyle();
@@ -13,8 +14,8 @@ void QifExportOptionsForm::BuildChildren(int, bool rebuild) {
     if (rebuild || GetChildCount() < 7) SetChildCount(7, true);
     const LONG s = g_DisplayState.displayScale;
     const LONG top = textRect.top + 4;
-    PlaceSettingsRow(*this, rows_, kDateLabel, kDateValue, kDateArrow, 33421, top);
-    PlaceSettingsRow(*this, rows_, kNumberLabel, kNumberValue, kNumberArrow, 33423, top + 17 * s);
+    PlaceSettingsRow(*this, rows_, kDateLabel, kDateValue, kDateArrow, kTextQifDateFormat, top);
+    PlaceSettingsRow(*this, rows_, kNumberLabel, kNumberValue, kNumberArrow, kTextQifNumFormat, top + 17 * s);
     GetChild(4)->visible = 0;
 }
 

@@ -15,6 +15,7 @@
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
 
+#include <context/StringIds.h>
 #include <data/DataManager.h>
 
 #include <framework/CeElementPanel.h>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr UINT kProductName = 32884;
 constexpr DWORD kAllAccounts = 0xFFFFFFFFu;
 
 }  // namespace
@@ -117,13 +117,13 @@ void QifExportScreen::ExportFile() {
     // The list shows what Save writes: live entries only, not the emptied ones the data keeps
     // of deleted and edited transactions until it is reloaded.
     if (!list_->RecordAt(0)) {
-        ShowLocalizedMessage(32860, kProductName, MB_ICONINFORMATION);
+        ShowLocalizedMessage(kTextNothingToExport, kTextProductName, MB_ICONINFORMATION);
         return;
     }
     wchar_t path[256] = L"UQIF";
     OPENFILENAMEW dialog = MakeDocumentFileDialog(path, kQifFileFilter, L"QIF");
     if (!SaveFileDialog(&dialog)) return;
-    if (!g_QifEngine.WriteFile(path, account, flagMask).Ok()) ShowLocalizedMessage(33430, kProductName, MB_ICONEXCLAMATION);
+    if (!g_QifEngine.WriteFile(path, account, flagMask).Ok()) ShowLocalizedMessage(kTextQifNotWritten, kTextProductName, MB_ICONEXCLAMATION);
 }
 
 void QifExportScreen::OnActionsMenu() {

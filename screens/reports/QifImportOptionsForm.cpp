@@ -2,6 +2,7 @@
 
 #include <context/DisplayState.h>
 
+#include <context/StringIds.h>
 #include <data/DataManager.h>
 
 QifImportOptionsForm::QifImportOptionsForm() {
@@ -17,12 +18,12 @@ void QifImportOptionsForm::BuildChildren(int, bool rebuild) {
     const LONG L = textRect.left;
     const LONG W = g_WorkAreaWidth;
     const LONG top = textRect.top + 4 * s;
-    PlaceSettingsRow(*this, rows_, kDateLabel, kDateValue, kDateArrow, 33421, top);
-    PlaceSettingsRow(*this, rows_, kNumberLabel, kNumberValue, kNumberArrow, 33423, top + 17 * s);
+    PlaceSettingsRow(*this, rows_, kDateLabel, kDateValue, kDateArrow, kTextQifDateFormat, top);
+    PlaceSettingsRow(*this, rows_, kNumberLabel, kNumberValue, kNumberArrow, kTextQifNumFormat, top + 17 * s);
 
     // The wallet value is 50 units wide, its arrow over its last 4 units.
     const LONG walletTop = top + 34 * s;
-    PlaceSettingsRow(*this, rows_, kWalletLabel, kWalletValue, kWalletArrow, 33390, walletTop);
+    PlaceSettingsRow(*this, rows_, kWalletLabel, kWalletValue, kWalletArrow, kTextImportWallet, walletTop);
     const auto narrow = [this, s](int value, int arrow, LONG left, LONG width, LONG rowTop) {
         CeElement* shown = GetChild(value);
         shown->bounds.Set(left + 4 * s, rowTop, left + width - 4 * s, rowTop + 16 * s);
@@ -36,13 +37,13 @@ void QifImportOptionsForm::BuildChildren(int, bool rebuild) {
     narrow(kWalletValue, kWalletArrow, L + 88 * s, 50 * s, walletTop);
     if (g_WorkAreaWidth > g_WorkAreaHeight) {
         const LONG labelLeft = GetChild(kWalletArrow)->bounds.right;
-        PlaceSettingsRow(*this, rows_, kCurrencyLabel, kCurrencyValue, kCurrencyArrow, 33391, walletTop);
+        PlaceSettingsRow(*this, rows_, kCurrencyLabel, kCurrencyValue, kCurrencyArrow, kTextImportCurrency, walletTop);
         GetChild(kCurrencyLabel)->bounds.Set(labelLeft, walletTop, labelLeft + 54 * s, walletTop + 16 * s);
         GetChild(kCurrencyLabel)->textRect = GetChild(kCurrencyLabel)->bounds;
         narrow(kCurrencyValue, kCurrencyArrow, labelLeft + 54 * s, W - 232 * s, walletTop);
     } else {
         const LONG currencyTop = walletTop + 17 * s;
-        PlaceSettingsRow(*this, rows_, kCurrencyLabel, kCurrencyValue, kCurrencyArrow, 33391, currencyTop);
+        PlaceSettingsRow(*this, rows_, kCurrencyLabel, kCurrencyValue, kCurrencyArrow, kTextImportCurrency, currencyTop);
         narrow(kCurrencyValue, kCurrencyArrow, L + 88 * s, 50 * s, currencyTop);
     }
     GetChild(8)->visible = 0;

@@ -16,6 +16,7 @@
 
 #include <context/DisplayState.h>
 #include <context/LanguageTable.h>
+#include <context/StringIds.h>
 #include <context/WriteFailureText.h>
 
 #include <data/DataManager.h>
@@ -32,10 +33,9 @@
 
 namespace {
 
-constexpr UINT kProductName = 32884;
 constexpr DWORD kAllAccounts = 0xFFFFFFFFu;
 
-int Message(UINT textId, UINT style) { return ShowLocalizedMessage(textId, kProductName, style); }
+int Message(UINT textId, UINT style) { return ShowLocalizedMessage(textId, kTextProductName, style); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void QifImportScreen::CreateControls() {
     hint_->style = &hintStyle_;
     hint_->SetChildCount(1);
     hint_->GetChild(0)->style = &hintStyle_;
-    hint_->GetChild(0)->text = LoadLocalizedString(33426);
+    hint_->GetChild(0)->text = LoadLocalizedString(kTextQifFileHint);
     hint_->SetListener(this);
     elements[0] = register_;
     elements[1] = lines_;
@@ -177,7 +177,7 @@ void QifImportScreen::OnClose() {
     if (ShowsRows()) {
         MessageBeep(0);
         // Only Yes leaves: No, or a message the program ended, stays with the rows.
-        if (Message(33058, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+        if (Message(kTextLeaveWithStagedRows, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
         ClearImportList();
     }
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
@@ -190,7 +190,7 @@ void QifImportScreen::ImportFile() {
     const QifReadResult read = g_QifEngine.ReadFile(path, kQifStaged, true);
     // The summary tells what was read, created and left out, or which line refused the file.
     HWND owner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-    MessageBoxW(owner, read.Describe().GetText(), LoadLocalizedString(kProductName).GetText(),
+    MessageBoxW(owner, read.Describe().GetText(), LoadLocalizedString(kTextProductName).GetText(),
                 MB_OK | (read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     if (!read.Ok()) return;
     g_DataManager.Reload(true, false);
@@ -217,7 +217,7 @@ void QifImportScreen::ShowSelectedDetails() {
 void QifImportScreen::AcceptAll() {
     if (!ImportAll(account)) return;
     if (g_DataManager.importRows.CountLive() == 0) {
-        Message(33189, MB_ICONINFORMATION);
+        Message(kTextAllAccepted, MB_ICONINFORMATION);
         ClearImportList();
         Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
         return;
@@ -229,17 +229,17 @@ UINT QifImportScreen::CheckImportAccounts(DWORD target) const {
     const QifImportChoice choice{form_->walletStoredId, form_->walletObjectId, form_->currencyStoredId,
                                  form_->currencyObjectId};
     switch (g_QifEngine.CheckAccept(target, choice)) {
-    case QifAcceptCheck::NoAccount: return 33057;
-    case QifAcceptCheck::NoWallet: return 33393;
-    case QifAcceptCheck::NoCurrency: return 33392;
-    case QifAcceptCheck::NothingToImport: return 33394;
+    case QifAcceptCheck::NoAccount: return kTextSelectImportAccount;
+    case QifAcceptCheck::NoWallet: return kTextSpecifyImportWallet;
+    case QifAcceptCheck::NoCurrency: return kTextSpecifyImportCurrency;
+    case QifAcceptCheck::NothingToImport: return kTextNothingToImport;
     case QifAcceptCheck::Ready: break;
     }
     return 0;
 }
 
 bool QifImportScreen::ClearRegisterFirst(DWORD target, QifClearMode& mode) {
-    const int clear = Message(33056, MB_YESNO | MB_ICONEXCLAMATION);
+    const int clear = Message(kTextClearRegisterFirst, MB_YESNO | MB_ICONEXCLAMATION);
     if (clear == IDNO) {
         mode = QifClearMode::None;
         return true;
@@ -248,7 +248,7 @@ bool QifImportScreen::ClearRegisterFirst(DWORD target, QifClearMode& mode) {
     g_QifEngine.ComputeImportRange(target, importFirst, importLast);
     mode = QifClearMode::All;
     if (!g_QifEngine.HasChangedInRange(target)) return true;
-    const int keep = Message(33054, MB_YESNO);
+    const int keep = Message(kTextModifiedNotExported, MB_YESNO);
     if (keep != IDYES && keep != IDNO) return false;
     if (keep == IDYES) mode = QifClearMode::KeepChanged;
     return true;
@@ -259,7 +259,7 @@ bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
                                  form_->currencyObjectId};
     const QifAcceptResult accepted = g_QifEngine.AcceptRows(target, choice, mode);
     if (!accepted.ok) {
-        Message(WriteFailureText(accepted.error, 33431), MB_ICONEXCLAMATION);
+        Message(WriteFailureText(accepted.error, kTextImportNotStored), MB_ICONEXCLAMATION);
         return false;
     }
     g_DataManager.Reload(false, false);
@@ -268,7 +268,7 @@ bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
 
 bool QifImportScreen::ImportAll(DWORD target) {
     if (const UINT stop = CheckImportAccounts(target)) {
-        Message(stop, stop == 33057 ? MB_OK : MB_ICONINFORMATION);
+        Message(stop, stop == kTextSelectImportAccount ? MB_OK : MB_ICONINFORMATION);
         return false;
     }
     QifClearMode mode = QifClearMode::None;
@@ -301,7 +301,7 @@ void QifImportScreen::OnActionsMenu() {
 
 bool QifImportScreen::MayChangeFormat(int chosen, int current) {
     if (chosen == current || !ShowsRows()) return true;
-    if (Message(33337, MB_YESNO) != IDYES) return false;
+    if (Message(kTextClearImportList, MB_YESNO) != IDYES) return false;
     ClearImportList();
     SelectViewList();
     current_->Layout(true);
