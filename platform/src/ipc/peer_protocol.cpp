@@ -26,17 +26,24 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-// Reads exactly `size` bytes before `deadline`.
-ReadResult ReadAll(int fd, void* data, std::size_t size, std::chrono::steady_clock::time_point deadline) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
+// Waits until `fd` has bytes to read (Ok), the deadline passes (TimedOut) or the wait fails (Closed).
+ReadResult WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() < 0) return ReadResult::TimedOut;
         pollfd waiting{fd, POLLIN, 0};
         int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return ReadResult::Closed;
-        if (ready == 0) return ReadResult::TimedOut;
+        return ready == 0 ? ReadResult::TimedOut : ReadResult::Ok;
+    }
+}
+
+// Reads exactly `size` bytes before `deadline`.
+ReadResult ReadAll(int fd, void* data, std::size_t size, std::chrono::steady_clock::time_point deadline) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        if (ReadResult waited = WaitReadable(fd, deadline); waited != ReadResult::Ok) return waited;
         ssize_t n = ::recv(fd, p, size, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return ReadResult::Closed;
@@ -121,13 +128,7 @@ ReadResult ReadRequest(int fd, Request* request, int timeoutMs) {
     std::string bytes;
     for (;;) {
         if (ReadResult decoded = DecodeRequest(bytes, request); decoded != ReadResult::Incomplete) return decoded;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0) return ReadResult::TimedOut;
-        pollfd waiting{fd, POLLIN, 0};
-        int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return ReadResult::Closed;
-        if (ready == 0) return ReadResult::TimedOut;
+        if (ReadResult waited = WaitReadable(fd, deadline); waited != ReadResult::Ok) return waited;
         if (ReceiveAvailable(fd, bytes) == ReadResult::Closed) return ReadResult::Closed;
     }
 }
