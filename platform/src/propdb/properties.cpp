@@ -29,14 +29,51 @@ std::size_t FixedWidth(WORD type) {
     }
 }
 
-void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
-    char bytes[8];
-    for (std::size_t i = 0; i < width; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    out.append(bytes, width);
+// The packed form's mark, at the start of every record written in it.
+constexpr char kPackedMark[] = {'\x00', '\x01'};
+constexpr std::size_t kPackedMarkSize = sizeof kPackedMark;
+// The fewest bytes a property takes: 8 in the earlier form; in the packed form its type, id and
+// a one-byte value or count.
+constexpr std::size_t kLeastPropertyBytes = 3;
+
+bool IsPacked(std::string_view data) {
+    return data.size() >= kPackedMarkSize && data[0] == kPackedMark[0] && data[1] == kPackedMark[1];
+}
+
+void PutVarint(std::string& out, std::uint64_t value) {
+    char bytes[10];
+    std::size_t n = 0;
+    for (; value >= 0x80; value >>= 7) bytes[n++] = static_cast<char>((value & 0x7F) | 0x80);
+    bytes[n++] = static_cast<char>(value);
+    out.append(bytes, n);
 }
 
 // Every property of every record read passes through the routines marked always_inline: they
 // are kept inline in the loops that decode records.
+
+// Reads a varint at `at` and moves past it; false when it overruns the data or 64 bits.
+[[gnu::always_inline]] inline bool GetVarint(std::string_view data, std::size_t& at, std::uint64_t& value) {
+    // One byte, the common case (ids, small numbers, short counts), without the loop.
+    if (at < data.size() && static_cast<unsigned char>(data[at]) < 0x80) {
+        value = static_cast<unsigned char>(data[at++]);
+        return true;
+    }
+    value = 0;
+    for (unsigned shift = 0; shift < 64 && at < data.size(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(data[at++]);
+        value |= std::uint64_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80) return shift < 63 || byte <= 1;
+    }
+    return false;
+}
+
+std::uint64_t ZigZag(std::int64_t value) {
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+std::int64_t UnZigZag(std::uint64_t value) {
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
 [[gnu::always_inline]] inline std::uint64_t GetLE(const char* p, std::size_t width) {
     std::uint64_t value = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -61,38 +98,76 @@ void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
     return value;
 }
 
-void PutProperty(std::string& out, CEPROPID id, std::string_view bytes) {
-    PutLE(out, id, 4);
-    PutLE(out, bytes.size(), 4);
-    out.append(bytes);
+void PutLE(std::string& out, std::uint64_t value, std::size_t width) {
+    char bytes[8];
+    for (std::size_t i = 0; i < width; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    out.append(bytes, width);
 }
 
-// Appends the stored bytes of a written value; false for an unknown type or a blob without an
-// address.
-bool AppendValue(const CEPROPVAL& value, std::string& bytes) {
+bool IsSignedInteger(WORD type) { return type == CEVT_I2 || type == CEVT_I4 || type == CEVT_BOOL; }
+
+// The packed value of a fixed-size integer type given its bits at its width, and back; the
+// latter false for a value outside the width.
+std::uint64_t PackedInteger(WORD type, std::uint64_t raw) {
+    if (!IsSignedInteger(type)) return raw;
+    return ZigZag(type == CEVT_I2 ? std::int64_t{static_cast<std::int16_t>(raw)} : std::int64_t{static_cast<std::int32_t>(raw)});
+}
+[[gnu::always_inline]] inline bool RawInteger(WORD type, std::uint64_t packed, std::uint64_t& raw) {
+    const std::size_t width = FixedWidth(type);
+    if (!IsSignedInteger(type)) {
+        raw = packed;
+        return width == 8 || packed >> (8 * width) == 0;
+    }
+    const std::int64_t value = UnZigZag(packed);
+    const std::int64_t limit = std::int64_t{1} << (8 * width - 1);
+    raw = static_cast<std::uint64_t>(value) & ((std::uint64_t{1} << (8 * width)) - 1);
+    return value >= -limit && value < limit;
+}
+
+// Appends a property in the packed form after the one whose id's high word is `previous` (0
+// for the first), and sets `previous` to its own.
+void PutPacked(std::string& out, CEPROPID id, std::string_view bytes, std::uint64_t raw, std::int64_t& previous) {
+    const WORD type = TypeFromPropID(id);
+    const std::int64_t high = id >> 16;
+    out.push_back(static_cast<char>(type));
+    PutVarint(out, ZigZag(high - previous));
+    previous = high;
+    if (type == CEVT_LPWSTR || type == CEVT_BLOB) {
+        PutVarint(out, bytes.size());
+        out.append(bytes);
+    } else if (type == CEVT_R8) {
+        PutLE(out, raw, 8);
+    } else {
+        PutVarint(out, PackedInteger(type, raw));
+    }
+}
+
+// Gives the value of a written property: a fixed-size value's bits in `raw`, a text's or blob's
+// bytes appended to `bytes`; false for an unknown type or a blob without an address.
+bool TakeValue(const CEPROPVAL& value, std::string& bytes, std::uint64_t& raw) {
     const CEVALUNION& v = value.val;
+    raw = 0;
     switch (TypeFromPropID(value.propid)) {
     case CEVT_I2:
-        PutLE(bytes, static_cast<std::uint16_t>(v.iVal), 2);
+        raw = static_cast<std::uint16_t>(v.iVal);
         return true;
     case CEVT_UI2:
-        PutLE(bytes, v.uiVal, 2);
+        raw = v.uiVal;
         return true;
     case CEVT_I4:
-        PutLE(bytes, static_cast<std::uint32_t>(v.lVal), 4);
+        raw = static_cast<std::uint32_t>(v.lVal);
         return true;
     case CEVT_UI4:
-        PutLE(bytes, v.ulVal, 4);
+        raw = v.ulVal;
         return true;
     case CEVT_BOOL:
-        PutLE(bytes, static_cast<std::uint32_t>(v.boolVal), 4);
+        raw = static_cast<std::uint32_t>(v.boolVal);
         return true;
     case CEVT_R8:
-        PutLE(bytes, std::bit_cast<std::uint64_t>(v.dblVal), 8);
+        raw = std::bit_cast<std::uint64_t>(v.dblVal);
         return true;
     case CEVT_FILETIME:
-        PutLE(bytes, v.filetime.dwLowDateTime, 4);
-        PutLE(bytes, v.filetime.dwHighDateTime, 4);
+        raw = (std::uint64_t{v.filetime.dwHighDateTime} << 32) | v.filetime.dwLowDateTime;
         return true;
     case CEVT_LPWSTR:
         if (v.lpwstr) {
@@ -114,8 +189,7 @@ bool AppendValue(const CEPROPVAL& value, std::string& bytes) {
 
 // Sets the field of a zeroed value straight where it lies (a copy of a whole union built
 // aside is a stall per property).
-[[gnu::always_inline]] inline void DecodeFixed(WORD type, std::string_view bytes, CEVALUNION& v) {
-    std::uint64_t raw = GetLE(bytes.data(), bytes.size());
+[[gnu::always_inline]] inline void DecodeFixed(WORD type, std::uint64_t raw, CEVALUNION& v) {
     switch (type) {
     case CEVT_I2:
         v.iVal = static_cast<SHORT>(raw);
@@ -164,18 +238,71 @@ WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
     return out;
 }
 
-// Reads the property that starts at `at` and moves past it; false when the bytes are damaged
-// (a count that overruns, a fixed-size value of the wrong width, an unknown type).
-[[gnu::always_inline]] inline bool ReadProperty(std::string_view data, std::size_t& at, StoredProperty& property) {
+// Reads the property of the earlier form that starts at `at` and moves past it; false when the
+// bytes are damaged (a count that overruns, a fixed-size value of the wrong width, an unknown
+// type).
+[[gnu::always_inline]] inline bool ReadEarlierProperty(std::string_view data, std::size_t& at, StoredProperty& property) {
     if (data.size() - at < 8) return false;
     auto id = static_cast<CEPROPID>(GetLE(data.data() + at, 4));
     auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
     at += 8;
     WORD type = TypeFromPropID(id);
     if (size > data.size() - at || !IsKnownType(type)) return false;
-    if (std::size_t width = FixedWidth(type); width != 0 && width != size) return false;
-    property = {id, data.substr(at, size)};
+    const std::size_t width = FixedWidth(type);
+    if (width != 0 && width != size) return false;
+    property = {id, data.substr(at, size), width != 0 ? GetLE(data.data() + at, width) : 0};
     at += size;
+    return true;
+}
+
+// Reads the packed property that starts at `at`, after the one whose id's high word is
+// `previous`, and moves past it; false when the bytes are damaged (a varint or count that
+// overruns, an id or value outside its range, an unknown type).
+[[gnu::always_inline]] inline bool ReadPackedProperty(std::string_view data, std::size_t& at, std::int64_t& previous,
+                                                      StoredProperty& property) {
+    const auto type = static_cast<WORD>(static_cast<unsigned char>(data[at++]));
+    std::uint64_t step = 0;
+    if (!IsKnownType(type) || !GetVarint(data, at, step)) return false;
+    const std::int64_t high = previous + UnZigZag(step);
+    if (high < 0 || high > 0xFFFF) return false;
+    previous = high;
+    property.id = static_cast<CEPROPID>(high << 16 | type);
+    property.bytes = {};
+    property.raw = 0;
+    if (type == CEVT_LPWSTR || type == CEVT_BLOB) {
+        std::uint64_t size = 0;
+        if (!GetVarint(data, at, size) || size > data.size() - at) return false;
+        property.bytes = data.substr(at, static_cast<std::size_t>(size));
+        at += static_cast<std::size_t>(size);
+        return true;
+    }
+    if (type == CEVT_R8) {
+        if (data.size() - at < 8) return false;
+        property.raw = GetLE(data.data() + at, 8);
+        at += 8;
+        return true;
+    }
+    std::uint64_t packed = 0;
+    return GetVarint(data, at, packed) && RawInteger(type, packed, property.raw);
+}
+
+// Calls `take` with each property of a stored record of either form, in stored order, while it
+// returns true; false when the record is damaged before `take` said stop.
+template <class Take>
+[[gnu::always_inline]] inline bool ForEachStored(std::string_view data, Take&& take) {
+    StoredProperty property;
+    if (IsPacked(data)) {
+        std::int64_t previous = 0;
+        for (std::size_t at = kPackedMarkSize; at < data.size();) {
+            if (!ReadPackedProperty(data, at, previous, property)) return false;
+            if (!take(property)) return true;
+        }
+        return true;
+    }
+    for (std::size_t at = 0; at < data.size();) {
+        if (!ReadEarlierProperty(data, at, property)) return false;
+        if (!take(property)) return true;
+    }
     return true;
 }
 
@@ -193,7 +320,7 @@ WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
         if (!bytes.empty()) std::memcpy(blob, bytes.data(), bytes.size());
         blob += bytes.size();
     } else {
-        DecodeFixed(type, bytes, entry.val);
+        DecodeFixed(type, property.raw, entry.val);
     }
 }
 
@@ -203,41 +330,32 @@ bool IsKnownType(WORD type) { return FixedWidth(type) != 0 || type == CEVT_LPWST
 
 bool ParseRecord(std::string_view data, std::vector<StoredProperty>& out) {
     out.clear();
-    StoredProperty property;
-    for (std::size_t at = 0; at < data.size();) {
-        if (!ReadProperty(data, at, property)) return false;
+    return ForEachStored(data, [&out](const StoredProperty& property) {
         out.push_back(property);
-    }
-    return true;
+        return true;
+    });
 }
 
-bool FindStoredProperty(std::string_view data, CEPROPID id, std::string_view& bytes) {
-    std::size_t at = 0;
-    while (data.size() - at >= 8) {
-        auto storedId = static_cast<CEPROPID>(GetLE(data.data() + at, 4));
-        auto size = static_cast<std::size_t>(GetLE(data.data() + at + 4, 4));
-        at += 8;
-        if (size > data.size() - at) return false;
-        if (storedId == id) {
-            std::size_t width = FixedWidth(TypeFromPropID(id));
-            if (width != 0 && width != size) return false;
-            bytes = data.substr(at, size);
-            return true;
-        }
-        at += size;
-    }
-    return false;
+bool FindStoredProperty(std::string_view data, CEPROPID id, StoredProperty& property) {
+    bool found = false;
+    const bool whole = ForEachStored(data, [&](const StoredProperty& stored) {
+        found = stored.id == id;
+        if (found) property = stored;
+        return !found;
+    });
+    return whole && found;
 }
 
 DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std::string& out) {
-    // The values are encoded one after another into one buffer, and the lists are kept from
-    // write to write: a write names as many properties as a record has, and a string of its own
-    // for each would cost an allocation apiece.
+    // The texts and blobs are encoded one after another into one buffer, and the lists are kept
+    // from write to write: a write names as many properties as a record has, and a string of
+    // its own for each would cost an allocation apiece.
     struct Change {
         CEPROPID id;
         bool remove;
         bool used;
-        std::size_t at;  // the value's bytes in `encoded`
+        std::uint64_t raw;  // a fixed-size value
+        std::size_t at;     // a text's or blob's bytes in `encoded`
         std::size_t size;
     };
     thread_local std::vector<Change> changes;
@@ -253,38 +371,43 @@ DWORD ApplyWrite(std::string_view old, const CEPROPVAL* values, WORD count, std:
         Change* change = nullptr;
         for (auto& c : changes)
             if (c.id == value.propid) change = &c;
-        if (!change) change = &changes.emplace_back(Change{value.propid, false, false, 0, 0});
+        if (!change) change = &changes.emplace_back(Change{value.propid, false, false, 0, 0, 0});
         change->remove = remove;
         if (remove) continue;
         change->at = encoded.size();
-        if (!AppendValue(value, encoded)) return ERROR_INVALID_PARAMETER;
+        if (!TakeValue(value, encoded, change->raw)) return ERROR_INVALID_PARAMETER;
         change->size = encoded.size() - change->at;
     }
-    auto bytesOf = [](const Change& c) { return std::string_view(encoded).substr(c.at, c.size); };
+    std::int64_t previous = 0;
+    auto put = [&out, &previous](const Change& c) {
+        PutPacked(out, c.id, std::string_view(encoded).substr(c.at, c.size), c.raw, previous);
+    };
 
     if (!ParseRecord(old, stored)) return ERROR_FILE_CORRUPT;
     out.clear();
-    out.reserve(old.size() + encoded.size() + 8 * changes.size());
+    out.reserve(kPackedMarkSize + old.size() + encoded.size() + 12 * changes.size());
+    out.append(kPackedMark, kPackedMarkSize);
     std::size_t total = 0;
     for (const auto& property : stored) {
         Change* change = nullptr;
         for (auto& c : changes)
             if (c.id == property.id) change = &c;
         if (!change) {
-            PutProperty(out, property.id, property.bytes);
+            PutPacked(out, property.id, property.bytes, property.raw, previous);
             ++total;
         } else if (!change->used) {
             change->used = true;
             if (change->remove) continue;
-            PutProperty(out, change->id, bytesOf(*change));
+            put(*change);
             ++total;
         }
     }
     for (auto& c : changes) {
         if (c.used || c.remove) continue;
-        PutProperty(out, c.id, bytesOf(c));
+        put(c);
         ++total;
     }
+    if (total == 0) out.clear();
     return total > 0xFFFF ? ERROR_INVALID_PARAMETER : 0;
 }
 
@@ -332,22 +455,22 @@ void ReadLayout::Fill(BYTE* buffer) const {
 }
 
 bool RecordView::Decode(std::string_view data) {
-    // A property takes 8 bytes at least and a text no more characters than bytes: room for the
-    // most a record of this size can hold, so that nothing moves while it is filled.
-    const std::size_t most = data.size() / 8;
+    // A property takes a few bytes at least and a text no more characters than bytes: room for
+    // the most a record of this size can hold, so that nothing moves while it is filled.
+    const std::size_t most = data.size() / kLeastPropertyBytes;
     if (entries_.size() < most) entries_.resize(most);
     if (texts_.size() < data.size() + most) texts_.resize(data.size() + most);
     if (blobs_.size() < data.size()) blobs_.resize(data.size());
     CEPROPVAL* entry = entries_.data();
     WCHAR* text = texts_.data();
     BYTE* blob = blobs_.data();
-    StoredProperty property;
-    for (std::size_t at = 0; at < data.size();) {
-        if (!ReadProperty(data, at, property)) return false;
+    const bool whole = ForEachStored(data, [&](const StoredProperty& property) {
         std::memset(entry, 0, sizeof *entry);
         entry->propid = property.id;
         PutValue(*entry++, property, text, blob);
-    }
+        return true;
+    });
+    if (!whole) return false;
     const auto count = static_cast<std::size_t>(entry - entries_.data());
     if (count > 0xFFFF) return false;
     count_ = static_cast<WORD>(count);

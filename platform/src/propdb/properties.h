@@ -1,36 +1,47 @@
 // How a record's properties are kept in a volume, and how they reach the caller's buffer.
 //
-// A stored record is a run of properties, each: property id (u32), byte count (u32), bytes.
-// All numbers are little-endian; fixed-size values keep their width (2, 4 or 8 bytes), texts are
-// UTF-8 and blobs are their bytes. Properties keep the order in which they were first written.
+// Every write keeps a record in the packed form: the two bytes 00 01, then each property as its
+// type (one byte), the step from the high word of the id before it (0 for the first) to its own
+// as a zigzagged varint, and its value: an integer type (I2, UI2, I4, UI4, BOOL, FILETIME) as a
+// varint, the signed ones zigzagged; R8 as its 8 bytes; a text (UTF-8) or a blob as a varint byte
+// count and the bytes. Varints are little-endian groups of 7 bits, each but the last with its
+// high bit set. A record written before the packed form keeps the earlier one until its next
+// change: a run of property id (u32), byte count (u32), bytes, all little-endian, fixed-size
+// values at their width. No record of the earlier form starts with the packed form's mark (its
+// first word would be type 0x0100, which is none), and an empty record is empty in both.
+// Properties keep the order in which they were first written.
 #pragma once
 
 #include <platform/propdb.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::propdb {
 
-// One stored property: its id and the bytes of its value.
+// One stored property: its id, and its value: the bytes of a text or blob, the bits of a
+// fixed-size value (at its width, as a little-endian read of them gives).
 struct StoredProperty {
     CEPROPID id;
     std::string_view bytes;
+    std::uint64_t raw;
 };
 
 // True for the property types a record can hold.
 bool IsKnownType(WORD type);
 
-// Splits a stored record into its properties, in stored order. False when the bytes are
-// damaged (a count that overruns, a fixed-size value of the wrong width, an unknown type).
+// Splits a stored record (of either form) into its properties, in stored order. False when the
+// bytes are damaged (a count that overruns, a value out of its type's range or of the wrong
+// width, an unknown type).
 bool ParseRecord(std::string_view data, std::vector<StoredProperty>& out);
 
-// The bytes of property `id` in a stored record; false when the record lacks it.
-bool FindStoredProperty(std::string_view data, CEPROPID id, std::string_view& bytes);
+// Property `id` of a stored record; false when the record lacks it or is damaged before it.
+bool FindStoredProperty(std::string_view data, CEPROPID id, StoredProperty& property);
 
 // Applies a write to a stored record (`old` is empty for a new one) and gives the new stored
-// form in `out`: listed values replace stored ones of the same id or are appended, entries
+// form in `out`, packed (empty when no property is left): listed values replace stored ones of the same id or are appended, entries
 // flagged CEDB_PROPDELETE remove theirs, entries flagged CEDB_PROPNOTFOUND are passed over; a
 // later entry for an id wins over an earlier one. Returns 0 or ERROR_INVALID_PARAMETER (an
 // unknown type, a blob with bytes but no address, more than 0xFFFF properties) or

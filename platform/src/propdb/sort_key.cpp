@@ -58,18 +58,15 @@ DWORD CheckSortOrders(const SORTORDERSPEC* orders, std::size_t count) {
 
 SortKey KeyOfRecord(std::string_view data, const SORTORDERSPEC& order) {
     SortKey key;
-    std::string_view bytes;
-    if (!FindStoredProperty(data, order.propid, bytes)) return key;
+    StoredProperty property;
+    if (!FindStoredProperty(data, order.propid, property)) return key;
     key.present = true;
     WORD type = TypeFromPropID(order.propid);
     if (type == CEVT_LPWSTR) {
-        key.text = TextKey(std::string(bytes), order.dwFlags);
+        key.text = TextKey(std::string(property.bytes), order.dwFlags);
         return key;
     }
-    std::uint64_t raw = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        raw |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-    key.number = OrderedNumber(type, raw);
+    key.number = OrderedNumber(type, property.raw);
     return key;
 }
 

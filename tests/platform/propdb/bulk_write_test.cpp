@@ -173,10 +173,11 @@ TEST_F(BulkWriteTest, AChangeBuildsOnWhatAnotherConnectionStoredBeforeTheBulkWri
     const std::string file = (platform::DeviceFolder() / "My Documents" / "Test.vol").string();
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_busy_timeout(other, 10000);
-    // The serial of the first record becomes 7: its last four bytes are the value.
+    // The serial of the first record becomes 7: its last byte is the value (a small number
+    // takes one byte).
     sqlite3_stmt* change = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(other,
-                                 "UPDATE pdb_objects SET data = substr(data, 1, length(data) - 4) || x'07000000' "
+                                 "UPDATE pdb_objects SET data = substr(data, 1, length(data) - 1) || x'07' "
                                  "WHERE oid = ?1",
                                  -1, &change, nullptr),
               SQLITE_OK);

@@ -63,6 +63,52 @@ TEST_F(RecordTest, EveryTypeComesBackAsWrittenAfterARemount) {
     EXPECT_EQ(props[8].blob, bytes);
 }
 
+// A record written before the packed form reads, walks and sorts as it always did, and takes a
+// change: then it is kept packed, with what the change did not name.
+TEST_F(RecordTest, ARecordOfTheEarlierFormReadsAndTakesAChange) {
+    ASSERT_NE(Create(L"Numbered", {{Id(1, CEVT_UI4), 0}}), 0u);
+    h = Open(L"Numbered", Id(1, CEVT_UI4));
+    const CEOID packed = Write(h, {Ui4(1, 9), Text(2, L"z")});
+    const CEOID earlier = Write(h, {Ui4(1, 0)});
+    // UI4 1 = 5, text 2 = "Caf\u00E9", in the earlier form: id, count, bytes.
+    const std::string bytes("\x13\x00\x01\x00\x04\x00\x00\x00\x05\x00\x00\x00"
+                            "\x1F\x00\x02\x00\x05\x00\x00\x00" "Caf\xC3\xA9", 25);
+    sqlite3_stmt* put = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(Connection(), "UPDATE pdb_objects SET data = ?1 WHERE oid = ?2", -1, &put, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(put, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(put, 2, earlier);
+    EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+    h = Db();
+    Remount();
+    h = Open(L"Numbered", Id(1, CEVT_UI4));
+
+    EXPECT_EQ(Walk(h), (std::vector<CEOID>{earlier, packed})) << "its number sorts it before the packed 9";
+    std::vector<Prop> props;
+    ASSERT_EQ(CeSeekDatabase(h, CEDB_SEEK_CEOID, earlier, nullptr), earlier);
+    ASSERT_EQ(Read(h, props), earlier);
+    ASSERT_EQ(props.size(), 2u);
+    EXPECT_EQ(props[0].val.ulVal, 5u);
+    EXPECT_EQ(props[1].text, L"Caf\u00E9");
+
+    EXPECT_EQ(Write(h, {Ui4(3, 70000)}, earlier), earlier);
+    ASSERT_EQ(CeSeekDatabase(h, CEDB_SEEK_CEOID, earlier, nullptr), earlier);
+    ASSERT_EQ(Read(h, props), earlier);
+    ASSERT_EQ(props.size(), 3u);
+    EXPECT_EQ(props[0].val.ulVal, 5u);
+    EXPECT_EQ(props[1].text, L"Caf\u00E9");
+    EXPECT_EQ(props[2].val.ulVal, 70000u);
+    sqlite3_stmt* get = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(Connection(), "SELECT hex(substr(data, 1, 2)) FROM pdb_objects WHERE oid = ?1", -1, &get,
+                                 nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(get, 1, earlier);
+    ASSERT_EQ(sqlite3_step(get), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(get, 0)), "0001") << "rewritten packed";
+    sqlite3_finalize(get);
+}
+
 TEST_F(RecordTest, AnUpdateChangesTheListedPropertiesAndKeepsTheId) {
     CEOID oid = Write(h, {Ui4(1, 1), Text(2, L"a"), Blob(3, "icon")});
     CEPROPVAL drop = Blob(3, "");
