@@ -6,6 +6,7 @@
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/ListHelpers.h"
+#include "screens/lists/ListScreenParts.h"
 
 #include <screens/lists/PickerPopups.h>
 
@@ -35,8 +36,6 @@ namespace {
 
 constexpr int kTypeMenu = 1;
 constexpr int kButtonFrame = 10;
-
-void LowerInputPanel() { SHSipPreference(g_BackgroundWindow, SIP_DOWN); }
 
 void BeginEdit(CeElement* field, bool numeric) {
     CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
@@ -319,15 +318,14 @@ void AccountEditScreen::OnSave() {
     EndPopups();
     if (!form_->Store()) return;
     accountId_ = 0;
-    if (Screens().IsPreviousScreenEditor())
-        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, ScreenManager::kKeepEditorInput, false);
-    else
-        Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    GoBackKeepingEditor(0, true);
 }
 
 void AccountEditScreen::OnOk() { OnSave(); }
 
-void AccountEditScreen::OnCancel() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false); }
+// Opened from an entry's account picker, the editor goes back to the entry keeping what is typed
+// there, as Save does.
+void AccountEditScreen::OnCancel() { GoBackKeepingEditor(0, false); }
 
 void AccountEditScreen::OnClose() {
     accountId_ = 0;

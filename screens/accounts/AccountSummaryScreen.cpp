@@ -2,6 +2,7 @@
 
 #include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/ListHelpers.h"
+#include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
 #include <app/HeaderButtonBar.h>
@@ -144,9 +145,10 @@ void AccountSummaryScreen::DeleteAccount() {
     MessageBeep(0xFFFFFFFF);
     if (ScreenManager::AskStandardQuestion(1) != IDYES) return;
     // A delete that is not stored keeps the account selected; either way the tables were read
-    // again, and the screen shows them anew.
+    // again, and the screen shows them anew. Run from an editor's account picker, the editor
+    // keeps what is typed into it.
     if (DeleteAccountOrTell(account)) g_DisplayState.SetCurrentAccountId(0);
-    Screens().RefreshCurrentScreen(0, false);
+    RefreshCurrentKeepingEditor();
 }
 
 void AccountSummaryScreen::TransferFromAccount() {

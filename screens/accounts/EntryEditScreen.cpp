@@ -89,13 +89,18 @@ void EntryEditScreen::PlaceEntry() {
 void EntryEditScreen::EndEntryActivation(bool active, CEOID edited) {
     if (!active) {
         g_DisplayState.currentTransactionId = edited;
+        setAside_.Take();
         CeInPlaceEdit::EndSharedEdit();
         for (int i = 0; i < panelCount; ++i) EmptyPanel(panels[i]);
     }
     ShowEntryButtons(active, active && similar_.ShowsRows());
 }
 
-void EntryEditScreen::ReselectSimilar() { g_DisplayState.currentTransactionId = similar_.list.GetSelectedId(); }
+void EntryEditScreen::KeepEntry(int code) {
+    // A page hands its changes back in the shared values: only an editor's return restores them.
+    if (code == ScreenManager::kKeepEditorInput) setAside_.Restore();
+    g_DisplayState.currentTransactionId = similar_.list.GetSelectedId();
+}
 
 void EntryEditScreen::OnClose() {
     LowerInputPanel();

@@ -4,6 +4,7 @@
 // its own form and says what a tap on one of its fields does.
 #pragma once
 
+#include "screens/accounts/EntryState.h"
 #include "screens/accounts/PageTabStrip.h"
 #include "screens/accounts/SimilarTransactions.h"
 
@@ -50,12 +51,15 @@ protected:
     // An activation's start: the account picker without "all accounts"; strip, form and list
     // placed from the screen's corner.
     void PlaceEntry();
-    // An activation's end; leaving, the entry `edited` becomes the current transaction and the
-    // panels are emptied.
+    // An activation's end; leaving, the entry `edited` becomes the current transaction, the
+    // shared values of the entry (memo, recurrence, split rows) are set aside and the panels
+    // are emptied.
     void EndEntryActivation(bool active, CEOID edited);
-    // On an activation that keeps what the screen shows: the similar entry the list still has
-    // selected becomes the current transaction again, so that its refill selects it again.
-    void ReselectSimilar();
+    // On an activation with `code` that keeps what the screen shows: back from an editor, the
+    // entry's shared values are those set aside when it was left (an entry screen pushed over
+    // it used them for its own entry); the similar entry the list still has selected becomes
+    // the current transaction again, so that its refill selects it again.
+    void KeepEntry(int code);
     // What a tap on a form child does (the pen went down and up on it).
     virtual void ActOnField(int child) = 0;
     // What a tap on tab `tab` of the strip does (0 the title, -1 none).
@@ -79,4 +83,5 @@ protected:
 
 private:
     CeCompositeElement& entryForm_;
+    EntryStateCopy setAside_;
 };

@@ -23,3 +23,20 @@ inline SplitTable& g_SplitsToSave = g_EntrySplitTable;
 
 // Every shared value of the entry emptied, as for a new entry.
 void ResetEntryState();
+
+// The shared values of one entry set aside: the one entry screen covered by the other (a
+// transfer started over an expense) takes its own back on its return.
+class EntryStateCopy {
+public:
+    // Copies the shared values as they are now.
+    void Take();
+    // Makes the shared values those taken last (empty before the first Take).
+    void Restore() const;
+
+private:
+    CeString memo_;
+    SHORT recurPeriod_ = 0;
+    SHORT recurMode_ = 0;
+    DWORD recurrenceId_ = 0;
+    SplitTable rows_;
+};

@@ -72,15 +72,18 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
             LoadEntry(code);
         } else if (code == ScreenManager::kKeepEditorInput) {
             // Back from the category editor the entry asked for: the category is to be picked.
-            g_DisplayState.resumeEntry = 0;
-            form_.SetChildText(kFormCategory, CeString());
-            if (CeElement* category = form_.GetChild(kFormCategory)) category->Invalidate(false);
+            // Back from any other editor, the category typed or picked stays.
+            if (g_DisplayState.resumeEntry) {
+                g_DisplayState.resumeEntry = 0;
+                form_.SetChildText(kFormCategory, CeString());
+                if (CeElement* category = form_.GetChild(kFormCategory)) category->Invalidate(false);
+            }
         } else {
             TakeOverSplitRows();
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
-        if (keep) ReselectSimilar();
+        if (keep) KeepEntry(code);
         RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
         // A loaded entry's Duplicate copies the first earlier entry unless the user selects
         // another; a selection made here never starts a new entry from a template.

@@ -7,9 +7,9 @@
 // The activation code says why the screen is entered: 4 and 8 a new income or expense, 6 and 10
 // a new income or expense template, 2 a template edited, 0 the display state's current
 // transaction edited (0: a new entry, of the kind the screen showed), 1 the return from one of
-// its pages (the form kept, the split rows' total taken over), and 0x8000 the return from the
-// category screens (the form kept, the Category field emptied). The screen manager's header
-// tells what every activation may change.
+// its pages (the form kept, the split rows' total taken over), and 0x8000 the return from an
+// editor pushed over it (the form kept; the Category field emptied when the entry asked for the
+// category editor). The screen manager's header tells what every activation may change.
 #pragma once
 
 #include "screens/accounts/EntryEditScreen.h"

@@ -42,7 +42,7 @@ void TransferEditScreen::OnShow(bool flag) {
 }
 
 void TransferEditScreen::SetTitle() {
-    const bool stored = g_DisplayState.currentTransactionId != 0;
+    const bool stored = form_.record.objectId != 0;
     title_ = LoadLocalizedString(templateFlag_ ? (stored ? kTextTransferTemplateEdit : kTextNewTransferTemplate)
                                                : (stored ? kTextAccountTransferEdit : kTextNewAccountTransfer));
     if (CeElement* tab = tabs_.GetChild(0)) tab->text = title_;
@@ -59,17 +59,21 @@ void TransferEditScreen::Activate(bool active, int code) {
         PlaceEntry();
         const bool keep = ScreenManager::KeepsWhatIsShown(*this, code);
         if (!keep) {
+            // Only a transfer is loaded here: an income or expense named by the display state
+            // (the entry this screen was started over hands over the one it edits) is no
+            // transfer to edit, and a new transfer starts instead.
+            const TransactionRecord* current = g_DataManager.transactions.FindById(g_DisplayState.currentTransactionId);
+            form_.Load(current && current->IsTransfer() ? current->objectId : 0);
             // Only the activations that load the form say whether it edits a template.
-            form_.Load(g_DisplayState.currentTransactionId);
             SetTemplateMode((code & 2) ? 1 : 0);
             // A new transfer starts from the account shown, with its currency and wallet.
-            if (g_DisplayState.currentTransactionId == 0 && !templateFlag_) {
+            if (form_.record.objectId == 0 && !templateFlag_) {
                 form_.SetFromAccount(g_DisplayState.GetCurrentAccountId(), true, false);
                 form_.UpdateRate();
             }
             SetTitle();
         } else {
-            ReselectSimilar();
+            KeepEntry(code);
         }
         BuildTransferPageTabs(tabs_, 0, title_, this);
         RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
@@ -182,20 +186,22 @@ void TransferEditScreen::OnTabTapped(int tab) {
     if (tab == 2) OpenEntryPage(kMiscPageScreen, kTransferEditScreen, title_);
 }
 
+// Started over an entry being edited (from its account picker), the transfer goes back to it
+// keeping what is typed there.
 void TransferEditScreen::OnSave() {
     CeInPlaceEdit::EndSharedEdit();
     LowerInputPanel();
     form_.SetTemplateMode(templateFlag_);
-    if (form_.ValidateAndSave()) Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
+    if (form_.ValidateAndSave()) GoBackKeepingEditor(0, true);
     EndEntryPopups();
 }
 
-void TransferEditScreen::OnCancel() { Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, false); }
+void TransferEditScreen::OnCancel() { GoBackKeepingEditor(0, false); }
 
 void TransferEditScreen::OnNew() {
     g_DisplayState.currentTransactionId = 0;
-    SetTitle();
     form_.Load(0);
+    SetTitle();
     form_.Layout(false);
 }
 

@@ -4,8 +4,8 @@
 // account, currency, wallet and payee pickers, the calendar, the calculator, the Status and Ref
 // menus or the in-place editor, and Save stores the pair of records and goes back.
 //
-// Activation codes: 0 the display state's current transaction loaded (0: a new transfer from
-// the current account), 2 the same as a template, 1 the return from a page and 0x8000 from an
+// Activation codes: 0 the display state's current transaction loaded when it is a transfer
+// (else a new transfer from the current account), 2 the same as a template, 1 the return from a page and 0x8000 from an
 // editing screen (the form and the list's selection kept; the screen manager's header tells what
 // every activation may change).
 #pragma once
@@ -32,6 +32,7 @@ public:
 
     // A new transfer template from the account (none for 0 or all accounts).
     void PrepareTemplate(CEOID account);
+    // The title for the transfer the form holds: new or stored, a transfer or a template.
     void SetTitle();
     TransferForm& GetForm() { return form_; }
 

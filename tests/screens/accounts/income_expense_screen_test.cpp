@@ -8,6 +8,7 @@
 
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
+#include <screens/accounts/TransferEditScreen.h>
 
 #include <app/MainFrame.h>
 #include <app/ScreenIds.h>
@@ -20,13 +21,19 @@
 #include <platform/test/screen.h>
 #include <platform/test/store_faults.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr UINT kSave = 32837;
+constexpr UINT kCancel = 32838;
 constexpr UINT kDelete = 32850;
+// The account picker's hold menu.
+constexpr UINT kHoldEdit = 2;
+constexpr UINT kHoldDelete = 3;
+constexpr UINT kHoldTransfer = 4;
 
 class IncomeExpenseScreenTest : public lists_test::ListsTest {
 protected:
@@ -61,6 +68,19 @@ protected:
     void PickCategory(const wchar_t* name) {
         QueueTapOn(kFormCategoryButton);
         TapPickerRowWhenShown(kCategoryPickerScreen, name);
+        platform::test::PumpUntilIdle();
+    }
+    // Opens the account picker from the Account arrow and holds on the row of `name`, choosing
+    // `item` of the hold menu that shows.
+    void HoldAccountInPicker(const wchar_t* name, UINT item) {
+        QueueTapOn(kFormAccountButton);
+        platform::test::Call([name, item] {
+            const POINT at = CentreOf(name);
+            platform::test::AnswerPopupMenu(item);
+            platform::test::PenDown(at.x, at.y);
+            platform::test::Hold(1500);
+            platform::test::PenUp(at.x, at.y);
+        });
         platform::test::PumpUntilIdle();
     }
     static std::vector<std::wstring> Messages() {
@@ -310,6 +330,173 @@ TEST_F(IncomeExpenseScreenTest, ATypedNewCategoryOpensTheEditorAndTheWayBackEmpt
     EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
     EXPECT_EQ(Shown(kFormCategory), L"");
     EXPECT_EQ(Shown(kFormAmount), L"5.00") << "the rest of the entry is kept";
+}
+
+// Another account deleted from the hold menu of the entry's account picker: the account goes,
+// and the expense being typed stays on the screen as it was and is stored as typed.
+TEST_F(IncomeExpenseScreenTest, AnAccountDeletedFromTheEntrysPickerLeavesTheTypedEntryAsItWas) {
+    const AccountRecord savings = AddAccount(L"Savings");
+    g_DataManager.Reload(true, false);
+    Enter(kEntryKindExpense);
+    TypeText(L"Grocer");
+    CalculateAmount(L"12.5");
+    PickCategory(L"Food");
+
+    Answer(IDYES);
+    HoldAccountInPicker(L"Savings", kHoldDelete);
+    EXPECT_EQ(g_DataManager.accounts.FindById(savings.objectId), nullptr);
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_EQ(Screen()->GetTitle().GetText(), std::wstring(L"New Expense"));
+    ASSERT_EQ(Shown(kFormPayee), L"Grocer");
+    EXPECT_EQ(Shown(kFormAmount), L"12.50");
+    EXPECT_EQ(Shown(kFormCategory), L"Food");
+    EXPECT_EQ(Shown(kFormAccount), L"Checking");
+
+    Command(kSave);
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].accountObjectId, checking.objectId);
+    EXPECT_EQ(stored[0].amount, -12.5);
+    EXPECT_EQ(stored[0].categoryId, food.storedId);
+    EXPECT_EQ(std::wstring(stored[0].payee.GetText()), L"Grocer");
+}
+
+// The entry's own account deleted from its picker: nothing is ever stored into the account that
+// is gone; Save asks for an account, and once one is picked the entry is stored as typed.
+TEST_F(IncomeExpenseScreenTest, TheEntrysOwnAccountDeletedFromItsPickerIsNeverSavedInto) {
+    const AccountRecord savings = AddAccount(L"Savings");
+    g_DataManager.Reload(true, false);
+    Enter(kEntryKindExpense);
+    TypeText(L"Grocer");
+    CalculateAmount(L"12.5");
+    PickCategory(L"Food");
+
+    Answer(IDYES);
+    HoldAccountInPicker(L"Checking", kHoldDelete);
+    EXPECT_EQ(g_DataManager.accounts.FindById(checking.objectId), nullptr);
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    ASSERT_EQ(Shown(kFormPayee), L"Grocer");
+    platform::test::ClearMessageBoxes();
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Please select an account."});
+    EXPECT_TRUE(Stored().empty());
+
+    QueueTapOn(kFormAccountButton);
+    TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
+    platform::test::PumpUntilIdle();
+    Command(kSave);
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].accountObjectId, savings.objectId);
+    EXPECT_EQ(stored[0].amount, -12.5);
+    EXPECT_EQ(stored[0].categoryId, food.storedId);
+}
+
+// Edit from the hold menu of the entry's account picker opens the account editor over the
+// entry; saved or cancelled, it goes back to the entry as it was typed.
+TEST_F(IncomeExpenseScreenTest, TheAccountEditorOpenedFromTheEntrysPickerGoesBackToTheTypedEntry) {
+    AddAccount(L"Savings");
+    g_DataManager.Reload(true, false);
+    for (UINT leave : {kSave, kCancel}) {
+        SCOPED_TRACE(leave);
+        g_DisplayState.SetCurrentAccountId(checking.objectId);  // a hold makes the held account current
+        Enter(kEntryKindExpense);
+        TypeText(L"Grocer");
+        CalculateAmount(L"12.5");
+        PickCategory(L"Food");
+        HoldAccountInPicker(L"Savings", kHoldEdit);
+        ASSERT_EQ(CurrentScreen(), kAccountEditScreen);
+        Command(leave);
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_EQ(Shown(kFormPayee), L"Grocer");
+        EXPECT_EQ(Shown(kFormAmount), L"12.50");
+        EXPECT_EQ(Shown(kFormCategory), L"Food");
+        EXPECT_EQ(Shown(kFormAccount), L"Checking");
+        Command(kCancel);
+    }
+}
+
+// A transfer started from the hold menu of the entry's account picker, over a new expense and
+// over a stored one being changed, then cancelled or saved: the transfer screen starts a new
+// transfer from the held account, and back on the entry what was typed is there and its Save
+// stores it, beside the transfer.
+TEST_F(IncomeExpenseScreenTest, ATransferStartedFromTheEntrysPickerLeavesTheTypedEntryAsItWas) {
+    AddAccount(L"Savings");
+    const CategoryRecord household = AddCategory(L"Household");
+    g_DataManager.Reload(true, false);
+    const struct {
+        bool storedExpense;
+        bool saveTransfer;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.storedExpense << ", transfer saved " << c.saveTransfer);
+        for (const TransactionRecord& t : Stored()) g_DataManager.DeleteTransaction(t.objectId, true, true);
+        ASSERT_TRUE(Stored().empty());
+        g_DisplayState.SetCurrentAccountId(checking.objectId);  // a hold makes the held account current
+        if (c.storedExpense) {
+            TransactionRecord t = Transaction(checking, -20.0, Hours(2026, 12, 3), &household);
+            t.payee = L"Baker";
+            Enter(0, Add(t).objectId);
+        } else {
+            Enter(kEntryKindExpense);
+        }
+        const std::wstring title = Screen()->GetTitle().GetText();
+        TypeText(L"Grocer");
+        CalculateAmount(L"12.5");
+        PickCategory(L"Food");
+        TapText(L"Memo");
+        TypeText(L"Weekly shop");
+        TapText(title);
+        // Typed into the payee field the entry opens in, after the stored payee.
+        const std::wstring payee = Shown(kFormPayee);
+        EXPECT_NE(payee.find(L"Grocer"), std::wstring::npos);
+
+        HoldAccountInPicker(L"Savings", kHoldTransfer);
+        ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+        TransferForm& transfer = ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm();
+        EXPECT_EQ(std::wstring(transfer.ChildText(kTransferFrom).GetText()), L"Savings");
+        EXPECT_EQ(std::wstring(transfer.ChildText(kTransferAmount).GetText()), L"0.00");
+        if (c.saveTransfer) {
+            TapMiddleOf(*transfer.GetChild(kTransferToArrow));
+            TapPickerRowWhenShown(kAccountPickerScreen, L"Checking");
+            platform::test::PumpUntilIdle();
+            TapMiddleOf(*transfer.GetChild(kTransferAmount));
+            CalculatorKeysWhenShown(L"250");
+            platform::test::PumpUntilIdle();
+            Command(kSave);
+        } else {
+            Command(kCancel);
+        }
+
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_EQ(Screen()->GetTitle().GetText(), title);
+        ASSERT_EQ(Shown(kFormPayee), payee);
+        EXPECT_EQ(Shown(kFormAmount), L"12.50");
+        EXPECT_EQ(Shown(kFormCategory), L"Food");
+        EXPECT_EQ(Shown(kFormAccount), L"Checking");
+        Command(kSave);
+        EXPECT_NE(CurrentScreen(), kIncomeExpenseEditScreen);
+
+        // A changed expense is stored anew in place of the old one.
+        const std::vector<TransactionRecord> stored = Stored();
+        ASSERT_EQ(stored.size(), c.saveTransfer ? 3u : 1u);
+        int expenses = 0;
+        for (const TransactionRecord& t : stored) {
+            if (t.partnerObjectId != 0) {
+                EXPECT_DOUBLE_EQ(std::abs(t.amount), 250.0);
+                EXPECT_TRUE(t.memo.IsEmpty()) << "the transfer has a memo of its own";
+                continue;
+            }
+            ++expenses;
+            EXPECT_EQ(t.accountObjectId, checking.objectId);
+            EXPECT_EQ(t.amount, -12.5);
+            EXPECT_EQ(t.categoryId, food.storedId);
+            EXPECT_EQ(std::wstring(t.payee.GetText()), payee);
+            EXPECT_EQ(std::wstring(t.memo.GetText()), L"Weekly shop");
+        }
+        EXPECT_EQ(expenses, 1);
+    }
 }
 
 }  // namespace
