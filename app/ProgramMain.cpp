@@ -30,7 +30,6 @@ platform::DisplayOptions g_ProgramDisplay;
 
 namespace {
 
-constexpr int kNameLength = 100;
 constexpr UINT kProgramIcon = 128;
 
 // A text of the program's string table itself, never a translation.

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr UINT kListedKinds[] = {'A', 'I', 'E'};
-
 void ShowEditor(int code) { Screens().ShowScreen(kCategoryEditScreen, ScreenManager::kPush, code, true); }
 
 }  // namespace

@@ -18,11 +18,11 @@
 void WorkingCopyScreen::OnShow(bool flag) {
     // Shown again: an open picker or amount edit ends first, keeping what was chosen or typed
     // (the cells are made anew below).
-    if (!flag) Copy().EndEditsByProgram();
+    if (!flag) CopyGrid().EndEditsByProgram();
     BorrowPanels(flag);
     const LONG s = g_DisplayState.displayScale;
     const int rows = (g_WorkAreaHeight - 86 * s) / (16 * s);
-    WorkingCopyGrid& grid = Copy();
+    WorkingCopyGrid& grid = CopyGrid();
     grid.bounds.Set(0, 0, g_WorkAreaWidth - 8 * s, rows * 16 * s + s);
     grid.frameRect = grid.bounds;
     grid.textRect = grid.bounds;
@@ -47,7 +47,7 @@ void WorkingCopyScreen::Activate(bool active, int code) {
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {
-        Copy().EndEditsByProgram();
+        CopyGrid().EndEditsByProgram();
         HideListScrollBar(*grid_);
         EmptyPanels();
     }
@@ -57,19 +57,19 @@ void WorkingCopyScreen::Activate(bool active, int code) {
 
 void WorkingCopyScreen::OnSave() {
     LowerInputPanel();
-    Copy().EndEditsByProgram();
+    CopyGrid().EndEditsByProgram();
     if (!SaveCopy()) return;
     g_AppContext.GetScreenManager().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, BackCode(), true);
 }
 
 void WorkingCopyScreen::OnClose() {
-    Copy().EndEditsByProgram();
+    CopyGrid().EndEditsByProgram();
     g_AppContext.GetScreenManager().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, BackCode(), true);
 }
 
-void WorkingCopyScreen::OnDelete() { Copy().RemoveSelected(); }
+void WorkingCopyScreen::OnDelete() { CopyGrid().RemoveSelected(); }
 
-void WorkingCopyScreen::OnCommand32856() { Copy().RemoveAll(); }
+void WorkingCopyScreen::OnCommand32856() { CopyGrid().RemoveAll(); }
 
 void WorkingCopyScreen::ShowCommonButtons(bool active) {
     if (!g_MainFrame) return;

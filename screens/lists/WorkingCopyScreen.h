@@ -42,5 +42,6 @@ protected:
     virtual void ShowButtons(bool active) = 0;
     static void ShowCommonButtons(bool active);
 
-    WorkingCopyGrid& Copy() const { return *static_cast<WorkingCopyGrid*>(grid_); }
+    // The grid that edits the working copy.
+    WorkingCopyGrid& CopyGrid() const { return *static_cast<WorkingCopyGrid*>(grid_); }
 };

@@ -21,8 +21,9 @@ public:
     OldDataImportForm();
     ~OldDataImportForm() override;
 
-    // With `create` set, the children anew; then every row placed and labelled.
-    void Layout(bool create);
+    // The form's layout: with `create` set, the children anew; then every row placed and
+    // labelled.
+    void Layout(bool create) override;
     // The wallet (currency) at that index of its table, without the all-wallets entry; none
     // found: only the field is emptied.
     void SetWallet(int index);

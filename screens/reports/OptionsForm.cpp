@@ -101,7 +101,7 @@ void OptionsForm::ShowFileRow(bool shown) {
     ShowWindow(button->GetHandle(), SW_SHOW);
 }
 
-void OptionsForm::Layout() {
+void OptionsForm::Layout(bool) {
     ShowFileRow(location == 2);
     Invalidate(false);
 }

@@ -36,9 +36,10 @@ public:
 
     // With `rebuild` set, eighteen fresh children; then texts and places of every row.
     void BuildChildren(int count, bool rebuild);
-    // Takes the "Browse..." button (the screen manager's button window) into the form's panel
-    // and shows it beside the file row when the location is a file.
-    void Layout();
+    // The form's layout: takes the "Browse..." button (the screen manager's button window) into
+    // the form's panel and shows it beside the file row when the location is a file; the form
+    // is always repainted.
+    void Layout(bool repaint = false) override;
     // Reads the settings into the form and fills the language menu from the language files.
     void LoadSettings();
     void SetSecurity(int n);

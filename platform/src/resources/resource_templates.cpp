@@ -11,7 +11,6 @@ namespace platform {
 namespace {
 
 constexpr DWORD kSetFont = 0x40;  // DS_SETFONT
-constexpr WORD kPopup = 0x10;     // MF_POPUP
 constexpr WORD kEnd = 0x80;       // MF_END
 
 class TemplateReader {
