@@ -349,7 +349,7 @@ TEST_F(IncomeExpenseScreenTest, AnAccountDeletedFromTheEntrysPickerLeavesTheType
     EXPECT_EQ(Screen()->GetTitle().GetText(), std::wstring(L"New Expense"));
     ASSERT_EQ(Shown(kFormPayee), L"Grocer");
     EXPECT_EQ(Shown(kFormAmount), L"12.50");
-    EXPECT_EQ(Shown(kFormCategory), L"Food");
+    ASSERT_EQ(Shown(kFormCategory), L"Food");
     EXPECT_EQ(Shown(kFormAccount), L"Checking");
 
     Command(kSave);
