@@ -2,6 +2,7 @@
 
 #include "screens/accounts/EntryDeletion.h"
 #include "screens/accounts/ListHelpers.h"
+#include "screens/accounts/TransferEditScreen.h"
 #include "screens/lists/ListScreenParts.h"
 
 #include <app/AppContext.h>
@@ -154,6 +155,14 @@ void AccountSummaryScreen::DeleteAccount() {
 void AccountSummaryScreen::TransferFromAccount() {
     const DWORD account = g_DisplayState.GetCurrentAccountId();
     if (!IsRealAccount(account)) return;
+    // Run from the transfer screen's own account picker, a new transfer pushed over the one
+    // being typed would take its place and lose it: that transfer is sent from the account
+    // instead.
+    if (Screens().GetCurrentScreenId() == kTransferEditScreen) {
+        if (auto* transfer = dynamic_cast<TransferEditScreen*>(Screens().GetScreen(kTransferEditScreen)))
+            transfer->TakeFromAccount(account);
+        return;
+    }
     g_DisplayState.currentTransactionId = 0;
     Screens().ShowScreen(kTransferEditScreen, ScreenManager::kPush, 0, true);
 }

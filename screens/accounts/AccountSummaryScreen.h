@@ -22,7 +22,9 @@ public:
 
     // The account actions; they act on the display state's current account (0: none, -1: none
     // selected). New opens the editor on a new account; Edit, Delete and Transfer need an
-    // account and do nothing without one.
+    // account and do nothing without one. Transfer starts a new transfer from the account,
+    // except on the transfer screen (from its account picker), where the transfer being typed
+    // takes the account as its From account.
     void NewAccount();
     void EditAccount();
     void DeleteAccount();

@@ -87,13 +87,19 @@ bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSi
     if (!picker) return false;
     picker->SetSelectedAccount(fromSide ? form_.GetFromAccount() : form_.GetToAccount());
     if (RunEntryPicker(kAccountPickerScreen, form_, arrowChild, valueChild) < 0) return false;
-    if (fromSide)
-        form_.SetFromAccount(picker->GetSelectedAccount(), true, true);
-    else
+    if (fromSide) {
+        TakeFromAccount(picker->GetSelectedAccount());
+    } else {
         form_.SetToAccount(picker->GetSelectedAccount(), true, true);
-    form_.UpdateRate();
-    if (fromSide) RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
+        form_.UpdateRate();
+    }
     return true;
+}
+
+void TransferEditScreen::TakeFromAccount(CEOID account) {
+    form_.SetFromAccount(account, true, true);
+    form_.UpdateRate();
+    RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
 }
 
 void TransferEditScreen::ActOnField(int child) {

@@ -32,6 +32,10 @@ public:
 
     // A new transfer template from the account (none for 0 or all accounts).
     void PrepareTemplate(CEOID account);
+    // The account becomes the From account of the transfer being edited, as when picked on its
+    // From side: its currency and wallet taken, the rate and the list of similar transfers
+    // made anew; everything else typed stays.
+    void TakeFromAccount(CEOID account);
     // The title for the transfer the form holds: new or stored, a transfer or a template.
     void SetTitle();
     TransferForm& GetForm() { return form_; }

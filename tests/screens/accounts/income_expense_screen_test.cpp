@@ -74,13 +74,7 @@ protected:
     // `item` of the hold menu that shows.
     void HoldAccountInPicker(const wchar_t* name, UINT item) {
         QueueTapOn(kFormAccountButton);
-        platform::test::Call([name, item] {
-            const POINT at = CentreOf(name);
-            platform::test::AnswerPopupMenu(item);
-            platform::test::PenDown(at.x, at.y);
-            platform::test::Hold(1500);
-            platform::test::PenUp(at.x, at.y);
-        });
+        HoldTextWhenShown(name, item);
         platform::test::PumpUntilIdle();
     }
     static std::vector<std::wstring> Messages() {

@@ -1,6 +1,7 @@
 // The transfer entry screen in the started program, reached by a second start's request and
 // driven as a user: the accounts picked, the amount calculated, the pair stored on Save, or
-// neither side when the store refuses a write of the save.
+// neither side when the store refuses a write of the save; Transfer held in its own account
+// picker.
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
@@ -15,12 +16,15 @@
 #include <platform/test/screen.h>
 #include <platform/test/store_faults.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr UINT kSave = 32837;
+// Transfer in an account picker's hold menu.
+constexpr UINT kHoldTransfer = 4;
 
 class TransferScreenTest : public lists_test::ListsTest {
 protected:
@@ -108,6 +112,66 @@ TEST_F(TransferScreenTest, ATransferWithoutItsReceivingSideIsRefusedAndStaysOnTh
     EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"Please select transfer \"to\" currency.");
     EXPECT_EQ(CurrentScreen(), kTransferEditScreen);
     EXPECT_TRUE(Stored().empty());
+}
+
+// Transfer chosen in the hold menu of the transfer screen's own account picker, over a new
+// transfer and over a stored one being changed: no second transfer starts over the one being
+// typed; the held account becomes its From account, the rest stays as typed, and Save stores
+// that one transfer (the stored one changed, no other added).
+TEST_F(TransferScreenTest, TransferHeldInItsOwnPickerMakesTheHeldAccountTheTypedTransfersSource) {
+    const AccountRecord cash = AddAccount(L"Cash");
+    g_DataManager.Reload(true, false);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored transfer" : "new transfer");
+        for (const TransactionRecord& t : Stored())
+            if (g_DataManager.transactions.FindById(t.objectId)) g_DataManager.DeleteTransaction(t.objectId, true, true);
+        ASSERT_TRUE(Stored().empty());
+        g_DisplayState.SetCurrentAccountId(checking.objectId);
+        g_DisplayState.currentTransactionId =
+            stored ? Add(Transfer(checking, savings, -40.0, Hours(2026, 12, 3)), true).objectId : 0;
+        platform::test::ClearDrawnTexts();
+        g_AppContext.GetScreenManager().ShowScreen(kTransferEditScreen, ScreenManager::kPush, 0, true);
+        platform::test::PumpUntilIdle();
+        const std::wstring title = ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetTitle().GetText();
+        TypeText(L"Savings plan");
+        if (!stored) {
+            QueueTapOn(kTransferToArrow);
+            TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
+            platform::test::PumpUntilIdle();
+        }
+        QueueTapOn(kTransferAmount);
+        CalculatorKeysWhenShown(L"250");
+        platform::test::PumpUntilIdle();
+        TapText(L"Memo");
+        TypeText(L"Rainy day");
+        TapText(title);
+        const std::wstring payee = Form().ChildText(kTransferPayee).GetText();
+        EXPECT_NE(payee.find(L"Savings plan"), std::wstring::npos);
+
+        // Held in the To side's picker: money goes from the held account all the same.
+        QueueTapOn(kTransferToArrow);
+        HoldTextWhenShown(L"Cash", kHoldTransfer);
+        platform::test::PumpUntilIdle();
+        ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+        EXPECT_EQ(ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetTitle().GetText(), title);
+        EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"Cash");
+        ASSERT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings");
+        EXPECT_EQ(std::wstring(Form().ChildText(kTransferAmount).GetText()), L"250.00");
+        EXPECT_EQ(std::wstring(Form().ChildText(kTransferPayee).GetText()), payee);
+
+        Command(kSave);
+        EXPECT_NE(CurrentScreen(), kTransferEditScreen);
+        const std::vector<TransactionRecord> records = Stored();
+        ASSERT_EQ(records.size(), 2u);
+        for (const TransactionRecord& t : records) {
+            EXPECT_DOUBLE_EQ(std::abs(t.amount), 250.0);
+            EXPECT_TRUE(t.accountObjectId == cash.objectId || t.accountObjectId == savings.objectId);
+            EXPECT_EQ(std::wstring(t.payee.GetText()), payee);
+            EXPECT_EQ(std::wstring(t.memo.GetText()), L"Rainy day");
+        }
+        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(cash.objectId)->sumAll, -250.0);
+        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, 0.0);
+    }
 }
 
 }  // namespace

@@ -76,6 +76,16 @@ void ListsTest::HoldText(const std::wstring& text, UINT menuAnswer) {
     platform::test::PumpUntilIdle();
 }
 
+void ListsTest::HoldTextWhenShown(const std::wstring& text, UINT menuAnswer) {
+    platform::test::Call([text, menuAnswer] {
+        const POINT at = CentreOf(text);
+        platform::test::AnswerPopupMenu(menuAnswer);
+        platform::test::PenDown(at.x, at.y);
+        platform::test::Hold(1500);
+        platform::test::PenUp(at.x, at.y);
+    });
+}
+
 void ListsTest::TapTextWhenShown(const std::wstring& text, int taps) {
     platform::test::Call([text, taps] {
         const POINT at = CentreOf(text);

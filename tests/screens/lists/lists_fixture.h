@@ -44,6 +44,8 @@ protected:
     // A tap, a tap-and-hold (with the popup menu's answer given first) on the drawn text.
     static void TapText(const std::wstring& text);
     static void HoldText(const std::wstring& text, UINT menuAnswer);
+    // The same hold, queued for when the next modal loop waits (a picker's row held).
+    static void HoldTextWhenShown(const std::wstring& text, UINT menuAnswer);
     // A tap in the middle of an element on the screen, taken at once (TapMiddleOf queues one).
     static void TapElement(const CeElement& element);
     // Queues the taps on `text` for when the next modal loop waits for input (the user sees
