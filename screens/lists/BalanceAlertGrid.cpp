@@ -117,6 +117,13 @@ void BalanceAlertGrid::SetAmount(int record, int, double value) {
     if (BalanceAlertRecord* alert = alerts_.GetAt(record)) alert->limit = value;
 }
 
+void BalanceAlertGrid::DropAlertsOfGoneAccounts() {
+    for (int i = alerts_.GetCount() - 1; i >= 0; --i) {
+        const DWORD account = alerts_.GetAt(i)->accountId;
+        if (account != 0 && !AccountExists(account)) alerts_.RemoveAt(i);
+    }
+}
+
 void BalanceAlertGrid::OnRowsChanged() {
     if (!g_MainFrame) return;
     const bool rows = alerts_.GetCount() > 0;

@@ -20,6 +20,9 @@ public:
     // failed write is reported and leaves the stored alerts as they were. False after a
     // message.
     bool SaveAlerts();
+    // The alerts of accounts that no longer exist (an account deleted while the screen was
+    // open) leave the working copy; the rest stays as edited.
+    void DropAlertsOfGoneAccounts();
 
     int RecordCount() const override { return alerts_.GetCount(); }
     BalanceAlertTable& Alerts() { return alerts_; }

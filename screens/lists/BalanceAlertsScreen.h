@@ -14,6 +14,7 @@ protected:
     CeGridView* MakeGrid() override { return new BalanceAlertGrid; }
     std::vector<int> ColumnWidths() const override;
     void LoadCopy() override { Grid()->LoadAlerts(); }
+    void DropRowsOfDeleted() override { Grid()->DropAlertsOfGoneAccounts(); }
     bool SaveCopy() override { return Grid()->SaveAlerts(); }
     int BackCode() const override { return 0; }
     void ShowButtons(bool active) override;

@@ -43,7 +43,10 @@ void WorkingCopyScreen::Activate(bool active, int code) {
     EmptyPanel(panels[1]);
     if (active) {
         PlaceControls(21);
-        if (!ScreenManager::KeepsWhatIsShown(*this, code)) LoadCopy();
+        if (!ScreenManager::KeepsWhatIsShown(*this, code))
+            LoadCopy();
+        else if (code == ScreenManager::kKeepEditorInput)
+            DropRowsOfDeleted();
         grid_->Layout(false);
         if (g_FocusWindow) SetFocus(g_FocusWindow);
     } else {

@@ -1,8 +1,9 @@
 // WorkingCopyScreen: the base of the balance alerts and exchange rates screens, editing screens
 // whose grid edits a working copy of a table. Entering loads the copy (unless the screen is
-// returned to with code 0x8000, or re-laid out, which keeps the edits); Delete and Delete All
-// change only the copy; Save stores it and goes back; Cancel goes back and drops it. A
-// relayout ends an open picker or amount edit, keeping what was chosen or typed.
+// returned to with code 0x8000, or re-laid out, which keeps the edits; back from an editor, the
+// rows naming what is gone are dropped); Delete and Delete All change only the copy; Save
+// stores it and goes back; Cancel goes back and drops it. A relayout ends an open picker or
+// amount edit, keeping what was chosen or typed.
 #pragma once
 
 #include "screens/lists/StripScreen.h"
@@ -32,6 +33,10 @@ protected:
     // The column widths in pixels.
     virtual std::vector<int> ColumnWidths() const = 0;
     virtual void LoadCopy() = 0;
+    // Back from an editor pushed over the screen (or from one of its pickers' hold actions),
+    // which may have deleted what rows of the copy name: those rows, which could never be
+    // stored, leave the copy. Nothing by default.
+    virtual void DropRowsOfDeleted() {}
     // Stores the copy; false (after a message) keeps the screen.
     virtual bool SaveCopy() = 0;
     // The code the previous screen is shown with after Save and Cancel.

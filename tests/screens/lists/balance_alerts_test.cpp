@@ -1,6 +1,6 @@
 // Balance alerts kept on their screen: limits changed and saved with the notifications that
 // follow, Delete All taking them all down, incomplete rows refused, a limit too large to keep to
-// the cent, and a refused write.
+// the cent, a refused write, and the alert of an account deleted from the screen's own picker.
 #include "lists_fixture.h"
 
 #include "data/alert_fixture.h"
@@ -30,6 +30,8 @@ constexpr UINT kShowAlerts = 32858;
 constexpr DWORD kAlertIdOffset = 10000000;
 constexpr UINT kSave = 32837;
 constexpr UINT kDeleteAll = 32856;
+// Delete in an account picker's hold menu.
+constexpr UINT kHoldDelete = 3;
 
 class BalanceAlertsTest : public ListsTest {
 protected:
@@ -157,6 +159,40 @@ TEST_F(BalanceAlertsTest, ARefusedWriteKeepsTheStoredAlerts) {
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextStorageFull).GetText());
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
     EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+}
+
+// An account deleted from the hold menu of the screen's own account picker while the copy holds
+// an alert for it: the alert goes with the account, the other edits stay, and Save stores them.
+TEST_F(BalanceAlertsTest, AnAccountDeletedFromThePickerTakesItsAlertOutOfTheCopy) {
+    const AccountRecord savings = AddAccount(L"Savings", L"Bank", Usd());
+    SaveBalanceAlerts({Alert(checking_.storedId, 100.0, Usd()), Alert(savings.storedId, 20.0, Usd()),
+                       Alert(kAllAccountsId, -1000.0, Usd())});
+    Command(kShowAlerts);
+    ASSERT_EQ(Grid()->RecordCount(), 3);
+    CalculateOn(*Cell(0, 4), L"60-");
+
+    platform::test::ClearDrawnTexts();
+    Answer(IDYES);
+    TapMiddleOf(*Cell(3, 1));
+    HoldTextWhenShown(L"Savings", kHoldDelete);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(g_DataManager.accounts.FindById(savings.objectId), nullptr);
+    ASSERT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(0)->limit, -60.0);
+    EXPECT_EQ(Grid()->Alerts().GetAt(1)->accountId, kAllAccountsId);
+
+    platform::test::ClearMessageBoxes();
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(0)->accountId, checking_.storedId);
+    EXPECT_DOUBLE_EQ(g_DataManager.balanceAlerts.GetAt(0)->limit, -60.0);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(1)->accountId, kAllAccountsId);
 }
 
 }  // namespace
