@@ -2,14 +2,12 @@
 
 #include <platform/platform.h>
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
 void* CeListPolicies::CopyHeapBlock(const void* source) {
-    size_t size = malloc_usable_size(const_cast<void*>(source));
+    size_t size = _msize(const_cast<void*>(source));
     void* copy = std::malloc(size ? size : 1);
     if (copy && size) std::memcpy(copy, source, size);
     return copy;

@@ -5,7 +5,8 @@
 #include <platform/types.h>
 
 struct CeListPolicies {
-    // Copy policy 1: a new heap block (malloc) of the source block's size, the bytes copied.
+    // Copy policy 1: a new heap block (malloc) of the source block's size as _msize reports it,
+    // the bytes copied.
     static void* CopyHeapBlock(const void* source);
     // Copy policy 2: a new fixed local block of the source's LocalSize, the bytes copied.
     static void* CopyLocalBlock(const void* source);

@@ -1,7 +1,11 @@
 #include <foundation/CeList.h>
 
+#include <platform/runtime.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -227,6 +231,22 @@ TEST(CeListTest, FreePolicyDeletesOwnedElements) {
         EXPECT_EQ(Counted::live, 2);
     }
     EXPECT_EQ(Counted::live, 0);
+}
+
+TEST(CeListTest, HeapBlockCopyTakesTheWholeBlockAndFreesIt) {
+    // Under AddressSanitizer a short copy reads past it, and a leak or a double free fails.
+    CeList<void*> blocks;
+    blocks.SetCopyPolicy(1);
+    auto* source = static_cast<unsigned char*>(std::malloc(37));
+    for (int i = 0; i < 37; ++i) source[i] = static_cast<unsigned char>(i * 7 + 1);
+    void* e = source;
+    blocks.Append(&e);
+    auto* copy = static_cast<unsigned char*>(*blocks.GetAt(0));
+    ASSERT_NE(copy, source);
+    EXPECT_GE(_msize(copy), 37u);
+    EXPECT_EQ(std::memcmp(copy, source, 37), 0);
+    std::free(source);
+    blocks.RemoveAll();  // free policy 2 came with the copy policy
 }
 
 TEST(CeListTest, CopyPoliciesKeepNullNullAndCompareTexts) {

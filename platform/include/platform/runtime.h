@@ -32,6 +32,14 @@ HLOCAL LocalFree(HLOCAL block);
 // The exact size of a live block; 0 and ERROR_INVALID_HANDLE for anything else.
 SIZE_T LocalSize(HLOCAL block);
 
+// ---- Heap blocks ---------------------------------------------------------------------------
+// Blocks from the C heap (malloc, _wcsdup, _strdup) carry no size of their own in the program.
+
+// The number of bytes the heap holds for `block`, a live block from malloc, calloc or realloc:
+// at least the size asked for (the heap may round it up), all of it the caller's to read and
+// write. 0 for null.
+size_t _msize(void* block);
+
 // ---- BSTR ----------------------------------------------------------------------------------
 // A BSTR points at its characters, which are followed by a 0 character; the length is kept in
 // front of them, so a BSTR may hold 0 characters inside it.
