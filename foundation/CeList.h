@@ -72,9 +72,9 @@ public:
         if (withDefaults) {
             indexBase_ = 0;
             context_ = 0;
-            copy_ = &CopyValue;
-            free_ = nullptr;
-            compare_ = &CompareValues;
+            copyElement_ = &CopyValue;
+            freeElement_ = nullptr;
+            compareElements_ = &CompareValues;
             blocks_ = nullptr;
             defaultElement_ = defaultElement ? *defaultElement : nullptr;
         }
@@ -85,13 +85,13 @@ public:
     // 6 nothing; any other number removes the free operation.
     void SetFreePolicy(int policy) {
         switch (policy) {
-            case 1: free_ = &FreeDelete; break;
-            case 2: free_ = &FreeHeap; break;
-            case 3: free_ = &FreeLocal; break;
-            case 4: free_ = &FreeRelease; break;
-            case 5: free_ = &FreeSysString; break;
-            case 6: free_ = &FreeNothing; break;
-            default: free_ = nullptr; break;
+            case 1: freeElement_ = &FreeDelete; break;
+            case 2: freeElement_ = &FreeHeap; break;
+            case 3: freeElement_ = &FreeLocal; break;
+            case 4: freeElement_ = &FreeRelease; break;
+            case 5: freeElement_ = &FreeSysString; break;
+            case 6: freeElement_ = &FreeNothing; break;
+            default: freeElement_ = nullptr; break;
         }
     }
     // Copy policies, each with its matching free policy: 1 heap block copy (free 2), 2 local
@@ -100,13 +100,13 @@ public:
     // source always gives a null element.
     void SetCopyPolicy(int policy) {
         switch (policy) {
-            case 1: copy_ = &CopyHeap; SetFreePolicy(2); break;
-            case 2: copy_ = &CopyLocal; SetFreePolicy(3); break;
-            case 3: copy_ = &CopyAddRef; SetFreePolicy(4); break;
-            case 4: copy_ = &CopyWide; SetFreePolicy(2); break;
-            case 5: copy_ = &CopyNarrow; SetFreePolicy(2); break;
-            case 6: copy_ = &CopySysString; SetFreePolicy(5); break;
-            default: copy_ = &CopyValue; break;
+            case 1: copyElement_ = &CopyHeap; SetFreePolicy(2); break;
+            case 2: copyElement_ = &CopyLocal; SetFreePolicy(3); break;
+            case 3: copyElement_ = &CopyAddRef; SetFreePolicy(4); break;
+            case 4: copyElement_ = &CopyWide; SetFreePolicy(2); break;
+            case 5: copyElement_ = &CopyNarrow; SetFreePolicy(2); break;
+            case 6: copyElement_ = &CopySysString; SetFreePolicy(5); break;
+            default: copyElement_ = &CopyValue; break;
         }
     }
     // Compare policies on the texts the elements point to: 1 wcscmp, 2 _wcsicmp, 3 strcmp,
@@ -114,17 +114,17 @@ public:
     // number the unsigned compare of the element values.
     void SetComparePolicy(int policy) {
         switch (policy) {
-            case 1: compare_ = &CompareWide; break;
-            case 2: compare_ = &CompareWideNoCase; break;
-            case 3: compare_ = &CompareNarrow; break;
-            case 4: compare_ = &CompareNarrowNoCase; break;
-            case 5: compare_ = &CompareCollated; break;
-            case 6: compare_ = &CompareCollatedNoCase; break;
-            default: compare_ = &CompareValues; break;
+            case 1: compareElements_ = &CompareWide; break;
+            case 2: compareElements_ = &CompareWideNoCase; break;
+            case 3: compareElements_ = &CompareNarrow; break;
+            case 4: compareElements_ = &CompareNarrowNoCase; break;
+            case 5: compareElements_ = &CompareCollated; break;
+            case 6: compareElements_ = &CompareCollatedNoCase; break;
+            default: compareElements_ = &CompareValues; break;
         }
     }
     // Installs an owner's compare operation; null installs the default unsigned compare.
-    void SetCompareFunction(CompareFunction compare) { compare_ = compare ? compare : &CompareValues; }
+    void SetCompareFunction(CompareFunction compare) { compareElements_ = compare ? compare : &CompareValues; }
     void SetIndexBase(LONG base) { indexBase_ = base; }
     LONG GetIndexBase() const { return indexBase_; }
 
@@ -390,10 +390,10 @@ public:
         LONG last = count_ + indexBase_ - 1;
         if (forward) {
             for (LONG i = start > indexBase_ ? start : indexBase_; i <= last; ++i)
-                if (compare_(GetAt(i), key, context_) == 0) return 1;
+                if (compareElements_(GetAt(i), key, context_) == 0) return 1;
         } else {
             for (LONG i = start < last ? start : last; i >= indexBase_; --i)
-                if (compare_(GetAt(i), key, context_) == 0) return 1;
+                if (compareElements_(GetAt(i), key, context_) == 0) return 1;
         }
         Seek(noted);
         return 0;
@@ -407,17 +407,17 @@ private:
 
     void CopySettingsTo(CeList* list) const {
         list->indexBase_ = indexBase_;
-        list->copy_ = copy_;
-        list->free_ = free_;
-        list->compare_ = compare_;
+        list->copyElement_ = copyElement_;
+        list->freeElement_ = freeElement_;
+        list->compareElements_ = compareElements_;
     }
 
     void CopyInto(T* destination, const T* source) {
         if (*source == nullptr) *destination = nullptr;
-        else copy_(destination, source, context_);
+        else copyElement_(destination, source, context_);
     }
     void ReleaseElement(T* element) {
-        if (free_ && *element != nullptr) free_(element, context_);
+        if (freeElement_ && *element != nullptr) freeElement_(element, context_);
     }
 
     Node* MakeNode(const T* element) {
@@ -561,8 +561,8 @@ private:
     LONG count_;
     DWORD_PTR context_;
     T defaultElement_;
-    CopyFunction copy_;
-    FreeFunction free_;
-    CompareFunction compare_;
+    CopyFunction copyElement_;
+    FreeFunction freeElement_;
+    CompareFunction compareElements_;
     CeList<CeListNodeBlock*>* blocks_;
 };
