@@ -23,19 +23,17 @@ struct CeListNode {
     T element;
 };
 
-// One node block: a run of nodes taken in one allocation. The block goes back to the heap
-// once, when the last of its nodes leaves the list; a node inside it is never freed alone.
+// One node block: a run of nodes taken in one allocation. Every node whose list position lies
+// in firstPosition..lastPosition lives in `nodes`; the run is empty once lastPosition falls
+// below firstPosition. A node inside a block is never freed alone: the block goes back to the
+// heap once, when its record is released. An insertion inside a run splits it into two records
+// over the same allocation; only one of them holds `nodes` when it is released.
 struct CeListNodeBlock {
     void* nodes = nullptr;
-    size_t nodeBytes = 0;  // size of the allocation, to tell whether a node lives in it
-    LONG liveNodes = 0;    // nodes of the block that are still linked in the list
+    LONG firstPosition = 0;
+    LONG lastPosition = 0;
 
     ~CeListNodeBlock() { std::free(nodes); }
-    bool Holds(const void* node) const {
-        auto* begin = static_cast<const char*>(nodes);
-        auto* at = static_cast<const char*>(node);
-        return at >= begin && at < begin + nodeBytes;
-    }
 };
 
 template <class T>
@@ -54,6 +52,7 @@ public:
         T zero = nullptr;
         Init(&zero, true);
     }
+    template <class> friend class CeList;  // a list keeps its blocks' pending flag in their list
     CeList(const CeList&) = delete;
     CeList& operator=(const CeList&) = delete;
     // Releases every element with the free policy, then every node and node block.
@@ -162,6 +161,7 @@ public:
     // Links a copy of the element before the head; it becomes current at position 1.
     LONG Prepend(const T* element) {
         Node* node = MakeNode(element);
+        MakeRoomInBlocks(1);
         node->next = head_;
         if (head_) head_->prev = node; else tail_ = node;
         head_ = current_ = node;
@@ -180,6 +180,7 @@ public:
         LONG code = Locate(p, &at);
         if (code != 0) return code;
         Node* node = MakeNode(element);
+        MakeRoomInBlocks(p);
         node->prev = at->prev;
         node->next = at;
         at->prev->next = node;
@@ -222,7 +223,8 @@ public:
         current_ = node->next;
         position_ = p;
         --count_;
-        ReleaseNode(node);
+        ReleaseNode(node, p);
+        CompactBlocks();
         return 0;
     }
 
@@ -232,7 +234,7 @@ public:
         Node* old = head_;
         if (count_ == 1) {
             ReleaseElement(&old->element);
-            ReleaseNode(old);
+            ReleaseNode(old, 1);
             Init(nullptr, false);
             return 0;
         }
@@ -240,10 +242,11 @@ public:
         second->prev = nullptr;
         current_ = second;
         ReleaseElement(&old->element);
+        ReleaseNode(old, 1);
         head_ = second;
         position_ = 1;
         --count_;
-        ReleaseNode(old);
+        CompactBlocks();
         return 0;
     }
 
@@ -253,7 +256,7 @@ public:
         Node* old = tail_;
         if (count_ == 1) {
             ReleaseElement(&old->element);
-            ReleaseNode(old);
+            ReleaseNode(old, 1);
             Init(nullptr, false);
             return 0;
         }
@@ -261,9 +264,10 @@ public:
         before->next = nullptr;
         current_ = tail_ = before;
         ReleaseElement(&old->element);
+        ReleaseNode(old, count_);
         --count_;
         position_ = count_;
-        ReleaseNode(old);
+        CompactBlocks();
         return 0;
     }
 
@@ -274,7 +278,7 @@ public:
         while (node) {
             Node* next = node->next;
             ReleaseElement(&node->element);
-            ReleaseNode(node);
+            ReleaseNode(node, 1);  // the head is always position 1
             node = next;
         }
         Init(nullptr, false);
@@ -305,8 +309,8 @@ public:
             return 2;
         }
         record->nodes = nodes;
-        record->nodeBytes = bytes;
-        record->liveNodes = grow;
+        record->firstPosition = count_ + 1;
+        record->lastPosition = newCount;
         for (LONG i = 0; i < grow; ++i) {
             Node* node = &nodes[i];
             node->prev = node->next = nullptr;
@@ -330,6 +334,12 @@ public:
         }
         if (source->blocks_ && source->blocks_->GetCount() > 0) {
             if (!EnsureBlockList()) return 2;
+            // The source's runs now stand behind this list's elements.
+            for (LONG i = 0; i < source->blocks_->GetCount(); ++i) {
+                CeListNodeBlock* record = *source->blocks_->GetAt(i);
+                record->firstPosition += count_;
+                record->lastPosition += count_;
+            }
             blocks_->AppendList(source->blocks_, false);
         }
         if (count_ == 0) {
@@ -465,22 +475,70 @@ private:
         return 0;
     }
 
-    // A node taken by SetCount lives in a block: it leaves the block's count, and the block
-    // goes back to the heap with its last node. Any other node is freed alone.
-    void ReleaseNode(Node* node) {
+    // Releases the node that stood at position p. A node inside a block's run only shortens
+    // the run (an emptied run raises the pending flag for CompactBlocks); any other node is
+    // freed alone. The runs behind p move back by one either way.
+    void ReleaseNode(Node* node, LONG p) {
+        bool inBlock = false;
         if (blocks_) {
-            LONG records = blocks_->GetCount();
-            for (LONG i = 0; i < records; ++i) {
+            for (LONG i = 0; i < blocks_->GetCount(); ++i) {
                 CeListNodeBlock* record = *blocks_->GetAt(i);
-                if (!record->Holds(node)) continue;
-                if (--record->liveNodes == 0) {
-                    blocks_->RemoveAt(i);
-                    if (blocks_->GetCount() == 0) DestroyBlocks();
+                if (!inBlock && record->firstPosition <= p && p <= record->lastPosition) {
+                    inBlock = true;
+                    if (--record->lastPosition < record->firstPosition) blocks_->context_ = 1;
+                } else if (record->firstPosition > p) {
+                    --record->firstPosition;
+                    --record->lastPosition;
                 }
+            }
+        }
+        if (!inBlock) std::free(node);
+    }
+
+    // A node about to come in at position p: the runs at or behind p move up by one, and a
+    // run that p falls inside is split around it, so that no run names the new node.
+    void MakeRoomInBlocks(LONG p) {
+        if (!blocks_) return;
+        for (LONG i = 0; i < blocks_->GetCount(); ++i) {
+            CeListNodeBlock* record = *blocks_->GetAt(i);
+            if (record->firstPosition >= p) {
+                ++record->firstPosition;
+                ++record->lastPosition;
+            } else if (p <= record->lastPosition) {
+                auto* behind = new CeListNodeBlock;
+                behind->nodes = record->nodes;
+                behind->firstPosition = p + 1;
+                behind->lastPosition = record->lastPosition + 1;
+                record->lastPosition = p - 1;
+                blocks_->InsertAt(++i, &behind);  // records stay in ascending order
+            }
+        }
+    }
+
+    // Releases the records whose runs have emptied, last first, once a removal raised the
+    // pending flag; the node-block list goes when its last record does.
+    void CompactBlocks() {
+        if (!blocks_ || blocks_->context_ == 0) return;
+        for (LONG i = blocks_->GetCount() - 1; i >= 0; --i) {
+            CeListNodeBlock* record = *blocks_->GetAt(i);
+            if (record->lastPosition >= record->firstPosition) continue;
+            HandOverNodes(record);
+            blocks_->RemoveAt(i);
+        }
+        blocks_->context_ = 0;
+        if (blocks_->GetCount() == 0) DestroyBlocks();
+    }
+
+    // A record about to be released leaves its allocation to another record of a split run
+    // that still holds it, so that the memory is freed once, with the last of them.
+    void HandOverNodes(CeListNodeBlock* record) {
+        for (LONG i = 0; i < blocks_->GetCount(); ++i) {
+            CeListNodeBlock* other = *blocks_->GetAt(i);
+            if (other != record && other->nodes == record->nodes) {
+                record->nodes = nullptr;
                 return;
             }
         }
-        std::free(node);
     }
 
     bool EnsureBlockList() {
@@ -492,6 +550,9 @@ private:
     }
 
     void DestroyBlocks() {
+        if (blocks_) {
+            for (LONG i = 0; i < blocks_->GetCount(); ++i) HandOverNodes(*blocks_->GetAt(i));
+        }
         delete blocks_;
         blocks_ = nullptr;
     }

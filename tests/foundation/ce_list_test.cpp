@@ -131,7 +131,9 @@ TEST(CeListTest, BlockNodesAreFreedOnceWhicheverWayTheListEmpties) {
         list.SetCount(10);  // eight nodes in a block behind two single ones
         void* e = V(7);
         list.InsertAt(5, &e);  // a single node inside the block's run
-        ASSERT_EQ(list.GetCount(), 11);
+        list.Prepend(&e);      // and one before everything
+        ASSERT_EQ(list.GetCount(), 12);
+        EXPECT_EQ(Contents(list), (std::vector<ULONG_PTR>{7, 100, 101, 0, 0, 0, 7, 0, 0, 0, 0, 0}));
         while (list.GetCount() > 0) {
             if (order == FromHead) list.RemoveHead();
             else if (order == FromTail) list.RemoveTail();
