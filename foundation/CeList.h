@@ -13,6 +13,7 @@
 #include <platform/types.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -45,6 +46,10 @@ public:
     using CopyFunction = void (*)(T* destination, const T* source, DWORD_PTR context);
     using FreeFunction = void (*)(T* element, DWORD_PTR context);
     using CompareFunction = LONG (*)(const T* element, const T* key, DWORD_PTR context);
+    // The element image operation: with `report` it writes the element's address to *address
+    // and its size in bytes to *size; without it, it copies *size bytes from *address into the
+    // element and leaves in *size the number it copied.
+    using ImageFunction = void (*)(T* element, DWORD* size, void** address, bool report);
 
     // An empty list with a null default element and the default policies: value copy, no
     // free, unsigned compare, index base 0.
@@ -74,6 +79,7 @@ public:
             copyElement_ = &CopyValue;
             freeElement_ = nullptr;
             compareElements_ = &CompareValues;
+            elementImage_ = &ImageElement;
             blocks_ = nullptr;
             defaultElement_ = defaultElement ? *defaultElement : nullptr;
         }
@@ -124,6 +130,10 @@ public:
     }
     // Installs an owner's compare operation; null installs the default unsigned compare.
     void SetCompareFunction(CompareFunction compare) { compareElements_ = compare ? compare : &CompareValues; }
+    // Installs an owner's element image operation; null installs the default one. The list
+    // never calls it itself: it is there for owners that read or fill elements as raw bytes.
+    void SetImageFunction(ImageFunction image) { elementImage_ = image ? image : &ImageElement; }
+    ImageFunction GetImageFunction() const { return elementImage_; }
     void SetIndexBase(LONG base) { indexBase_ = base; }
     LONG GetIndexBase() const { return indexBase_; }
 
@@ -420,6 +430,7 @@ private:
         list->copyElement_ = copyElement_;
         list->freeElement_ = freeElement_;
         list->compareElements_ = compareElements_;
+        list->elementImage_ = elementImage_;
     }
 
     void CopyInto(T* destination, const T* source) {
@@ -612,6 +623,17 @@ private:
         return CeListPolicies::CompareCollated(reinterpret_cast<const wchar_t*>(*a), reinterpret_cast<const wchar_t*>(*b), true);
     }
 
+    // Never more than the element holds: a larger size would write into the heap behind the node.
+    static void ImageElement(T* element, DWORD* size, void** address, bool report) {
+        if (report) {
+            *address = element;
+            *size = sizeof(T);
+            return;
+        }
+        if (*size > sizeof(T)) *size = sizeof(T);
+        std::memcpy(element, *address, *size);
+    }
+
     static void* ToVoid(T value) { return const_cast<void*>(static_cast<const void*>(value)); }
 
     Node* head_;
@@ -625,5 +647,6 @@ private:
     CopyFunction copyElement_;
     FreeFunction freeElement_;
     CompareFunction compareElements_;
+    ImageFunction elementImage_;
     CeList<CeListNodeBlock*>* blocks_;
 };

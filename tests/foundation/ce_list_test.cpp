@@ -216,6 +216,43 @@ TEST(CeListTest, CloneAndDuplicateCopyElementsAndSettings) {
     delete duplicate;
 }
 
+TEST(CeListTest, ElementImageReportsOrFillsTheElementAndTravelsWithCopies) {
+    IntList list;
+    Fill(list, {1, 2, 3});
+    void** second = list.GetAt(1);
+    DWORD size = 0;
+    void* address = nullptr;
+    list.GetImageFunction()(second, &size, &address, true);
+    EXPECT_EQ(address, static_cast<void*>(second));
+    EXPECT_EQ(size, sizeof(void*));
+
+    // Filling copies the bytes given, and never more than the element holds.
+    unsigned char bytes[sizeof(void*) + 8];
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(0xA0 + i);
+    address = bytes;
+    size = sizeof bytes;
+    list.GetImageFunction()(second, &size, &address, false);
+    EXPECT_EQ(size, sizeof(void*));
+    EXPECT_EQ(std::memcmp(second, bytes, sizeof(void*)), 0);
+    EXPECT_EQ(N(list.GetAt(0)), 1u);
+    EXPECT_EQ(N(list.GetAt(2)), 3u);
+
+    // An owner's image operation comes along to a clone and a duplicate; null restores the default.
+    IntList::ImageFunction own = [](void**, DWORD* size, void**, bool) { *size = 99; };
+    list.SetImageFunction(own);
+    for (bool preallocate : {false, true}) {
+        IntList* clone = list.Clone(preallocate);
+        IntList* duplicate = list.Duplicate(preallocate);
+        EXPECT_EQ(clone->GetImageFunction(), own);
+        EXPECT_EQ(duplicate->GetImageFunction(), own);
+        delete clone;
+        delete duplicate;
+    }
+    list.SetImageFunction(nullptr);
+    list.GetImageFunction()(second, &size, &address, true);
+    EXPECT_EQ(size, sizeof(void*));
+}
+
 TEST(CeListTest, FreePolicyDeletesOwnedElements) {
     {
         CeList<Counted*> list;
