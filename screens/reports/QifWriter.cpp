@@ -5,12 +5,14 @@
 #include <screens/reports/QifText.h>
 
 #include <data/DataManager.h>
+#include <data/IdLookup.h>
 
 #include <platform/files.h>
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,27 @@ bool ReplaceFile(const wchar_t* path, const std::string& bytes) {
     if (ok && !MoveFileW(temporary.c_str(), path)) ok = CopyFileW(temporary.c_str(), path, FALSE) != 0;
     if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(temporary.c_str());
     return ok;
+}
+
+// The live transactions (not deleted, not the old versions of edited ones, no templates) whose
+// flags share a bit with `flagMask`, by account: one list for each account in storage order
+// (for kAllAccountsId; else only `account`'s is filled), each in the transaction list's order.
+// One pass over the list: a filter an account would pass over it once for each.
+std::vector<std::vector<const TransactionRecord*>> GroupByAccount(DataManager& data, CEOID account, DWORD flagMask) {
+    const int accounts = data.accounts.GetCount(false);
+    std::vector<std::vector<const TransactionRecord*>> groups(static_cast<size_t>(accounts));
+    IdLookup<int> place(static_cast<size_t>(accounts));
+    for (int i = 0; i < accounts; ++i) {
+        const CEOID id = data.accounts.GetAtStorage(i, false)->objectId;
+        if (account == kAllAccountsId || id == account) place.Add(id, i);
+    }
+    for (int k = 0; k < data.transactions.GetCount(); ++k) {
+        const TransactionRecord& t = *data.transactions.GetAt(k);
+        if (t.objectId == 0 || t.templateKind != 0 || (t.flags & flagMask) == 0) continue;
+        const int at = place.Find(t.accountObjectId, -1);
+        if (at >= 0) groups[static_cast<size_t>(at)].push_back(&t);
+    }
+    return groups;
 }
 
 }  // namespace
@@ -80,6 +103,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         out.Line(L"!Clear:AutoSwitch");
     }
 
+    const auto groups = GroupByAccount(data, account, flagMask);
     wchar_t amount[kQifAmountLength];
     for (int i = 0; i < data.accounts.GetCount(false); ++i) {
         const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
@@ -91,18 +115,10 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
             out.Field(L'T', FileTypeWord(a.type).GetText());
             out.Line(L"^");
         }
-        data.transactions.Filter(a.objectId, static_cast<CEOID>(-1), static_cast<CEOID>(-1), static_cast<CEOID>(-1),
-                                 flagMask);
-        bool header = false;
-        for (int k = 0; k < data.transactions.GetFilteredCount(); ++k) {
-            const TransactionRecord& t = *data.transactions.GetFilteredAt(k);
-            // Deleted entries (and the old versions of edited ones) stay in the list, emptied,
-            // until it is reloaded: only live ones are written.
-            if (t.objectId == 0 || t.templateKind != 0) continue;
-            if (!header) {
-                out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
-                header = true;
-            }
+        const std::vector<const TransactionRecord*>& rows = groups[static_cast<size_t>(i)];
+        if (!rows.empty()) out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
+        for (const TransactionRecord* entry : rows) {
+            const TransactionRecord& t = *entry;
             if (extended) {
                 out.FieldIfAny(L'1', t.memo.GetText());
                 out.Number(L'4', t.recurrenceId);
