@@ -2,43 +2,77 @@
 
 #include <platform/codepage.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kMark[] = "\xEF\xBB\xBF";
+constexpr size_t kMarkSize = sizeof kMark - 1;
+
+}  // namespace
+
+QifText::QifText() {
+    Grow(4096);
+    std::memcpy(buffer_.get(), kMark, kMarkSize);
+    size_ = kMarkSize;
+}
+
+void QifText::Reserve(size_t bytes) {
+    if (capacity_ - size_ < bytes) Grow(size_ + bytes);
+}
+
+void QifText::Grow(size_t needed) {
+    const size_t capacity = std::max(needed, capacity_ * 2);
+    // Left uninitialised: a byte is written only when the text reaches it.
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    if (size_ > 0) std::memcpy(buffer.get(), buffer_.get(), size_);
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+}
+
+std::string_view QifText::Bytes() const {
+    const size_t from = utf8_ ? 0 : kMarkSize;
+    return std::string_view(buffer_.get() + from, size_ - from);
+}
 
 void QifText::Append(std::wstring_view text) {
-    if (text.empty()) return;
-    const size_t at = bytes_.size();
-    // ASCII, most of a file, has the same bytes in both encodings: it is copied as it is read,
-    // into the room made for the file.
-    size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80) bytes_.push_back(static_cast<char>(text[ascii++]));
-    if (ascii == text.size()) return;
-    bytes_.resize(at);
+    // ASCII, most of a file, has the same bytes in both encodings: each character is copied as
+    // its byte, and the text is converted only when one of them was none.
+    char* out = Room(text.size());
+    std::uint32_t all = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        all |= static_cast<std::uint32_t>(text[i]);
+        out[i] = static_cast<char>(text[i]);
+    }
+    if (all < 0x80) {
+        size_ += text.size();
+        return;
+    }
     const int count = static_cast<int>(text.size());
     if (!utf8_) {
         BOOL usedDefault = FALSE;
-        bytes_.resize(at + text.size());
-        WideCharToMultiByte(CP_ACP, 0, text.data(), count, bytes_.data() + at, count, nullptr, &usedDefault);
-        if (!usedDefault) return;
+        WideCharToMultiByte(CP_ACP, 0, text.data(), count, out, count, nullptr, &usedDefault);
+        if (!usedDefault) {
+            size_ += text.size();
+            return;
+        }
         // A character without a Windows-1252 byte: what was written goes over into UTF-8 (every
         // byte gives back the character it was made from), and so does all that follows.
-        bytes_.resize(at);
-        std::wstring before(bytes_.size(), L'\0');
-        if (!bytes_.empty())
-            MultiByteToWideChar(CP_ACP, 0, bytes_.data(), static_cast<int>(bytes_.size()), before.data(),
+        std::wstring before(size_ - kMarkSize, L'\0');
+        if (!before.empty())
+            MultiByteToWideChar(CP_ACP, 0, buffer_.get() + kMarkSize, static_cast<int>(before.size()), before.data(),
                                 static_cast<int>(before.size()));
         utf8_ = true;
-        bytes_.clear();
+        size_ = kMarkSize;
         Append(before);
         Append(text);
         return;
     }
     const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
-    bytes_.resize(at + static_cast<size_t>(needed));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, bytes_.data() + at, needed, nullptr, nullptr);
-}
-
-std::string QifText::TakeBytes() {
-    if (utf8_) bytes_.insert(0, "\xEF\xBB\xBF");
-    std::string bytes = std::move(bytes_);
-    bytes_.clear();
-    return bytes;
+    out = Room(static_cast<size_t>(needed));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, out, needed, nullptr, nullptr);
+    size_ += static_cast<size_t>(needed);
 }

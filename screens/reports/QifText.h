@@ -7,18 +7,26 @@
 
 #include <platform/types.h>
 
+#include <cstddef>
 #include <cwchar>
-#include <string>
+#include <memory>
 #include <string_view>
 
 class QifText {
 public:
+    QifText();
+
     void Line(std::wstring_view text) {
         Append(text);
-        bytes_ += "\r\n";
+        char* end = Room(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        size_ += 2;
     }
+    // Codes are ASCII letters, digits or marks: one byte in either encoding.
     void Field(wchar_t code, std::wstring_view value) {
-        Append(std::wstring_view(&code, 1));
+        *Room(1) = static_cast<char>(code);
+        ++size_;
         Line(value);
     }
     // A field left out when its value is empty.
@@ -32,11 +40,11 @@ public:
 
     // Makes room for that many bytes: room never written costs no memory, and a large export
     // is then not copied as it grows.
-    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
+    void Reserve(size_t bytes);
     // Whether the text is UTF-8 (else Windows-1252).
     bool Utf8() const { return utf8_; }
-    // The file's bytes, the UTF-8 mark first when the text is UTF-8; the text is empty after.
-    std::string TakeBytes();
+    // The file's bytes, the UTF-8 mark first when the text is UTF-8; valid until the text grows.
+    std::string_view Bytes() const;
 
 private:
     template <class Value>
@@ -46,7 +54,18 @@ private:
         Field(code, buffer);
     }
     void Append(std::wstring_view text);
+    // Where `count` more bytes go, with room made for them; the text ends where it did until
+    // size_ is moved past them. The room is not cleared: each byte is written once.
+    char* Room(size_t count) {
+        if (capacity_ - size_ < count) Grow(size_ + count);
+        return buffer_.get() + size_;
+    }
+    void Grow(size_t needed);
 
-    std::string bytes_;
+    // The buffer starts with the room for the UTF-8 mark, which is written there from the start
+    // and is part of the bytes once the text is UTF-8.
+    std::unique_ptr<char[]> buffer_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
     bool utf8_ = false;
 };

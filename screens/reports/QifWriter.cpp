@@ -18,7 +18,7 @@ namespace {
 
 // Writes the bytes into a temporary file beside the target and puts it in the target's place;
 // false, the target as it was and no temporary file left, when any step failed.
-bool ReplaceFile(const wchar_t* path, const std::string& bytes) {
+bool ReplaceFile(const wchar_t* path, std::string_view bytes) {
     const std::wstring temporary = std::wstring(path) + L".tmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -161,7 +161,7 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
     if (all) out.Line(L"!Clear:AutoSwitch");
 
     result.utf8 = out.Utf8();
-    if (!ReplaceFile(path, out.TakeBytes())) {
+    if (!ReplaceFile(path, out.Bytes())) {
         result.error = QifError::CannotWrite;
         result.written = 0;
     }
