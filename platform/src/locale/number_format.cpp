@@ -37,7 +37,13 @@ UINT GroupingNumber(const wchar_t* text) {
     return number;
 }
 
-UINT Number(const wchar_t* text) { return static_cast<UINT>(std::wcstoul(text, nullptr, 10)); }
+// The table's number items are plain decimal digits, read at every call: without the library's
+// general conversion, which weighs more than laying out the number itself.
+UINT Number(const wchar_t* text) {
+    UINT number = 0;
+    for (const wchar_t* p = text; *p >= L'0' && *p <= L'9'; ++p) number = number * 10 + static_cast<UINT>(*p - L'0');
+    return number;
+}
 
 // Appends `digits` to `out` with `separator` between their groups: the digits of `grouping`,
 // most significant first, are the group sizes from the point leftwards. (Numbers are formatted
