@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -113,6 +116,40 @@ bool DateInOrder(const DateNumber (&n)[3], bool apostrophe, DWORD order, DWORD& 
     return true;
 }
 
+// "%.2f" of the amount into `text`, ended by a 0; its length. An export writes one or more a
+// transaction: an amount of cents that fit a 64-bit integer is rounded by integer means, exactly
+// as printf rounds it, and only a tie (an exact half cent), a huge or a non-finite amount takes
+// the general conversion.
+int PlainAmount(double amount, wchar_t (&text)[kQifAmountLength]) {
+    // The product of a double and 100 needs 60 bits of mantissa: held exactly, its rounding to
+    // whole cents is the one of the decimal value itself.
+    static_assert(std::numeric_limits<long double>::digits >= 60);
+    const long double cents = static_cast<long double>(amount) * 100;
+    const long double whole = std::floor(cents);
+    if (std::isfinite(amount) && std::fabs(cents) < 1e17L && cents - whole != 0.5L) {
+        auto rounded = static_cast<std::uint64_t>(std::fabs(cents - whole > 0.5L ? whole + 1 : whole));
+        // The digits from the right end, at least three (so "0.05"), the point before the last two.
+        wchar_t digits[24];
+        int n = 0;
+        do {
+            if (n == 2) digits[n++] = L'.';
+            digits[n++] = static_cast<wchar_t>(L'0' + rounded % 10);
+            rounded /= 10;
+        } while (rounded != 0 || n < 4);
+        int length = 0;
+        if (std::signbit(amount)) text[length++] = L'-';
+        while (n > 0) text[length++] = digits[--n];
+        text[length] = 0;
+        return length;
+    }
+    char digits[kQifAmountLength];
+    const char* end = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
+    const int length = static_cast<int>(end - digits);
+    std::copy(static_cast<const char*>(digits), end, text);
+    text[length] = 0;
+    return length;
+}
+
 }  // namespace
 
 DWORD QifEngine::ReadDateOrder() {
@@ -173,13 +210,8 @@ CeString QifEngine::FormatAmount(double amount, DWORD numberForm) {
 }
 
 int QifEngine::FormatAmount(double amount, DWORD numberForm, wchar_t (&text)[kQifAmountLength]) {
-    // "%.2f": to_chars gives the same exact form as printf, at a fraction of its cost.
-    char digits[kQifAmountLength];
-    const char* end = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
     wchar_t plain[kQifAmountLength];
-    const int length = static_cast<int>(end - digits);
-    std::copy(static_cast<const char*>(digits), end, plain);
-    plain[length] = 0;
+    const int length = PlainAmount(amount, plain);
     // A number the locale form cannot take (or longer than it lays out) stays plain.
     if (numberForm == kQifLocaleNumbers) {
         const int local = AppContext::FormatNumber(plain, text, kQifLocalAmountLength);

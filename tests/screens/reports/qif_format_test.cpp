@@ -3,6 +3,12 @@
 
 #include <platform/test/locale.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+#include <random>
+#include <vector>
+
 namespace {
 
 using QifFormatTest = QifTest;
@@ -161,6 +167,24 @@ TEST_F(QifFormatTest, AmountsAreWrittenInTheSettingsFormAndReadBack) {
                 EXPECT_NEAR(amount, back, 0.005) << locale << " " << form << " " << text.GetText();
             }
         }
+    }
+}
+
+TEST_F(QifFormatTest, PlainAmountsOfEveryMagnitudeMatchPrintf) {
+    // Amounts of random cents and fractions of cents, from tiny to beyond what 64-bit cents
+    // hold, either sign, with the exact half cents among them.
+    std::mt19937_64 random(7);
+    std::vector<double> amounts = {0.0, -0.0, 0.005, -0.015, 0.045, 1e-300, 5e-3, 92233720368547.75, 1e15, 1e17, -1e19};
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(random() % 20) - 3);
+        const double amount = std::ldexp(static_cast<double>(random() >> 11), -53) * magnitude;
+        amounts.push_back(random() % 2 ? amount : -amount);
+        amounts.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 200);
+    }
+    wchar_t expected[kQifAmountLength];
+    for (double amount : amounts) {
+        std::swprintf(expected, kQifAmountLength, L"%.2f", amount);
+        ASSERT_STREQ(expected, QifEngine::FormatAmount(amount, kQifPlainNumbers).GetText()) << amount;
     }
 }
 
