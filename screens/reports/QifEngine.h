@@ -12,8 +12,8 @@
 // that commit stands. A failed write or commit leaves the staging list and the register as
 // they were.
 //
-// Writing (WriteFile) builds the whole text in memory, writes it into a temporary file beside
-// the target and puts that over the target. It changes no data: the written transactions keep
+// Writing (WriteFile) writes the text into a temporary file beside the target as it is made,
+// a piece at a time, and puts that file over the target. It changes no data: the written transactions keep
 // their flags, so they stay in the register, the lists, the totals and every later export.
 //
 // The fixed forms of the format live here too: its dates in the order of "QIFDate", its

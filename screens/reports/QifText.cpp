@@ -1,41 +1,44 @@
 #include <screens/reports/QifText.h>
 
 #include <platform/codepage.h>
+#include <platform/files.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
 
-constexpr char kMark[] = "\xEF\xBB\xBF";
-constexpr size_t kMarkSize = sizeof kMark - 1;
+// The piece written at a time: large enough that the writes are few, small enough that the
+// buffer stays in the processor's cache while it is filled and written.
+constexpr size_t kPiece = 256 * 1024;
 
 }  // namespace
 
-QifText::QifText() {
-    Grow(4096);
-    std::memcpy(buffer_.get(), kMark, kMarkSize);
-    size_ = kMarkSize;
+QifText::QifText(HANDLE file, bool utf8)
+    : file_(file), utf8_(utf8), buffer_(new char[kPiece]), capacity_(kPiece) {
+    if (!utf8_) return;
+    std::memcpy(buffer_.get(), "\xEF\xBB\xBF", 3);
+    size_ = 3;
 }
 
-void QifText::Reserve(size_t bytes) {
-    if (capacity_ - size_ < bytes) Grow(size_ + bytes);
+void QifText::Flush() {
+    DWORD written = 0;
+    if (!failed_ && !needsUtf8_ && size_ > 0)
+        failed_ = !WriteFile(file_, buffer_.get(), static_cast<DWORD>(size_), &written, nullptr) || written != size_;
+    size_ = 0;
 }
 
-void QifText::Grow(size_t needed) {
-    const size_t capacity = std::max(needed, capacity_ * 2);
-    // Left uninitialised: a byte is written only when the text reaches it.
-    std::unique_ptr<char[]> buffer(new char[capacity]);
-    if (size_ > 0) std::memcpy(buffer.get(), buffer_.get(), size_);
-    buffer_ = std::move(buffer);
-    capacity_ = capacity;
+void QifText::MakeRoom(size_t count) {
+    Flush();
+    if (count <= capacity_) return;
+    // One value longer than a piece: the buffer grows to hold it.
+    buffer_.reset(new char[count]);
+    capacity_ = count;
 }
 
-std::string_view QifText::Bytes() const {
-    const size_t from = utf8_ ? 0 : kMarkSize;
-    return std::string_view(buffer_.get() + from, size_ - from);
+bool QifText::Finish() {
+    Flush();
+    return !failed_ && !needsUtf8_;
 }
 
 void QifText::Append(std::wstring_view text) {
@@ -55,20 +58,8 @@ void QifText::Append(std::wstring_view text) {
     if (!utf8_) {
         BOOL usedDefault = FALSE;
         WideCharToMultiByte(CP_ACP, 0, text.data(), count, out, count, nullptr, &usedDefault);
-        if (!usedDefault) {
-            size_ += text.size();
-            return;
-        }
-        // A character without a Windows-1252 byte: what was written goes over into UTF-8 (every
-        // byte gives back the character it was made from), and so does all that follows.
-        std::wstring before(size_ - kMarkSize, L'\0');
-        if (!before.empty())
-            MultiByteToWideChar(CP_ACP, 0, buffer_.get() + kMarkSize, static_cast<int>(before.size()), before.data(),
-                                static_cast<int>(before.size()));
-        utf8_ = true;
-        size_ = kMarkSize;
-        Append(before);
-        Append(text);
+        needsUtf8_ = needsUtf8_ || usedDefault;
+        size_ += text.size();
         return;
     }
     const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);

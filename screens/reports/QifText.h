@@ -1,8 +1,10 @@
-// QifText: the bytes of a QIF file as the writer builds it, one line at a time, each ending with
-// CR LF; a field line is its code followed directly by its value. The text is kept in
-// Windows-1252 while every character has a byte there; the first one that has none turns all of
-// it into UTF-8, which then takes a mark in front. Built as bytes, a large file is held once, not
-// as wide text and then again as its bytes.
+// QifText: the bytes of a QIF file as the writer makes them, one line at a time, each ending
+// with CR LF; a field line is its code followed directly by its value. The bytes go into an open
+// file a piece at a time as they are made: a large export is never held whole in memory.
+//
+// The text is made either in Windows-1252 or in UTF-8 with a mark in front. A Windows-1252 text
+// that meets a character without a byte there stops (NeedsUtf8): nothing more is written, and
+// the writer makes the whole file again in UTF-8, so that every character keeps its own bytes.
 #pragma once
 
 #include <platform/types.h>
@@ -14,7 +16,11 @@
 
 class QifText {
 public:
-    QifText();
+    // Writes into `file`, an open handle at the start of an empty file; the UTF-8 mark first
+    // when `utf8`.
+    QifText(HANDLE file, bool utf8);
+    QifText(const QifText&) = delete;
+    QifText& operator=(const QifText&) = delete;
 
     void Line(std::wstring_view text) {
         Append(text);
@@ -38,13 +44,10 @@ public:
     void Signed(wchar_t code, LONG value) { Formatted(code, L"%d", value); }
     void Fixed(wchar_t code, double value, int decimals) { Formatted(code, decimals == 4 ? L"%.4f" : L"%.2f", value); }
 
-    // Makes room for that many bytes: room never written costs no memory, and a large export
-    // is then not copied as it grows.
-    void Reserve(size_t bytes);
-    // Whether the text is UTF-8 (else Windows-1252).
-    bool Utf8() const { return utf8_; }
-    // The file's bytes, the UTF-8 mark first when the text is UTF-8; valid until the text grows.
-    std::string_view Bytes() const;
+    // Whether a Windows-1252 text met a character without a byte there, and stopped.
+    bool NeedsUtf8() const { return needsUtf8_; }
+    // Writes the bytes still held; false when the text stopped or any write failed.
+    bool Finish();
 
 private:
     template <class Value>
@@ -54,18 +57,21 @@ private:
         Field(code, buffer);
     }
     void Append(std::wstring_view text);
-    // Where `count` more bytes go, with room made for them; the text ends where it did until
-    // size_ is moved past them. The room is not cleared: each byte is written once.
+    // Where `count` more bytes go, with room made for them (what is held written out first
+    // when they do not fit); the text ends where it did until size_ is moved past them.
     char* Room(size_t count) {
-        if (capacity_ - size_ < count) Grow(size_ + count);
+        if (capacity_ - size_ < count) MakeRoom(count);
         return buffer_.get() + size_;
     }
-    void Grow(size_t needed);
+    void MakeRoom(size_t count);
+    // Writes the bytes held and empties the buffer.
+    void Flush();
 
-    // The buffer starts with the room for the UTF-8 mark, which is written there from the start
-    // and is part of the bytes once the text is UTF-8.
+    HANDLE file_;
+    bool utf8_;
+    bool needsUtf8_ = false;
+    bool failed_ = false;
     std::unique_ptr<char[]> buffer_;
     size_t size_ = 0;
     size_t capacity_ = 0;
-    bool utf8_ = false;
 };

@@ -1,5 +1,5 @@
-// Writing a QIF file: the whole text in memory, then a temporary file beside the target put over
-// it. The data is only read: no transaction is marked as written.
+// Writing a QIF file: the text goes into a temporary file beside the target as it is made, and
+// that file is put over the target. The data is only read: no transaction is marked as written.
 #include <screens/reports/QifEngine.h>
 #include <screens/reports/QifExtendedSections.h>
 #include <screens/reports/QifText.h>
@@ -10,21 +10,20 @@
 #include <platform/files.h>
 
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Writes the bytes into a temporary file beside the target and puts it in the target's place;
-// false, the target as it was and no temporary file left, when any step failed.
-bool ReplaceFile(const wchar_t* path, std::string_view bytes) {
+// Makes a temporary file beside the target, has `write` fill it (it is given the open handle
+// and says whether every byte was written) and puts the file in the target's place; false, the
+// target as it was and no temporary file left, when any step failed.
+template <class Write>
+bool ReplaceFile(const wchar_t* path, Write&& write) {
     const std::wstring temporary = std::wstring(path) + L".tmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                written == bytes.size());
+    bool ok = write(file);
     ok = FlushFileBuffers(file) && ok;
     CloseHandle(file);
     if (ok && !MoveFileW(temporary.c_str(), path)) ok = CopyFileW(temporary.c_str(), path, FALSE) != 0;
@@ -61,9 +60,6 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
     const DWORD order = ReadDateOrder();
     const DWORD form = ReadNumberForm();
     const bool all = account == kAllAccountsId;
-    QifText out;
-    // Room for every transaction's lines, with more than they take.
-    out.Reserve(static_cast<size_t>(data.transactions.GetCount()) * 128 + 4096);
     // The registers name few days many times: each is written out once.
     std::unordered_map<DWORD, CeString> dates;
     dates.reserve(4096);
@@ -73,95 +69,110 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         return known->second;
     };
 
-    if (all) {
-        for (int i = 0; i < data.categories.GetCountOfKind('A'); ++i) {
-            const CategoryRecord& category = *data.categories.GetAtOfKind(i, 'A');
-            out.Line(L"!Type:Cat");
-            if (extended) out.Number(L'1', category.storedId);
-            out.Field(L'N', category.fullName.GetText());
-            out.Line(category.IsIncome() ? L"I" : L"E");
-            out.Line(L"^");
+    const auto groups = GroupByAccount(data, account, flagMask);
+    // Writes the file's text; the number of transactions written.
+    auto compose = [&](QifText& out) {
+        int written = 0;
+        if (all) {
+            for (int i = 0; i < data.categories.GetCountOfKind('A'); ++i) {
+                const CategoryRecord& category = *data.categories.GetAtOfKind(i, 'A');
+                out.Line(L"!Type:Cat");
+                if (extended) out.Number(L'1', category.storedId);
+                out.Field(L'N', category.fullName.GetText());
+                out.Line(category.IsIncome() ? L"I" : L"E");
+                out.Line(L"^");
+            }
+            out.Line(L"!Option:AutoSwitch");
+            out.Line(L"!Account");
+            for (int i = 0; i < data.accounts.GetCount(false); ++i) {
+                const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
+                if (extended) {
+                    out.Number(L'7', a.storedId);
+                    out.FieldIfAny(L'1', a.info);
+                    out.FieldIfAny(L'2', a.routing);
+                    out.FieldIfAny(L'3', a.phone);
+                    out.FieldIfAny(L'4', a.address);
+                    out.Number(L'5', a.currencyId);
+                    out.Number(L'6', a.walletId);
+                }
+                out.FieldIfAny(L'N', a.name);
+                out.FieldIfAny(L'D', a.description);
+                out.Field(L'T', FileTypeWord(a.type).GetText());
+                out.Line(L"^");
+            }
+            out.Line(L"!Clear:AutoSwitch");
         }
-        out.Line(L"!Option:AutoSwitch");
-        out.Line(L"!Account");
+
+        wchar_t amount[kQifAmountLength];
         for (int i = 0; i < data.accounts.GetCount(false); ++i) {
             const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
-            if (extended) {
-                out.Number(L'7', a.storedId);
-                out.FieldIfAny(L'1', a.info);
-                out.FieldIfAny(L'2', a.routing);
-                out.FieldIfAny(L'3', a.phone);
-                out.FieldIfAny(L'4', a.address);
-                out.Number(L'5', a.currencyId);
-                out.Number(L'6', a.walletId);
+            if (!all && a.objectId != account) continue;
+            if (all) {
+                out.Line(L"!Account");
+                out.FieldIfAny(L'N', a.name);
+                out.FieldIfAny(L'D', a.description);
+                out.Field(L'T', FileTypeWord(a.type).GetText());
+                out.Line(L"^");
             }
-            out.FieldIfAny(L'N', a.name);
-            out.FieldIfAny(L'D', a.description);
-            out.Field(L'T', FileTypeWord(a.type).GetText());
-            out.Line(L"^");
+            const std::vector<const TransactionRecord*>& rows = groups[static_cast<size_t>(i)];
+            if (!rows.empty()) out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
+            for (const TransactionRecord* entry : rows) {
+                const TransactionRecord& t = *entry;
+                if (extended) {
+                    out.FieldIfAny(L'1', t.memo.GetText());
+                    out.Number(L'4', t.recurrenceId);
+                    out.Number(L'2', t.currencyId);
+                    out.Number(L'3', t.walletId);
+                    out.Number(L'6', t.transferCurrencyId);
+                    out.Number(L'7', t.transferWalletId);
+                    out.Fixed(L'8', t.rate, 4);
+                }
+                const CeString& date = dateText(t.date);
+                out.Field(L'D', std::wstring_view(date.GetText(), static_cast<size_t>(date.GetLength())));
+                const std::wstring_view amountText(amount, static_cast<size_t>(FormatAmount(t.amount, form, amount)));
+                out.Field(L'T', amountText);
+                out.Field(L'0', amountText);
+                out.FieldIfAny(L'P', t.payee.GetText());
+                if (!extended) out.FieldIfAny(L'M', t.memo.GetText());
+                if (const AccountRecord* to = t.transferAccountObjectId ? data.accounts.FindById(t.transferAccountObjectId)
+                                                                         : nullptr) {
+                    wchar_t bracketed[kBracketedNameLength];
+                    to->FormatBracketedName(bracketed);
+                    out.Field(L'L', bracketed);
+                } else if (const CategoryRecord* category = data.categories.FindById(t.categoryObjectId)) {
+                    out.Field(L'L', category->fullName.GetText());
+                }
+                if (t.state == kStateCleared) out.Line(L"C*");
+                if (t.state == kStateReconciled) out.Line(L"CX");
+                out.FieldIfAny(L'N', t.number.GetText());
+                data.allSplits.ForEachRowOf(t.storedId, [&](const SplitRecord& row) {
+                    const CategoryRecord* category = data.categories.FindByStoredId(row.categoryId);
+                    if (!category) return;
+                    out.Field(L'S', category->fullName.GetText());
+                    out.Field(L'$', std::wstring_view(amount, static_cast<size_t>(FormatAmount(row.amount, kQifPlainNumbers, amount))));
+                });
+                out.Line(L"^");
+                ++written;
+            }
+            if (!all) break;
         }
-        out.Line(L"!Clear:AutoSwitch");
-    }
+        if (extended) QifExtendedSections::Write(data, order, out);
+        if (all) out.Line(L"!Clear:AutoSwitch");
+        return written;
+    };
 
-    const auto groups = GroupByAccount(data, account, flagMask);
-    wchar_t amount[kQifAmountLength];
-    for (int i = 0; i < data.accounts.GetCount(false); ++i) {
-        const AccountRecord& a = *data.accounts.GetAtStorage(i, false);
-        if (!all && a.objectId != account) continue;
-        if (all) {
-            out.Line(L"!Account");
-            out.FieldIfAny(L'N', a.name);
-            out.FieldIfAny(L'D', a.description);
-            out.Field(L'T', FileTypeWord(a.type).GetText());
-            out.Line(L"^");
-        }
-        const std::vector<const TransactionRecord*>& rows = groups[static_cast<size_t>(i)];
-        if (!rows.empty()) out.Line((L"!Type:" + std::wstring(GetQifTypeName(a.type).GetText())).c_str());
-        for (const TransactionRecord* entry : rows) {
-            const TransactionRecord& t = *entry;
-            if (extended) {
-                out.FieldIfAny(L'1', t.memo.GetText());
-                out.Number(L'4', t.recurrenceId);
-                out.Number(L'2', t.currencyId);
-                out.Number(L'3', t.walletId);
-                out.Number(L'6', t.transferCurrencyId);
-                out.Number(L'7', t.transferWalletId);
-                out.Fixed(L'8', t.rate, 4);
-            }
-            const CeString& date = dateText(t.date);
-            out.Field(L'D', std::wstring_view(date.GetText(), static_cast<size_t>(date.GetLength())));
-            const std::wstring_view amountText(amount, static_cast<size_t>(FormatAmount(t.amount, form, amount)));
-            out.Field(L'T', amountText);
-            out.Field(L'0', amountText);
-            out.FieldIfAny(L'P', t.payee.GetText());
-            if (!extended) out.FieldIfAny(L'M', t.memo.GetText());
-            if (const AccountRecord* to = t.transferAccountObjectId ? data.accounts.FindById(t.transferAccountObjectId)
-                                                                     : nullptr) {
-                wchar_t bracketed[kBracketedNameLength];
-                to->FormatBracketedName(bracketed);
-                out.Field(L'L', bracketed);
-            } else if (const CategoryRecord* category = data.categories.FindById(t.categoryObjectId)) {
-                out.Field(L'L', category->fullName.GetText());
-            }
-            if (t.state == kStateCleared) out.Line(L"C*");
-            if (t.state == kStateReconciled) out.Line(L"CX");
-            out.FieldIfAny(L'N', t.number.GetText());
-            data.allSplits.ForEachRowOf(t.storedId, [&](const SplitRecord& row) {
-                const CategoryRecord* category = data.categories.FindByStoredId(row.categoryId);
-                if (!category) return;
-                out.Field(L'S', category->fullName.GetText());
-                out.Field(L'$', std::wstring_view(amount, static_cast<size_t>(FormatAmount(row.amount, kQifPlainNumbers, amount))));
-            });
-            out.Line(L"^");
-            ++result.written;
-        }
-        if (!all) break;
-    }
-    if (extended) QifExtendedSections::Write(data, order, out);
-    if (all) out.Line(L"!Clear:AutoSwitch");
-
-    result.utf8 = out.Utf8();
-    if (!ReplaceFile(path, out.Bytes())) {
+    const bool ok = ReplaceFile(path, [&](HANDLE file) {
+        QifText out(file, false);
+        result.written = compose(out);
+        if (!out.NeedsUtf8()) return out.Finish();
+        // Some text has no Windows-1252 byte: the file is made again from its start, in UTF-8.
+        result.utf8 = true;
+        if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(file)) return false;
+        QifText again(file, true);
+        result.written = compose(again);
+        return again.Finish();
+    });
+    if (!ok) {
         result.error = QifError::CannotWrite;
         result.written = 0;
     }

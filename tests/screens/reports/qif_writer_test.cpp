@@ -125,6 +125,25 @@ TEST_F(QifWriterTest, TextWithoutAWindows1252ByteMakesTheFileUtf8WithAMark) {
     EXPECT_NE(std::string::npos, bytes.find("N\xD0\xA0\xD0\xBE\xD0\xB3\xD0\xB0\r\n"));
 }
 
+TEST_F(QifWriterTest, ALateCharacterWithoutAWindows1252ByteMakesALargeFileUtf8Whole) {
+    // Far more Windows-1252 text than the writer holds at a time comes before the first
+    // character that has no byte there: none of it may stay in Windows-1252, nor be left twice.
+    const AccountRecord cafe = AddAccount(L"Cafe");
+    const TransactionRecord first = AddTransaction(cafe, -1.0, Hours(2003, 1, 5));
+    const TransactionRecord last = AddTransaction(cafe, 2.0, Hours(2002, 1, 5));
+    const std::wstring memo(400000, L'\u00e9');
+    Change(first, L"", L"", 0, nullptr, memo.c_str());
+    Change(last, L"", L"", 0, nullptr, L"\u0420\u043e\u0433\u0430");
+    const QifWriteResult result = g_QifEngine.WriteFile(DevicePath(L"late.qif").c_str(), cafe.objectId, kQifExportAll);
+    ASSERT_TRUE(result.Ok());
+    EXPECT_TRUE(result.utf8);
+    std::string utf8Memo;
+    for (size_t i = 0; i < memo.size(); ++i) utf8Memo += "\xC3\xA9";
+    EXPECT_EQ("\xEF\xBB\xBF!Type:Bank\r\nD5/1'3\r\nT-1.00\r\n0-1.00\r\nM" + utf8Memo +
+                  "\r\n^\r\nD5/1'2\r\nT2.00\r\n02.00\r\nM\xD0\xA0\xD0\xBE\xD0\xB3\xD0\xB0\r\n^\r\n",
+              Bytes(L"late.qif"));
+}
+
 TEST_F(QifWriterTest, AFailedExportIsReportedAndLeavesTargetAndFlags) {
     const AccountRecord checking = AddAccount(L"Checking");
     const TransactionRecord t = AddTransaction(checking, -1.0, Hours(2003, 1, 5), kQifCreated);
