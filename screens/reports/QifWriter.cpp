@@ -26,7 +26,8 @@ bool ReplaceFile(const wchar_t* path, Write&& write) {
     bool ok = write(file);
     ok = FlushFileBuffers(file) && ok;
     CloseHandle(file);
-    if (ok && !MoveFileW(temporary.c_str(), path)) ok = CopyFileW(temporary.c_str(), path, FALSE) != 0;
+    // Renamed over a target that stands, in one step: its bytes are not copied a second time.
+    ok = ok && MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING);
     if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(temporary.c_str());
     return ok;
 }
