@@ -16,12 +16,12 @@
 #include <platform/textcase.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <cwchar>
-#include <limits>
 
 namespace {
 
@@ -116,26 +116,51 @@ bool DateInOrder(const DateNumber (&n)[3], bool apostrophe, DWORD order, DWORD& 
     return true;
 }
 
+// Whole cents of an amount, rounded as printf's "%.2f" rounds its exact binary value; false for
+// a tie (an exact half cent, which printf gives to the even cent), an amount of 2^57 or more, or
+// one that is not finite.
+bool WholeCents(double amount, std::uint64_t& cents) {
+    // The amount is m * 2^e, m below 2^53: times 100 it is below 2^60, and its rounding needs
+    // only the bits shifted out.
+    const auto bits = std::bit_cast<std::uint64_t>(amount);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF) return false;
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    if (e >= 0) {
+        if (e > 4) return false;
+        cents = (m << e) * 100;
+        return true;
+    }
+    const int shift = -e;
+    const std::uint64_t product = m * 100;
+    // Shifted out entirely, the product is less than half a cent.
+    if (shift > 60) {
+        cents = 0;
+        return true;
+    }
+    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest == half) return false;
+    cents = (product >> shift) + (rest > half ? 1 : 0);
+    return true;
+}
+
 // "%.2f" of the amount into `text`, ended by a 0; its length. An export writes one or more a
-// transaction: an amount of cents that fit a 64-bit integer is rounded by integer means, exactly
-// as printf rounds it, and only a tie (an exact half cent), a huge or a non-finite amount takes
-// the general conversion.
+// transaction: whole cents are laid out directly, and only what WholeCents leaves out takes the
+// general conversion.
 int PlainAmount(double amount, wchar_t (&text)[kQifAmountLength]) {
-    // The product of a double and 100 needs 60 bits of mantissa: held exactly, its rounding to
-    // whole cents is the one of the decimal value itself.
-    static_assert(std::numeric_limits<long double>::digits >= 60);
-    const long double cents = static_cast<long double>(amount) * 100;
-    const long double whole = std::floor(cents);
-    if (std::isfinite(amount) && std::fabs(cents) < 1e17L && cents - whole != 0.5L) {
-        auto rounded = static_cast<std::uint64_t>(std::fabs(cents - whole > 0.5L ? whole + 1 : whole));
+    std::uint64_t cents = 0;
+    if (WholeCents(amount, cents)) {
         // The digits from the right end, at least three (so "0.05"), the point before the last two.
         wchar_t digits[24];
         int n = 0;
         do {
             if (n == 2) digits[n++] = L'.';
-            digits[n++] = static_cast<wchar_t>(L'0' + rounded % 10);
-            rounded /= 10;
-        } while (rounded != 0 || n < 4);
+            digits[n++] = static_cast<wchar_t>(L'0' + cents % 10);
+            cents /= 10;
+        } while (cents != 0 || n < 4);
         int length = 0;
         if (std::signbit(amount)) text[length++] = L'-';
         while (n > 0) text[length++] = digits[--n];
