@@ -47,8 +47,8 @@ UINT Number(const wchar_t* text) {
 
 // Appends `digits` to `out` with `separator` between their groups: the digits of `grouping`,
 // most significant first, are the group sizes from the point leftwards. (Numbers are formatted
-// by the thousand, for every amount a list shows: the groups are laid from the right end, back
-// to front, and turned round once, so that no step moves what was laid before.)
+// by the thousand, for every amount a list shows: the groups are counted first, and the text,
+// made its full length at once, is filled from its right end, so that nothing is moved.)
 void Group(std::wstring_view digits, UINT grouping, std::wstring_view separator, std::wstring& out) {
     UINT sizes[10];
     std::size_t count = 0;
@@ -63,19 +63,30 @@ void Group(std::wstring_view digits, UINT grouping, std::wstring_view separator,
         out.append(digits);
         return;
     }
-    const std::size_t begin = out.size();
-    std::size_t end = digits.size();
-    std::size_t index = 0;
-    while (end > 0) {
-        UINT size = index < count ? sizes[index] : repeat ? sizes[count - 1] : 0;
-        std::size_t start = size == 0 || size >= end ? 0 : end - size;
-        out.append(digits.rbegin() + static_cast<std::ptrdiff_t>(digits.size() - end),
-                   digits.rbegin() + static_cast<std::ptrdiff_t>(digits.size() - start));
-        if (start > 0) out.append(separator.rbegin(), separator.rend());
-        end = start;
-        ++index;
+    // Where the group that ends at `end` starts, the index-th from the right.
+    auto groupStart = [&](std::size_t end, std::size_t index) -> std::size_t {
+        const UINT size = index < count ? sizes[index] : repeat ? sizes[count - 1] : 0;
+        return size == 0 || size >= end ? 0 : end - size;
+    };
+    std::size_t separators = 0;
+    for (std::size_t end = digits.size(), index = 0; end > 0; ++index) {
+        end = groupStart(end, index);
+        if (end > 0) ++separators;
     }
-    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
+    const std::size_t begin = out.size();
+    out.resize(begin + digits.size() + separators * separator.size());
+    wchar_t* at = out.data() + out.size();
+    for (std::size_t end = digits.size(), index = 0; end > 0; ++index) {
+        const std::size_t start = groupStart(end, index);
+        at -= end - start;
+        std::copy(digits.begin() + static_cast<std::ptrdiff_t>(start),
+                  digits.begin() + static_cast<std::ptrdiff_t>(end), at);
+        if (start > 0) {
+            at -= separator.size();
+            std::copy(separator.begin(), separator.end(), at);
+        }
+        end = start;
+    }
 }
 
 // The records may ask for at most this many decimals, as the locale items may hold.
