@@ -201,6 +201,15 @@ public:
         return true;
     }
     size_t GetCount() const { return entries_.size(); }
+    // The record at `index` (below GetCount).
+    const TransactionRecord& GetAt(size_t index) const { return *entries_[index]; }
+    // The record at `index`, to be changed after it was added: the run then brings the list no
+    // keys or sides, and the list takes its records as it takes any added entries.
+    TransactionRecord& Rewrite(size_t index) {
+        keyed_ = false;
+        sides_.clear();
+        return *entries_[index];
+    }
 
 private:
     friend class TransactionList;

@@ -40,13 +40,14 @@ bool Creation::Category(const FileCategory& planned, QifReadResult& result) {
     return true;
 }
 
-bool Creation::Transactions(std::vector<TransactionRecord>& rows, std::vector<std::vector<SplitRecord>>& splits,
-                            bool extended, QifReadResult& result) {
+bool Creation::Transactions(const FileParser& file, const std::vector<SplitRecord>& splitRows, bool extended,
+                            QifReadResult& result) {
     // The stored-id counter is written once for the rows, not once for every row and payee.
     HeldIds ids(data_);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < file.records.GetCount(); ++i) {
+        const FileTransaction& named = file.transactions[i];
         TransactionRecord t;
-        t = rows[i];  // sharing the row's texts, not making them anew
+        t = file.records.GetAt(i);  // sharing the row's texts, not making them anew
         if (!extended) {
             const AccountRecord* account = data_.accounts.FindById(t.accountObjectId);
             const AccountRecord* to = t.IsTransfer() ? data_.accounts.FindById(t.transferAccountObjectId) : account;
@@ -66,13 +67,13 @@ bool Creation::Transactions(std::vector<TransactionRecord>& rows, std::vector<st
         t.transferWalletObjectId = objectIdOf(data_.wallets, t.transferWalletId);
         t.objectId = t.storedId = t.partnerObjectId = t.partnerId = 0;
         // Written with the count of its split rows, which follow it.
-        t.hasSplits = static_cast<DWORD>(splits[i].size());
+        t.hasSplits = named.splitCount;
         t.flags = kQifImported;
         if (!data_.AddTransaction(t, false, false)) return false;
         transactions_.push_back(t.objectId);
-        if (!splits[i].empty()) {
+        if (named.splitCount > 0) {
             SplitTable table;
-            for (const SplitRecord& row : splits[i]) table.Add(row, false);
+            for (unsigned k = 0; k < named.splitCount; ++k) table.Add(splitRows[named.firstSplit + k], false);
             table.SetTransactionId(t.storedId);
             if (!data_.ReplaceSplits(table, false)) return false;
         }
@@ -107,10 +108,9 @@ void GiveNewAccountsDefaults(std::vector<FileAccount>& accounts) {
     }
 }
 
-void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<TransactionRecord>& rows,
-                 std::vector<std::vector<SplitRecord>>& rowSplits) {
+void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<SplitRecord>& splitRows) {
     DataManager& data = g_DataManager;
-    // Each name is looked up once: files name few categories many times.
+    // Each name is looked up once: files name few categories and accounts many times.
     std::vector<const CategoryRecord*> categories(file.categoryNames.size());
     std::vector<bool> looked(file.categoryNames.size());
     auto category = [&](int name) -> const CategoryRecord* {
@@ -123,39 +123,46 @@ void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vecto
     auto noteOnce = [](std::vector<std::wstring>& names, const std::wstring& name) {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     };
-    rows.reserve(file.transactions.size());
-    rowSplits.reserve(file.transactions.size());
-    // Each transaction of the file is let go once its record stands in `rows`: a large file is
-    // not held twice over.
-    for (; !file.transactions.empty(); file.transactions.pop_front()) {
-        FileTransaction& t = file.transactions.front();
-        // A record's copy would make its texts anew; an assignment shares them.
-        TransactionRecord& r = rows.emplace_back();
-        r = t.record;
+    // The transfer accounts by name, in the order the rows first name them, so that the unknown
+    // ones are noted in that order.
+    std::vector<const AccountRecord*> transfers(file.transferNames.size());
+    std::vector<bool> lookedTransfer(file.transferNames.size());
+    auto transfer = [&](int name) -> const AccountRecord* {
+        const size_t at = static_cast<size_t>(name);
+        if (!lookedTransfer[at]) {
+            transfers[at] = data.accounts.FindByName(file.transferNames[at].c_str());
+            if (!transfers[at]) noteOnce(result.unknownAccounts, file.transferNames[at]);
+        }
+        lookedTransfer[at] = true;
+        return transfers[at];
+    };
+    for (size_t i = 0; i < file.records.GetCount(); ++i) {
+        const FileTransaction& t = file.transactions[i];
+        TransactionRecord& r = file.records.Rewrite(i);
         r.flags = mode;
         if (t.account >= 0) {
             const AccountRecord& account = file.accounts[static_cast<size_t>(t.account)].record;
             r.accountId = account.storedId;
             r.accountObjectId = account.objectId;
         }
-        if (!t.transfer.empty()) {
-            if (AccountRecord* to = data.accounts.FindByName(t.transfer.c_str())) {
+        if (t.transfer != kNoName) {
+            if (const AccountRecord* to = transfer(t.transfer)) {
                 r.transferAccountId = to->storedId;
                 r.transferAccountObjectId = to->objectId;
-            } else {
-                noteOnce(result.unknownAccounts, t.transfer);
             }
         } else if (const CategoryRecord* named = category(t.category)) {
             r.categoryId = named->storedId;
             r.categoryObjectId = named->objectId;
         }
-        r.hasSplits = static_cast<DWORD>(t.splits.size());
-        std::vector<SplitRecord>& splits = rowSplits.emplace_back();
-        splits.reserve(t.splits.size());
-        DWORD order = 0;
-        for (const FileSplit& split : t.splits) {
-            SplitRecord row;
-            row.order = ++order;
+        r.hasSplits = t.splitCount;
+    }
+    splitRows.clear();
+    splitRows.reserve(file.splits.size());
+    for (const FileTransaction& t : file.transactions) {
+        for (unsigned k = 0; k < t.splitCount; ++k) {
+            const FileSplit& split = file.splits[t.firstSplit + k];
+            SplitRecord& row = splitRows.emplace_back();
+            row.order = k + 1;
             if (const CategoryRecord* named = category(split.category)) {
                 row.categoryId = named->storedId;
             } else if (split.category != kNoName) {
@@ -165,7 +172,6 @@ void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vecto
                 ++result.splitTransfersLost;
             }
             row.amount = split.amount;
-            splits.push_back(row);
         }
     }
 }

@@ -25,11 +25,12 @@ public:
     // finds its parent in the table.
     bool Category(const FileCategory& planned, QifReadResult& result);
 
-    // Stores the rows into their accounts (flag 4), each with its split rows; a plain file's
-    // rows take the currency and wallet of their account (a transfer's other side those of the
-    // account it goes to), an extended file's keep those it gives.
-    bool Transactions(std::vector<TransactionRecord>& rows, std::vector<std::vector<SplitRecord>>& splits,
-                      bool extended, QifReadResult& result);
+    // Stores the file's resolved rows into their accounts (flag 4), each with its split rows
+    // (`splitRows`, as ResolveRows made them); a plain file's rows take the currency and wallet
+    // of their account (a transfer's other side those of the account it goes to), an extended
+    // file's keep those it gives.
+    bool Transactions(const FileParser& file, const std::vector<SplitRecord>& splitRows, bool extended,
+                      QifReadResult& result);
 
     // Takes back what was created, the transactions first (with the payees they added).
     void TakeBack();
@@ -46,12 +47,12 @@ private:
 // one is asked for them, as the import screen asks before it stores.
 void GiveNewAccountsDefaults(std::vector<FileAccount>& accounts);
 
-// The file's transactions as records of the data: their account, category and transfer by
-// stored id and object id, flags `mode`; beside each, its split rows (transaction id not yet
-// set). Counts in `result` what the data cannot hold: unknown transfer accounts, and split rows
-// that lose their category or their transfer.
-void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<TransactionRecord>& rows,
-                 std::vector<std::vector<SplitRecord>>& rowSplits);
+// The file's transactions made records of the data, in place in file.records: their account,
+// category and transfer by stored id and object id, flags `mode`; and the split rows of the
+// file's split lines, one for each of file.splits (transaction id not yet set). Counts in
+// `result` what the data cannot hold: unknown transfer accounts, and split rows that lose their
+// category or their transfer.
+void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<SplitRecord>& splitRows);
 
 // Extended form: the first record to be created whose stored id is in use refuses the file.
 bool FindIdInUse(FileParser& file, QifReadResult& result);

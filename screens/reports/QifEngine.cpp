@@ -143,8 +143,7 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     if (extended && FindIdInUse(file, result)) return result;
     // Mode 4 stores every transaction at once instead of staging it.
     const bool storeAtOnce = mode == kQifImported;
-    std::vector<TransactionRecord> rows;
-    std::vector<std::vector<SplitRecord>> rowSplits;
+    std::vector<SplitRecord> splitRows;
     {
         BulkWriteScope bulk(data);
         Creation created(data);
@@ -153,8 +152,8 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
         for (size_t i = 0; ok && i < file.categories.size(); ++i) ok = created.Category(file.categories[i], result);
         ok = ok && file.sections.Store(data);
         if (ok && extended) ok = RaiseIdCounter(data, data.liveDatabases, HighestKeptId(file));
-        if (ok) ResolveRows(file, mode, result, rows, rowSplits);
-        if (ok && storeAtOnce) ok = created.Transactions(rows, rowSplits, extended, result);
+        if (ok) ResolveRows(file, mode, result, splitRows);
+        if (ok && storeAtOnce) ok = created.Transactions(file, splitRows, extended, result);
         if (!ok) {
             file.sections.TakeBack(data);
             created.TakeBack();
@@ -176,18 +175,21 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
         return result;
     }
 
-    // The rows staged, numbered after those already staged, each with its split rows.
+    // The rows staged, numbered after those already staged, each with its split rows; the
+    // import list takes the records where the parser made them.
     CEOID next = NextStagedId();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        TransactionRecord& r = rows[i];
+    for (size_t i = 0; i < file.records.GetCount(); ++i) {
+        TransactionRecord& r = file.records.Rewrite(i);
         r.objectId = next++;
-        for (SplitRecord& row : rowSplits[i]) {
+        const FileTransaction& named = file.transactions[i];
+        for (unsigned k = 0; k < named.splitCount; ++k) {
+            SplitRecord& row = splitRows[named.firstSplit + k];
             row.transactionId = r.objectId;
             stagedSplits_.Add(row, false);
         }
-        data.importRows.Add(r, false);
         ++result.staged;
     }
+    data.importRows.Append(std::move(file.records));
     stagedSplits_.Sort();
     return result;
 }

@@ -113,8 +113,11 @@ CeString Text(Line line) { return CeString(line.data(), static_cast<int>(line.si
 
 void FileParser::ResetRecord() {
     recordLines_ = 0;
+    record_.Reset();
+    record_.rate = 1.0;
     transaction_ = FileTransaction();
-    transaction_.record.rate = 1.0;
+    transfer_.clear();
+    recordSplits_.clear();
     hasDate_ = hasAmount_ = hasAlternateAmount_ = action_ = false;
     alternateAmount_ = 0.0;
     account_.Reset();
@@ -255,7 +258,7 @@ bool FileParser::ParseCategoryField(wchar_t code, Line value, Line line, int num
 }
 
 bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int number) {
-    TransactionRecord& r = transaction_.record;
+    TransactionRecord& r = record_;
     if (extended_) {
         switch (code) {
         case L'1':
@@ -308,7 +311,7 @@ bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int 
             Line name = value.substr(1);
             size_t close = name.find(L']');
             if (close != Line::npos) name = name.substr(0, close);
-            transaction_.transfer = std::wstring(Trim(name));
+            transfer_.assign(Trim(name));
         } else {
             transaction_.category = NameCategory(CategoryText(value));
         }
@@ -317,18 +320,18 @@ bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int 
         FileSplit split;
         split.transfer = !value.empty() && value[0] == L'[';
         if (!split.transfer) split.category = NameCategory(CategoryText(value));
-        transaction_.splits.push_back(split);
+        recordSplits_.push_back(split);
         return true;
     }
     case L'$': {
-        if (transaction_.splits.empty() || transaction_.splits.back().hasAmount) transaction_.splits.emplace_back();
-        FileSplit& split = transaction_.splits.back();
+        if (recordSplits_.empty() || recordSplits_.back().hasAmount) recordSplits_.emplace_back();
+        FileSplit& split = recordSplits_.back();
         split.hasAmount = true;
         return Amount(value, line, number, split.amount);
     }
     case L'%': {
-        if (transaction_.splits.empty() || transaction_.splits.back().hasPercent) transaction_.splits.emplace_back();
-        FileSplit& split = transaction_.splits.back();
+        if (recordSplits_.empty() || recordSplits_.back().hasPercent) recordSplits_.emplace_back();
+        FileSplit& split = recordSplits_.back();
         split.hasPercent = true;
         Line percent = value;
         if (!percent.empty() && percent.back() == L'%') percent.remove_suffix(1);
@@ -398,9 +401,15 @@ int FileParser::NameCategory(Line text) {
     return index;
 }
 
+int FileParser::NameTransfer(const std::wstring& name) {
+    const auto [found, added] = transferIndex_.emplace(name, static_cast<int>(transferNames.size()));
+    if (added) transferNames.push_back(name);
+    return found->second;
+}
+
 bool FileParser::FinishTransaction() {
     FileTransaction& t = transaction_;
-    TransactionRecord& r = t.record;
+    TransactionRecord& r = record_;
     if (action_) {
         const std::wstring name = current_ >= 0 ? accounts[static_cast<size_t>(current_)].record.name : L"";
         ++result_.actionsLeftOut[name];
@@ -412,48 +421,47 @@ bool FileParser::FinishTransaction() {
     if (!hasAmount_ && hasAlternateAmount_) r.amount = alternateAmount_;
     t.account = current_;
     // A transfer to the account the record is under ("Opening Balance") is a plain entry.
-    if (current_ >= 0 && t.transfer == accounts[static_cast<size_t>(current_)].record.name) t.transfer.clear();
+    if (!transfer_.empty() && !(current_ >= 0 && transfer_ == accounts[static_cast<size_t>(current_)].record.name))
+        t.transfer = NameTransfer(transfer_);
     // A new category's kind follows the amount, whatever the order of the lines: the first
     // transaction that names it decides (a later one would find it planned).
-    if (t.transfer.empty() && t.category != kNoName && !namePlanned_[static_cast<size_t>(t.category)]) {
+    if (t.transfer == kNoName && t.category != kNoName && !namePlanned_[static_cast<size_t>(t.category)]) {
         namePlanned_[static_cast<size_t>(t.category)] = true;
         PlanCategory(categoryNames[static_cast<size_t>(t.category)], r.amount >= 0.0 ? kIncomeKind : kExpenseKind);
     }
-    if (!t.splits.empty()) {
-        // Rows of one category add up; a row of only a share takes that share of the amount;
-        // what the rows leave of the amount becomes a row without category.
-        std::vector<FileSplit> rows;
-        double sum = 0.0;
-        for (FileSplit& split : t.splits) {
-            if (!split.hasAmount && !split.hasPercent) continue;
-            if (!split.hasAmount) split.amount = r.amount * split.percent / 100.0;
-            sum += split.amount;
-            FileSplit* same = nullptr;
-            for (FileSplit& row : rows)
-                if (split.category != kNoName && row.category != kNoName &&
-                    _wcsicmp(categoryNames[static_cast<size_t>(row.category)].c_str(),
-                             categoryNames[static_cast<size_t>(split.category)].c_str()) == 0)
-                    same = &row;
-            if (same)
-                same->amount += split.amount;
-            else
-                rows.push_back(split);
-        }
-        const double gap = r.amount - sum;
-        if (!rows.empty() && std::fabs(gap) >= 0.005) {
-            FileSplit rest;
-            rest.amount = std::round(gap * 100.0) / 100.0;
-            rows.push_back(rest);
-        }
-        t.splits = std::move(rows);
+    // The split rows: rows of one category add up; a row of only a share takes that share of
+    // the amount; what the rows leave of the amount becomes a row without category.
+    const size_t first = splits.size();
+    double sum = 0.0;
+    for (FileSplit& split : recordSplits_) {
+        if (!split.hasAmount && !split.hasPercent) continue;
+        if (!split.hasAmount) split.amount = r.amount * split.percent / 100.0;
+        sum += split.amount;
+        FileSplit* same = nullptr;
+        for (size_t i = first; i < splits.size(); ++i)
+            if (split.category != kNoName && splits[i].category != kNoName &&
+                _wcsicmp(categoryNames[static_cast<size_t>(splits[i].category)].c_str(),
+                         categoryNames[static_cast<size_t>(split.category)].c_str()) == 0)
+                same = &splits[i];
+        if (same)
+            same->amount += split.amount;
+        else
+            splits.push_back(split);
     }
-    // Handed over without copying the texts (a record's copy would make them anew).
-    FileTransaction& kept = transactions.emplace_back();
-    kept.record = r;
-    kept.account = t.account;
-    kept.category = t.category;
-    kept.transfer = std::move(t.transfer);
-    kept.splits = std::move(t.splits);
+    const double gap = r.amount - sum;
+    if (splits.size() > first && std::fabs(gap) >= 0.005) {
+        FileSplit rest;
+        rest.amount = std::round(gap * 100.0) / 100.0;
+        splits.push_back(rest);
+    }
+    t.firstSplit = static_cast<unsigned>(first);
+    t.splitCount = static_cast<unsigned>(splits.size() - first);
+    // The record is made where it stays, sharing the texts read.
+    records.AddFilled([&r](TransactionRecord& entry) {
+        entry = r;
+        return true;
+    });
+    transactions.push_back(t);
     return true;
 }
 

@@ -11,7 +11,6 @@
 
 #include <foundation/CeString.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,12 +50,14 @@ struct FileSplit {
     double percent = 0.0;
 };
 
+// What a transaction of the file names beside the fields of its record.
 struct FileTransaction {
-    TransactionRecord record;
     int account = -1;  // index into the file's accounts, -1 none
     int category = kNoName;
-    std::wstring transfer;
-    std::vector<FileSplit> splits;
+    int transfer = kNoName;  // index into FileParser::transferNames
+    // Its split rows: splitCount lines of FileParser::splits from firstSplit on.
+    unsigned firstSplit = 0;
+    unsigned splitCount = 0;
 };
 
 struct FileCategory {
@@ -80,11 +81,16 @@ public:
 
     std::vector<FileAccount> accounts;
     std::vector<FileCategory> categories;
-    // In a deque: a file's many transactions are never moved as it grows.
-    std::deque<FileTransaction> transactions;
+    // The transactions: their records, made in the blocks that the import list takes over
+    // (so that a large file's rows are neither moved nor copied on their way), and beside each,
+    // what else it names; their split rows one after another.
+    TransactionRun records;
+    std::vector<FileTransaction> transactions;
+    std::vector<FileSplit> splits;
     // The category texts the transactions and split rows name, each once, as the lines hold
-    // them.
+    // them; the transfer account names, each once.
     std::vector<std::wstring> categoryNames;
+    std::vector<std::wstring> transferNames;
     QifExtendedSections sections;
     // Where each new account's record began, by index into accounts.
     std::vector<std::pair<int, std::wstring>> accountLines;
@@ -108,6 +114,8 @@ private:
     void PlanCategory(const std::wstring& name, WORD kind, DWORD storedId = 0);
     // The index of a category text in categoryNames, added when new; kNoName for an empty one.
     int NameCategory(Line text);
+    // The index of a name in transferNames, added when new.
+    int NameTransfer(const std::wstring& name);
     bool FinishTransaction();
     void ResetRecord();
 
@@ -122,12 +130,16 @@ private:
     std::unordered_map<std::wstring, int> categoryIndex_;   // lower-case name -> index
     std::unordered_map<std::wstring, int, TextHash, std::equal_to<>> nameIndex_;  // text -> categoryNames
     std::vector<bool> namePlanned_;  // by categoryNames: a transaction has planned it
+    std::unordered_map<std::wstring, int> transferIndex_;  // name -> transferNames
     std::unordered_map<std::wstring, DWORD, TextHash, std::equal_to<>> dates_;  // date text -> hours
     // The record being read; its first line is a view of the text being parsed.
     int recordLines_ = 0;
     int recordStart_ = 0;
     Line recordFirst_;
+    TransactionRecord record_;
     FileTransaction transaction_;
+    std::wstring transfer_;              // the transfer account the record names
+    std::vector<FileSplit> recordSplits_;  // its split lines as they come
     bool hasDate_ = false;
     bool hasAmount_ = false;
     bool hasAlternateAmount_ = false;

@@ -148,6 +148,13 @@ TEST_F(TransactionTest, RunsAppendedInOrderSortByTheKeysTheyBroughtUntilAnEntryC
         list.Sort();
         EXPECT_EQ(ids(list), withEmpty ? (std::vector<DWORD>{4, 3, 5, 1, 2}) : (std::vector<DWORD>{2, 4, 3, 5, 1}));
     }
+    // A record rewritten after it was added sorts by the date it holds now, not by its key.
+    TransactionList rewritten;
+    TransactionRun run = runOf({{1, 50}, {2, 10}, {3, 30}}, false);
+    run.Rewrite(0).date = 5;
+    rewritten.Append(std::move(run));
+    rewritten.Sort();
+    EXPECT_EQ(ids(rewritten), (std::vector<DWORD>{3, 2, 1}));
 
     // A change after the runs came makes the sort read the records again.
     TransactionList list;
