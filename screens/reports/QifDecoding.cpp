@@ -4,6 +4,8 @@
 #include <platform/codepage.h>
 #include <platform/files.h>
 
+#include <algorithm>
+
 namespace QifReading {
 
 namespace {
@@ -24,31 +26,68 @@ void AppendUtf16(const unsigned char* p, size_t count, bool bigEndian, std::wstr
     }
 }
 
-bool Convert(UINT codePage, DWORD flags, const unsigned char* p, size_t count, std::wstring& out) {
-    if (count == 0) return true;
-    const char* text = reinterpret_cast<const char*>(p);
-    int needed = MultiByteToWideChar(codePage, flags, text, static_cast<int>(count), nullptr, 0);
-    if (needed <= 0) return false;
-    out.resize(static_cast<size_t>(needed));
-    return MultiByteToWideChar(codePage, flags, text, static_cast<int>(count), out.data(), needed) == needed;
+// The first line of `rest` without its end, which `rest` then no longer holds.
+template <class Char>
+std::basic_string_view<Char> CutLine(std::basic_string_view<Char>& rest) {
+    size_t stop = 0;
+    while (stop < rest.size() && rest[stop] != Char('\r') && rest[stop] != Char('\n')) ++stop;
+    const std::basic_string_view<Char> line = rest.substr(0, stop);
+    if (stop < rest.size() && rest[stop] == Char('\r') && stop + 1 < rest.size() && rest[stop + 1] == Char('\n')) ++stop;
+    rest.remove_prefix(std::min(stop + 1, rest.size()));
+    return line;
 }
 
 }  // namespace
 
-void DecodeText(const std::string& bytes, bool eightBit, std::wstring& text) {
+TextLines::TextLines(const std::string& bytes, bool eightBit) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-        Convert(CP_UTF8, 0, p + 3, n - 3, text);
+        bytes_ = std::string_view(bytes).substr(3);
+        codePage_ = CP_UTF8;
     } else if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        AppendUtf16(p + 2, n - 2, false, text);
+        AppendUtf16(p + 2, n - 2, false, wide_);
+        utf16_ = true;
     } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        AppendUtf16(p + 2, n - 2, true, text);
+        AppendUtf16(p + 2, n - 2, true, wide_);
+        utf16_ = true;
     } else if (!eightBit) {
-        AppendUtf16(p, n, false, text);
-    } else if (!Convert(CP_UTF8, MB_ERR_INVALID_CHARS, p, n, text)) {
-        Convert(CP_ACP, 0, p, n, text);
+        AppendUtf16(p, n, false, wide_);
+        utf16_ = true;
+    } else {
+        bytes_ = bytes;
+        // Counting the characters checks the whole text; nothing is widened yet.
+        const bool utf8 = n > 0 && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(n),
+                                                       nullptr, 0) > 0;
+        codePage_ = utf8 ? CP_UTF8 : CP_ACP;
     }
+    rest_ = wide_;
+}
+
+bool TextLines::HoldsNul() const {
+    return utf16_ ? wide_.find(L'\0') != std::wstring::npos : bytes_.find('\0') != std::string_view::npos;
+}
+
+bool TextLines::Next(std::wstring_view& line) {
+    if (utf16_) {
+        if (rest_.empty()) return false;
+        line = CutLine(rest_);
+        return true;
+    }
+    if (bytes_.empty()) return false;
+    const std::string_view bytes = CutLine(bytes_);
+    // A line of ASCII reads the same in UTF-8 and Windows-1252: each byte is its character.
+    line_.resize(bytes.size());
+    size_t i = 0;
+    for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) line_[i] = static_cast<wchar_t>(bytes[i]);
+    if (i < bytes.size()) {
+        // Each byte gives one character at most.
+        const int count = MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()), line_.data(),
+                                              static_cast<int>(line_.size()));
+        line_.resize(static_cast<size_t>(std::max(count, 0)));
+    }
+    line = line_;
+    return true;
 }
 
 bool ReadBytes(const wchar_t* path, std::string& bytes, QifError& error) {

@@ -125,19 +125,13 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     QifReadResult result;
     std::string bytes;
     if (!ReadBytes(path, bytes, result.error)) return result;
-    if (eightBit && bytes.find('\0') != std::string::npos && !(bytes.size() >= 2 && (bytes[0] == '\xFF' || bytes[0] == '\xFE'))) {
-        result.error = QifError::NotQif;
-        return result;
+    FileParser file(mode, extended, result);
+    {
+        TextLines lines(bytes, eightBit);
+        if (!file.Parse(lines)) return result;
     }
-    std::wstring text;
-    DecodeText(bytes, eightBit, text);
     bytes.clear();
     bytes.shrink_to_fit();
-
-    FileParser file(mode, extended, result);
-    if (!file.Parse(text)) return result;
-    text.clear();
-    text.shrink_to_fit();
 
     DataManager& data = g_DataManager;
     if (extended && FindIdInUse(file, result)) return result;

@@ -126,22 +126,17 @@ void FileParser::ResetRecord() {
     categoryId_ = 0;
 }
 
-bool FileParser::Parse(const std::wstring& text) {
-    if (text.find(L'\0') != std::wstring::npos) return Refuse(QifError::NotQif, 0, Line());
+bool FileParser::Parse(TextLines& lines) {
+    if (lines.HoldsNul()) return Refuse(QifError::NotQif, 0, Line());
     ResetRecord();
     bool first = true;
     int number = 0;
     int lastField = 0;
-    Line lastFieldText;
-    const wchar_t* p = text.data();
-    const wchar_t* end = p + text.size();
-    while (p < end) {
-        const wchar_t* stop = p;
-        while (stop < end && *stop != L'\r' && *stop != L'\n') ++stop;
-        Line line = Trim(Line(p, static_cast<size_t>(stop - p)));
+    std::wstring lastFieldText;
+    Line raw;
+    while (lines.Next(raw)) {
+        const Line line = Trim(raw);
         ++number;
-        if (stop < end && *stop == L'\r' && stop + 1 < end && stop[1] == L'\n') ++stop;
-        p = stop + 1;
         if (line.empty()) continue;
         if (first) {
             first = false;
@@ -154,10 +149,10 @@ bool FileParser::Parse(const std::wstring& text) {
         } else {
             if (recordLines_++ == 0) {
                 recordStart_ = number;
-                recordFirst_ = line;
+                recordFirst_.assign(line);
             }
             lastField = number;
-            lastFieldText = line;
+            lastFieldText.assign(line);
             if (!Field(line, number)) return false;
         }
     }
@@ -387,7 +382,7 @@ void FileParser::PlanCategory(const std::wstring& name, WORD kind, DWORD storedI
     const std::wstring key = Lower(name);
     if (categoryIndex_.count(key)) return;
     categoryIndex_.emplace(key, static_cast<int>(categories.size()));
-    categories.push_back({name, kind, storedId, recordStart_, std::wstring(recordFirst_)});
+    categories.push_back({name, kind, storedId, recordStart_, recordFirst_});
 }
 
 int FileParser::NameCategory(Line text) {
@@ -494,7 +489,7 @@ bool FileParser::EndRecord() {
             current_ = static_cast<int>(accounts.size());
             accountIndex_.emplace(entry.record.name, current_);
             accounts.push_back(std::move(entry));
-            accountLines.emplace_back(recordStart_, std::wstring(recordFirst_));
+            accountLines.emplace_back(recordStart_, recordFirst_);
             break;
         }
         case Section::Categories:

@@ -3,6 +3,7 @@
 // names, before anything of the data is touched.
 #pragma once
 
+#include <screens/reports/QifDecoding.h>
 #include <screens/reports/QifEngine.h>
 #include <screens/reports/QifExtendedSections.h>
 
@@ -77,7 +78,8 @@ public:
           order_(QifEngine::ReadDateOrder()),
           form_(QifEngine::ReadNumberForm()) {}
 
-    bool Parse(const std::wstring& text);
+    // Reads every line; false, with the refusal in the result, at the first that fails.
+    bool Parse(TextLines& lines);
 
     std::vector<FileAccount> accounts;
     std::vector<FileCategory> categories;
@@ -132,10 +134,10 @@ private:
     std::vector<bool> namePlanned_;  // by categoryNames: a transaction has planned it
     std::unordered_map<std::wstring, int> transferIndex_;  // name -> transferNames
     std::unordered_map<std::wstring, DWORD, TextHash, std::equal_to<>> dates_;  // date text -> hours
-    // The record being read; its first line is a view of the text being parsed.
+    // The record being read: its lines so far, where it began and its first line.
     int recordLines_ = 0;
     int recordStart_ = 0;
-    Line recordFirst_;
+    std::wstring recordFirst_;
     TransactionRecord record_;
     FileTransaction transaction_;
     std::wstring transfer_;              // the transfer account the record names

@@ -128,6 +128,8 @@ TEST_F(QifReaderTest, TextIsReadInEachEncodingAndLineEnd) {
          L"\u0420\u043e\u0433\u0430"},
         {"UTF-16 with mark", utf16, L"\u0420\u043e\u0433\u0430 \u20ac"},
         {"CR alone", with(lf, "Deli", "\r"), L"Deli"},
+        // One byte that is no UTF-8 makes the whole file Windows-1252, the lines before it too.
+        {"UTF-8 before a byte that is none", with(lf, "Caf\xC3\xA9\nM\xE9", "\n"), L"Caf\u00c3\u00a9"},
     };
     for (const Case& c : cases) {
         g_QifEngine.ClearStaging();
@@ -159,6 +161,7 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
         {"a web page", "<html>\n<body>\n", QifError::NotQif, 1, 0},
         {"binary", std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21), QifError::NotQif, 0, 0},
         {"empty", "\r\n  \r\n", QifError::NotQif, 0, 0},
+        {"binary after a bad date", std::string("!Type:Bank\nD31/4/2003\n^\n\0", 25), QifError::NotQif, 0, 0},
         {"cut short", newAccount + "D5/1'3\nT1\n^\nD6/1'3\nT2\n", QifError::CutShort, 10, 0},
         {"header in a record", newAccount + "D5/1'3\n!Type:Cash\n", QifError::HeaderInRecord, 7, 0},
         {"month first", newAccount + "D12/31/2003\nT1\n^\n", QifError::BadDate, 6, 2},
