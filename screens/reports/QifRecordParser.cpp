@@ -286,7 +286,7 @@ bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int 
         hasAlternateAmount_ = true;
         return Amount(value, line, number, alternateAmount_);
     case L'P':
-        r.payee = Text(value);
+        r.payee = Payee(value);
         return true;
     case L'M':
         r.memo = Text(value);
@@ -394,6 +394,15 @@ int FileParser::NameCategory(Line text) {
     namePlanned_.push_back(false);
     nameIndex_.emplace(categoryNames.back(), index);
     return index;
+}
+
+const CeString& FileParser::Payee(Line value) {
+    // A file names few payees many times: their rows share one text each.
+    if (auto found = payees_.find(value); found != payees_.end()) return found->second;
+    const CeString text = Text(value);
+    CeString& kept = payees_.emplace(Line(text.GetText(), value.size()), CeString()).first->second;
+    kept = text;
+    return kept;
 }
 
 int FileParser::NameTransfer(const std::wstring& name) {

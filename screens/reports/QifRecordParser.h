@@ -118,6 +118,8 @@ private:
     int NameCategory(Line text);
     // The index of a name in transferNames, added when new.
     int NameTransfer(const std::wstring& name);
+    // The text of a payee, one block for all the rows that name the same payee.
+    const CeString& Payee(Line value);
     bool FinishTransaction();
     void ResetRecord();
 
@@ -133,6 +135,8 @@ private:
     std::unordered_map<std::wstring, int, TextHash, std::equal_to<>> nameIndex_;  // text -> categoryNames
     std::vector<bool> namePlanned_;  // by categoryNames: a transaction has planned it
     std::unordered_map<std::wstring, int> transferIndex_;  // name -> transferNames
+    // Payee texts read, each keyed by a view of its own characters.
+    std::unordered_map<std::wstring_view, CeString, TextHash> payees_;
     std::unordered_map<std::wstring, DWORD, TextHash, std::equal_to<>> dates_;  // date text -> hours
     // The record being read: its lines so far, where it began and its first line.
     int recordLines_ = 0;
