@@ -200,7 +200,9 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     std::vector<DWORD> leaving;
     for (const TransactionRecord* row : going) {
         if (row->hasSplits) leaving.push_back(row->objectId);
-        TransactionRecord removed = *row;
+        // Assigned, not copied: the copy would make the row's texts anew only to drop them.
+        TransactionRecord removed;
+        removed = *row;
         removed.objectId = 0;
         removed.amount = 0.0;
         rows.UpdateEntry(row, removed);
