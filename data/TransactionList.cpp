@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -137,9 +138,28 @@ TransactionRecord* TransactionBlocks::Own(const TransactionRecord* entry) const 
     return nullptr;
 }
 
+TransactionBlocks::Block::Block(size_t size) : capacity(size) {
+    if (capacity < kLargeStep) {
+        records = std::allocator<TransactionRecord>().allocate(capacity);
+        return;
+    }
+    records = static_cast<TransactionRecord*>(platform::AllocateLargeBlock(capacity * sizeof(TransactionRecord)));
+    if (!records) throw std::bad_alloc();
+}
+
+TransactionBlocks::Block::~Block() {
+    std::destroy_n(records, made);
+    if (capacity < kLargeStep)
+        std::allocator<TransactionRecord>().deallocate(records, capacity);
+    else
+        platform::FreeLargeBlock(records, capacity * sizeof(TransactionRecord));
+}
+
 TransactionRecord* TransactionBlocks::NewRecord() {
-    if (usedInLastBlock_ == kGrowStep) {
-        blocks_.push_back(std::make_unique<Block>());
+    if (blocks_.empty() || usedInLastBlock_ == blocks_.back()->capacity) {
+        size_t held = 0;
+        for (const auto& block : blocks_) held += block->capacity;
+        blocks_.push_back(std::make_unique<Block>(held < kLargeStep ? kGrowStep : kLargeStep));
         usedInLastBlock_ = 0;
     }
     Block& block = *blocks_.back();
@@ -163,7 +183,7 @@ void TransactionBlocks::Take(TransactionBlocks&& other) {
 
 void TransactionBlocks::Clear() {
     blocks_.clear();
-    usedInLastBlock_ = kGrowStep;
+    usedInLastBlock_ = 0;
 }
 
 // ---- TransactionList ----

@@ -13,6 +13,7 @@
 
 #include <foundation/CeString.h>
 
+#include <platform/large_block.h>
 #include <platform/propdb.h>
 #include <platform/types.h>
 
@@ -114,10 +115,16 @@ inline constexpr LONG kSortAscending = 2;
 // Transaction records in blocks that never move.
 class TransactionBlocks {
 public:
+    // The records of a small block; blocks that hold kLargeStep records already grow by large
+    // blocks, of as many records as a large page holds, so that filling a large list (a load,
+    // an import) faults once a large page instead of once a small page.
+    static constexpr size_t kGrowStep = 160;
+    static constexpr size_t kLargeStep = platform::kLargeBlockBytes / sizeof(TransactionRecord);
+
     TransactionBlocks() = default;
     // Takes over the blocks of `other`, which is left empty.
     TransactionBlocks(TransactionBlocks&& other) noexcept
-        : blocks_(std::move(other.blocks_)), usedInLastBlock_(std::exchange(other.usedInLastBlock_, kGrowStep)) {}
+        : blocks_(std::move(other.blocks_)), usedInLastBlock_(std::exchange(other.usedInLastBlock_, 0)) {}
     // Appends a record that `fill` writes straight into a reset slot, and its address to
     // `entries`; when `fill` returns false nothing is added. Returns what `fill` returned.
     template <class Fill>
@@ -140,22 +147,19 @@ public:
 
 private:
     TransactionRecord* NewRecord();
-    static constexpr size_t kGrowStep = 160;
-    // Room for kGrowStep records, of which the first `made` are constructed: a slot is made
+    // Room for `capacity` records, of which the first `made` are constructed: a slot is made
     // when it is first handed out, so that room a block never uses costs no memory.
     struct Block {
-        Block() : records(std::allocator<TransactionRecord>().allocate(kGrowStep)) {}
+        explicit Block(size_t size);
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;
-        ~Block() {
-            std::destroy_n(records, made);
-            std::allocator<TransactionRecord>().deallocate(records, kGrowStep);
-        }
+        ~Block();
         TransactionRecord* records;
+        size_t capacity;
         size_t made = 0;
     };
     std::vector<std::unique_ptr<Block>> blocks_;
-    size_t usedInLastBlock_ = kGrowStep;
+    size_t usedInLastBlock_ = 0;
 };
 
 // The key of a record under the date sort, ascending: its date, equal dates by stored id.

@@ -116,6 +116,51 @@ TEST_F(TransactionTest, ALoadedListInNoOrderSortsByDateAndStoredIdWithEmptyEntri
     }
 }
 
+// Past its small blocks a list grows by large ones: the entries there are kept in order, found,
+// rewritten and removed as any others, a fill that fails there hands its slot out again, and a
+// run that brings large blocks hands them over whole.
+TEST_F(TransactionTest, AListPastItsSmallBlocksKeepsEveryEntry) {
+    const DWORD count = static_cast<DWORD>(TransactionBlocks::kLargeStep + TransactionBlocks::kGrowStep + 1);
+    auto fill = [](DWORD id) {
+        return [id](TransactionRecord& t) {
+            t.objectId = id;
+            t.storedId = id;
+            t.payee = CeString(std::to_wstring(id).c_str());
+            return true;
+        };
+    };
+    TransactionList list;
+    TransactionRun run;
+    for (DWORD id = 1; id <= count; ++id) {
+        ASSERT_TRUE(list.AddFilled(fill(id)));
+        ASSERT_TRUE(run.AddFilled(fill(count + id)));
+    }
+    EXPECT_FALSE(list.AddFilled([](TransactionRecord& t) {
+        t.objectId = 7;
+        return false;
+    }));
+    ASSERT_TRUE(list.AddFilled(fill(count + count + 1)));
+    list.Append(std::move(run));
+    ASSERT_EQ(list.GetCount(), static_cast<int>(2 * count + 1));
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const DWORD id = i < static_cast<int>(count) ? static_cast<DWORD>(i + 1) : i == static_cast<int>(count) ? 2 * count + 1 : static_cast<DWORD>(i);
+        ASSERT_EQ(list.GetAt(i)->storedId, id) << i;
+        ASSERT_STREQ(list.GetAt(i)->payee.GetText(), std::to_wstring(id).c_str()) << i;
+    }
+    for (const DWORD id : {count, 2 * count}) {
+        const TransactionRecord* entry = list.FindById(id);
+        ASSERT_NE(entry, nullptr);
+        TransactionRecord changed;
+        changed = *entry;
+        changed.amount = 5.0;
+        EXPECT_TRUE(list.UpdateEntry(entry, changed));
+        EXPECT_EQ(list.FindById(id)->amount, 5.0);
+        list.MarkRemoved(id, false);
+        EXPECT_EQ(list.FindById(id), nullptr);
+    }
+    EXPECT_EQ(list.CountLive(), static_cast<int>(2 * count - 1));
+}
+
 TEST_F(TransactionTest, RunsAppendedInOrderSortByTheKeysTheyBroughtUntilAnEntryChanges) {
     // Runs as a load builds them; a run holding an empty entry sorts as any list does, with the
     // empty entry last.
