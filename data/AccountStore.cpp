@@ -142,7 +142,9 @@ bool DataManager::AddAccount(AccountRecord& record, bool resort, bool newId) {
 
 bool DataManager::DeleteAccount(CEOID objectId, bool resort) {
     bool changed = resort;
-    if (objectId == kAllAccountsId || !accounts.FindById(objectId)) return false;
+    const AccountRecord* account = objectId == kAllAccountsId ? nullptr : accounts.FindById(objectId);
+    if (!account) return false;
+    const DWORD storedId = account->storedId;
     // Every deletion would check the alerts over the whole list: they are checked once, at the
     // end.
     BulkWriteScope once(*this);
@@ -159,6 +161,17 @@ bool DataManager::DeleteAccount(CEOID objectId, bool resort) {
         changed = true;
         transactions.Sort();
     }
+    // The account's balance alert goes with it: stored on, it would name no account and block
+    // the alerts screen's Save as an empty row.
+    bool alertsGone = true;
+    ForEachStored(kBalanceAlertDatabase, [&](CEOID oid) {
+        BalanceAlertRecord alert;
+        ReadBalanceAlertProperties(alert);
+        if (alert.accountId == storedId) alertsGone = DeleteOne(kBalanceAlertDatabase, oid) && alertsGone;
+    });
+    if (!alertsGone) return false;
+    LoadBalanceAlerts(balanceAlerts);
+    balanceAlerts.Sort();
     if (!DeleteAccountRecord(objectId)) return false;
     accounts.RemoveById(objectId);
     if (changed) {
@@ -166,5 +179,9 @@ bool DataManager::DeleteAccount(CEOID objectId, bool resort) {
         LoadTransactions(transactions);
         Reload(false, true);
     }
-    return once.Commit();
+    if (!once.Commit()) return false;
+    // The balance check takes down the notifications of the alerts it still holds: the deleted
+    // one's is taken down here.
+    ShowBalanceAlert(CeString(), 0.0, 0.0, storedId, false);
+    return true;
 }

@@ -43,8 +43,9 @@ public:
     // and appends it. With `resort`, sorts the list. False when the write failed.
     bool AddAccount(AccountRecord& record, bool resort, bool newId);
     // Deletes the account with every transaction booked on it (with their transfer partners)
-    // and reloads the transaction list when it had any. False when the account record could not
-    // be deleted (it then stays in the table).
+    // and its balance alert (its notification taken down), and reloads the transaction list
+    // when it had any. All of it is one commit: false, nothing changed, when a record could not
+    // be deleted or the commit failed.
     bool DeleteAccount(CEOID objectId, bool resort);
 
     // ---- Transactions ----

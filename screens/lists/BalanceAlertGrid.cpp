@@ -30,6 +30,9 @@ BalanceAlertGrid::BalanceAlertGrid()
 void BalanceAlertGrid::LoadAlerts() {
     alerts_.Clear();
     for (int i = 0; i < g_DataManager.balanceAlerts.GetCount(); ++i) alerts_.Add(*g_DataManager.balanceAlerts.GetAt(i));
+    // An alert stored for an account deleted before its alert went with it names nothing the
+    // user could fix: it is left out, and the next Save removes it from the store.
+    DropAlertsOfGoneAccounts();
 }
 
 UINT BalanceAlertGrid::HeaderText(int column) const {

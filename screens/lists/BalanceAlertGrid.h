@@ -1,8 +1,8 @@
 // BalanceAlertGrid: the list of the balance alerts screen: one row per alert with its account,
 // the currency of its limit and the limit below which the alert fires, edited in place on a
 // working copy of the data manager's alerts. An account may have one alert; the all-accounts
-// alert (account -1) watches the sum of every account. A row whose account or currency is gone
-// shows an empty cell and counts as incomplete.
+// alert (account -1) watches the sum of every account. The alert of a gone account leaves the
+// copy; a row whose currency is gone shows an empty cell and counts as incomplete.
 #pragma once
 
 #include "screens/lists/WorkingCopyGrid.h"
@@ -13,15 +13,17 @@ class BalanceAlertGrid : public WorkingCopyGrid {
 public:
     BalanceAlertGrid();
 
-    // The working copy := the data manager's alerts (one per account).
+    // The working copy := the data manager's alerts (one per account), without those of
+    // accounts that no longer exist.
     void LoadAlerts();
     // Refuses an incomplete row with 33419 and writes nothing; otherwise stores the copy in
     // place of the stored alerts (their notifications taken down, the alerts checked again). A
     // failed write is reported and leaves the stored alerts as they were. False after a
     // message.
     bool SaveAlerts();
-    // The alerts of accounts that no longer exist (an account deleted while the screen was
-    // open) leave the working copy; the rest stays as edited.
+    // The alerts of accounts that no longer exist (one deleted while the screen was open, or
+    // stored before an account's delete took its alert along) leave the working copy; the rest
+    // stays as edited.
     void DropAlertsOfGoneAccounts();
 
     int RecordCount() const override { return alerts_.GetCount(); }

@@ -1,6 +1,11 @@
 // Balance alerts: the table's rules (one alert per account, which rows are complete, growth)
-// and the stored alerts (the screen's save, loading, deleting them all).
+// and the stored alerts (the screen's save, loading, deleting them all, and going with their
+// account).
 #include "data/alert_fixture.h"
+
+#include <platform/test/store_faults.h>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +121,55 @@ TEST_F(BalanceAlertTest, DeletingStopsAtARecordThatCannotBeDeleted) {
     g_DataManager.DeleteAllBalanceAlerts();  // returns instead of trying for ever
     RefuseWrites(false);
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+}
+
+TEST_F(BalanceAlertTest, ADeletedAccountTakesItsAlertAlong) {
+    AccountRecord doomed = AddAccount(L"Doomed");
+    AccountRecord kept = AddAccount(L"Kept");
+    Add(Transaction(doomed, -50.0, Hours(2026, 3, 1)));
+    SaveBalanceAlerts({Alert(kAllAccountsId, -1000.0, Usd()), Alert(doomed.storedId, 0.0, Usd()),
+                       Alert(kept.storedId, -5.0, Eur())});
+    ASSERT_TRUE(Standing(kBalanceAlertClass, doomed.storedId + 10000000));
+
+    ASSERT_TRUE(g_DataManager.DeleteAccount(doomed.objectId, true));
+    EXPECT_FALSE(Standing(kBalanceAlertClass, doomed.storedId + 10000000));
+    for (bool reread : {false, true}) {
+        SCOPED_TRACE(reread ? "after a reload" : "in the table");
+        if (reread) g_DataManager.Reload(true, false);
+        BalanceAlertTable& alerts = g_DataManager.balanceAlerts;
+        ASSERT_EQ(alerts.GetCount(), 2);
+        EXPECT_EQ(alerts.GetAt(0)->accountId, kAllAccountsId);
+        EXPECT_EQ(alerts.GetAt(1)->accountId, kept.storedId);
+        EXPECT_EQ(alerts.GetAt(1)->currencyId, Eur());
+    }
+}
+
+// The alert's deletion and the account's are one commit: refused at either, or at the commit,
+// both stay.
+TEST_F(BalanceAlertTest, AnAccountDeletionRefusedHalfwayKeepsItsAlert) {
+    AccountRecord doomed = AddAccount(L"Doomed");
+    SaveBalanceAlerts({Alert(doomed.storedId, 0.0, Usd()), Alert(kAllAccountsId, -1.0, Usd())});
+    struct Fault {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Fault faults[] = {
+        {"the alert's deletion refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 0 : -1); }},
+        {"the account's deletion refused", [](bool on) { platform::test::RefuseStoreWritesAfter(on ? 1 : -1); }},
+        {"the disk full at the commit", [](bool on) { platform::test::SetStoreDiskFull(on); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.set(true);
+        EXPECT_FALSE(g_DataManager.DeleteAccount(doomed.objectId, true));
+        fault.set(false);
+        EXPECT_NE(g_DataManager.accounts.FindById(doomed.objectId), nullptr);
+        EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(StoredCount(kAccountDatabase), 1);
+        EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+        EXPECT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Balance alerts kept on their screen: limits changed and saved with the notifications that
 // follow, Delete All taking them all down, incomplete rows refused, a limit too large to keep to
-// the cent, a refused write, and the alert of an account deleted from the screen's own picker.
+// the cent, a refused write, and the alert of an account deleted from the screen's own picker,
+// from the home screen, or before its alert went with it.
 #include "lists_fixture.h"
 
 #include "data/alert_fixture.h"
@@ -30,7 +31,8 @@ constexpr UINT kShowAlerts = 32858;
 constexpr DWORD kAlertIdOffset = 10000000;
 constexpr UINT kSave = 32837;
 constexpr UINT kDeleteAll = 32856;
-// Delete in an account picker's hold menu.
+constexpr UINT kCancel = 32838;
+// Delete in the hold menu of an account picker and of the home screen's account list.
 constexpr UINT kHoldDelete = 3;
 
 class BalanceAlertsTest : public ListsTest {
@@ -104,15 +106,56 @@ TEST_F(BalanceAlertsTest, IncompleteRowsAreRefusedAndWriteNothing) {
     EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+}
 
-    // A row whose account is gone shows no account and is incomplete too.
-    Command(32838);
-    g_DataManager.DeleteAccount(checking_.objectId, true);
+// An account deleted from the home screen takes its alert along: the alerts screen shows the
+// others, and its Save stores them without asking for a row to be filled.
+TEST_F(BalanceAlertsTest, AnAccountDeletedFromTheHomeScreenLeavesNoAlertRow) {
+    const AccountRecord savings = AddAccount(L"Savings", L"Bank", Usd());
+    SaveBalanceAlerts({Alert(checking_.storedId, 100.0, Usd()), Alert(savings.storedId, 20.0, Usd()),
+                       Alert(kAllAccountsId, -1000.0, Usd())});
+    // Through the alerts screen and back, so that the home screen lists the new account.
     Command(kShowAlerts);
-    EXPECT_EQ(std::wstring(Cell(0, 0)->text.GetText()), L"");
+    Command(kCancel);
+    platform::test::ClearMessageBoxes();
+    Answer(IDYES);
+    HoldText(L"Savings", kHoldDelete);
+    ASSERT_EQ(g_DataManager.accounts.FindById(savings.objectId), nullptr);
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+
+    Command(kShowAlerts);
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    EXPECT_EQ(Grid()->Alerts().GetAt(1)->accountId, kAllAccountsId);
+    CalculateOn(*Cell(1, 4), L"10");
+    platform::test::ClearMessageBoxes();
     Answer(IDOK);
     Command(kSave);
-    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(0)->accountId, checking_.storedId);
+    EXPECT_DOUBLE_EQ(g_DataManager.balanceAlerts.GetAt(1)->limit, 10.0);
+}
+
+// An alert stored for an account that went before its alerts went with it is not shown, and
+// the next Save leaves it out of the store.
+TEST_F(BalanceAlertsTest, AnAlertLeftByAnEarlierAccountDeleteIsDroppedBySave) {
+    const DWORD gone = checking_.storedId + 1000;
+    ASSERT_TRUE(g_DataManager.WriteNewBalanceAlert(Alert(gone, 5.0, Usd())));
+    g_DataManager.Reload(true, false);
+    ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 3);
+
+    Command(kShowAlerts);
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    CalculateOn(*Cell(1, 4), L"10");
+    platform::test::ClearMessageBoxes();
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
+    for (int i = 0; i < g_DataManager.balanceAlerts.GetCount(); ++i)
+        EXPECT_NE(g_DataManager.balanceAlerts.GetAt(i)->accountId, gone);
 }
 
 TEST_F(BalanceAlertsTest, ALimitBeyondTheCentIsRefusedAndTheAlertKeepsItsLimit) {
