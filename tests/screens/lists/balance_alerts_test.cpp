@@ -238,5 +238,44 @@ TEST_F(BalanceAlertsTest, AnAccountDeletedFromThePickerTakesItsAlertOutOfTheCopy
     EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(1)->accountId, kAllAccountsId);
 }
 
+// A currency deleted from the hold menu of the screen's currency picker while an unsaved row
+// names it: the row keeps its account and limit and shows no currency, Save asks for it and
+// stores nothing, and once another currency is chosen Save stores the row.
+TEST_F(BalanceAlertsTest, ACurrencyDeletedFromThePickerLeavesTheRowToBeGivenAnother) {
+    Command(kShowAlerts);
+    TapMiddleOf(*Cell(1, 3));
+    TapTextWhenShown(L"Japanese Yen", 2);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(Grid()->Alerts().GetAt(1)->currencyId, CurrencyId(L"JPY"));
+
+    platform::test::ClearDrawnTexts();
+    Answer(IDYES);
+    TapMiddleOf(*Cell(2, 3));
+    HoldTextWhenShown(L"Japanese Yen", kHoldDelete);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(g_DataManager.currencies.FindByStoredId(CurrencyId(L"JPY")), nullptr);
+    ASSERT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    EXPECT_EQ(std::wstring(Cell(1, 2)->text.GetText()), L"");
+    EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(1)->limit, -1000.0);
+
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(33419).GetText());
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(1)->currencyId, Usd());
+
+    TapMiddleOf(*Cell(1, 3));
+    TapTextWhenShown(L"Euro", 2);
+    platform::test::PumpUntilIdle();
+    platform::test::ClearMessageBoxes();
+    Command(kSave);
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(1)->accountId, kAllAccountsId);
+    EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(1)->currencyId, Eur());
+    EXPECT_DOUBLE_EQ(g_DataManager.balanceAlerts.GetAt(1)->limit, -1000.0);
+}
+
 }  // namespace
 }  // namespace lists_test

@@ -1,5 +1,6 @@
 // Exchange rates typed on the screen and saved: the conversion factors that follow, the rows
-// Save refuses, the pairs a row cannot take, what a relayout keeps, and a refused write.
+// Save refuses, the pairs a row cannot take, what a relayout keeps, a currency deleted from the
+// picker, and a refused write.
 #include "lists_fixture.h"
 
 #include <screens/lists/CurrencyEditScreen.h>
@@ -107,6 +108,36 @@ TEST_F(ExchangeRatesTest, ARateNamingAGoneCurrencyShowsNoCodeAndIsDropped) {
     EXPECT_EQ(std::wstring(Cell(0, 3)->text.GetText()), L"");
     Command(kSave);
     EXPECT_EQ(StoredCount(kExchangeRateDatabase), 1);
+    EXPECT_DOUBLE_EQ(g_DataManager.exchangeRates.GetFactor(Usd(), Eur()), 0.9);
+}
+
+// A currency deleted from the picker's hold menu while an unsaved rate names it: the other
+// edits stay, and Save stores them without a rate for the gone currency.
+TEST_F(ExchangeRatesTest, ACurrencyDeletedFromThePickerTakesNoRateIntoTheStore) {
+    Command(kShowRates);
+    TypeRate(L"US Dollar", L"1", L"Euro", L"0.9");
+    TypeRate(L"US Dollar", L"1", L"Japanese Yen", L"150");
+    platform::test::ClearDrawnTexts();
+    Answer(IDYES);
+    TapMiddleOf(*Cell(2, 4));
+    platform::test::Call([] {
+        const POINT at = CentreOf(L"Japanese Yen");
+        platform::test::AnswerPopupMenu(3);
+        platform::test::PenDown(at.x, at.y);
+        platform::test::Hold(1500);
+        platform::test::PenUp(at.x, at.y);
+    });
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(g_DataManager.currencies.FindByStoredId(CurrencyId(L"JPY")), nullptr);
+    ASSERT_EQ(CurrentScreen(), kExchangeRatesScreen);
+    ASSERT_EQ(Grid()->RecordCount(), 2);
+    EXPECT_EQ(std::wstring(Cell(1, 3)->text.GetText()), L"");
+
+    Command(kSave);
+    EXPECT_NE(CurrentScreen(), kExchangeRatesScreen);
+    EXPECT_EQ(StoredCount(kExchangeRateDatabase), 1);
+    ASSERT_EQ(g_DataManager.exchangeRates.GetCount(), 1);
+    EXPECT_EQ(g_DataManager.exchangeRates.GetAt(0)->currencyB, Eur());
     EXPECT_DOUBLE_EQ(g_DataManager.exchangeRates.GetFactor(Usd(), Eur()), 0.9);
 }
 
