@@ -70,6 +70,12 @@ protected:
         TapPickerRowWhenShown(kCategoryPickerScreen, name);
         platform::test::PumpUntilIdle();
     }
+    // Types the expense the picker's hold tests keep on screen: "Grocer", 12.50, Food.
+    void TypeGrocerExpense() {
+        TypeText(L"Grocer");
+        CalculateAmount(L"12.5");
+        PickCategory(L"Food");
+    }
     // Opens the account picker from the Account arrow and holds on the row of `name`, choosing
     // `item` of the hold menu that shows.
     void HoldAccountInPicker(const wchar_t* name, UINT item) {
@@ -332,9 +338,7 @@ TEST_F(IncomeExpenseScreenTest, AnAccountDeletedFromTheEntrysPickerLeavesTheType
     const AccountRecord savings = AddAccount(L"Savings");
     g_DataManager.Reload(true, false);
     Enter(kEntryKindExpense);
-    TypeText(L"Grocer");
-    CalculateAmount(L"12.5");
-    PickCategory(L"Food");
+    TypeGrocerExpense();
 
     Answer(IDYES);
     HoldAccountInPicker(L"Savings", kHoldDelete);
@@ -361,9 +365,7 @@ TEST_F(IncomeExpenseScreenTest, TheEntrysOwnAccountDeletedFromItsPickerIsNeverSa
     const AccountRecord savings = AddAccount(L"Savings");
     g_DataManager.Reload(true, false);
     Enter(kEntryKindExpense);
-    TypeText(L"Grocer");
-    CalculateAmount(L"12.5");
-    PickCategory(L"Food");
+    TypeGrocerExpense();
 
     Answer(IDYES);
     HoldAccountInPicker(L"Checking", kHoldDelete);
@@ -396,9 +398,7 @@ TEST_F(IncomeExpenseScreenTest, TheAccountEditorOpenedFromTheEntrysPickerGoesBac
         SCOPED_TRACE(leave);
         g_DisplayState.SetCurrentAccountId(checking.objectId);  // a hold makes the held account current
         Enter(kEntryKindExpense);
-        TypeText(L"Grocer");
-        CalculateAmount(L"12.5");
-        PickCategory(L"Food");
+        TypeGrocerExpense();
         HoldAccountInPicker(L"Savings", kHoldEdit);
         ASSERT_EQ(CurrentScreen(), kAccountEditScreen);
         Command(leave);
@@ -436,9 +436,7 @@ TEST_F(IncomeExpenseScreenTest, ATransferStartedFromTheEntrysPickerLeavesTheType
             Enter(kEntryKindExpense);
         }
         const std::wstring title = Screen()->GetTitle().GetText();
-        TypeText(L"Grocer");
-        CalculateAmount(L"12.5");
-        PickCategory(L"Food");
+        TypeGrocerExpense();
         TapText(L"Memo");
         TypeText(L"Weekly shop");
         TapText(title);

@@ -45,6 +45,14 @@ protected:
         ASSERT_TRUE(Standing(kBalanceAlertClass, checking_.storedId + kAlertIdOffset).has_value());
         ASSERT_FALSE(Standing(kBalanceAlertClass, kAllAccountsId + kAlertIdOffset).has_value());
     }
+    // Saves the screen, which takes no question and shows no message: the screen goes.
+    static void SaveWithoutMessage() {
+        platform::test::ClearMessageBoxes();
+        Answer(IDOK);
+        Command(kSave);
+        EXPECT_TRUE(platform::test::MessageBoxes().empty());
+        EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    }
     static BalanceAlertGrid* Grid() { return ScreenOf<BalanceAlertsScreen>(kBalanceAlertsScreen)->Grid(); }
     static CeElement* Cell(int record, int column) { return Grid()->GetCell(1 + record - Grid()->topRecord, column); }
 
@@ -127,11 +135,7 @@ TEST_F(BalanceAlertsTest, AnAccountDeletedFromTheHomeScreenLeavesNoAlertRow) {
     ASSERT_EQ(Grid()->RecordCount(), 2);
     EXPECT_EQ(Grid()->Alerts().GetAt(1)->accountId, kAllAccountsId);
     CalculateOn(*Cell(1, 4), L"10");
-    platform::test::ClearMessageBoxes();
-    Answer(IDOK);
-    Command(kSave);
-    EXPECT_TRUE(platform::test::MessageBoxes().empty());
-    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    SaveWithoutMessage();
     ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
     EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(0)->accountId, checking_.storedId);
     EXPECT_DOUBLE_EQ(g_DataManager.balanceAlerts.GetAt(1)->limit, 10.0);
@@ -148,11 +152,7 @@ TEST_F(BalanceAlertsTest, AnAlertLeftByAnEarlierAccountDeleteIsDroppedBySave) {
     Command(kShowAlerts);
     ASSERT_EQ(Grid()->RecordCount(), 2);
     CalculateOn(*Cell(1, 4), L"10");
-    platform::test::ClearMessageBoxes();
-    Answer(IDOK);
-    Command(kSave);
-    EXPECT_TRUE(platform::test::MessageBoxes().empty());
-    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    SaveWithoutMessage();
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
     for (int i = 0; i < g_DataManager.balanceAlerts.GetCount(); ++i)
         EXPECT_NE(g_DataManager.balanceAlerts.GetAt(i)->accountId, gone);
@@ -226,11 +226,7 @@ TEST_F(BalanceAlertsTest, AnAccountDeletedFromThePickerTakesItsAlertOutOfTheCopy
     EXPECT_DOUBLE_EQ(Grid()->Alerts().GetAt(0)->limit, -60.0);
     EXPECT_EQ(Grid()->Alerts().GetAt(1)->accountId, kAllAccountsId);
 
-    platform::test::ClearMessageBoxes();
-    Answer(IDOK);
-    Command(kSave);
-    EXPECT_TRUE(platform::test::MessageBoxes().empty());
-    EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+    SaveWithoutMessage();
     ASSERT_EQ(g_DataManager.balanceAlerts.GetCount(), 2);
     EXPECT_EQ(StoredCount(kBalanceAlertDatabase), 2);
     EXPECT_EQ(g_DataManager.balanceAlerts.GetAt(0)->accountId, checking_.storedId);
