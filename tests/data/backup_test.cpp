@@ -156,14 +156,7 @@ protected:
         Add(Transaction(checking, 2000.0, Hours(2026, 11, 1), &salary));
         TransactionRecord shop = Add(Transaction(checking, -90.0, Hours(2026, 11, 5)));
         SplitTable rows;
-        SplitRecord row;
-        for (DWORD order = 1; order <= 2; ++order) {
-            row.order = order;
-            row.categoryId = order == 1 ? food.storedId : snacks.storedId;
-            row.amount = order == 1 ? -60.0 : -30.0;
-            rows.Add(row, true);
-        }
-        rows.SetTransactionId(shop.storedId);
+        FillSplits(rows, shop.storedId, {{food.storedId, -60.0}, {snacks.storedId, -30.0}});
         ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
         Add(Transfer(checking, euros, -300.0, Hours(2026, 11, 7)), true);
         TransactionRecord pattern = Transaction(checking, -45.0, 0, &food);

@@ -145,14 +145,7 @@ TEST_F(CategoryTest, DeletingWithAReplacementMovesTransactionsSplitRowsAndBudget
     TransactionRecord plain = Add(Transaction(account, -30, Hours(2026, 3, 1), &fuel));
     TransactionRecord split = Add(Transaction(account, -100, Hours(2026, 3, 2)));
     SplitTable rows;
-    for (auto [category, amount] : {std::pair{fuel.storedId, -60.0}, {car.storedId, -25.0}, {food.storedId, -15.0}}) {
-        SplitRecord row;
-        row.categoryId = category;
-        row.amount = amount;
-        row.order = static_cast<DWORD>(rows.GetCount() + 1);
-        rows.Add(row, true);
-    }
-    rows.SetTransactionId(split.storedId);
+    FillSplits(rows, split.storedId, {{fuel.storedId, -60.0}, {car.storedId, -25.0}, {food.storedId, -15.0}});
     ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
     for (auto [category, income] : {std::pair{fuel.storedId, 10.0}, {car.storedId, 5.0}}) {
         BudgetRowRecord row;

@@ -104,6 +104,17 @@ CategoryRecord DataTest::AddCategory(const wchar_t* fullName, WORD kind) {
     return *g_DataManager.categories.FindById(category.objectId);
 }
 
+void DataTest::FillSplits(SplitTable& rows, DWORD transactionId, std::initializer_list<SplitPart> parts) {
+    for (const SplitPart& part : parts) {
+        SplitRecord row;
+        row.order = static_cast<DWORD>(rows.GetCount() + 1);
+        row.categoryId = part.categoryId;
+        row.amount = part.amount;
+        rows.Add(row, false);
+    }
+    rows.SetTransactionId(transactionId);
+}
+
 TransactionRecord DataTest::Transaction(const AccountRecord& account, double amount, DWORD date,
                                         const CategoryRecord* category) {
     TransactionRecord t;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 class DataTest : public ::testing::Test {
@@ -47,6 +48,15 @@ protected:
     static AccountRecord AddAccount(const wchar_t* name, const wchar_t* type = L"Bank", DWORD currency = 0);
     // Adds a category (a fresh stored id) and returns its copy from the table.
     static CategoryRecord AddCategory(const wchar_t* fullName, WORD kind = kExpenseKind);
+    // A category and an amount of one split row.
+    struct SplitPart {
+        DWORD categoryId;
+        double amount;
+    };
+    // Appends one row a part to `rows`, numbered 1, 2, ... in the order listed, and makes every
+    // row and the table the transaction of stored id `transactionId`: ready for SaveSplits or
+    // WriteSplits. No row is refused.
+    static void FillSplits(SplitTable& rows, DWORD transactionId, std::initializer_list<SplitPart> parts);
     // A transaction on the account, ready for AddTransaction: in the account's currency, rate
     // 1, pending, flagged as created on the device.
     static TransactionRecord Transaction(const AccountRecord& account, double amount, DWORD date,

@@ -168,14 +168,7 @@ TEST_F(FailedWriteTest, AnOperationThatWritesMoreThanOnceIsStoredWholeOrNotAtAll
     const TransactionRecord sent = Add(Transfer(checking, savings, -100.0, Hours(2026, 3, 2)), true);
     const TransactionRecord split = Add(Transaction(checking, -50.0, Hours(2026, 3, 3)));
     SplitTable rows;
-    for (auto [category, amount] : {std::pair{food.storedId, -20.0}, {fuel.storedId, -30.0}}) {
-        SplitRecord row;
-        row.categoryId = category;
-        row.amount = amount;
-        row.order = static_cast<DWORD>(rows.GetCount() + 1);
-        rows.Add(row, true);
-    }
-    rows.SetTransactionId(split.storedId);
+    FillSplits(rows, split.storedId, {{food.storedId, -20.0}, {fuel.storedId, -30.0}});
     ASSERT_TRUE(m.SaveSplits(rows, true));
     BudgetHeaderRecord year;
     year.name = L"Year";
@@ -235,12 +228,7 @@ TEST_F(FailedWriteTest, AnOperationThatWritesMoreThanOnceIsStoredWholeOrNotAtAll
          }},
         {"ReplaceSplits", [&] {
              SplitTable one;
-             SplitRecord row;
-             row.categoryId = food.storedId;
-             row.amount = -50.0;
-             row.order = 1;
-             one.Add(row, true);
-             one.SetTransactionId(split.storedId);
+             FillSplits(one, split.storedId, {{food.storedId, -50.0}});
              return m.ReplaceSplits(one, true);
          }},
         {"DeleteAccount", [&] { return m.DeleteAccount(checking.objectId, true); }},

@@ -136,14 +136,7 @@ TEST_F(ImportTest, PreviousVersionDataMovesPastTheCurrentIds) {
     }
     // The shared split database holds the rows of the old transaction 20.
     SplitTable rows;
-    SplitRecord row;
-    row.transactionId = 20;
-    for (DWORD order = 1; order <= 2; ++order) {
-        row.order = order;
-        row.categoryId = order == 1 ? food.storedId : 0;
-        row.amount = -15.0;
-        rows.Add(row, false);
-    }
+    FillSplits(rows, 20, {{food.storedId, -15.0}, {0, -15.0}});
     ASSERT_TRUE(g_DataManager.WriteSplits(rows));
     g_DataManager.Reload(true, false);
     EXPECT_TRUE(g_DataManager.HasOldDataToImport(true));
@@ -281,16 +274,7 @@ TEST_F(ImportTest, IntoAVolumeFileThePreviousVersionsSharedRecordsComeAlong) {
     monthly.period = kRecurMonthly;
     ASSERT_TRUE(m.AddRecurrence(monthly, 0, true));
     SplitTable rows;
-    SplitRecord row;
-    row.transactionId = 20;
-    row.order = 1;
-    row.categoryId = food.storedId;
-    row.amount = -10.0;
-    rows.Add(row, false);
-    row.order = 2;
-    row.categoryId = travel.storedId;
-    row.amount = -20.0;
-    rows.Add(row, false);
+    FillSplits(rows, 20, {{food.storedId, -10.0}, {travel.storedId, -20.0}});
     ASSERT_TRUE(m.WriteSplits(rows));
     {
         OldDatabase accounts(L"OrvikPursa2_Account");

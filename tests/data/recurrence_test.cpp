@@ -229,16 +229,7 @@ TEST_F(RecurringRunTest, ASplitTransactionRecursWithItsRows) {
     CategoryRecord interest = AddCategory(L"Interest");
     TransactionRecord loan = AddInSeries(Transaction(checking, -300.0, Hours(2026, 11, 5, 2)), series);
     SplitTable rows;
-    SplitRecord row;
-    row.order = 1;
-    row.categoryId = rent.storedId;
-    row.amount = -200.0;
-    rows.Add(row, true);
-    row.order = 2;
-    row.categoryId = interest.storedId;
-    row.amount = -100.0;
-    rows.Add(row, true);
-    rows.SetTransactionId(loan.storedId);
+    FillSplits(rows, loan.storedId, {{rent.storedId, -200.0}, {interest.storedId, -100.0}});
     ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
 
     g_DataManager.CreateDueRecurringTransactions();
