@@ -104,6 +104,20 @@ CategoryRecord DataTest::AddCategory(const wchar_t* fullName, WORD kind) {
     return *g_DataManager.categories.FindById(category.objectId);
 }
 
+PayeeRecord DataTest::AddPayee(const wchar_t* name) {
+    PayeeRecord payee;
+    payee.SetName(name);
+    EXPECT_TRUE(g_DataManager.AddPayee(payee, true)) << name;
+    return payee;
+}
+
+BudgetHeaderRecord DataTest::AddBudget(const wchar_t* name) {
+    BudgetHeaderRecord budget;
+    budget.name = name;
+    EXPECT_TRUE(g_DataManager.AddBudgetHeader(budget, true)) << name;
+    return budget;
+}
+
 void DataTest::FillSplits(SplitTable& rows, DWORD transactionId, std::initializer_list<SplitPart> parts) {
     for (const SplitPart& part : parts) {
         SplitRecord row;

@@ -48,6 +48,10 @@ protected:
     static AccountRecord AddAccount(const wchar_t* name, const wchar_t* type = L"Bank", DWORD currency = 0);
     // Adds a category (a fresh stored id) and returns its copy from the table.
     static CategoryRecord AddCategory(const wchar_t* fullName, WORD kind = kExpenseKind);
+    // Adds a payee (reloading the payees) and returns it as written (its ids set).
+    static PayeeRecord AddPayee(const wchar_t* name);
+    // Adds a budget (a fresh stored id) and returns its header as written (its ids set).
+    static BudgetHeaderRecord AddBudget(const wchar_t* name);
     // A category and an amount of one split row.
     struct SplitPart {
         DWORD categoryId;

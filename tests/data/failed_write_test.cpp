@@ -35,12 +35,8 @@ std::wstring Tables() {
 TEST_F(FailedWriteTest, ARefusedWriteIsReportedAndLeavesItsTable) {
     DataManager& m = g_DataManager;
     const CategoryRecord food = AddCategory(L"Food");
-    PayeeRecord deli;
-    deli.SetName(L"Deli");
-    ASSERT_TRUE(m.AddPayee(deli, true));
-    BudgetHeaderRecord year;
-    year.name = L"Year";
-    ASSERT_TRUE(m.AddBudgetHeader(year, true));
+    AddPayee(L"Deli");
+    AddBudget(L"Year");
     const CurrencyRecord usd = *m.currencies.FindByStoredId(Usd());
     const WalletRecord wallet = *m.wallets.GetAt(0, false);
 
@@ -170,9 +166,7 @@ TEST_F(FailedWriteTest, AnOperationThatWritesMoreThanOnceIsStoredWholeOrNotAtAll
     SplitTable rows;
     FillSplits(rows, split.storedId, {{food.storedId, -20.0}, {fuel.storedId, -30.0}});
     ASSERT_TRUE(m.SaveSplits(rows, true));
-    BudgetHeaderRecord year;
-    year.name = L"Year";
-    ASSERT_TRUE(m.AddBudgetHeader(year, true));
+    const BudgetHeaderRecord year = AddBudget(L"Year");
     for (DWORD category : {food.storedId, fuel.storedId}) {
         BudgetRowRecord row;
         row.budgetId = year.storedId;

@@ -264,12 +264,8 @@ TEST_F(ImportTest, IntoAVolumeFileThePreviousVersionsSharedRecordsComeAlong) {
     // What the previous version left in the shared databases of the object store.
     const CategoryRecord food = AddCategory(L"Food");
     const CategoryRecord travel = AddCategory(L"Travel");
-    PayeeRecord grocer;
-    grocer.SetName(L"Grocer");
-    ASSERT_TRUE(m.AddPayee(grocer, true));
-    BudgetHeaderRecord year;
-    year.name = L"Year";
-    ASSERT_TRUE(m.AddBudgetHeader(year, true));
+    AddPayee(L"Grocer");
+    const BudgetHeaderRecord year = AddBudget(L"Year");
     RecurrenceRecord monthly;
     monthly.period = kRecurMonthly;
     ASSERT_TRUE(m.AddRecurrence(monthly, 0, true));
