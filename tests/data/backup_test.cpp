@@ -103,6 +103,17 @@ bool QuitPosted() {
 
 class BackupTest : public DataTest {
 protected:
+    // An account "Bulk" with `count` transactions, each with a memo of 1000 characters: data that
+    // takes many pages to copy.
+    void AddBulkTransactions(int count) {
+        const AccountRecord bulk = AddAccount(L"Bulk");
+        for (int i = 0; i < count; ++i) {
+            TransactionRecord t = Transaction(bulk, -1.0 - i, Hours(2026, 10, 1 + i % 28));
+            t.memo = std::wstring(1000, L'm').c_str();
+            Add(t);
+        }
+    }
+
     // Records of every kind: accounts and categories with icons (one of an odd size), an
     // expense, a split transaction, a transfer, a template, a recurring series, alerts, a budget
     // with rows, a further currency, wallet and exchange rate.
@@ -343,12 +354,7 @@ TEST_F(BackupTest, ABackupReplacesTheFileWholeAndLeavesNoWorkingFile) {
 TEST_F(BackupTest, ARestoreThatCannotCompleteLeavesTheLiveDataAsItWas) {
     StoreEveryKind();
     // Enough data that the restore must grow the live file.
-    const AccountRecord bulk = AddAccount(L"Bulk");
-    for (int i = 0; i < 40; ++i) {
-        TransactionRecord t = Transaction(bulk, -1.0 - i, Hours(2026, 10, 1 + i % 28));
-        t.memo = std::wstring(1000, L'm').c_str();
-        Add(t);
-    }
+    AddBulkTransactions(40);
     ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
     MoveToFreshDevice();
     const std::vector<std::wstring> before = Snapshot();
@@ -397,12 +403,7 @@ protected:
         ASSERT_TRUE(g_DataManager.Open());
         g_DataManager.Reload(true, true);
         StoreEveryKind();
-        const AccountRecord bulk = AddAccount(L"Bulk");
-        for (int i = 0; i < 60; ++i) {
-            TransactionRecord t = Transaction(bulk, -1.0 - i, Hours(2026, 10, 1 + i % 28));
-            t.memo = std::wstring(1000, L'm').c_str();
-            Add(t);
-        }
+        AddBulkTransactions(60);
     }
 };
 
