@@ -25,7 +25,6 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/test/store_faults.h>
 
 #include <cstring>
 #include <filesystem>
@@ -146,20 +145,7 @@ TEST_F(CategoryListTest, ANewCategoryRefusedAtEitherWriteStoresNeitherItNorItsId
     ShowList();
     TapButton(1);
     FillEditor(L"Travel");
-    const DWORD lastId = g_DataManager.ReadLastId();
-    for (int writes : {0, 1}) {
-        SCOPED_TRACE(writes);
-        platform::test::RefuseStoreWritesAfter(writes);
-        Answer(IDOK);
-        Command(kSave);
-        platform::test::RefuseStoreWritesAfter(-1);
-        EXPECT_EQ(CurrentScreen(), kCategoryEditScreen);
-        EXPECT_EQ(Find(L"Travel"), nullptr);
-        EXPECT_EQ(g_DataManager.ReadLastId(), lastId);
-    }
-    Command(kSave);
-    ASSERT_NE(Find(L"Travel"), nullptr);
-    EXPECT_EQ(Find(L"Travel")->storedId, lastId + 1);
+    ExpectNewItemSavedWholeOrNotAtAll(kCategoryEditScreen, [] { return Find(L"Travel"); });
 }
 
 TEST_F(CategoryListTest, EditsKeepTheParentAndRefuseTakenNamesAndTheirOwnSubTree) {

@@ -12,13 +12,21 @@
 
 #include <framework/CeBackgroundWnd.h>
 
+#include <platform/dialog.h>
 #include <platform/display.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 #include <platform/window.h>
 
 namespace lists_test {
+
+namespace {
+
+constexpr UINT kSave = 32837;
+
+}  // namespace
 
 void ListsTest::SetUp() {
     ShellTest::SetUp();
@@ -134,6 +142,15 @@ void ListsTest::TypeText(const std::wstring& text) {
 }
 
 void ListsTest::Answer(int button) { platform::test::AnswerMessageBox(button); }
+
+void ListsTest::Save() { Command(kSave); }
+
+void ListsTest::SaveRefusingWritesAfter(int writes) {
+    platform::test::RefuseStoreWritesAfter(writes);
+    Answer(IDOK);
+    Save();
+    platform::test::RefuseStoreWritesAfter(-1);
+}
 
 CeElement* ListsTest::MakeField(int x, int y, int width, int height, const wchar_t* text) {
     fieldPanel_ = std::make_unique<CeElementPanel>();

@@ -11,12 +11,16 @@
 #include <app/AppContext.h>
 #include <app/ScreenManager.h>
 
+#include <data/DataManager.h>
+
 #include <context/LanguageTable.h>
 
 #include <framework/CeElementPanel.h>
 #include <framework/CeScreen.h>
 
 #include <platform/types.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -62,6 +66,26 @@ protected:
     static void TypeText(const std::wstring& text);
     // Answers the next message box.
     static void Answer(int button);
+    // Save on the current screen while the store takes only `writes` more changes, with the
+    // storage-full message it may bring answered.
+    static void SaveRefusingWritesAfter(int writes);
+    // A new item typed on `screen` draws its id and is written in one commit: refused at the
+    // first and at the second write, the screen stays, `find()` finds nothing and no id is drawn;
+    // then a save stores it under the next id.
+    template <class Find>
+    static void ExpectNewItemSavedWholeOrNotAtAll(int screen, Find find) {
+        const DWORD lastId = g_DataManager.ReadLastId();
+        for (int writes : {0, 1}) {
+            SCOPED_TRACE(writes);
+            SaveRefusingWritesAfter(writes);
+            EXPECT_EQ(CurrentScreen(), screen);
+            EXPECT_EQ(find(), nullptr);
+            EXPECT_EQ(g_DataManager.ReadLastId(), lastId);
+        }
+        Save();
+        ASSERT_NE(find(), nullptr);
+        EXPECT_EQ(find()->storedId, lastId + 1);
+    }
     // The localized string of that id, as the screens show it.
     static std::wstring Text(UINT id) { return LoadLocalizedString(id).GetText(); }
     // The live transactions of the data manager's list, in its order.
@@ -87,6 +111,9 @@ protected:
     static bool EntryKeptItsInput();
 
 private:
+    // The menu bar's Save.
+    static void Save();
+
     std::unique_ptr<CeElementPanel> fieldPanel_;
     std::unique_ptr<CeElement> field_;
 };

@@ -18,7 +18,6 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/test/store_faults.h>
 
 namespace lists_test {
 namespace {
@@ -103,20 +102,7 @@ TEST_F(WalletScreensTest, ANewWalletRefusedAtEitherWriteStoresNeitherItNorItsId)
     Command(kShowWallets);
     Command(kNewItem);
     TypeText(L"Holidays");
-    const DWORD lastId = g_DataManager.ReadLastId();
-    for (int writes : {0, 1}) {
-        SCOPED_TRACE(writes);
-        platform::test::RefuseStoreWritesAfter(writes);
-        Answer(IDOK);
-        Command(kSave);
-        platform::test::RefuseStoreWritesAfter(-1);
-        EXPECT_EQ(CurrentScreen(), kWalletEditScreen);
-        EXPECT_EQ(Wallet(L"Holidays"), nullptr);
-        EXPECT_EQ(g_DataManager.ReadLastId(), lastId);
-    }
-    Command(kSave);
-    ASSERT_NE(Wallet(L"Holidays"), nullptr);
-    EXPECT_EQ(Wallet(L"Holidays")->storedId, lastId + 1);
+    ExpectNewItemSavedWholeOrNotAtAll(kWalletEditScreen, [] { return Wallet(L"Holidays"); });
 }
 
 TEST_F(WalletScreensTest, AnEntryScreenGetsItsInputBackAfterSaveAndAfterCancel) {
