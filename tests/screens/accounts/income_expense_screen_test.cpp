@@ -290,22 +290,13 @@ TEST_F(IncomeExpenseScreenTest, AChangeRefusedAtAnyWriteOfItsSaveKeepsTheStoredE
     t = Add(t);
     Enter(0, t.objectId);
     CalculateAmount(L"25");
-    int refused = 0;
-    for (int writes = 0; CurrentScreen() == kIncomeExpenseEditScreen; ++writes) {
-        ASSERT_LT(writes, 20);
-        SCOPED_TRACE(writes);
-        platform::test::RefuseStoreWritesAfter(writes);
-        Answer(IDOK);
-        Command(kSave);
-        platform::test::RefuseStoreWritesAfter(-1);
-        if (CurrentScreen() != kIncomeExpenseEditScreen) break;
-        ++refused;
+    const int refused = SaveRefusedAtEachWrite(kIncomeExpenseEditScreen, [&] {
         const std::vector<TransactionRecord> stored = Stored();
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0].objectId, t.objectId);
         EXPECT_EQ(stored[0].amount, -20.0);
         EXPECT_EQ(Shown(kFormAmount), L"25.00");
-    }
+    });
     EXPECT_GT(refused, 1) << "the save writes more than once";
     const std::vector<TransactionRecord> stored = Stored();
     ASSERT_EQ(stored.size(), 1u);

@@ -14,7 +14,6 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/test/store_faults.h>
 
 #include <cmath>
 #include <string>
@@ -80,20 +79,11 @@ TEST_F(TransferScreenTest, ATransferRefusedAtAnyWriteOfItsSaveStoresNeitherSide)
     QueueTapOn(kTransferAmount);
     CalculatorKeysWhenShown(L"250");
     platform::test::PumpUntilIdle();
-    int refused = 0;
-    for (int writes = 0; CurrentScreen() == kTransferEditScreen; ++writes) {
-        ASSERT_LT(writes, 20);
-        SCOPED_TRACE(writes);
-        platform::test::RefuseStoreWritesAfter(writes);
-        Answer(IDOK);
-        Command(kSave);
-        platform::test::RefuseStoreWritesAfter(-1);
-        if (CurrentScreen() != kTransferEditScreen) break;
-        ++refused;
+    const int refused = SaveRefusedAtEachWrite(kTransferEditScreen, [&] {
         EXPECT_TRUE(Stored().empty());
         EXPECT_EQ(g_DataManager.payees.FindByName(L"Savings plan"), nullptr);
         EXPECT_EQ(std::wstring(Form().ChildText(kTransferAmount).GetText()), L"250.00");
-    }
+    });
     EXPECT_GT(refused, 3) << "a payee, its id, and both sides";
     const std::vector<TransactionRecord> stored = Stored();
     ASSERT_EQ(stored.size(), 2u);

@@ -26,7 +26,6 @@
 #include <platform/test/locale.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/test/store_faults.h>
 
 #include <algorithm>
 #include <functional>
@@ -228,28 +227,14 @@ TEST_F(BudgetScreensTest, ASaveRefusedHalfwayLeavesTheStoredBudgetWhole) {
     changeRent();
     NewMessages();
     // The new header, the three old rows and the old header deleted, two rows written.
-    platform::test::RefuseStoreWritesAfter(6);
-    Answer(IDOK);
-    Command(kSave);
-    platform::test::RefuseStoreWritesAfter(-1);
+    SaveRefusingWritesAfter(6);
     EXPECT_EQ(NewMessages(), std::vector<std::wstring>{Text(kTextStorageFull)});
     EXPECT_EQ(CurrentScreen(), kBudgetEditScreen);
     Command(32838);
     expectStoredAsItWas();
 
     changeRent();
-    int refused = 0;
-    for (int writes = 0; CurrentScreen() == kBudgetEditScreen; ++writes) {
-        ASSERT_LT(writes, 20);
-        SCOPED_TRACE(writes);
-        platform::test::RefuseStoreWritesAfter(writes);
-        Answer(IDOK);
-        Command(kSave);
-        platform::test::RefuseStoreWritesAfter(-1);
-        if (CurrentScreen() != kBudgetEditScreen) break;
-        ++refused;
-        expectStoredAsItWas();
-    }
+    const int refused = SaveRefusedAtEachWrite(kBudgetEditScreen, expectStoredAsItWas);
     EXPECT_GT(refused, 6);
     EXPECT_EQ(planned(), (std::vector<double>{30.0, 80.0, 450.0}));
 }

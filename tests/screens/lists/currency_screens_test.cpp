@@ -19,7 +19,6 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/test/store_faults.h>
 
 namespace lists_test {
 namespace {
@@ -121,22 +120,16 @@ TEST_F(CurrencyScreensTest, ANewHomeCurrencyRefusedAtAnyWriteLeavesTheHomeWhereI
     platform::test::PumpUntilIdle();
     Fill(L"CHF", L"Swiss Franc", true);
     const DWORD lastId = g_DataManager.ReadLastId();
-    int refused = 0;
-    for (int writes = 0; CurrentScreen() == kCurrencyEditScreen; ++writes) {
-        ASSERT_LT(writes, 10);
-        SCOPED_TRACE(writes);
-        platform::test::RefuseStoreWritesAfter(writes);
-        Answer(IDOK);
-        Command(kSave);
-        platform::test::RefuseStoreWritesAfter(-1);
-        if (CurrentScreen() != kCurrencyEditScreen) break;
-        ++refused;
-        EXPECT_EQ(Currency(L"CHF"), nullptr);
-        EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"});
-        g_DataManager.Reload(true, false);
-        EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"}) << "as stored";
-        EXPECT_EQ(g_DataManager.ReadLastId(), lastId) << "no id drawn";
-    }
+    const int refused = SaveRefusedAtEachWrite(
+        kCurrencyEditScreen,
+        [&] {
+            EXPECT_EQ(Currency(L"CHF"), nullptr);
+            EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"});
+            g_DataManager.Reload(true, false);
+            EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"USD"}) << "as stored";
+            EXPECT_EQ(g_DataManager.ReadLastId(), lastId) << "no id drawn";
+        },
+        10);
     EXPECT_EQ(refused, 3);
     EXPECT_EQ(HomeCodes(), std::vector<std::wstring>{L"CHF"});
 }

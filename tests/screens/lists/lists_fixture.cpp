@@ -152,6 +152,23 @@ void ListsTest::SaveRefusingWritesAfter(int writes) {
     platform::test::RefuseStoreWritesAfter(-1);
 }
 
+int ListsTest::SaveRefusedAtEachWrite(int screen, const std::function<void()>& whileRefused, int most) {
+    int refused = 0;
+    for (int writes = 0; CurrentScreen() == screen; ++writes) {
+        if (writes == most) {
+            ADD_FAILURE() << "the save is still refused after " << most << " writes";
+            break;
+        }
+        SCOPED_TRACE(writes);
+        SaveRefusingWritesAfter(writes);
+        if (CurrentScreen() != screen) break;
+        ++refused;
+        whileRefused();
+        if (HasFatalFailure()) break;
+    }
+    return refused;
+}
+
 CeElement* ListsTest::MakeField(int x, int y, int width, int height, const wchar_t* text) {
     fieldPanel_ = std::make_unique<CeElementPanel>();
     RECT area{};

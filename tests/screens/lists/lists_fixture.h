@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ protected:
     // Save on the current screen while the store takes only `writes` more changes, with the
     // storage-full message it may bring answered.
     static void SaveRefusingWritesAfter(int writes);
+    // Saves on `screen` again and again, the store refusing the first write, then the second,
+    // and so on, until a save goes through and the screen leaves; `whileRefused` checks what
+    // stands after each refused save. Returns how many saves were refused. A save still refused
+    // after `most` tries fails the test, and a fatal failure stops the tries.
+    static int SaveRefusedAtEachWrite(int screen, const std::function<void()>& whileRefused, int most = 20);
     // A new item typed on `screen` draws its id and is written in one commit: refused at the
     // first and at the second write, the screen stays, `find()` finds nothing and no id is drawn;
     // then a save stores it under the next id.
