@@ -7,9 +7,7 @@
 
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
-#include <screens/accounts/TransactionListScreen.h>
 
-#include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
 #include <app/ScreenIds.h>
 
@@ -30,7 +28,6 @@ constexpr UINT kNew = 32823;
 constexpr UINT kSave = 32837;
 constexpr UINT kCancel = 32838;
 constexpr UINT kDuplicate = 32851;
-constexpr UINT kHome = 32777;
 constexpr UINT kIncomeFromTemplate = 32876;
 // The register's header buttons.
 constexpr int kNewButton = 1;
@@ -84,16 +81,6 @@ protected:
         return stored;
     }
 
-    // From the home screen: the account tapped, then its transactions.
-    static void OpenRegister() {
-        Command(kHome);
-        TapText(L"Checking");
-        TapText(L"Transactions");
-        ASSERT_EQ(CurrentScreen(), 10);
-    }
-    static void TapRegisterButton(int button) {
-        TapElement(*ScreenOf<TransactionListScreen>(10)->GetHeaderBar()->GetChild(button));
-    }
     static void NewFromRegister(UINT item) {
         platform::test::AnswerPopupMenu(item);
         TapRegisterButton(kNewButton);
@@ -130,7 +117,7 @@ protected:
 };
 
 TEST_F(EntryNewAndDuplicateTest, NewWhileEditingSavesANewEntryAndLeavesEveryStoredOneAlone) {
-    OpenRegister();
+    OpenRegister(L"Checking");
     TapText(L"Baker");  // the second row
     TapRegisterButton(kEditButton);
     ASSERT_EQ(Form().entry.objectId, baker.objectId);
@@ -157,7 +144,7 @@ TEST_F(EntryNewAndDuplicateTest, NewWhileEditingSavesANewEntryAndLeavesEveryStor
 }
 
 TEST_F(EntryNewAndDuplicateTest, DuplicateCopiesTheSimilarTransactionTheUserSelected) {
-    OpenRegister();
+    OpenRegister(L"Checking");
     NewFromRegister(kNewExpenseItem);
     TapText(L"-20.00 USD");  // Baker, below Grocer in the similar transactions
     Answer(IDYES);           // "Copy data from selected past transaction?"
@@ -188,7 +175,7 @@ TEST_F(EntryNewAndDuplicateTest, APageVisitOrARelayoutKeepsTheEntryAndTheSelecti
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        OpenRegister();
+        OpenRegister(L"Checking");
         NewFromRegister(kNewExpenseItem);
         TypeText(L"Cook");       // the payee field is in edit mode
         TapText(L"-20.00 USD");  // Baker, below Grocer in the similar transactions
@@ -217,7 +204,7 @@ TEST_F(EntryNewAndDuplicateTest, ASplitIncomeIsStoredAsAnIncomeOnEveryWayToIt) {
     } ways[] = {
         {"Duplicate in the register", 100.0,
          [] {
-             OpenRegister();
+             OpenRegister(L"Checking");
              TapText(L"Payroll");
              TapRegisterButton(kDuplicateButton);
          }},
@@ -228,7 +215,7 @@ TEST_F(EntryNewAndDuplicateTest, ASplitIncomeIsStoredAsAnIncomeOnEveryWayToIt) {
          }},
         {"New Income with split rows", 50.0,
          [] {
-             OpenRegister();
+             OpenRegister(L"Checking");
              NewFromRegister(kNewIncomeItem);
              TapText(L"Split");
              AddSplitRow(L"Salary", L"30");
@@ -237,7 +224,7 @@ TEST_F(EntryNewAndDuplicateTest, ASplitIncomeIsStoredAsAnIncomeOnEveryWayToIt) {
          }},
         {"New on the entry of an income, with split rows", 50.0,
          [&payroll] {
-             OpenRegister();
+             OpenRegister(L"Checking");
              TapText(L"Payroll");
              TapRegisterButton(kEditButton);
              ASSERT_EQ(Form().entry.objectId, payroll.objectId);
@@ -298,7 +285,7 @@ TEST_F(EntryNewAndDuplicateTest, ACopyOfARecurringEntryKeepsItsSourcesRecurrence
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        OpenRegister();
+        OpenRegister(L"Checking");
         const int recurrences = g_DataManager.recurrences.GetCount();
         const std::vector<TransactionRecord> earlier = Stored();
         w.copy();

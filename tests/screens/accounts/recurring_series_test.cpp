@@ -4,9 +4,7 @@
 #include "lists_fixture.h"
 
 #include <screens/accounts/IncomeExpenseEditScreen.h>
-#include <screens/accounts/TransactionListScreen.h>
 
-#include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
 #include <app/ScreenIds.h>
 
@@ -23,7 +21,6 @@
 namespace {
 
 constexpr UINT kSave = 32837;
-constexpr UINT kHome = 32777;
 constexpr int kEditButton = 2;
 constexpr int kDuplicateButton = 4;
 
@@ -68,15 +65,6 @@ protected:
         return days;
     }
 
-    static void OpenRegister() {
-        Command(kHome);
-        TapText(L"Checking");
-        TapText(L"Transactions");
-        ASSERT_EQ(CurrentScreen(), 10);
-    }
-    static void TapRegisterButton(int button) {
-        TapElement(*ScreenOf<TransactionListScreen>(10)->GetHeaderBar()->GetChild(button));
-    }
     static TransactionForm& Form() { return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm(); }
     // The clock runs on to 10:00 of that day as the device's does: at each wakeup the program
     // registered on the way, the timed start hands the running program the recurring run.
@@ -111,7 +99,7 @@ TEST_F(RecurringSeriesTest, EverySeriesGoesOnOnceAMonthFromItsLatestMember) {
     AddMonthlySeries(L"Landlord", -700.0, {Hours(2026, 12, 1, 2)});
     AddMonthlySeries(L"Gym", -30.0, {Hours(2026, 12, 2, 2)});
     AddMonthlySeries(L"Garage", -80.0, {Hours(2026, 11, 5, 2), Hours(2026, 12, 5, 2)});
-    OpenRegister();
+    OpenRegister(L"Checking");
 
     // The gym fee copied to today, 14 December, in the register.
     TapText(L"Gym");

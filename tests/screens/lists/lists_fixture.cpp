@@ -5,7 +5,9 @@
 #include <screens/accounts/CalculatorPopup.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
+#include <screens/accounts/TransactionListScreen.h>
 
+#include <app/HeaderButtonBar.h>
 #include <app/MainFrame.h>
 #include <app/ProgramMain.h>
 #include <app/ScreenIds.h>
@@ -24,6 +26,7 @@ namespace lists_test {
 
 namespace {
 
+constexpr UINT kHome = 32777;
 constexpr UINT kSave = 32837;
 
 }  // namespace
@@ -219,6 +222,17 @@ void ListsTest::ShowEntryScreen() {
 bool ListsTest::EntryKeptItsInput() {
     auto* entry = ScreenOf<IncomeExpenseEditScreen>(11);
     return CurrentScreen() == 11 && entry && entry->GetForm().ChildText(kFormPayee).IsEqual(L"Kept payee");
+}
+
+void ListsTest::OpenRegister(const wchar_t* account) {
+    Command(kHome);
+    TapText(account);
+    TapText(L"Transactions");
+    ASSERT_EQ(CurrentScreen(), kTransactionListScreen);
+}
+
+void ListsTest::TapRegisterButton(int button) {
+    TapElement(*ScreenOf<TransactionListScreen>(kTransactionListScreen)->GetHeaderBar()->GetChild(button));
 }
 
 }  // namespace lists_test

@@ -116,6 +116,11 @@ protected:
     // Whether the entry screen is current again with the payee typed there kept.
     static bool EntryKeptItsInput();
 
+    // From the home screen: the account tapped, then its transactions.
+    static void OpenRegister(const wchar_t* account);
+    // A tap on a button of the register's header bar.
+    static void TapRegisterButton(int button);
+
 private:
     // The menu bar's Save.
     static void Save();
