@@ -36,6 +36,14 @@ protected:
     }
     TransferForm& Form() { return ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm(); }
     void QueueTapOn(int child) { TapMiddleOf(*Form().GetChild(child)); }
+    // The To account picked in the picker its arrow opens.
+    void PickTo(const wchar_t* account) {
+        QueueTapOn(kTransferToArrow);
+        TapPickerRowWhenShown(kAccountPickerScreen, account);
+        platform::test::PumpUntilIdle();
+    }
+    // The amount typed on the calculator its field opens.
+    void CalculateAmount(const std::wstring& keys) { CalculateOn(*Form().GetChild(kTransferAmount), keys); }
 
     AccountRecord checking, savings;
 };
@@ -50,13 +58,9 @@ TEST_F(TransferScreenTest, ATransferRequestedByASecondStartIsPickedCalculatedAnd
     EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"Checking");
 
     TypeText(L"Savings plan");
-    QueueTapOn(kTransferToArrow);
-    TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
-    platform::test::PumpUntilIdle();
+    PickTo(L"Savings");
     EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings");
-    QueueTapOn(kTransferAmount);
-    CalculatorKeysWhenShown(L"250");
-    platform::test::PumpUntilIdle();
+    CalculateAmount(L"250");
     Command(kSave);
 
     const std::vector<TransactionRecord> stored = Stored();
@@ -73,12 +77,8 @@ TEST_F(TransferScreenTest, ATransferRefusedAtAnyWriteOfItsSaveStoresNeitherSide)
     SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
     platform::test::PumpUntilIdle();
     TypeText(L"Savings plan");
-    QueueTapOn(kTransferToArrow);
-    TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
-    platform::test::PumpUntilIdle();
-    QueueTapOn(kTransferAmount);
-    CalculatorKeysWhenShown(L"250");
-    platform::test::PumpUntilIdle();
+    PickTo(L"Savings");
+    CalculateAmount(L"250");
     const int refused = SaveRefusedAtEachWrite(kTransferEditScreen, [&] {
         EXPECT_TRUE(Stored().empty());
         EXPECT_EQ(g_DataManager.payees.FindByName(L"Savings plan"), nullptr);
@@ -93,9 +93,7 @@ TEST_F(TransferScreenTest, ATransferRefusedAtAnyWriteOfItsSaveStoresNeitherSide)
 TEST_F(TransferScreenTest, ATransferWithoutItsReceivingSideIsRefusedAndStaysOnTheScreen) {
     SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
     platform::test::PumpUntilIdle();
-    QueueTapOn(kTransferAmount);
-    CalculatorKeysWhenShown(L"5");
-    platform::test::PumpUntilIdle();
+    CalculateAmount(L"5");
     Answer(IDOK);
     Command(kSave);
     ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
@@ -125,13 +123,9 @@ TEST_F(TransferScreenTest, TransferHeldInItsOwnPickerMakesTheHeldAccountTheTyped
         const std::wstring title = ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetTitle().GetText();
         TypeText(L"Savings plan");
         if (!stored) {
-            QueueTapOn(kTransferToArrow);
-            TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
-            platform::test::PumpUntilIdle();
+            PickTo(L"Savings");
         }
-        QueueTapOn(kTransferAmount);
-        CalculatorKeysWhenShown(L"250");
-        platform::test::PumpUntilIdle();
+        CalculateAmount(L"250");
         TapText(L"Memo");
         TypeText(L"Rainy day");
         TapText(title);
