@@ -1,6 +1,7 @@
 // Reading registration scripts, and making their replacements.
 #include "com/registration_script.h"
 
+#include <platform/script_tokens.h>
 #include <platform/utf16.h>
 
 #include <algorithm>
@@ -43,15 +44,11 @@ struct Token {
 class Statement {
 public:
     Statement(int line, std::string_view content) : line_(line) {
-        std::size_t i = 0;
-        while (i < content.size()) {
+        for (std::size_t i = 0; NextToken(content, i);) {
             char c = content[i];
-            if (c == ' ' || c == '\t' || c == '\r') {
-                ++i;
-            } else if (c == '#') {
-                break;
-            } else if (c == '"') {
-                tokens_.push_back({Token::Text, QuotedText(content, ++i)});
+            if (c == '"') {
+                auto fail = [this](std::string message) { Refuse(line_, std::move(message)); };
+                tokens_.push_back({Token::Text, ReadQuotedText(content, ++i, fail)});
             } else if (IsWordChar(c)) {
                 std::size_t start = i;
                 while (i < content.size() && IsWordChar(content[i])) ++i;
@@ -91,27 +88,6 @@ public:
     }
 
 private:
-    // The text from `at` (past the opening quote) to its closing quote, which `at` is left past.
-    std::string QuotedText(std::string_view content, std::size_t& at) const {
-        std::string text;
-        while (true) {
-            if (at >= content.size()) Refuse(line_, "text without its closing quote");
-            char c = content[at++];
-            if (c == '"') break;
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') Refuse(line_, "a text holds a control character");
-            if (c == '\\') {
-                char escaped = at < content.size() ? content[at++] : '\0';
-                if (escaped == 'n') c = '\n';
-                else if (escaped == 't') c = '\t';
-                else if (escaped == '"' || escaped == '\\') c = escaped;
-                else Refuse(line_, "unknown escape in a text (use \\n, \\t, \\\\ or \\\")");
-            }
-            text.push_back(c);
-        }
-        if (ToUtf8(FromUtf8(text)) != text) Refuse(line_, "text is not valid UTF-8");
-        return text;
-    }
-
     const Token& Take(Token::Kind kind, const char* what) {
         if (AtEnd()) Refuse(line_, std::string("expected ") + what + " at the end of the line");
         if (tokens_[next_].kind != kind)

@@ -1,6 +1,6 @@
 #include "source_line.h"
 
-#include <platform/utf16.h>
+#include <platform/script_tokens.h>
 
 #include <cctype>
 #include <fstream>
@@ -26,38 +26,14 @@ const char* KindName(Token::Kind kind) {
 
 SourceLine::SourceLine(std::filesystem::path file, int line, const std::string& content)
     : file_(std::move(file)), line_(line) {
-    std::size_t i = 0;
-    while (i < content.size()) {
+    for (std::size_t i = 0; platform::NextToken(content, i);) {
         char c = content[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '|') {
+        if (c == '|') {
             tokens_.push_back({Token::Bar, "|"});
             ++i;
         } else if (c == '"') {
-            std::string text;
-            ++i;
-            while (true) {
-                if (i >= content.size()) Fail("text without its closing quote");
-                char t = content[i++];
-                if (t == '"') break;
-                if (t != '\\') {
-                    text.push_back(t);
-                    continue;
-                }
-                if (i >= content.size()) Fail("text without its closing quote");
-                switch (content[i++]) {
-                case 'n': text.push_back('\n'); break;
-                case 't': text.push_back('\t'); break;
-                case '\\': text.push_back('\\'); break;
-                case '"': text.push_back('"'); break;
-                default: Fail(std::string("unknown escape \\") + content[i - 1] + " (use \\n, \\t, \\\\ or \\\")");
-                }
-            }
-            if (platform::ToUtf8(platform::FromUtf8(text)) != text) Fail("text is not valid UTF-8");
-            tokens_.push_back({Token::Text, text});
+            auto fail = [this](const std::string& message) { Fail(message); };
+            tokens_.push_back({Token::Text, platform::ReadQuotedText(content, ++i, fail)});
         } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
             std::size_t start = i++;
             while (i < content.size() && IsWordChar(content[i])) ++i;

@@ -80,6 +80,7 @@ TEST_F(ResourceCompilerTest, MalformedInputStopsWithFileAndLine) {
         {"a.strings", "5 \"\"\n", "a.strings:1: error: string 5 is empty"},
         {"a.strings", "5 \"bad \\q\"\n", "a.strings:1: error: unknown escape \\q"},
         {"a.strings", "5 \"\xC3\x28\"\n", "a.strings:1: error: text is not valid UTF-8"},
+        {"a.strings", "5 \"bell\a\"\n", "a.strings:1: error: a text holds a control character"},
         {"m.menu", "menu 1\n  popup \"P\"\n    item 2 \"x\"\n  end\n", "m.menu:1: error: this block has no 'end'"},
         {"m.menu", "menu 1\n  popup \"P\"\n  end\nend\n", "m.menu:2: error: a menu level needs at least one item"},
         {"m.menu", "menu 1\n  item 2 \"x\" bold\nend\n", "m.menu:2: error: unknown item option 'bold'"},
