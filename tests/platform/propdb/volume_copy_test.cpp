@@ -62,6 +62,18 @@ protected:
         }
         return serials;
     }
+    // The volume's "Log" holds the serials 0 to 2; `other`, mounted new at kCopy, has a "Log" of
+    // its own holding `records` of them.
+    void TwoLogs(CEGUID& other, DWORD records) {
+        ASSERT_NE(Create(L"Log"), 0u);
+        ASSERT_TRUE(Fill(L"Log", 3, volume));
+        ASSERT_TRUE(CeMountDBVol(&other, kCopy, CREATE_NEW));
+        CEDBASEINFO info{};
+        info.dwFlags = CEDB_VALIDNAME;
+        wcscpy(info.szDbaseName, L"Log");
+        ASSERT_NE(CeCreateDatabaseEx(&other, &info), 0u);
+        ASSERT_TRUE(Fill(L"Log", records, other));
+    }
     static std::vector<long long> Range(long long count) {
         std::vector<long long> all;
         for (long long i = 0; i < count; ++i) all.push_back(i);
@@ -149,15 +161,8 @@ TEST_F(WholeVolumeTest, ACopyThatCannotBeMadeLeavesNothing) {
 }
 
 TEST_F(WholeVolumeTest, AReplacedVolumeHoldsTheOthersDataAndGivesOutNewIds) {
-    ASSERT_NE(Create(L"Log"), 0u);
-    ASSERT_TRUE(Fill(L"Log", 3, volume));
     CEGUID other{};
-    ASSERT_TRUE(CeMountDBVol(&other, kCopy, CREATE_NEW));
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDNAME;
-    wcscpy(info.szDbaseName, L"Log");
-    ASSERT_NE(CeCreateDatabaseEx(&other, &info), 0u);
-    ASSERT_TRUE(Fill(L"Log", 200, other));
+    ASSERT_NO_FATAL_FAILURE(TwoLogs(other, 200));
 
     ASSERT_TRUE(platform::ReplaceVolume(volume, other)) << GetLastError();
     EXPECT_EQ(Serials(volume, L"Log"), Range(200));
@@ -174,15 +179,8 @@ TEST_F(WholeVolumeTest, AReplacedVolumeHoldsTheOthersDataAndGivesOutNewIds) {
 }
 
 TEST_F(WholeVolumeTest, AReplaceThatCannotCompleteLeavesTheVolumeAsItWas) {
-    ASSERT_NE(Create(L"Log"), 0u);
-    ASSERT_TRUE(Fill(L"Log", 3, volume));
     CEGUID other{};
-    ASSERT_TRUE(CeMountDBVol(&other, kCopy, CREATE_NEW));
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDNAME;
-    wcscpy(info.szDbaseName, L"Log");
-    ASSERT_NE(CeCreateDatabaseEx(&other, &info), 0u);
-    ASSERT_TRUE(Fill(L"Log", 400, other));
+    ASSERT_NO_FATAL_FAILURE(TwoLogs(other, 400));
 
     {
         Db open = Open(L"Log");
