@@ -7,9 +7,7 @@ namespace platform::controls::testing {
 
 void ControlTest::SetUp() {
     WindowTest::SetUp();
-    parent_ = Create(WS_VISIBLE, At(0, 26, 240, 294));
-    test::PumpUntilIdle();
-    ClearLog();
+    parent_ = CreateMain();
 }
 
 HWND ControlTest::Control(const wchar_t* className, DWORD style, RECT rect, int id, const wchar_t* text) {

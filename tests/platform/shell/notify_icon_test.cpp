@@ -16,7 +16,6 @@ namespace platform::shell::testing {
 
 namespace {
 
-using window::testing::At;
 using window::testing::lparam;
 using window::testing::posted;
 using window::testing::wparam;
@@ -28,9 +27,7 @@ class NotifyIconTest : public window::testing::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        main_ = Create(WS_VISIBLE, At(0, 26, 240, 294));
-        test::PumpUntilIdle();
-        ClearLog();
+        main_ = CreateMain();
     }
     NOTIFYICONDATA Data(UINT id, UINT flags, HICON icon, const wchar_t* tip) const {
         NOTIFYICONDATA data{};

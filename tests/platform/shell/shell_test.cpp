@@ -26,9 +26,7 @@ class ShellTest : public window::testing::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        main_ = Create(WS_VISIBLE, At(0, 26, 240, 294));
-        test::PumpUntilIdle();
-        ClearLog();
+        main_ = CreateMain();
     }
     void TearDown() override {
         SHSipPreference(main_, SIP_DOWN);

@@ -63,6 +63,13 @@ void WindowTest::TearDown() {
     ClearLog();
 }
 
+HWND WindowTest::CreateMain() {
+    HWND main = Create(WS_VISIBLE, At(0, 26, 240, 294));
+    test::PumpUntilIdle();
+    ClearLog();
+    return main;
+}
+
 HWND WindowTest::Create(DWORD style, RECT rect, HWND parent, const wchar_t* cls, DWORD exStyle) {
     HWND hwnd = CreateWindowExW(exStyle, cls, L"", style, rect.left, rect.top, rect.right - rect.left,
                                 rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);

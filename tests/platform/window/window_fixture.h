@@ -50,6 +50,9 @@ protected:
 
     // A window of the recording class (destroyed when the test ends).
     HWND Create(DWORD style, RECT rect, HWND parent = nullptr, const wchar_t* cls = kRecorder, DWORD exStyle = 0);
+    // A visible top-level window where a program's main window stands (below the task bar, above
+    // the menu bar), shown and painted, with the log cleared of what that took.
+    HWND CreateMain();
     // The window paints its whole client area in `colour` on WM_PAINT.
     static void PaintWith(HWND hwnd, COLORREF colour);
     // What the procedure answers to `message` for every recording window from now on, instead of
