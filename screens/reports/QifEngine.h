@@ -212,7 +212,8 @@ public:
 
     // Writes the transactions of `account` (kAllAccountsId: every account, with the category
     // and account lists) whose flags share a bit with `flagMask`, in Windows-1252 or, when a
-    // text needs it, UTF-8 with a mark; with `extended` also the stored ids, currencies,
+    // text needs it, UTF-8 with a mark; every text on one line (a line break is written as a
+    // blank); with `extended` also the stored ids, currencies,
     // wallets, rates and bank texts, and the balance alerts, wallets, currencies, exchange
     // rates, budgets and recurrences. Only live entries are written (not those deleted, nor the
     // old versions of edited ones). The target is replaced only by a whole file; no data changes.

@@ -41,14 +41,31 @@ bool QifText::Finish() {
     return !failed_ && !needsUtf8_;
 }
 
+std::wstring QifText::WithoutLineBreaks(std::wstring_view text) {
+    std::wstring oneLine;
+    oneLine.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool crLf = text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n';
+        oneLine += text[i] == L'\r' || text[i] == L'\n' ? L' ' : text[i];
+        if (crLf) ++i;
+    }
+    return oneLine;
+}
+
 void QifText::Append(std::wstring_view text) {
     // ASCII, most of a file, has the same bytes in both encodings: each character is copied as
     // its byte, and the text is converted only when one of them was none.
     char* out = Room(text.size());
     std::uint32_t all = 0;
+    bool control = false;
     for (size_t i = 0; i < text.size(); ++i) {
         all |= static_cast<std::uint32_t>(text[i]);
+        control |= text[i] < 0x20;
         out[i] = static_cast<char>(text[i]);
+    }
+    if (control && text.find_first_of(L"\r\n") != std::wstring_view::npos) {
+        Append(WithoutLineBreaks(text));
+        return;
     }
     if (all < 0x80) {
         size_ += text.size();

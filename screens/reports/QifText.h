@@ -2,6 +2,11 @@
 // with CR LF; a field line is its code followed directly by its value. The bytes go into an open
 // file a piece at a time as they are made: a large export is never held whole in memory.
 //
+// Every text is written on one line: a line break in it (CR LF, a lone CR or a lone LF, as the
+// multi-line editor lets a user type into any field) is written as a blank, for a reader would
+// take the text after it for a line of its own, and one that begins with a field code for a
+// field.
+//
 // The text is made either in Windows-1252 or in UTF-8 with a mark in front. A Windows-1252 text
 // that meets a character without a byte there stops (NeedsUtf8): nothing more is written, and
 // the writer makes the whole file again in UTF-8, so that every character keeps its own bytes.
@@ -12,6 +17,7 @@
 #include <cstddef>
 #include <cwchar>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QifText {
@@ -57,6 +63,8 @@ private:
         Field(code, buffer);
     }
     void Append(std::wstring_view text);
+    // The text with each line break in it made a blank.
+    static std::wstring WithoutLineBreaks(std::wstring_view text);
     // Where `count` more bytes go, with room made for them (what is held written out first
     // when they do not fit); the text ends where it did until size_ is moved past them.
     char* Room(size_t count) {
