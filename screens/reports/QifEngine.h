@@ -114,7 +114,9 @@ struct QifReadResult {
 struct QifWriteResult {
     QifError error = QifError::None;
     int written = 0;  // transactions written
-    bool utf8 = false;  // the file is UTF-8 with a mark (some text had no Windows-1252 byte)
+    // The file is UTF-8 with a mark: some text had no Windows-1252 byte, or the Windows-1252
+    // bytes would have read as UTF-8.
+    bool utf8 = false;
     bool Ok() const { return error == QifError::None; }
 };
 
@@ -212,7 +214,7 @@ public:
 
     // Writes the transactions of `account` (kAllAccountsId: every account, with the category
     // and account lists) whose flags share a bit with `flagMask`, in Windows-1252 or, when a
-    // text needs it, UTF-8 with a mark; every text on one line (a line break is written as a
+    // text needs it or those bytes would read as UTF-8, UTF-8 with a mark; every text on one line (a line break is written as a
     // blank); with `extended` also the stored ids, currencies,
     // wallets, rates and bank texts, and the balance alerts, wallets, currencies, exchange
     // rates, budgets and recurrences. Only live entries are written (not those deleted, nor the

@@ -76,6 +76,10 @@ void QifText::Append(std::wstring_view text) {
         BOOL usedDefault = FALSE;
         WideCharToMultiByte(CP_ACP, 0, text.data(), count, out, count, nullptr, &usedDefault);
         needsUtf8_ = needsUtf8_ || usedDefault;
+        aboveAscii_ = true;
+        // Every text stands between ASCII bytes (its field code or a line end, and its line
+        // end), so the file's bytes form UTF-8 when those of each text do.
+        notUtf8_ = notUtf8_ || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, out, count, nullptr, 0) == 0;
         size_ += text.size();
         return;
     }

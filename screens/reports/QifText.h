@@ -10,6 +10,9 @@
 // The text is made either in Windows-1252 or in UTF-8 with a mark in front. A Windows-1252 text
 // that meets a character without a byte there stops (NeedsUtf8): nothing more is written, and
 // the writer makes the whole file again in UTF-8, so that every character keeps its own bytes.
+// So it does when the Windows-1252 bytes above ASCII all happen to form UTF-8 ("É’" is C9 92,
+// the UTF-8 of 'ɒ'): a reader takes a file without mark for UTF-8 when the whole of it is, and
+// the mark tells it what the file is.
 #pragma once
 
 #include <platform/types.h>
@@ -50,8 +53,9 @@ public:
     void Signed(wchar_t code, LONG value) { Formatted(code, L"%d", value); }
     void Fixed(wchar_t code, double value, int decimals) { Formatted(code, decimals == 4 ? L"%.4f" : L"%.2f", value); }
 
-    // Whether a Windows-1252 text met a character without a byte there, and stopped.
-    bool NeedsUtf8() const { return needsUtf8_; }
+    // Whether a Windows-1252 text met a character without a byte there, and stopped; or, once
+    // it is whole, whether its bytes would read as UTF-8 with some of them above ASCII.
+    bool NeedsUtf8() const { return needsUtf8_ || (aboveAscii_ && !notUtf8_); }
     // Writes the bytes still held; false when the text stopped or any write failed.
     bool Finish();
 
@@ -78,6 +82,9 @@ private:
     HANDLE file_;
     bool utf8_;
     bool needsUtf8_ = false;
+    // Windows-1252: some byte is above ASCII; some of those bytes form no UTF-8.
+    bool aboveAscii_ = false;
+    bool notUtf8_ = false;
     bool failed_ = false;
     std::unique_ptr<char[]> buffer_;
     size_t size_ = 0;

@@ -166,7 +166,8 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
         QifText out(file, false);
         result.written = compose(out);
         if (!out.NeedsUtf8()) return out.Finish();
-        // Some text has no Windows-1252 byte: the file is made again from its start, in UTF-8.
+        // Some text has no Windows-1252 byte, or the bytes would read as UTF-8: the file is made
+        // again from its start, in UTF-8 with its mark.
         result.utf8 = true;
         if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(file)) return false;
         QifText again(file, true);

@@ -125,6 +125,40 @@ TEST_F(QifWriterTest, TextWithoutAWindows1252ByteMakesTheFileUtf8WithAMark) {
     EXPECT_NE(std::string::npos, bytes.find("N\xD0\xA0\xD0\xBE\xD0\xB3\xD0\xB0\r\n"));
 }
 
+// A file without mark reads as UTF-8 when all of it is: Windows-1252 bytes that happen to be
+// UTF-8 are written as UTF-8 with its mark, so that every text reads back as it was.
+TEST_F(QifWriterTest, Windows1252BytesThatWouldReadAsUtf8AreWrittenAsUtf8) {
+    const struct {
+        const wchar_t* payee;
+        const wchar_t* memo;
+        bool utf8;
+        const char* payeeBytes;
+    } cases[] = {
+        {L"JOS\u00c9\u2019S PIZZA", L"", true, "PJOS\xC3\x89\xE2\x80\x99S PIZZA\r\n"},  // C9 92 is UTF-8
+        {L"Stra\u00df\u2013Nord", L"", true, "PStra\xC3\x9F\xE2\x80\x93Nord\r\n"},       // DF 96 is UTF-8
+        {L"\u00c2\u00a0x", L"", true, "P\xC3\x82\xC2\xA0x\r\n"},                          // C2 A0 is UTF-8
+        // One text whose bytes are no UTF-8 makes the whole file read as Windows-1252.
+        {L"JOS\u00c9\u2019S PIZZA", L"Caf\u00e9", false, "PJOS\xC9\x92S PIZZA\r\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const AccountRecord account = AddAccount(L"Checking");
+        const TransactionRecord t = AddTransaction(account, -8.5, Hours(2003, 1, 5));
+        Change(t, c.payee, L"", kStatePending, nullptr, c.memo);
+        const QifWriteResult result = g_QifEngine.WriteFile(DevicePath(L"out.qif").c_str(), kAllAccountsId, kQifExportAll);
+        ASSERT_TRUE(result.Ok());
+        EXPECT_EQ(c.utf8, result.utf8);
+        const std::string file = Bytes(L"out.qif");
+        EXPECT_EQ(c.utf8, file.rfind("\xEF\xBB\xBF", 0) == 0);
+        EXPECT_NE(std::string::npos, file.find(c.payeeBytes));
+        ASSERT_TRUE(Read(file).Ok());
+        ASSERT_EQ(1u, Staged().size());
+        EXPECT_EQ(std::wstring(c.payee), Staged()[0].payee.GetText());
+        EXPECT_EQ(std::wstring(c.memo), Staged()[0].memo.GetText());
+        TearDown();
+    }
+}
+
 TEST_F(QifWriterTest, ALateCharacterWithoutAWindows1252ByteMakesALargeFileUtf8Whole) {
     // Far more Windows-1252 text than the writer holds at a time comes before the first
     // character that has no byte there: none of it may stay in Windows-1252, nor be left twice.
