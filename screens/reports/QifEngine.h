@@ -215,7 +215,9 @@ public:
     // Writes the transactions of `account` (kAllAccountsId: every account, with the category
     // and account lists) whose flags share a bit with `flagMask`, in Windows-1252 or, when a
     // text needs it or those bytes would read as UTF-8, UTF-8 with a mark; every text on one line (a line break is written as a
-    // blank); with `extended` also the stored ids, currencies,
+    // blank). A plain file has no currency: each account's amounts and split rows are written in
+    // the account's currency, as its register shows them. With `extended` the transaction's own
+    // amounts are written, and also the stored ids, currencies,
     // wallets, rates and bank texts, and the balance alerts, wallets, currencies, exchange
     // rates, budgets and recurrences. Only live entries are written (not those deleted, nor the
     // old versions of edited ones). The target is replaced only by a whole file; no data changes.

@@ -9,6 +9,7 @@
 
 #include <platform/files.h>
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,7 +131,11 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 }
                 const CeString& date = dateText(t.date);
                 out.Field(L'D', std::wstring_view(date.GetText(), static_cast<size_t>(date.GetLength())));
-                const std::wstring_view amountText(amount, static_cast<size_t>(FormatAmount(t.amount, form, amount)));
+                // A plain file has no currency: each account's section is in the account's, the
+                // amounts its register shows and its balance adds up. The extended form gives
+                // the transaction's own amount with its currency and rate.
+                const double inFile = extended ? t.amount : t.AccountAmount();
+                const std::wstring_view amountText(amount, static_cast<size_t>(FormatAmount(inFile, form, amount)));
                 out.Field(L'T', amountText);
                 out.Field(L'0', amountText);
                 out.FieldIfAny(L'P', t.payee.GetText());
@@ -146,11 +151,24 @@ QifWriteResult QifEngine::WriteFile(const wchar_t* path, CEOID account, DWORD fl
                 if (t.state == kStateCleared) out.Line(L"C*");
                 if (t.state == kStateReconciled) out.Line(L"CX");
                 out.FieldIfAny(L'N', t.number.GetText());
+                // The rows of a plain file are in the account's currency too (a row's amount
+                // times the rate). Each is written as the cents it adds to the running sum, so
+                // that the rows rounded still add up to the amount rounded: a reader makes a row
+                // without category of what they leave.
+                double sum = 0.0;
+                double sumWritten = 0.0;
                 data.allSplits.ForEachRowOf(t.storedId, [&](const SplitRecord& row) {
                     const CategoryRecord* category = data.categories.FindByStoredId(row.categoryId);
                     if (!category) return;
+                    double rowInFile = row.amount;
+                    if (!extended) {
+                        sum += row.amount * t.rate;
+                        const double sumInCents = std::round(sum * 100.0) / 100.0;
+                        rowInFile = sumInCents - sumWritten;
+                        sumWritten = sumInCents;
+                    }
                     out.Field(L'S', category->fullName.GetText());
-                    out.Field(L'$', std::wstring_view(amount, static_cast<size_t>(FormatAmount(row.amount, kQifPlainNumbers, amount))));
+                    out.Field(L'$', std::wstring_view(amount, static_cast<size_t>(FormatAmount(rowInFile, kQifPlainNumbers, amount))));
                 });
                 out.Line(L"^");
                 ++written;

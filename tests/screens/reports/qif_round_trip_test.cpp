@@ -75,6 +75,15 @@ protected:
         Command(32854);  // Select All
         ASSERT_EQ(g_DataManager.importRows.CountLive(), 0) << MessageTexts().back();
     }
+
+    // The sum of the amounts the register of the account of that name shows.
+    static double Balance(const wchar_t* account) {
+        const AccountRecord* found = g_DataManager.accounts.FindByName(account);
+        double sum = 0.0;
+        for (const TransactionRecord& t : Stored())
+            if (found && t.accountObjectId == found->objectId) sum += t.AccountAmount();
+        return sum;
+    }
 };
 
 // Every text is typed in the one multi-line editor, where Return makes a line break: written as
@@ -101,6 +110,50 @@ TEST_F(QifRoundTripTest, ALineBreakInAnyTextIsWrittenAsABlank) {
     EXPECT_EQ(std::wstring(back.number.GetText()), L"12 D1/1'99");
     EXPECT_EQ(std::wstring(g_DataManager.accounts.FindById(back.accountObjectId)->name), L"Day to day");
     EXPECT_EQ(std::wstring(g_DataManager.categories.FindById(back.categoryObjectId)->fullName.GetText()), L"Food T5");
+}
+
+// A plain file has no currency: each account's section is written in the account's currency,
+// split rows included, so that it adds up to the account's balance wherever it is read.
+TEST_F(QifRoundTripTest, EachAccountIsWrittenInItsOwnCurrency) {
+    const AccountRecord checking = AddAccount(L"Checking");
+    const AccountRecord euro = AddAccount(L"Euro", L"Bank", Eur());
+    const CategoryRecord food = AddCategory(L"Food");
+    const CategoryRecord fuel = AddCategory(L"Fuel");
+    // 700 USD given, 680 EUR received.
+    TransactionRecord transfer = Transfer(checking, euro, -700.0, Hours(2026, 12, 1));
+    transfer.rate = 680.0 / 700.0;
+    Add(transfer, true);
+    // Paid in USD from the EUR account: 10 USD are 9.70 EUR.
+    TransactionRecord dinner = Transaction(euro, -10.0, Hours(2026, 12, 2), &food);
+    dinner.currencyId = dinner.transferCurrencyId = Usd();
+    dinner.rate = 0.97;
+    Add(dinner);
+    // Split in USD at 0.5: each row is half a cent in EUR, the two together 1.01 EUR.
+    TransactionRecord shop = Transaction(euro, -2.02, Hours(2026, 12, 3));
+    shop.currencyId = shop.transferCurrencyId = Usd();
+    shop.rate = 0.5;
+    shop.hasSplits = 2;
+    shop = Add(shop);
+    SplitTable rows;
+    FillSplits(rows, shop.storedId, {{food.storedId, -1.01}, {fuel.storedId, -1.01}});
+    ASSERT_TRUE(g_DataManager.ReplaceSplits(rows, true));
+    g_DataManager.Reload(true, true);
+    ASSERT_NEAR(g_DataManager.accounts.FindById(euro.objectId)->sumAll, 669.29, 0.001);
+
+    const std::string file = ExportAll();
+    const std::string euroSection = file.substr(file.find("!Account\r\nNEuro"));
+    for (const char* line : {"\r\nT680.00\r\n", "\r\nT-9.70\r\n", "\r\nT-1.01\r\n", "\r\n$-0.51\r\n", "\r\n$-0.50\r\n"})
+        EXPECT_NE(euroSection.find(line), std::string::npos) << line << file;
+    EXPECT_NE(file.find("\r\nT-700.00\r\n"), std::string::npos) << file;
+
+    ImportIntoAFreshLocation(file);
+    EXPECT_NEAR(Balance(L"Checking"), -700.0, 0.001);
+    EXPECT_NEAR(Balance(L"Euro"), 669.29, 0.001);
+    for (const TransactionRecord& t : Stored()) {
+        SplitTable back;
+        g_DataManager.allSplits.CollectForTransaction(t.storedId, back);
+        EXPECT_EQ(back.GetCount(), t.amount == -1.01 ? 2 : 0) << "no row without category is made of what rows leave";
+    }
 }
 
 }  // namespace
