@@ -221,6 +221,8 @@ inline constexpr UINT kTextQifReadIdInUse = 34267;  // "This record's id is in u
 inline constexpr UINT kTextQifReadWriteFailed = 34268;  // "The data could not be written; nothing of the file was kept."
 inline constexpr UINT kTextQifReadCannotWrite = 34269;  // "The file could not be written."
 inline constexpr UINT kTextQifReadNoAccount = 34270;  // "This transaction is under no account, so it cannot be sto..."
+inline constexpr UINT kTextQifReadSectionSkipped = 34290;  // "%1 section of another kind skipped."
+inline constexpr UINT kTextQifReadActionLeftOut = 34291;  // "%1 investment action left out (%2)."
 
 // recurrence.strings
 inline constexpr UINT kTextFirstPeriod = 33229;  // "None"

@@ -16,7 +16,6 @@
 #include <foundation/StaticOrder.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,14 +29,14 @@ constexpr UINT kDateOrderNames[] = {33270, 33271, 33272};
 // The text of `id` with "%1" ... "%9" replaced by the values, in one pass, so that a value that
 // holds such a mark (a line of the file) stays as it is. The text is no format string: a
 // language file that words it differently can do no more than leave a value out.
-CeString Filled(UINT id, std::initializer_list<std::wstring> values) {
+CeString Filled(UINT id, const std::vector<std::wstring>& values) {
     const CeString pattern = LoadLocalizedString(id);
     const wchar_t* p = pattern.GetText();
     std::wstring out;
     for (; *p; ++p) {
         const size_t index = p[1] >= L'1' && p[1] <= L'9' ? static_cast<size_t>(p[1] - L'1') : values.size();
         if (*p == L'%' && index < values.size()) {
-            out += values.begin()[index];
+            out += values[index];
             ++p;
         } else {
             out += *p;
@@ -47,6 +46,13 @@ CeString Filled(UINT id, std::initializer_list<std::wstring> values) {
 }
 
 std::wstring Number(int value) { return std::to_wstring(value); }
+
+// Filled with the text for a count of one (`one`) or for any other count (`many`); the count is
+// the first value, `more` the values after it.
+CeString Counted(int count, UINT one, UINT many, std::vector<std::wstring> more = {}) {
+    more.insert(more.begin(), Number(count));
+    return Filled(count == 1 ? one : many, more);
+}
 
 std::wstring Joined(const std::vector<std::wstring>& names) {
     std::wstring out;
@@ -66,10 +72,10 @@ CeString QifReadResult::Describe() const {
     if (error == QifError::None) {
         text = stored > 0 ? Filled(kTextQifReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
                           : Filled(kTextQifReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
-        if (sectionsSkipped > 0) more(Filled(kTextQifReadSectionsSkipped, {Number(sectionsSkipped)}));
+        if (sectionsSkipped > 0) more(Counted(sectionsSkipped, kTextQifReadSectionSkipped, kTextQifReadSectionsSkipped));
         for (const auto& [account, count] : actionsLeftOut)
-            more(Filled(kTextQifReadActionsLeftOut,
-                        {Number(count), account.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : account}));
+            more(Counted(count, kTextQifReadActionLeftOut, kTextQifReadActionsLeftOut,
+                         {account.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : account}));
         for (const std::wstring& name : unknownAccounts) more(Filled(kTextQifReadUnknownAccount, {name}));
         if (splitCategoriesLost > 0)
             more(Filled(kTextQifReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));

@@ -389,6 +389,25 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
 }
 
+// The summary counts what it left out in the singular for one and in the plural otherwise.
+TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
+    const std::string investment = "!Type:Invst\nD1/5'03\nNBuy\nYACME\nT50.00\n^\n";
+    const std::string memorized = "!Type:Memorized\nKC\nT-9.00\n^\n";
+    struct Case {
+        int times;
+        const wchar_t* sections;
+        const wchar_t* actions;
+    };
+    for (const Case& c : {Case{1, L"1 section of another kind skipped.", L"1 investment action left out (no account)."},
+                          Case{2, L"2 sections of other kinds skipped.", L"2 investment actions left out (no account)."}}) {
+        std::string file = "!Type:Bank\nD1/5'03\nT-1.00\n^\n";
+        for (int i = 0; i < c.times; ++i) file += investment + memorized;
+        Open("Counts.QIF", file);
+        EXPECT_NE(LastMessage().find(c.sections), std::wstring::npos) << LastMessage();
+        EXPECT_NE(LastMessage().find(c.actions), std::wstring::npos) << LastMessage();
+    }
+}
+
 // The summary and the refusals come from the string table: a language file words them, and
 // what it puts where the values go is taken as text, never as a format.
 TEST_F(QifImportScreenTest, TheReadsMessagesFollowTheLanguageFile) {
