@@ -37,6 +37,17 @@ std::basic_string_view<Char> CutLine(std::basic_string_view<Char>& rest) {
     return line;
 }
 
+// The number (from 1) of the line that the character at `offset` stands on, as Next counts
+// lines; 0 for npos.
+template <class Char>
+int LineAt(std::basic_string_view<Char> text, size_t offset) {
+    if (offset == std::basic_string_view<Char>::npos) return 0;
+    int line = 1;
+    for (size_t i = 0; i < offset; ++i)
+        if (text[i] == Char('\r') || (text[i] == Char('\n') && (i == 0 || text[i - 1] != Char('\r')))) ++line;
+    return line;
+}
+
 }  // namespace
 
 TextLines::TextLines(const std::string& bytes, bool eightBit) {
@@ -64,8 +75,8 @@ TextLines::TextLines(const std::string& bytes, bool eightBit) {
     rest_ = wide_;
 }
 
-bool TextLines::HoldsNul() const {
-    return utf16_ ? wide_.find(L'\0') != std::wstring::npos : bytes_.find('\0') != std::string_view::npos;
+int TextLines::NulLine() const {
+    return utf16_ ? LineAt<wchar_t>(wide_, wide_.find(L'\0')) : LineAt<char>(bytes_, bytes_.find('\0'));
 }
 
 bool TextLines::Next(std::wstring_view& line) {

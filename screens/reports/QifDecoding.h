@@ -20,8 +20,9 @@ public:
     TextLines(const TextLines&) = delete;
     TextLines& operator=(const TextLines&) = delete;
 
-    // Whether the text holds the character 0 anywhere.
-    bool HoldsNul() const;
+    // The number (from 1) of the first line that holds the character 0, 0 when none does; asked
+    // before the first Next.
+    int NulLine() const;
     // The next line without its end (CR LF, LF or CR), valid until the next call; false after
     // the last line. A text that ends with a line end has no empty line after it.
     bool Next(std::wstring_view& line);

@@ -68,7 +68,7 @@ enum class QifError {
     None,
     CannotOpen,     // the file cannot be opened or read
     TooLarge,       // over kQifMaxFileSize
-    NotQif,         // the first line is neither a header nor a field, or the text holds NUL
+    NotQif,         // the first line is neither a header nor a field, or a line holds NUL
     CutShort,       // the last record has no "^"
     HeaderInRecord, // a header comes before the "^" of the record above it
     NoAccount,      // (storing at once) a transaction is under no account

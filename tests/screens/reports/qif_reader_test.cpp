@@ -159,9 +159,10 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
     const std::string newAccount = "!Account\nNNew\nTBank\n^\n!Type:Bank\n";
     const Case cases[] = {
         {"a web page", "<html>\n<body>\n", QifError::NotQif, 1, 0},
-        {"binary", std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21), QifError::NotQif, 0, 0},
+        {"binary", std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21), QifError::NotQif, 2, 0},
         {"empty", "\r\n  \r\n", QifError::NotQif, 0, 0},
-        {"binary after a bad date", std::string("!Type:Bank\nD31/4/2003\n^\n\0", 25), QifError::NotQif, 0, 0},
+        {"binary after a bad date", std::string("!Type:Bank\r\nD31/4/2003\r\r^\n\n\0", 29), QifError::NotQif, 6, 0},
+        {"UTF-16 binary", std::string("\xFF\xFE!\0\n\0\r\0\0\0", 10), QifError::NotQif, 3, 0},
         {"cut short", newAccount + "D5/1'3\nT1\n^\nD6/1'3\nT2\n", QifError::CutShort, 10, 0},
         {"header in a record", newAccount + "D5/1'3\n!Type:Cash\n", QifError::HeaderInRecord, 7, 0},
         {"month first", newAccount + "D12/31/2003\nT1\n^\n", QifError::BadDate, 6, 2},
@@ -182,6 +183,8 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
     const QifReadResult month = Read(newAccount + "D12/31/2003\nT1\n^\n");
     EXPECT_NE(nullptr, wcsstr(month.Describe().GetText(), L"Line 6: \"D12/31/2003\""));
     EXPECT_NE(nullptr, wcsstr(month.Describe().GetText(), L"Month/Day/Year"));
+    const QifReadResult nul = Read(std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21));
+    EXPECT_EQ(std::wstring(L"Line 2: \"D5/1'3\u2400T1\"\nThis is not a QIF file."), nul.Describe().GetText());
 
     EXPECT_EQ(QifError::CannotOpen, g_QifEngine.ReadFile(DevicePath(L"missing.qif").c_str(), kQifStaged, true).error);
     Put(L"large.qif", "!Type:Bank\n");
