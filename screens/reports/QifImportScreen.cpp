@@ -130,8 +130,10 @@ void QifImportScreen::Activate(bool active, int) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(false);
     if (active) {
+        // What a read made for rows that a kill took is dropped at the next visit.
+        g_QifEngine.DropLeftovers();
         account = g_DisplayState.GetQifAccountId();
-        if (account == 0) account = kAllAccounts;
+        if (account == 0 || (account != kAllAccounts && !g_DataManager.accounts.FindById(account))) account = kAllAccounts;
         g_DisplayState.SetQifAccountId(account);
         SelectViewList();
         const AccountRecord* record = g_DataManager.accounts.FindById(account);
@@ -171,6 +173,8 @@ bool QifImportScreen::ShowsRows() const {
 void QifImportScreen::ClearImportList() {
     g_QifEngine.ClearStaging();
     g_DisplayState.currentTransactionId = 0;
+    // A failure keeps them for the next visit.
+    g_QifEngine.DropLeftovers();
 }
 
 void QifImportScreen::OnClose() {
@@ -180,6 +184,8 @@ void QifImportScreen::OnClose() {
         if (Message(kTextLeaveWithStagedRows, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
         ClearImportList();
     }
+    // Rows deleted one by one leave what was made for them too.
+    g_QifEngine.DropLeftovers();
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
 }
 

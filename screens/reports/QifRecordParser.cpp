@@ -501,7 +501,6 @@ bool FileParser::EndRecord() {
                 entry.record.Assign(account_);
                 if (entry.record.type[0] == 0)
                     CopyTextN(entry.record.type, 128, QifEngine::StoredTypeWord(L"Bank").GetText(), -1);
-                entry.record.flags = mode_;
             }
             current_ = static_cast<int>(accounts.size());
             accountIndex_.emplace(entry.record.name, current_);

@@ -26,6 +26,7 @@
 #include <foundation/CeRegKey.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -387,6 +388,142 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     }
     EXPECT_EQ(opening, 1);
     EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
+}
+
+// What a read made for rows the user never accepted goes when the rows go, however they go:
+// leaving with Yes, "Clear Import", another date order, or a kill before the next visit. An
+// account or category that existed before the read, or that something was booked on since,
+// stays.
+TEST_F(QifImportScreenTest, WhatAReadMadeGoesWithRowsNeverAccepted) {
+    // Made before the read and filed under nothing: the file's Rent is found, not made.
+    const CategoryRecord rent = AddCategory(L"Rent", kExpenseKind);
+    struct Case {
+        const char* how;
+        std::function<void()> drop;
+    };
+    const Case cases[] = {
+        {"leaving",
+         [] {
+             Answer(IDYES);
+             Command(kCancel);
+             Command(32774);
+         }},
+        {"Clear Import",
+         [] {
+             platform::test::AnswerPopupMenu(7);
+             TapText(L"Actions");
+         }},
+        {"a kill",
+         [this] {
+             StartAtScale(1);
+             // Not yet visited: the accounts stand, each in a currency and a wallet.
+             const AccountRecord* savings = g_DataManager.accounts.FindByName(L"Savings");
+             ASSERT_NE(savings, nullptr);
+             EXPECT_EQ(savings->currencyId, CurrencyId(L"USD"));
+             EXPECT_EQ(savings->walletId, DefaultWallet());
+             Command(32774);
+         }},
+        {"another date order",
+         [] {
+             Answer(IDYES);
+             platform::test::AnswerPopupMenu(1);
+             TapElement(*Screen().Form()->GetChild(QifImportOptionsForm::kDateArrow));
+             SetSetting(L"QIFDate", 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        Open("Whole.QIF", qif_fixtures::kWholeFile);
+        ASSERT_EQ(Staged(), 7) << c.how;
+        ASSERT_NE(g_DataManager.categories.FindByFullName(L"Salary"), nullptr);
+        for (const wchar_t* name : {L"Savings", L"Brokerage"}) {
+            const AccountRecord* made = g_DataManager.accounts.FindByName(name);
+            ASSERT_NE(made, nullptr) << c.how;
+            EXPECT_NE(made->currencyId, 0u) << c.how;
+            EXPECT_NE(made->walletId, 0u) << c.how;
+        }
+        c.drop();
+        EXPECT_EQ(Staged(), 0) << c.how;
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.accounts.FindByName(L"Savings"), nullptr) << c.how;
+        EXPECT_EQ(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr) << c.how;
+        EXPECT_EQ(g_DataManager.categories.FindByFullName(L"Salary"), nullptr) << c.how;
+        EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << c.how;
+        EXPECT_NE(g_DataManager.categories.FindById(rent.objectId), nullptr) << c.how;
+    }
+
+    // Booked on since the read, in the register and the category list: they are the user's.
+    Open("Whole.QIF", qif_fixtures::kWholeFile);
+    StartAtScale(1);
+    const AccountRecord savings = *g_DataManager.accounts.FindByName(L"Savings");
+    const CategoryRecord salary = *g_DataManager.categories.FindByFullName(L"Salary");
+    const TransactionRecord typed = Add(Transaction(savings, -12.0, Hours(2004, 3, 1), &salary));
+    Command(32774);
+    g_DataManager.Reload(true, false);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Salary"), nullptr);
+    // Theirs for good: emptied again, they stay.
+    Answer(IDYES);
+    Command(kCancel);
+    g_DataManager.DeleteTransaction(g_DataManager.transactions.FindByStoredId(typed.storedId)->objectId, true, true);
+    Command(32774);
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Salary"), nullptr);
+
+    // A file of lists alone stages nothing to accept: what it makes is the user's at once.
+    Open("Lists.QIF", "!Account\nNTravel Card\nTCCard\n^\n!Type:Cat\nNTravel\nE\n^\n");
+    Command(kCancel);
+    Command(32774);
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Travel Card"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Travel"), nullptr);
+}
+
+// An accept the store refuses at any of its writes stores nothing and leaves every account in a
+// currency and a wallet; the one that goes through gives the accounts the read made the
+// chosen ones, and what the accepted rows name stays when the rest is left.
+TEST_F(QifImportScreenTest, AnAcceptRefusedAtAnyWriteLeavesNoAccountWithoutCurrency) {
+    Open("Whole.QIF", qif_fixtures::kWholeFile);
+    ChooseAccount(L"Checking");
+    ChooseWallet();
+    ChooseCurrency(L"EUR");
+    auto everyAccountHasCurrencyAndWallet = [] {
+        g_DataManager.Reload(true, false);
+        for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i) {
+            const AccountRecord& account = *g_DataManager.accounts.GetAtStorage(i, false);
+            EXPECT_NE(account.currencyId, 0u) << account.name;
+            EXPECT_NE(account.walletId, 0u) << account.name;
+        }
+    };
+    int refused = 0;
+    for (; refused < 40; ++refused) {
+        platform::test::RefuseStoreWritesAfter(refused);
+        Answer(IDNO);  // no clearing
+        Answer(IDOK);  // not stored
+        Command(kSelectAll);
+        platform::test::RefuseStoreWritesAfter(-1);
+        everyAccountHasCurrencyAndWallet();
+        if (Staged() < 7) break;
+        EXPECT_EQ(LastMessage(), Text(kTextStorageFull)) << refused;
+        EXPECT_NEAR(Balance(checking_), 0.0, 0.001) << refused;
+    }
+    platform::test::ClearAnswers();  // stored, with rows left: no message
+    EXPECT_GT(refused, 1);
+    ASSERT_EQ(Staged(), 2) << "Savings' and Brokerage's rows stay";
+    const DWORD eur = CurrencyId(L"EUR");
+    // Savings, the transfer account of a row stored, is the user's, in EUR; Brokerage, of no row
+    // stored, goes with its rows.
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Savings")->currencyId, eur);
+    // Leaving keeps the rows of the other accounts for the next visit, and Brokerage with them.
+    Command(kCancel);
+    Command(32774);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr);
+    platform::test::AnswerPopupMenu(7);  // Clear Import
+    TapText(L"Actions");
+    g_DataManager.Reload(true, false);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Rent"), nullptr);
+    EXPECT_NEAR(Balance(checking_), 1780.0, 0.001);  // worked out in the fixture
 }
 
 // The summary counts what it left out in the singular for one and in the plural otherwise.
