@@ -223,6 +223,7 @@ inline constexpr UINT kTextQifReadCannotWrite = 34269;  // "The file could not b
 inline constexpr UINT kTextQifReadNoAccount = 34270;  // "This transaction is under no account, so it cannot be sto..."
 inline constexpr UINT kTextQifReadSectionSkipped = 34290;  // "%1 section of another kind skipped."
 inline constexpr UINT kTextQifReadActionLeftOut = 34291;  // "%1 investment action left out (%2)."
+inline constexpr UINT kTextQifReadAs8Bit = 34292;  // "Line %1 is not UTF-8 text, so the whole file was read as ..."
 
 // recurrence.strings
 inline constexpr UINT kTextFirstPeriod = 33229;  // "None"

@@ -80,6 +80,7 @@ CeString QifReadResult::Describe() const {
         if (splitCategoriesLost > 0)
             more(Filled(kTextQifReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
         if (splitTransfersLost > 0) more(Filled(kTextQifReadSplitTransfersLost, {Number(splitTransfersLost)}));
+        if (notUtf8Line > 0) more(Filled(kTextQifReadAs8Bit, {Number(notUtf8Line)}));
         return text;
     }
     // A fault of the file's text comes after the line it stands on.
@@ -105,6 +106,8 @@ CeString QifReadResult::Describe() const {
     case QifError::CannotWrite: text += LoadLocalizedString(kTextQifReadCannotWrite); break;
     case QifError::NoAccount: text += LoadLocalizedString(kTextQifReadNoAccount); break;
     }
+    // The text of a refused line as it was read.
+    if (notUtf8Line > 0) more(Filled(kTextQifReadAs8Bit, {Number(notUtf8Line)}));
     return text;
 }
 
@@ -134,6 +137,7 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     FileParser file(mode, extended, result);
     {
         TextLines lines(bytes, eightBit);
+        result.notUtf8Line = lines.NotUtf8Line();
         if (!file.Parse(lines)) return result;
     }
     bytes.clear();

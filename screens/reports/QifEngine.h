@@ -109,6 +109,9 @@ struct QifReadResult {
     int splitTransfersLost = 0;
     // (Storing at once) transactions stored into their accounts.
     int stored = 0;
+    // 8-bit text that is not UTF-8, read as Windows-1252: the first line that is not; 0 when
+    // the text was read as UTF-8 or UTF-16.
+    int notUtf8Line = 0;
 
     bool Ok() const { return error == QifError::None; }
     // One text for the user, from the string table (a language file may word it): what was

@@ -526,6 +526,20 @@ TEST_F(QifImportScreenTest, AnAcceptRefusedAtAnyWriteLeavesNoAccountWithoutCurre
     EXPECT_NEAR(Balance(checking_), 1780.0, 0.001);  // worked out in the fixture
 }
 
+// A file that is UTF-8 but for one byte is read whole as Windows-1252, and the summary says so
+// and where; a refusal of such a file says it too.
+TEST_F(QifImportScreenTest, ATextReadAs8BitIsSaidWithItsLine) {
+    Open("Cafe.QIF", "!Type:Cash\nD1/5'03\nT-4.50\nPCaf\xC3\xA9\n^\nD1/6'03\nT-1.00\nPM\xE9tro\n^\n");
+    const std::wstring note = L"Line 8 is not UTF-8 text, so the whole file was read as 8-bit Windows-1252 text";
+    EXPECT_NE(LastMessage().find(L"2 transactions read"), std::wstring::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find(note), std::wstring::npos) << LastMessage();
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Caf\u00c3\u00a9").has_value()) << "shown as it was read";
+    Open("Utf8.QIF", "!Type:Cash\nD1/5'03\nT-4.50\nPCaf\xC3\xA9\n^\n");
+    EXPECT_EQ(LastMessage().find(L"UTF-8"), std::wstring::npos) << LastMessage();
+    Open("Refused.QIF", "!Type:Cash\nD1/5'03\nT-4.50\nPM\xE9tro\n");
+    EXPECT_NE(LastMessage().find(L"Line 4 is not UTF-8 text"), std::wstring::npos) << LastMessage();
+}
+
 // The summary counts what it left out in the singular for one and in the plural otherwise.
 TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
     const std::string investment = "!Type:Invst\nD1/5'03\nNBuy\nYACME\nT50.00\n^\n";
