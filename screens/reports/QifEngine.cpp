@@ -111,6 +111,11 @@ CeString QifReadResult::Describe() const {
     return text;
 }
 
+CeString QifAcceptResult::Notes() const {
+    if (madePlain == 0) return CeString();
+    return Counted(madePlain, kTextQifAcceptedPlainEntry, kTextQifAcceptedPlainEntries, {Joined(madePlainAccounts)});
+}
+
 namespace {
 
 NeverDestroyed<QifEngine> qifEngine PURSA_STATIC_RANK(kStaticRankQifEngine);

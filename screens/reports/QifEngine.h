@@ -153,6 +153,14 @@ struct QifAcceptResult {
     int stored = 0;   // rows written
     int cleared = 0;  // transactions of the register deleted
     DWORD error = 0;  // why nothing was stored, when the store said (ERROR_DISK_FULL: the disk is full)
+    // Rows whose transfer account is the account they went into, stored as plain entries (a
+    // transfer needs two accounts), and the names of those accounts, each once.
+    int madePlain = 0;
+    std::vector<std::wstring> madePlainAccounts;
+
+    // What the user is told of a stored accept besides its count, from the string table; empty
+    // when there is nothing.
+    CeString Notes() const;
 };
 
 // The payees the data holds before a run of transaction writes: writing a transaction adds its

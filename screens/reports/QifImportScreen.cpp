@@ -37,6 +37,12 @@ constexpr DWORD kAllAccounts = 0xFFFFFFFFu;
 
 int Message(UINT textId, UINT style) { return ShowLocalizedMessage(textId, kTextProductName, style); }
 
+// A text made of values (a summary, a note) under the product's name.
+void ShowText(const CeString& text, UINT style) {
+    HWND owner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
+    MessageBoxW(owner, text.GetText(), LoadLocalizedString(kTextProductName).GetText(), MB_OK | style);
+}
+
 }  // namespace
 
 QifImportScreen::~QifImportScreen() {
@@ -195,9 +201,7 @@ void QifImportScreen::ImportFile() {
     if (!OpenFileDialog(&dialog)) return;
     const QifReadResult read = g_QifEngine.ReadFile(path, kQifStaged, true);
     // The summary tells what was read, created and left out, or which line refused the file.
-    HWND owner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-    MessageBoxW(owner, read.Describe().GetText(), LoadLocalizedString(kTextProductName).GetText(),
-                MB_OK | (read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    ShowText(read.Describe(), read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     if (!read.Ok()) return;
     g_DataManager.Reload(true, false);
     current_->Layout(false);
@@ -268,6 +272,7 @@ bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
         Message(WriteFailureText(accepted.error, kTextImportNotStored), MB_ICONEXCLAMATION);
         return false;
     }
+    if (const CeString notes = accepted.Notes(); !notes.IsEmpty()) ShowText(notes, MB_ICONINFORMATION);
     g_DataManager.Reload(false, false);
     return true;
 }

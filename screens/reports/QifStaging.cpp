@@ -146,6 +146,10 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
         if (t.transferAccountObjectId == account.objectId) {
             t.transferAccountObjectId = 0;
             t.transferAccountId = 0;
+            ++result.madePlain;
+            if (std::find(result.madePlainAccounts.begin(), result.madePlainAccounts.end(), account.name) ==
+                result.madePlainAccounts.end())
+                result.madePlainAccounts.emplace_back(account.name);
         }
         if (!data.AddTransaction(t, false, false)) {
             ok = false;

@@ -352,7 +352,8 @@ TEST_F(QifImportScreenTest, ARefusedFileIsReportedWithItsLineAndStagesNothing) {
 }
 
 // A file of one account written elsewhere: what the data cannot hold is said in the summary,
-// and its opening balance, a transfer to the account itself, goes in as a plain entry.
+// and its opening balance, a transfer to the account itself, goes in as a plain entry, which
+// the accept says.
 TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     AddAccount(L"Savings");
     Open("Other.QIF",
@@ -373,9 +374,14 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     ChooseWallet();
     ChooseCurrency(L"USD");
     Answer(IDNO);  // no clearing
-    Answer(IDOK);
+    Answer(IDOK);  // the plain entry
+    Answer(IDOK);  // all accepted
     Command(kSelectAll);
     ASSERT_EQ(Staged(), 0);
+    ASSERT_GE(MessageTexts().size(), 2u);
+    EXPECT_EQ(MessageTexts()[MessageTexts().size() - 2],
+              L"1 transaction went into the account it names as its transfer account (Checking), as a file's opening "
+              L"balance does: it was stored as a plain entry.");
     int opening = 0;
     for (const TransactionRecord& t : Stored()) {
         EXPECT_NE(t.transferAccountObjectId, t.accountObjectId) << t.payee.GetText();
