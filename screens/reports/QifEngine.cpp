@@ -156,7 +156,8 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     {
         BulkWriteScope bulk(data);
         // A read that stages no row leaves nothing to accept: what it makes is the user's now.
-        Creation created(data, file.records.GetCount() > 0 ? mode : kQifImported);
+        const DWORD made = file.records.GetCount() == 0 ? kQifImported : storeAtOnce ? mode : kQifMadeForRows;
+        Creation created(data, made);
         bool ok = created.Accounts(file.accounts, result);
         for (size_t i = 0; ok && i < file.categories.size(); ++i) ok = created.Category(file.categories[i], result);
         ok = ok && file.sections.Store(data);

@@ -47,10 +47,13 @@ inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
 inline constexpr DWORD kQifCreated = 32;   // created on the handheld
 
 // What a read makes for the rows it stages, the accounts (their flags word) and categories
-// (their reserved2) that a file names and the data lacks, carries kQifStaged alone until rows
-// that name it are accepted, which stamp it kQifImported; an edit adds a flag of its own. What
-// still carries it when no row is staged was made for rows never accepted.
-inline bool IsMadeForStagedRows(DWORD flags) { return flags == kQifStaged; }
+// (their reserved2) that a file names and the data lacks, carries kQifMadeForRows alone until
+// rows that name it are accepted, which stamp it kQifImported; an edit adds a flag of its own.
+// What still carries it when no row is staged was made for rows never accepted. Earlier versions
+// left kQifStaged alone on the accounts they made, accepted or not: those are the user's and are
+// never taken for leftovers, hence the bit of its own.
+inline constexpr DWORD kQifMadeForRows = kQifStaged | 0x100;
+inline bool IsMadeForStagedRows(DWORD flags) { return flags == kQifMadeForRows; }
 
 // The flag masks of the export: the transactions changed or created on the handheld, or every
 // transaction the register shows (also those imported, or stamped exported by earlier versions).

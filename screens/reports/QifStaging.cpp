@@ -295,10 +295,12 @@ int Depth(const CategoryRecord& category) {
 bool QifEngine::DropLeftovers() {
     DataManager& data = g_DataManager;
     if (data.importRows.CountLive() > 0) return true;
+    // Also the accounts that earlier versions' reads left without a wallet or currency.
     std::vector<CEOID> accounts;
     for (int i = 0; i < data.accounts.GetCount(false); ++i) {
         const AccountRecord& account = *data.accounts.GetAtStorage(i, false);
-        if (IsMadeForStagedRows(account.flags)) accounts.push_back(account.objectId);
+        if (IsMadeForStagedRows(account.flags) || account.walletId == 0 || account.currencyId == 0)
+            accounts.push_back(account.objectId);
     }
     // Children before their parents, so that a parent made with them is found without them.
     std::vector<std::pair<int, CEOID>> categories;
@@ -326,11 +328,11 @@ bool QifEngine::DropLeftovers() {
     for (CEOID id : accounts) {
         const AccountRecord* account = data.accounts.FindById(id);
         if (!account) continue;
-        if (!AccountHoldsAnything(data, *account)) {
+        if (IsMadeForStagedRows(account->flags) && !AccountHoldsAnything(data, *account)) {
             data.DeleteAccount(id, false);
         } else {
             AccountRecord kept = *account;
-            kept.flags = kQifImported;
+            if (IsMadeForStagedRows(kept.flags)) kept.flags = kQifImported;
             QifReading::GiveAccountDefaults(kept);
             data.UpdateAccount(kept, false);
         }

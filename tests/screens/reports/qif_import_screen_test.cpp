@@ -24,6 +24,7 @@
 #include <platform/test/store_faults.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/StringUtils.h>
 
 #include <fstream>
 #include <functional>
@@ -482,6 +483,31 @@ TEST_F(QifImportScreenTest, WhatAReadMadeGoesWithRowsNeverAccepted) {
     Command(32774);
     EXPECT_NE(g_DataManager.accounts.FindByName(L"Travel Card"), nullptr);
     EXPECT_NE(g_DataManager.categories.FindByFullName(L"Travel"), nullptr);
+}
+
+// Earlier versions marked every account their reads made as waiting, accepted or not, and left
+// those never accepted without a wallet and currency: a visit keeps both kinds, and gives the
+// second the defaults.
+TEST_F(QifImportScreenTest, AccountsEarlierVersionsReadStayAndGetACurrency) {
+    AccountRecord accepted;
+    CopyTextN(accepted.name, 128, L"Holiday Fund", -1);
+    accepted.flags = kQifStaged;
+    accepted.currencyId = CurrencyId(L"USD");
+    accepted.walletId = DefaultWallet();
+    ASSERT_TRUE(g_DataManager.AddAccount(accepted, true, true));
+    AccountRecord bare;
+    CopyTextN(bare.name, 128, L"Old Leftover", -1);
+    bare.flags = kQifStaged;
+    ASSERT_TRUE(g_DataManager.AddAccount(bare, true, true));
+
+    Command(32774);
+    g_DataManager.Reload(true, false);
+    const AccountRecord* kept = g_DataManager.accounts.FindByName(L"Holiday Fund");
+    ASSERT_NE(kept, nullptr);
+    const AccountRecord* repaired = g_DataManager.accounts.FindByName(L"Old Leftover");
+    ASSERT_NE(repaired, nullptr);
+    EXPECT_NE(repaired->currencyId, 0u);
+    EXPECT_EQ(repaired->walletId, DefaultWallet());
 }
 
 // An accept the store refuses at any of its writes stores nothing and leaves every account in a
