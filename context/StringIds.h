@@ -221,6 +221,11 @@ inline constexpr UINT kTextQifReadIdInUse = 34267;  // "This record's id is in u
 inline constexpr UINT kTextQifReadWriteFailed = 34268;  // "The data could not be written; nothing of the file was kept."
 inline constexpr UINT kTextQifReadCannotWrite = 34269;  // "The file could not be written."
 inline constexpr UINT kTextQifReadNoAccount = 34270;  // "This transaction is under no account, so it cannot be sto..."
+inline constexpr UINT kTextQifReadSectionSkipped = 34290;  // "%1 section of another kind skipped."
+inline constexpr UINT kTextQifReadActionLeftOut = 34291;  // "%1 investment action left out (%2)."
+inline constexpr UINT kTextQifReadAs8Bit = 34292;  // "Line %1 is not UTF-8 text, so the whole file was read as ..."
+inline constexpr UINT kTextQifAcceptedPlainEntry = 34293;  // "%1 transaction went into the account it names as its tran..."
+inline constexpr UINT kTextQifAcceptedPlainEntries = 34294;  // "%1 transactions went into the account they name as their..."
 
 // recurrence.strings
 inline constexpr UINT kTextFirstPeriod = 33229;  // "None"

@@ -13,6 +13,8 @@ namespace QifReading {
 bool Creation::Accounts(std::vector<FileAccount>& accounts, QifReadResult& result) {
     for (FileAccount& entry : accounts) {
         if (entry.exists) continue;
+        entry.record.flags = made_;
+        GiveAccountDefaults(entry.record);
         if (!data_.AddAccount(entry.record, false, entry.record.storedId == 0)) return false;
         accounts_.push_back(entry.record.objectId);
         ++result.accountsCreated;
@@ -31,6 +33,7 @@ bool Creation::Category(const FileCategory& planned, QifReadResult& result) {
         CategoryRecord record;
         record.fullName = *it;
         record.kind = planned.kind;
+        record.reserved2 = made_;
         // The category the record names keeps the file's id; its ancestors get fresh ones.
         record.storedId = it == chain.rbegin() + (chain.size() - 1) ? planned.storedId : 0;
         if (!data_.AddCategory(record, false, record.storedId == 0)) return false;
@@ -91,20 +94,19 @@ void Creation::TakeBack() {
     for (auto it = accounts_.rbegin(); it != accounts_.rend(); ++it) data_.DeleteAccount(*it, false);
 }
 
-void GiveNewAccountsDefaults(std::vector<FileAccount>& accounts) {
+void GiveAccountDefaults(AccountRecord& account) {
     DataManager& data = g_DataManager;
+    // A location without a home currency gives its first.
     const CurrencyRecord* home = data.currencies.GetHomeCurrency();
+    if (!home) home = data.currencies.GetAt(0);
     const WalletRecord* wallet = data.wallets.GetAt(0, false);
-    for (FileAccount& entry : accounts) {
-        if (entry.exists) continue;
-        if (entry.record.currencyId == 0 && home) {
-            entry.record.currencyId = home->storedId;
-            entry.record.currencyObjectId = home->objectId;
-        }
-        if (entry.record.walletId == 0 && wallet) {
-            entry.record.walletId = wallet->storedId;
-            entry.record.walletObjectId = wallet->objectId;
-        }
+    if (account.currencyId == 0 && home) {
+        account.currencyId = home->storedId;
+        account.currencyObjectId = home->objectId;
+    }
+    if (account.walletId == 0 && wallet) {
+        account.walletId = wallet->storedId;
+        account.walletObjectId = wallet->objectId;
     }
 }
 

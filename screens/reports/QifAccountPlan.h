@@ -14,11 +14,12 @@
 namespace QifReading {
 
 // Creates what the file names and the data lacks, noting each record made so that a failure
-// can take them back.
+// can take them back. What it makes carries `made` as its flags word (a category's reserved2).
 class Creation {
 public:
-    explicit Creation(DataManager& data) : data_(data) {}
+    Creation(DataManager& data, DWORD made) : data_(data), made_(made) {}
 
+    // The new accounts, in the first wallet and the home currency where the file names none.
     bool Accounts(std::vector<FileAccount>& accounts, QifReadResult& result);
 
     // The category and every missing ancestor of it, of its kind, parents first so that each
@@ -37,15 +38,16 @@ public:
 
 private:
     DataManager& data_;
+    DWORD made_;
     QifPayeesBefore payeesBefore_{data_};
     std::vector<CEOID> accounts_;
     std::vector<CEOID> categories_;
     std::vector<CEOID> transactions_;
 };
 
-// Storing at once, a plain file's new accounts take the home currency and the first wallet: no
-// one is asked for them, as the import screen asks before it stores.
-void GiveNewAccountsDefaults(std::vector<FileAccount>& accounts);
+// The first wallet and the home currency for an account without: no account is stored
+// without either.
+void GiveAccountDefaults(AccountRecord& account);
 
 // The file's transactions made records of the data, in place in file.records: their account,
 // category and transfer by stored id and object id, flags `mode`; and the split rows of the

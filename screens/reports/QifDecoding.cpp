@@ -37,6 +37,22 @@ std::basic_string_view<Char> CutLine(std::basic_string_view<Char>& rest) {
     return line;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    return bytes.empty() ||
+           MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
+
+// The number (from 1) of the line that the character at `offset` stands on, as Next counts
+// lines; 0 for npos.
+template <class Char>
+int LineAt(std::basic_string_view<Char> text, size_t offset) {
+    if (offset == std::basic_string_view<Char>::npos) return 0;
+    int line = 1;
+    for (size_t i = 0; i < offset; ++i)
+        if (text[i] == Char('\r') || (text[i] == Char('\n') && (i == 0 || text[i - 1] != Char('\r')))) ++line;
+    return line;
+}
+
 }  // namespace
 
 TextLines::TextLines(const std::string& bytes, bool eightBit) {
@@ -57,15 +73,22 @@ TextLines::TextLines(const std::string& bytes, bool eightBit) {
     } else {
         bytes_ = bytes;
         // Counting the characters checks the whole text; nothing is widened yet.
-        const bool utf8 = n > 0 && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(n),
-                                                       nullptr, 0) > 0;
+        const bool utf8 = IsUtf8(bytes_);
         codePage_ = utf8 ? CP_UTF8 : CP_ACP;
+        // No character of UTF-8 spans a line end: the first line that is not UTF-8 by itself
+        // is where the text stops being UTF-8.
+        std::string_view rest = bytes_;
+        for (int line = 1; !utf8 && !rest.empty(); ++line) {
+            if (IsUtf8(CutLine(rest))) continue;
+            notUtf8Line_ = line;
+            break;
+        }
     }
     rest_ = wide_;
 }
 
-bool TextLines::HoldsNul() const {
-    return utf16_ ? wide_.find(L'\0') != std::wstring::npos : bytes_.find('\0') != std::string_view::npos;
+int TextLines::NulLine() const {
+    return utf16_ ? LineAt<wchar_t>(wide_, wide_.find(L'\0')) : LineAt<char>(bytes_, bytes_.find('\0'));
 }
 
 bool TextLines::Next(std::wstring_view& line) {

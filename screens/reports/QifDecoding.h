@@ -20,8 +20,12 @@ public:
     TextLines(const TextLines&) = delete;
     TextLines& operator=(const TextLines&) = delete;
 
-    // Whether the text holds the character 0 anywhere.
-    bool HoldsNul() const;
+    // The number (from 1) of the first line that is not UTF-8 when the text was read as
+    // Windows-1252 for it; 0 when it was read as UTF-8 or UTF-16.
+    int NotUtf8Line() const { return notUtf8Line_; }
+    // The number (from 1) of the first line that holds the character 0, 0 when none does; asked
+    // before the first Next.
+    int NulLine() const;
     // The next line without its end (CR LF, LF or CR), valid until the next call; false after
     // the last line. A text that ends with a line end has no empty line after it.
     bool Next(std::wstring_view& line);
@@ -33,6 +37,7 @@ private:
     std::wstring wide_;       // the whole text of a UTF-16 file
     std::wstring_view rest_;  // of it, the text not yet read
     bool utf16_ = false;
+    int notUtf8Line_ = 0;
 };
 
 // The whole file at `path` into `bytes`; false, with `error` CannotOpen (or TooLarge over

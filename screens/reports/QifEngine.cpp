@@ -16,7 +16,6 @@
 #include <foundation/StaticOrder.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,14 +29,14 @@ constexpr UINT kDateOrderNames[] = {33270, 33271, 33272};
 // The text of `id` with "%1" ... "%9" replaced by the values, in one pass, so that a value that
 // holds such a mark (a line of the file) stays as it is. The text is no format string: a
 // language file that words it differently can do no more than leave a value out.
-CeString Filled(UINT id, std::initializer_list<std::wstring> values) {
+CeString Filled(UINT id, const std::vector<std::wstring>& values) {
     const CeString pattern = LoadLocalizedString(id);
     const wchar_t* p = pattern.GetText();
     std::wstring out;
     for (; *p; ++p) {
         const size_t index = p[1] >= L'1' && p[1] <= L'9' ? static_cast<size_t>(p[1] - L'1') : values.size();
         if (*p == L'%' && index < values.size()) {
-            out += values.begin()[index];
+            out += values[index];
             ++p;
         } else {
             out += *p;
@@ -47,6 +46,13 @@ CeString Filled(UINT id, std::initializer_list<std::wstring> values) {
 }
 
 std::wstring Number(int value) { return std::to_wstring(value); }
+
+// Filled with the text for a count of one (`one`) or for any other count (`many`); the count is
+// the first value, `more` the values after it.
+CeString Counted(int count, UINT one, UINT many, std::vector<std::wstring> more = {}) {
+    more.insert(more.begin(), Number(count));
+    return Filled(count == 1 ? one : many, more);
+}
 
 std::wstring Joined(const std::vector<std::wstring>& names) {
     std::wstring out;
@@ -66,14 +72,15 @@ CeString QifReadResult::Describe() const {
     if (error == QifError::None) {
         text = stored > 0 ? Filled(kTextQifReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
                           : Filled(kTextQifReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
-        if (sectionsSkipped > 0) more(Filled(kTextQifReadSectionsSkipped, {Number(sectionsSkipped)}));
+        if (sectionsSkipped > 0) more(Counted(sectionsSkipped, kTextQifReadSectionSkipped, kTextQifReadSectionsSkipped));
         for (const auto& [account, count] : actionsLeftOut)
-            more(Filled(kTextQifReadActionsLeftOut,
-                        {Number(count), account.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : account}));
+            more(Counted(count, kTextQifReadActionLeftOut, kTextQifReadActionsLeftOut,
+                         {account.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : account}));
         for (const std::wstring& name : unknownAccounts) more(Filled(kTextQifReadUnknownAccount, {name}));
         if (splitCategoriesLost > 0)
             more(Filled(kTextQifReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
         if (splitTransfersLost > 0) more(Filled(kTextQifReadSplitTransfersLost, {Number(splitTransfersLost)}));
+        if (notUtf8Line > 0) more(Filled(kTextQifReadAs8Bit, {Number(notUtf8Line)}));
         return text;
     }
     // A fault of the file's text comes after the line it stands on.
@@ -99,7 +106,14 @@ CeString QifReadResult::Describe() const {
     case QifError::CannotWrite: text += LoadLocalizedString(kTextQifReadCannotWrite); break;
     case QifError::NoAccount: text += LoadLocalizedString(kTextQifReadNoAccount); break;
     }
+    // The text of a refused line as it was read.
+    if (notUtf8Line > 0) more(Filled(kTextQifReadAs8Bit, {Number(notUtf8Line)}));
     return text;
+}
+
+CeString QifAcceptResult::Notes() const {
+    if (madePlain == 0) return CeString();
+    return Counted(madePlain, kTextQifAcceptedPlainEntry, kTextQifAcceptedPlainEntries, {Joined(madePlainAccounts)});
 }
 
 namespace {
@@ -128,6 +142,7 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     FileParser file(mode, extended, result);
     {
         TextLines lines(bytes, eightBit);
+        result.notUtf8Line = lines.NotUtf8Line();
         if (!file.Parse(lines)) return result;
     }
     bytes.clear();
@@ -140,8 +155,9 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
     std::vector<SplitRecord> splitRows;
     {
         BulkWriteScope bulk(data);
-        Creation created(data);
-        if (storeAtOnce && !extended) GiveNewAccountsDefaults(file.accounts);
+        // A read that stages no row leaves nothing to accept: what it makes is the user's now.
+        const DWORD made = file.records.GetCount() == 0 ? kQifImported : storeAtOnce ? mode : kQifMadeForRows;
+        Creation created(data, made);
         bool ok = created.Accounts(file.accounts, result);
         for (size_t i = 0; ok && i < file.categories.size(); ++i) ok = created.Category(file.categories[i], result);
         ok = ok && file.sections.Store(data);

@@ -46,6 +46,15 @@ inline constexpr DWORD kQifImported = 4;   // accepted from a QIF file
 inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
 inline constexpr DWORD kQifCreated = 32;   // created on the handheld
 
+// What a read makes for the rows it stages, the accounts (their flags word) and categories
+// (their reserved2) that a file names and the data lacks, carries kQifMadeForRows alone until
+// rows that name it are accepted, which stamp it kQifImported; an edit adds a flag of its own.
+// What still carries it when no row is staged was made for rows never accepted. Earlier versions
+// left kQifStaged alone on the accounts they made, accepted or not: those are the user's and are
+// never taken for leftovers, hence the bit of its own.
+inline constexpr DWORD kQifMadeForRows = kQifStaged | 0x100;
+inline bool IsMadeForStagedRows(DWORD flags) { return flags == kQifMadeForRows; }
+
 // The flag masks of the export: the transactions changed or created on the handheld, or every
 // transaction the register shows (also those imported, or stamped exported by earlier versions).
 inline constexpr DWORD kQifModifiedOnly = kQifChanged | kQifCreated;
@@ -68,7 +77,7 @@ enum class QifError {
     None,
     CannotOpen,     // the file cannot be opened or read
     TooLarge,       // over kQifMaxFileSize
-    NotQif,         // the first line is neither a header nor a field, or the text holds NUL
+    NotQif,         // the first line is neither a header nor a field, or a line holds NUL
     CutShort,       // the last record has no "^"
     HeaderInRecord, // a header comes before the "^" of the record above it
     NoAccount,      // (storing at once) a transaction is under no account
@@ -103,6 +112,9 @@ struct QifReadResult {
     int splitTransfersLost = 0;
     // (Storing at once) transactions stored into their accounts.
     int stored = 0;
+    // 8-bit text that is not UTF-8, read as Windows-1252: the first line that is not; 0 when
+    // the text was read as UTF-8 or UTF-16.
+    int notUtf8Line = 0;
 
     bool Ok() const { return error == QifError::None; }
     // One text for the user, from the string table (a language file may word it): what was
@@ -146,6 +158,14 @@ struct QifAcceptResult {
     int stored = 0;   // rows written
     int cleared = 0;  // transactions of the register deleted
     DWORD error = 0;  // why nothing was stored, when the store said (ERROR_DISK_FULL: the disk is full)
+    // Rows whose transfer account is the account they went into, stored as plain entries (a
+    // transfer needs two accounts), and the names of those accounts, each once.
+    int madePlain = 0;
+    std::vector<std::wstring> madePlainAccounts;
+
+    // What the user is told of a stored accept besides its count, from the string table; empty
+    // when there is nothing.
+    CeString Notes() const;
 };
 
 // The payees the data holds before a run of transaction writes: writing a transaction adds its
@@ -171,13 +191,15 @@ public:
 
     // Reads the file at the device path. With `eightBit` the text is UTF-8 (with or without its
     // mark) or else Windows-1252, or UTF-16 when it starts with that mark; without, UTF-16LE.
-    // Lines end at CR LF, LF or CR. Staged rows carry `mode` as their flags word. With mode
-    // kQifImported (4) nothing is staged: every transaction is stored at once into the account
-    // the file puts it under, with its split rows and flag 4, in the one write that creates the
-    // accounts and categories (a file with a transaction under no account is refused); a plain
-    // file's rows take their account's currency and wallet, its new accounts the home currency
-    // and the first wallet. Refuses the whole file, changing nothing, at the first line that
-    // fails (QifReadResult names it); a write that fails takes back everything the read wrote.
+    // Lines end at CR LF, LF or CR. Staged rows carry `mode` as their flags word, and so does
+    // what the read makes for them (a read that stages no row makes what the user has at once,
+    // stamped imported). With mode kQifImported (4) nothing is staged: every transaction is
+    // stored at once into the account the file puts it under, with its split rows and flag 4,
+    // in the one write that creates the accounts and categories (a file with a transaction
+    // under no account is refused); a plain file's rows take their account's currency and
+    // wallet. New accounts the file gives no wallet or currency take the first wallet and the
+    // home currency. Refuses the whole file, changing nothing, at the first line that fails
+    // (QifReadResult names it); a write that fails takes back everything the read wrote.
     // With `extended` the system's own codes and sections are read too: records keep the
     // stored ids of the file (a file whose new record carries an id in use is refused), each
     // record starts empty, and the id counter is raised past the ids kept.
@@ -199,7 +221,9 @@ public:
     // CheckAccept said Ready; rows of other accounts stay staged. With a clear mode, the
     // transactions of the receiving accounts dated within the import range (not templates, and
     // with KeepChanged not those HasChangedInRange looks for) are deleted after the rows stand,
-    // each transfer side alone. Accounts without wallet or currency are given the chosen ones.
+    // each transfer side alone. What the reads made and the stored rows name (all of it when no
+    // row stays staged) becomes the user's, stamped imported, its accounts in the chosen wallet
+    // and currency; other accounts without wallet or currency are given the chosen ones.
     // All of it is one commit: a failed write or commit stores nothing, the result is not ok
     // and the data and the import list are as they were.
     QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);
@@ -207,6 +231,12 @@ public:
     bool DeleteStagedRow(CEOID objectId);
     // Empties the import list and the staged split rows.
     void ClearStaging();
+    // When no row is staged, deletes what reads made for rows never accepted (the rows were
+    // cleared, or a kill took them): the accounts and categories that still carry the staged
+    // mark alone, unless something was booked or filed on them since, which makes them the
+    // user's (stamped imported, given a wallet and currency when they lack one). One commit:
+    // false when it could not be stored, and then nothing changed.
+    bool DropLeftovers();
     // The split rows of a staged row, filled into `target`.
     void CollectStagedSplits(CEOID objectId, SplitTable& target) const;
 

@@ -37,6 +37,12 @@ constexpr DWORD kAllAccounts = 0xFFFFFFFFu;
 
 int Message(UINT textId, UINT style) { return ShowLocalizedMessage(textId, kTextProductName, style); }
 
+// A text made of values (a summary, a note) under the product's name.
+void ShowText(const CeString& text, UINT style) {
+    HWND owner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
+    MessageBoxW(owner, text.GetText(), LoadLocalizedString(kTextProductName).GetText(), MB_OK | style);
+}
+
 }  // namespace
 
 QifImportScreen::~QifImportScreen() {
@@ -130,8 +136,10 @@ void QifImportScreen::Activate(bool active, int) {
     g_AppContext.SetBackgroundColor(0xE0E0E0);
     if (g_MainFrame) g_MainFrame->ShowEditMenu(false);
     if (active) {
+        // What a read made for rows that a kill took is dropped at the next visit.
+        g_QifEngine.DropLeftovers();
         account = g_DisplayState.GetQifAccountId();
-        if (account == 0) account = kAllAccounts;
+        if (account == 0 || (account != kAllAccounts && !g_DataManager.accounts.FindById(account))) account = kAllAccounts;
         g_DisplayState.SetQifAccountId(account);
         SelectViewList();
         const AccountRecord* record = g_DataManager.accounts.FindById(account);
@@ -171,6 +179,8 @@ bool QifImportScreen::ShowsRows() const {
 void QifImportScreen::ClearImportList() {
     g_QifEngine.ClearStaging();
     g_DisplayState.currentTransactionId = 0;
+    // A failure keeps them for the next visit.
+    g_QifEngine.DropLeftovers();
 }
 
 void QifImportScreen::OnClose() {
@@ -180,6 +190,8 @@ void QifImportScreen::OnClose() {
         if (Message(kTextLeaveWithStagedRows, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
         ClearImportList();
     }
+    // Rows deleted one by one leave what was made for them too.
+    g_QifEngine.DropLeftovers();
     Screens().ShowScreen(ScreenManager::kNoScreen, ScreenManager::kBack, 0, true);
 }
 
@@ -189,9 +201,7 @@ void QifImportScreen::ImportFile() {
     if (!OpenFileDialog(&dialog)) return;
     const QifReadResult read = g_QifEngine.ReadFile(path, kQifStaged, true);
     // The summary tells what was read, created and left out, or which line refused the file.
-    HWND owner = g_MainFrame ? g_MainFrame->GetHandle() : nullptr;
-    MessageBoxW(owner, read.Describe().GetText(), LoadLocalizedString(kTextProductName).GetText(),
-                MB_OK | (read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    ShowText(read.Describe(), read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     if (!read.Ok()) return;
     g_DataManager.Reload(true, false);
     current_->Layout(false);
@@ -262,6 +272,7 @@ bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
         Message(WriteFailureText(accepted.error, kTextImportNotStored), MB_ICONEXCLAMATION);
         return false;
     }
+    if (const CeString notes = accepted.Notes(); !notes.IsEmpty()) ShowText(notes, MB_ICONINFORMATION);
     g_DataManager.Reload(false, false);
     return true;
 }

@@ -127,7 +127,15 @@ void FileParser::ResetRecord() {
 }
 
 bool FileParser::Parse(TextLines& lines) {
-    if (lines.HoldsNul()) return Refuse(QifError::NotQif, 0, Line());
+    // No text holds the character 0: a file with one anywhere is refused at its line, which
+    // shows where it stands.
+    if (const int nul = lines.NulLine()) {
+        Line raw;
+        for (int number = 0; number < nul && lines.Next(raw);) ++number;
+        std::wstring shown(raw);
+        std::replace(shown.begin(), shown.end(), L'\0', L'\u2400');
+        return Refuse(QifError::NotQif, nul, Trim(shown));
+    }
     ResetRecord();
     bool first = true;
     int number = 0;
@@ -493,7 +501,6 @@ bool FileParser::EndRecord() {
                 entry.record.Assign(account_);
                 if (entry.record.type[0] == 0)
                     CopyTextN(entry.record.type, 128, QifEngine::StoredTypeWord(L"Bank").GetText(), -1);
-                entry.record.flags = mode_;
             }
             current_ = static_cast<int>(accounts.size());
             accountIndex_.emplace(entry.record.name, current_);

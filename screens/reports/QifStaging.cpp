@@ -1,5 +1,7 @@
-// The import list: checking, accepting, deleting and clearing the staged rows of QIF reads.
+// The import list: checking, accepting, deleting and clearing the staged rows of QIF reads, and
+// dropping what the reads made for rows never accepted.
 #include <screens/reports/QifEngine.h>
+#include <screens/reports/QifAccountPlan.h>
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
@@ -8,7 +10,10 @@
 #include <context/DisplayState.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,9 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     // The rows first, each with its split rows; a failure takes back every row written.
     std::vector<CEOID> written;
     SplitTable splits;
+    // What the stored rows name: their accounts (object ids) and categories (stored ids).
+    std::set<CEOID> namedAccounts;
+    std::set<DWORD> namedCategories;
     bool ok = true;
     for (const TransactionRecord* row : going) {
         const AccountRecord& account = *ReceivingAccount(*row, target);
@@ -138,12 +146,19 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
         if (t.transferAccountObjectId == account.objectId) {
             t.transferAccountObjectId = 0;
             t.transferAccountId = 0;
+            ++result.madePlain;
+            if (std::find(result.madePlainAccounts.begin(), result.madePlainAccounts.end(), account.name) ==
+                result.madePlainAccounts.end())
+                result.madePlainAccounts.emplace_back(account.name);
         }
         if (!data.AddTransaction(t, false, false)) {
             ok = false;
             break;
         }
         written.push_back(t.objectId);
+        namedAccounts.insert({t.accountObjectId, t.transferAccountObjectId});
+        namedCategories.insert(t.categoryId);
+        for (int k = 0; k < splits.GetCount(); ++k) namedCategories.insert(splits.GetAt(k)->categoryId);
         if (splits.GetCount() > 0) {
             splits.SetTransactionId(t.storedId);
             if (!data.ReplaceSplits(splits, false)) {
@@ -168,20 +183,38 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     for (CEOID id : toClear)
         if (data.transactions.FindById(id) && data.DeleteTransactionSide(id, false, true)) ++result.cleared;
 
-    // Accounts the read created have neither wallet nor currency: they take the chosen ones.
+    // What the reads made for the rows now stored is the user's from now on: the accounts and
+    // categories the rows name, and all of it when no row stays staged (the file was taken
+    // whole, its lists too). The accounts, which held nothing before, take the chosen wallet and
+    // currency; so does any other account without them.
+    const bool takenWhole = rows.CountLive() == static_cast<int>(going.size());
     for (int i = 0; i < data.accounts.GetCount(false); ++i) {
         const AccountRecord& account = *data.accounts.GetAtStorage(i, false);
-        if (account.walletId != 0 && account.currencyId != 0) continue;
+        const bool taken = IsMadeForStagedRows(account.flags) && (takenWhole || namedAccounts.count(account.objectId));
+        if (!taken && account.walletId != 0 && account.currencyId != 0) continue;
         AccountRecord changed = account;
-        if (changed.walletId == 0) {
+        if (taken) changed.flags = kQifImported;
+        if (taken || changed.walletId == 0) {
             changed.walletId = choice.walletId;
             changed.walletObjectId = choice.walletObjectId;
         }
-        if (changed.currencyId == 0) {
+        if (taken || changed.currencyId == 0) {
             changed.currencyId = choice.currencyId;
             changed.currencyObjectId = choice.currencyObjectId;
         }
         data.UpdateAccount(changed, false);
+    }
+    // A category named takes its parents with it.
+    for (DWORD storedId : std::set<DWORD>(namedCategories)) {
+        const CategoryRecord* c = data.categories.FindByStoredId(storedId);
+        while (c && c->parentId && (c = data.categories.FindById(c->parentId))) namedCategories.insert(c->storedId);
+    }
+    for (int i = 0; i < data.categories.GetCount(); ++i) {
+        const CategoryRecord& category = *data.categories.GetAtStorage(i);
+        if (!IsMadeForStagedRows(category.reserved2) || !(takenWhole || namedCategories.count(category.storedId))) continue;
+        CategoryRecord changed = category;
+        changed.reserved2 = kQifImported;
+        data.UpdateCategory(changed, false);
     }
     data.accounts.Sort(g_DisplayState.accountOrder);
     data.allSplits.Sort();
@@ -237,6 +270,76 @@ bool QifEngine::DeleteStagedRow(CEOID objectId) {
 void QifEngine::ClearStaging() {
     g_DataManager.importRows.Clear();
     stagedSplits_.Clear();
+}
+
+namespace {
+
+// Whether something names the account: an entry booked on it or transferred to it, or its
+// balance alert.
+bool AccountHoldsAnything(DataManager& data, const AccountRecord& account) {
+    for (int i = 0; i < data.transactions.GetCount(); ++i) {
+        const TransactionRecord& t = *data.transactions.GetAt(i);
+        if (t.objectId != 0 && (t.accountObjectId == account.objectId || t.transferAccountObjectId == account.objectId))
+            return true;
+    }
+    return !data.balanceAlerts.IsAccountFree(account.storedId);
+}
+
+int Depth(const CategoryRecord& category) {
+    const wchar_t* name = category.fullName.GetText();
+    return static_cast<int>(std::count(name, name + std::wcslen(name), L':'));
+}
+
+}  // namespace
+
+bool QifEngine::DropLeftovers() {
+    DataManager& data = g_DataManager;
+    if (data.importRows.CountLive() > 0) return true;
+    // Also the accounts that earlier versions' reads left without a wallet or currency.
+    std::vector<CEOID> accounts;
+    for (int i = 0; i < data.accounts.GetCount(false); ++i) {
+        const AccountRecord& account = *data.accounts.GetAtStorage(i, false);
+        if (IsMadeForStagedRows(account.flags) || account.walletId == 0 || account.currencyId == 0)
+            accounts.push_back(account.objectId);
+    }
+    // Children before their parents, so that a parent made with them is found without them.
+    std::vector<std::pair<int, CEOID>> categories;
+    for (int i = 0; i < data.categories.GetCount(); ++i) {
+        const CategoryRecord& category = *data.categories.GetAtStorage(i);
+        if (category.objectId != 0 && IsMadeForStagedRows(category.reserved2))
+            categories.emplace_back(Depth(category), category.objectId);
+    }
+    if (accounts.empty() && categories.empty()) return true;
+    std::sort(categories.rbegin(), categories.rend());
+
+    BulkWriteScope bulk(data);
+    for (const auto& [depth, id] : categories) {
+        const CategoryRecord* category = data.categories.FindById(id);
+        if (!category) continue;
+        if (data.IsCategoryUnused(category->storedId) && data.categories.IsLeaf(id)) {
+            // Rereads the table, so that its parent is found without it.
+            data.DeleteCategory(id, 0, true);
+        } else {
+            CategoryRecord kept = *category;
+            kept.reserved2 = kQifImported;
+            data.UpdateCategory(kept, false);
+        }
+    }
+    for (CEOID id : accounts) {
+        const AccountRecord* account = data.accounts.FindById(id);
+        if (!account) continue;
+        if (IsMadeForStagedRows(account->flags) && !AccountHoldsAnything(data, *account)) {
+            data.DeleteAccount(id, false);
+        } else {
+            AccountRecord kept = *account;
+            if (IsMadeForStagedRows(kept.flags)) kept.flags = kQifImported;
+            QifReading::GiveAccountDefaults(kept);
+            data.UpdateAccount(kept, false);
+        }
+    }
+    data.accounts.Sort(g_DisplayState.accountOrder);
+    data.Reload(false, true);
+    return bulk.Commit();
 }
 
 void QifEngine::CollectStagedSplits(CEOID objectId, SplitTable& target) const {

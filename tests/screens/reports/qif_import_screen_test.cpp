@@ -24,8 +24,10 @@
 #include <platform/test/store_faults.h>
 
 #include <foundation/CeRegKey.h>
+#include <foundation/StringUtils.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -351,7 +353,8 @@ TEST_F(QifImportScreenTest, ARefusedFileIsReportedWithItsLineAndStagesNothing) {
 }
 
 // A file of one account written elsewhere: what the data cannot hold is said in the summary,
-// and its opening balance, a transfer to the account itself, goes in as a plain entry.
+// and its opening balance, a transfer to the account itself, goes in as a plain entry, which
+// the accept says.
 TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     AddAccount(L"Savings");
     Open("Other.QIF",
@@ -372,9 +375,14 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     ChooseWallet();
     ChooseCurrency(L"USD");
     Answer(IDNO);  // no clearing
-    Answer(IDOK);
+    Answer(IDOK);  // the plain entry
+    Answer(IDOK);  // all accepted
     Command(kSelectAll);
     ASSERT_EQ(Staged(), 0);
+    ASSERT_GE(MessageTexts().size(), 2u);
+    EXPECT_EQ(MessageTexts()[MessageTexts().size() - 2],
+              L"1 transaction went into the account it names as its transfer account (Checking), as a file's opening "
+              L"balance does: it was stored as a plain entry.");
     int opening = 0;
     for (const TransactionRecord& t : Stored()) {
         EXPECT_NE(t.transferAccountObjectId, t.accountObjectId) << t.payee.GetText();
@@ -387,6 +395,200 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     }
     EXPECT_EQ(opening, 1);
     EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
+}
+
+// What a read made for rows the user never accepted goes when the rows go, however they go:
+// leaving with Yes, "Clear Import", another date order, or a kill before the next visit. An
+// account or category that existed before the read, or that something was booked on since,
+// stays.
+TEST_F(QifImportScreenTest, WhatAReadMadeGoesWithRowsNeverAccepted) {
+    // Made before the read and filed under nothing: the file's Rent is found, not made.
+    const CategoryRecord rent = AddCategory(L"Rent", kExpenseKind);
+    struct Case {
+        const char* how;
+        std::function<void()> drop;
+    };
+    const Case cases[] = {
+        {"leaving",
+         [] {
+             Answer(IDYES);
+             Command(kCancel);
+             Command(32774);
+         }},
+        {"Clear Import",
+         [] {
+             platform::test::AnswerPopupMenu(7);
+             TapText(L"Actions");
+         }},
+        {"a kill",
+         [this] {
+             StartAtScale(1);
+             // Not yet visited: the accounts stand, each in a currency and a wallet.
+             const AccountRecord* savings = g_DataManager.accounts.FindByName(L"Savings");
+             ASSERT_NE(savings, nullptr);
+             EXPECT_EQ(savings->currencyId, CurrencyId(L"USD"));
+             EXPECT_EQ(savings->walletId, DefaultWallet());
+             Command(32774);
+         }},
+        {"another date order",
+         [] {
+             Answer(IDYES);
+             platform::test::AnswerPopupMenu(1);
+             TapElement(*Screen().Form()->GetChild(QifImportOptionsForm::kDateArrow));
+             SetSetting(L"QIFDate", 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        Open("Whole.QIF", qif_fixtures::kWholeFile);
+        ASSERT_EQ(Staged(), 7) << c.how;
+        ASSERT_NE(g_DataManager.categories.FindByFullName(L"Salary"), nullptr);
+        for (const wchar_t* name : {L"Savings", L"Brokerage"}) {
+            const AccountRecord* made = g_DataManager.accounts.FindByName(name);
+            ASSERT_NE(made, nullptr) << c.how;
+            EXPECT_NE(made->currencyId, 0u) << c.how;
+            EXPECT_NE(made->walletId, 0u) << c.how;
+        }
+        c.drop();
+        EXPECT_EQ(Staged(), 0) << c.how;
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.accounts.FindByName(L"Savings"), nullptr) << c.how;
+        EXPECT_EQ(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr) << c.how;
+        EXPECT_EQ(g_DataManager.categories.FindByFullName(L"Salary"), nullptr) << c.how;
+        EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << c.how;
+        EXPECT_NE(g_DataManager.categories.FindById(rent.objectId), nullptr) << c.how;
+    }
+
+    // Booked on since the read, in the register and the category list: they are the user's.
+    Open("Whole.QIF", qif_fixtures::kWholeFile);
+    StartAtScale(1);
+    const AccountRecord savings = *g_DataManager.accounts.FindByName(L"Savings");
+    const CategoryRecord salary = *g_DataManager.categories.FindByFullName(L"Salary");
+    const TransactionRecord typed = Add(Transaction(savings, -12.0, Hours(2004, 3, 1), &salary));
+    Command(32774);
+    g_DataManager.Reload(true, false);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Salary"), nullptr);
+    // Theirs for good: emptied again, they stay.
+    Answer(IDYES);
+    Command(kCancel);
+    g_DataManager.DeleteTransaction(g_DataManager.transactions.FindByStoredId(typed.storedId)->objectId, true, true);
+    Command(32774);
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Salary"), nullptr);
+
+    // A file of lists alone stages nothing to accept: what it makes is the user's at once.
+    Open("Lists.QIF", "!Account\nNTravel Card\nTCCard\n^\n!Type:Cat\nNTravel\nE\n^\n");
+    Command(kCancel);
+    Command(32774);
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Travel Card"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Travel"), nullptr);
+}
+
+// Earlier versions marked every account their reads made as waiting, accepted or not, and left
+// those never accepted without a wallet and currency: a visit keeps both kinds, and gives the
+// second the defaults.
+TEST_F(QifImportScreenTest, AccountsEarlierVersionsReadStayAndGetACurrency) {
+    AccountRecord accepted;
+    CopyTextN(accepted.name, 128, L"Holiday Fund", -1);
+    accepted.flags = kQifStaged;
+    accepted.currencyId = CurrencyId(L"USD");
+    accepted.walletId = DefaultWallet();
+    ASSERT_TRUE(g_DataManager.AddAccount(accepted, true, true));
+    AccountRecord bare;
+    CopyTextN(bare.name, 128, L"Old Leftover", -1);
+    bare.flags = kQifStaged;
+    ASSERT_TRUE(g_DataManager.AddAccount(bare, true, true));
+
+    Command(32774);
+    g_DataManager.Reload(true, false);
+    const AccountRecord* kept = g_DataManager.accounts.FindByName(L"Holiday Fund");
+    ASSERT_NE(kept, nullptr);
+    const AccountRecord* repaired = g_DataManager.accounts.FindByName(L"Old Leftover");
+    ASSERT_NE(repaired, nullptr);
+    EXPECT_NE(repaired->currencyId, 0u);
+    EXPECT_EQ(repaired->walletId, DefaultWallet());
+}
+
+// An accept the store refuses at any of its writes stores nothing and leaves every account in a
+// currency and a wallet; the one that goes through gives the accounts the read made the
+// chosen ones, and what the accepted rows name stays when the rest is left.
+TEST_F(QifImportScreenTest, AnAcceptRefusedAtAnyWriteLeavesNoAccountWithoutCurrency) {
+    Open("Whole.QIF", qif_fixtures::kWholeFile);
+    ChooseAccount(L"Checking");
+    ChooseWallet();
+    ChooseCurrency(L"EUR");
+    auto everyAccountHasCurrencyAndWallet = [] {
+        g_DataManager.Reload(true, false);
+        for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i) {
+            const AccountRecord& account = *g_DataManager.accounts.GetAtStorage(i, false);
+            EXPECT_NE(account.currencyId, 0u) << account.name;
+            EXPECT_NE(account.walletId, 0u) << account.name;
+        }
+    };
+    int refused = 0;
+    for (; refused < 40; ++refused) {
+        platform::test::RefuseStoreWritesAfter(refused);
+        Answer(IDNO);  // no clearing
+        Answer(IDOK);  // not stored
+        Command(kSelectAll);
+        platform::test::RefuseStoreWritesAfter(-1);
+        everyAccountHasCurrencyAndWallet();
+        if (Staged() < 7) break;
+        EXPECT_EQ(LastMessage(), Text(kTextStorageFull)) << refused;
+        EXPECT_NEAR(Balance(checking_), 0.0, 0.001) << refused;
+    }
+    platform::test::ClearAnswers();  // stored, with rows left: no message
+    EXPECT_GT(refused, 1);
+    ASSERT_EQ(Staged(), 2) << "Savings' and Brokerage's rows stay";
+    const DWORD eur = CurrencyId(L"EUR");
+    // Savings, the transfer account of a row stored, is the user's, in EUR; Brokerage, of no row
+    // stored, goes with its rows.
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Savings")->currencyId, eur);
+    // Leaving keeps the rows of the other accounts for the next visit, and Brokerage with them.
+    Command(kCancel);
+    Command(32774);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr);
+    platform::test::AnswerPopupMenu(7);  // Clear Import
+    TapText(L"Actions");
+    g_DataManager.Reload(true, false);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Savings"), nullptr);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Brokerage"), nullptr);
+    EXPECT_NE(g_DataManager.categories.FindByFullName(L"Rent"), nullptr);
+    EXPECT_NEAR(Balance(checking_), 1780.0, 0.001);  // worked out in the fixture
+}
+
+// A file that is UTF-8 but for one byte is read whole as Windows-1252, and the summary says so
+// and where; a refusal of such a file says it too.
+TEST_F(QifImportScreenTest, ATextReadAs8BitIsSaidWithItsLine) {
+    Open("Cafe.QIF", "!Type:Cash\nD1/5'03\nT-4.50\nPCaf\xC3\xA9\n^\nD1/6'03\nT-1.00\nPM\xE9tro\n^\n");
+    const std::wstring note = L"Line 8 is not UTF-8 text, so the whole file was read as 8-bit Windows-1252 text";
+    EXPECT_NE(LastMessage().find(L"2 transactions read"), std::wstring::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find(note), std::wstring::npos) << LastMessage();
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Caf\u00c3\u00a9").has_value()) << "shown as it was read";
+    Open("Utf8.QIF", "!Type:Cash\nD1/5'03\nT-4.50\nPCaf\xC3\xA9\n^\n");
+    EXPECT_EQ(LastMessage().find(L"UTF-8"), std::wstring::npos) << LastMessage();
+    Open("Refused.QIF", "!Type:Cash\nD1/5'03\nT-4.50\nPM\xE9tro\n");
+    EXPECT_NE(LastMessage().find(L"Line 4 is not UTF-8 text"), std::wstring::npos) << LastMessage();
+}
+
+// The summary counts what it left out in the singular for one and in the plural otherwise.
+TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
+    const std::string investment = "!Type:Invst\nD1/5'03\nNBuy\nYACME\nT50.00\n^\n";
+    const std::string memorized = "!Type:Memorized\nKC\nT-9.00\n^\n";
+    struct Case {
+        int times;
+        const wchar_t* sections;
+        const wchar_t* actions;
+    };
+    for (const Case& c : {Case{1, L"1 section of another kind skipped.", L"1 investment action left out (no account)."},
+                          Case{2, L"2 sections of other kinds skipped.", L"2 investment actions left out (no account)."}}) {
+        std::string file = "!Type:Bank\nD1/5'03\nT-1.00\n^\n";
+        for (int i = 0; i < c.times; ++i) file += investment + memorized;
+        Open("Counts.QIF", file);
+        EXPECT_NE(LastMessage().find(c.sections), std::wstring::npos) << LastMessage();
+        EXPECT_NE(LastMessage().find(c.actions), std::wstring::npos) << LastMessage();
+    }
 }
 
 // The summary and the refusals come from the string table: a language file words them, and

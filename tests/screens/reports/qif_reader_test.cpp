@@ -108,6 +108,7 @@ TEST_F(QifReaderTest, TextIsReadInEachEncodingAndLineEnd) {
         const char* what;
         std::string bytes;
         const wchar_t* payee;
+        int notUtf8Line;  // read as Windows-1252 for it
     };
     const std::string lf = "!Type:Cash\nD5/1'3\nT-4.50\nP%\n^\n";
     auto with = [](std::string text, const std::string& payee, const std::string& eol) {
@@ -122,14 +123,14 @@ TEST_F(QifReaderTest, TextIsReadInEachEncodingAndLineEnd) {
         utf16 += static_cast<char>(c >> 8);
     }
     const Case cases[] = {
-        {"Windows-1252", with(lf, "Caf\xE9 \x80", "\r\n"), L"Caf\u00e9 \u20ac"},
-        {"UTF-8", with(lf, "Caf\xC3\xA9 \xE2\x82\xAC", "\n"), L"Caf\u00e9 \u20ac"},
+        {"Windows-1252", with(lf, "Caf\xE9 \x80", "\r\n"), L"Caf\u00e9 \u20ac", 4},
+        {"UTF-8", with(lf, "Caf\xC3\xA9 \xE2\x82\xAC", "\n"), L"Caf\u00e9 \u20ac", 0},
         {"UTF-8 with mark", "\xEF\xBB\xBF" + with(lf, "\xD0\xA0\xD0\xBE\xD0\xB3\xD0\xB0", "\r\n"),
-         L"\u0420\u043e\u0433\u0430"},
-        {"UTF-16 with mark", utf16, L"\u0420\u043e\u0433\u0430 \u20ac"},
-        {"CR alone", with(lf, "Deli", "\r"), L"Deli"},
+         L"\u0420\u043e\u0433\u0430", 0},
+        {"UTF-16 with mark", utf16, L"\u0420\u043e\u0433\u0430 \u20ac", 0},
+        {"CR alone", with(lf, "Deli", "\r"), L"Deli", 0},
         // One byte that is no UTF-8 makes the whole file Windows-1252, the lines before it too.
-        {"UTF-8 before a byte that is none", with(lf, "Caf\xC3\xA9\nM\xE9", "\n"), L"Caf\u00c3\u00a9"},
+        {"UTF-8 before a byte that is none", with(lf, "Caf\xC3\xA9\r\rM\xE9", "\n"), L"Caf\u00c3\u00a9", 6},
     };
     for (const Case& c : cases) {
         g_QifEngine.ClearStaging();
@@ -140,6 +141,7 @@ TEST_F(QifReaderTest, TextIsReadInEachEncodingAndLineEnd) {
         EXPECT_STREQ(c.payee, rows[0].payee.GetText()) << c.what;
         EXPECT_DOUBLE_EQ(-4.5, rows[0].amount) << c.what;
         EXPECT_EQ(Hours(2003, 1, 5), rows[0].date) << c.what;
+        EXPECT_EQ(c.notUtf8Line, read.notUtf8Line) << c.what;
     }
 }
 
@@ -159,9 +161,10 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
     const std::string newAccount = "!Account\nNNew\nTBank\n^\n!Type:Bank\n";
     const Case cases[] = {
         {"a web page", "<html>\n<body>\n", QifError::NotQif, 1, 0},
-        {"binary", std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21), QifError::NotQif, 0, 0},
+        {"binary", std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21), QifError::NotQif, 2, 0},
         {"empty", "\r\n  \r\n", QifError::NotQif, 0, 0},
-        {"binary after a bad date", std::string("!Type:Bank\nD31/4/2003\n^\n\0", 25), QifError::NotQif, 0, 0},
+        {"binary after a bad date", std::string("!Type:Bank\r\nD31/4/2003\r\r^\n\n\0", 29), QifError::NotQif, 6, 0},
+        {"UTF-16 binary", std::string("\xFF\xFE!\0\n\0\r\0\0\0", 10), QifError::NotQif, 3, 0},
         {"cut short", newAccount + "D5/1'3\nT1\n^\nD6/1'3\nT2\n", QifError::CutShort, 10, 0},
         {"header in a record", newAccount + "D5/1'3\n!Type:Cash\n", QifError::HeaderInRecord, 7, 0},
         {"month first", newAccount + "D12/31/2003\nT1\n^\n", QifError::BadDate, 6, 2},
@@ -182,6 +185,8 @@ TEST_F(QifReaderTest, ARefusedFileNamesItsLineAndChangesNothing) {
     const QifReadResult month = Read(newAccount + "D12/31/2003\nT1\n^\n");
     EXPECT_NE(nullptr, wcsstr(month.Describe().GetText(), L"Line 6: \"D12/31/2003\""));
     EXPECT_NE(nullptr, wcsstr(month.Describe().GetText(), L"Month/Day/Year"));
+    const QifReadResult nul = Read(std::string("!Type:Bank\nD5/1'3\0T1\n^\n", 21));
+    EXPECT_EQ(std::wstring(L"Line 2: \"D5/1'3\u2400T1\"\nThis is not a QIF file."), nul.Describe().GetText());
 
     EXPECT_EQ(QifError::CannotOpen, g_QifEngine.ReadFile(DevicePath(L"missing.qif").c_str(), kQifStaged, true).error);
     Put(L"large.qif", "!Type:Bank\n");
