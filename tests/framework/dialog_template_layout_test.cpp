@@ -11,6 +11,7 @@
 #include <platform/resource.h>
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
+#include <support/text_tap.h>
 
 #include <algorithm>
 #include <cstring>
@@ -102,14 +103,6 @@ protected:
     CeRect Pixels(RECT units) const {
         MapDialogRect(dialog, &units);
         return units;
-    }
-    // Taps the middle of where `text` was drawn last, once what comes before has settled.
-    static void TapTextWhenShown(const wchar_t* text) {
-        platform::test::Call([text] {
-            const auto drawn = platform::test::FindDrawnText(text);
-            ASSERT_TRUE(drawn);
-            platform::test::Tap((drawn->rect.left + drawn->rect.right) / 2, (drawn->rect.top + drawn->rect.bottom) / 2);
-        });
     }
     static std::wstring Text(HWND control) {
         wchar_t text[64] = {};

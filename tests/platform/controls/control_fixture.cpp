@@ -1,8 +1,6 @@
 #include "control_fixture.h"
 
 #include <platform/test/input.h>
-#include <platform/test/screen.h>
-#include <platform/utf16.h>
 #include <platform/window.h>
 
 namespace platform::controls::testing {
@@ -37,14 +35,6 @@ std::wstring ControlTest::TextOf(HWND hwnd) {
     wchar_t buffer[512] = {0};
     GetWindowTextW(hwnd, buffer, 512);
     return buffer;
-}
-
-void ControlTest::TapTextWhenShown(const std::wstring& text) {
-    test::Call([text] {
-        const auto drawn = test::FindDrawnText(text);
-        ASSERT_TRUE(drawn) << ToUtf8(text) << " is not shown";
-        test::Tap((drawn->rect.left + drawn->rect.right) / 2, (drawn->rect.top + drawn->rect.bottom) / 2);
-    });
 }
 
 }  // namespace platform::controls::testing

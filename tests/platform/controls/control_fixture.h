@@ -4,6 +4,8 @@
 
 #include "../window/window_fixture.h"
 
+#include <support/text_tap.h>
+
 #include <platform/controls.h>
 
 #include <string>
@@ -24,9 +26,6 @@ protected:
     // A point of the control's client area on the screen.
     static POINT OnScreen(HWND hwnd, int x, int y);
     static std::wstring TextOf(HWND hwnd);
-    // Taps the middle of where `text` was drawn last, when the script comes to it: after what was
-    // queued before has settled (a list dropped down by an earlier tap has drawn its rows).
-    static void TapTextWhenShown(const std::wstring& text);
 
     HWND parent_ = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
-#include <platform/utf16.h>
+#include <support/text_tap.h>
 
 #include <algorithm>
 #include <functional>
@@ -364,15 +364,6 @@ TEST_F(DialogTest, ADialogThatCannotBeBuiltFailsAndLeavesTheOwnerAlone) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_TRUE(Enabled(owner_));
     EXPECT_EQ(std::count(script_.log.begin(), script_.log.end(), static_cast<UINT>(WM_INITDIALOG)), 0);
-}
-
-// Taps the middle of where `text` was drawn last, once what comes before has settled.
-void TapTextWhenShown(const wchar_t* text) {
-    test::Call([text] {
-        const auto drawn = test::FindDrawnText(text);
-        ASSERT_TRUE(drawn) << ToUtf8(text) << " is not shown";
-        test::Tap((drawn->rect.left + drawn->rect.right) / 2, (drawn->rect.top + drawn->rect.bottom) / 2);
-    });
 }
 
 TEST_F(DialogTest, ATemplateWithAListBoxAndAComboBoxMakesADialogToPickFrom) {
