@@ -9,16 +9,39 @@
 #include <platform/window.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr WORD kUnnamed = 0xFFFF;
-constexpr WORD kButtonClass = 0x80;
-constexpr WORD kStaticClass = 0x82;
 
-bool IsButtonOrStatic(const platform::NameOrOrdinal& className) {
-    if (className.isOrdinal) return className.ordinal == kButtonClass || className.ordinal == kStaticClass;
-    return _wcsicmp(className.text.c_str(), L"Button") == 0 || _wcsicmp(className.text.c_str(), L"Static") == 0;
+// A predefined class, as a template names it by its ordinal or by its name.
+struct PredefinedClass {
+    WORD ordinal;
+    const wchar_t* name;
+};
+constexpr PredefinedClass kButton{0x80, L"Button"};
+constexpr PredefinedClass kStatic{0x82, L"Static"};
+constexpr PredefinedClass kListBox{0x83, L"ListBox"};
+constexpr PredefinedClass kComboBox{0x85, L"ComboBox"};
+
+bool IsClass(const platform::NameOrOrdinal& className, const PredefinedClass& predefined) {
+    if (className.isOrdinal) return className.ordinal == predefined.ordinal;
+    return _wcsicmp(className.text.c_str(), predefined.name) == 0;
+}
+
+// A list box's or a combo box's messages that read and set its current selection.
+struct SelectionMessages {
+    UINT get;
+    UINT set;
+};
+
+std::optional<SelectionMessages> SelectionMessagesOf(const platform::NameOrOrdinal& className) {
+    if (IsClass(className, kListBox)) return SelectionMessages{LB_GETCURSEL, LB_SETCURSEL};
+    if (IsClass(className, kComboBox)) return SelectionMessages{CB_GETCURSEL, CB_SETCURSEL};
+    return std::nullopt;
 }
 
 void DestroyPicture(HANDLE picture, UINT type) {
@@ -70,6 +93,7 @@ bool ApplyDialogTemplateLayout(HINSTANCE instance, HWND dialog, LPCDLGTEMPLATE o
     const bool labelsAmbiguous = unnamed >= 2;
 
     HDWP positions = BeginDeferWindowPos(static_cast<int>(layout.items.size()));
+    std::vector<std::pair<HWND, SelectionMessages>> lists;
     for (const platform::DialogItemTemplate& item : layout.items) {
         if (item.id == kUnnamed && labelsAmbiguous) continue;
         HWND control = GetDlgItem(dialog, item.id);
@@ -79,12 +103,17 @@ bool ApplyDialogTemplateLayout(HINSTANCE instance, HWND dialog, LPCDLGTEMPLATE o
         if (positions)
             positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, place.right - place.left,
                                        place.bottom - place.top, SWP_NOZORDER);
-        if (!IsButtonOrStatic(item.className)) continue;
+        if (std::optional<SelectionMessages> selection = SelectionMessagesOf(item.className))
+            lists.emplace_back(control, *selection);
+        if (!IsClass(item.className, kButton) && !IsClass(item.className, kStatic)) continue;
         if (item.title.isOrdinal)
             SetPicture(instance, control, item.style, item.title.ordinal);
         else if (!item.title.IsNone())
             SetWindowTextW(control, item.title.text.c_str());
     }
     if (positions) EndDeferWindowPos(positions);
+    // Re-selected in their new places, so that a list made shorter scrolls its selection into view.
+    for (const auto& [control, selection] : lists)
+        SendMessageW(control, selection.set, static_cast<WPARAM>(SendMessageW(control, selection.get, 0, 0)), 0);
     return !labelsAmbiguous;
 }

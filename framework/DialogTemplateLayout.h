@@ -13,9 +13,10 @@
 //   resource of `instance` through STM_SETIMAGE: a bitmap for an SS_BITMAP control, else an
 //   icon when either of the two lowest style bits is set, else a bitmap when any of bits 1 to 3
 //   is; the picture it replaces is destroyed, and so is a new one the control does not take;
-// - for a button or static with a text title, sets that text.
-// Items whose control the dialog lacks are passed over. The dialog has no list or combo boxes
-// to re-select. Items with the id 0xFFFF (unnamed labels) name the same control: when two or
+// - for a button or static with a text title, sets that text;
+// - a list box or a combo box selects its current selection again once every control stands in
+//   its new place, so that a list made shorter shows its selected row.
+// Items whose control the dialog lacks are passed over. Items with the id 0xFFFF (unnamed labels) name the same control: when two or
 // more of them appear none of them is applied (the labels stay as they are) and the result is
 // false; it is also false, with nothing changed, when the template cannot be read. True
 // otherwise.

@@ -9,7 +9,11 @@
 #include <platform/dialog.h>
 #include <platform/gdi.h>
 #include <platform/resource.h>
+#include <platform/test/input.h>
+#include <platform/test/screen.h>
+#include <support/text_tap.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,7 +22,7 @@ using namespace framework_test;
 
 namespace {
 
-constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
+constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kComboBox = 0x85;
 constexpr WORD kIcon = 128;     // the program's icon
 constexpr WORD kToolbar = 135;  // the program's toolbar bitmap
 
@@ -172,4 +176,46 @@ TEST_F(DialogTemplateLayoutTest, TwoUnnamedLabelsAreLeftAloneAndTheLayoutSaysSo)
 
     EXPECT_FALSE(ApplyDialogTemplateLayout(nullptr, dialog, nullptr)) << "no template to read";
     EXPECT_EQ(Place(1001), Pixels({48, 40, 112, 52}));
+}
+
+TEST_F(DialogTemplateLayoutTest, AListBoxAndAComboBoxKeepTheirSelectionsAndTheListShowsItsSelectedRow) {
+    constexpr WORD kList = 1010, kCombo = 1011;
+    TemplateBytes first(2);
+    first.Item(kListBox, kList, LBS_NOTIFY | WS_BORDER, {4, 4, 70, 140}, {})
+        .Item(kComboBox, kCombo, CBS_DROPDOWNLIST, {80, 4, 140, 80}, {});
+    ASSERT_TRUE(Open(first));
+    ShowWindow(dialog, SW_SHOW);
+    HWND list = GetDlgItem(dialog, kList), combo = GetDlgItem(dialog, kCombo);
+    for (const wchar_t* row : {L"Row 0", L"Row 1", L"Row 2", L"Row 3", L"Row 4", L"Row 5", L"Row 6", L"Row 7"})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    for (const wchar_t* period : {L"Daily", L"Weekly", L"Monthly"})
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(period));
+    Pump();
+    // The user picks the last row and the second period.
+    TapTextWhenShown(L"Row 7");
+    CeRect field = CeRect::OfWindowInParent(combo);
+    POINT onField{field.left + 4, (field.top + field.bottom) / 2};
+    ClientToScreen(dialog, &onField);
+    platform::test::Tap(onField.x, onField.y);
+    TapTextWhenShown(L"Weekly");
+    Pump();
+    ASSERT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 7);
+    ASSERT_EQ(Text(combo), L"Weekly");
+
+    // The other layout makes the list two rows high and puts the list and the field elsewhere.
+    TemplateBytes other(2);
+    other.Item(kComboBox, kCombo, CBS_DROPDOWNLIST, {4, 4, 64, 80}, {})
+        .Item(kListBox, kList, LBS_NOTIFY | WS_BORDER, {4, 30, 70, 50}, {});
+    EXPECT_TRUE(ApplyDialogTemplateLayout(nullptr, dialog, other.Get()));
+    EXPECT_EQ(Place(kList), Pixels({4, 30, 70, 50}));
+    EXPECT_EQ(Place(kCombo).left, Pixels({4, 4, 64, 80}).left);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 7);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Text(combo), L"Weekly");
+    platform::test::ClearDrawnTexts();
+    Pump();
+    RECT shown;
+    GetWindowRect(list, &shown);
+    const auto rows = platform::test::TextsIn(shown);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), L"Row 7"), rows.end()) << "the selected row is in view";
 }

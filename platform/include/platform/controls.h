@@ -1,10 +1,12 @@
-// The system's controls: edit, scroll bar, button and static, with their styles, messages and
-// notifications, the scroll-bar calls and the caret. Each control is a class of the class table
-// ("Edit", "ScrollBar", "Button", "Static"; names compare without regard to case), so a program
-// may superclass it (GetClassInfoW with a NULL instance) or subclass one of its windows
-// (SetWindowLongPtrW with GWL_WNDPROC, then CallWindowProcW to the procedure it replaced).
+// The system's controls: edit, scroll bar, button, static, list box and combo box, with their
+// styles, messages and notifications, the scroll-bar calls and the caret. Each control is a class
+// of the class table ("Edit", "ScrollBar", "Button", "Static", "ListBox", "ComboBox"; names
+// compare without regard to case), so a program may superclass it (GetClassInfoW with a NULL
+// instance) or subclass one of its windows (SetWindowLongPtrW with GWL_WNDPROC, then
+// CallWindowProcW to the procedure it replaced). A dialog template may name any of them.
 // Controls report to their parent as it is when they report: a control moved to another parent
-// with SetParent reports to the new one.
+// with SetParent reports to the new one. A control whose style is changed with SetWindowLongW
+// draws itself anew.
 #pragma once
 
 #include <platform/messages.h>
@@ -144,6 +146,69 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 #define STM_SETIMAGE 0x0172
 // STM_GETIMAGE(IMAGE_ICON or IMAGE_BITMAP): the image shown when it is of that type, else 0.
 #define STM_GETIMAGE 0x0173
+
+// ---- List box ------------------------------------------------------------------------------
+// A column of texts, one row each, drawn in the dialog's font with the selected row highlighted
+// (at most one: no selection is -1). When the rows outgrow the box its own vertical bar shows
+// (see SetScrollInfo); WS_BORDER draws a frame round it. A tap on a row selects it; with
+// LBS_NOTIFY a tap that changes the selection sends LBN_SELCHANGE to the parent (a selection set
+// by a message sends nothing). LBS_SORT keeps the texts added with LB_ADDSTRING in alphabetical
+// order, without regard to case.
+#define LBS_NOTIFY 0x0001
+#define LBS_SORT 0x0002
+#define LB_OKAY 0
+#define LB_ERR (-1)
+// LB_ADDSTRING(0, text): adds the text at the end (or in its sorted place); returns its index.
+#define LB_ADDSTRING 0x0180
+// LB_INSERTSTRING(index, text): inserts the text before row `index` (-1: at the end), never
+// sorted; returns its index, LB_ERR for an index past the end.
+#define LB_INSERTSTRING 0x0181
+// LB_DELETESTRING(index): removes the row; returns the rows left, LB_ERR for no such row. A
+// selected row removed leaves no selection.
+#define LB_DELETESTRING 0x0182
+// LB_RESETCONTENT: removes every row.
+#define LB_RESETCONTENT 0x0184
+// LB_SETCURSEL(index): selects the row and scrolls it into view; returns the index. -1 removes
+// the selection and returns LB_ERR, as does an index past the end, which changes nothing.
+#define LB_SETCURSEL 0x0186
+// LB_GETCURSEL: the selected row, LB_ERR for none.
+#define LB_GETCURSEL 0x0188
+// LB_GETTEXT(index, buffer): copies the row's text and a terminator (the buffer holds at least
+// LB_GETTEXTLEN + 1 characters); returns its length, LB_ERR for no such row.
+#define LB_GETTEXT 0x0189
+// LB_GETTEXTLEN(index): the length of the row's text, LB_ERR for no such row.
+#define LB_GETTEXTLEN 0x018A
+// LB_GETCOUNT: the number of rows.
+#define LB_GETCOUNT 0x018B
+// Notifications to the parent: WM_COMMAND, MAKEWPARAM(control id, code), the control's window.
+#define LBN_SELCHANGE 1
+
+// ---- Combo box -----------------------------------------------------------------------------
+// The drop-down list (CBS_DROPDOWNLIST; every combo box works this way): a field showing the
+// selected text, and a list of texts that drops down below it (above, when there is no room
+// below) when the field is tapped. The field is one row high whatever height the combo box is
+// given: that height is how far down the dropped list may reach. In the dropped list a tap on a
+// row selects it, closes the list and, when that changed the selection, sends CBN_SELCHANGE to
+// the parent; a tap anywhere else closes it and changes nothing. The window text is the
+// selected text ("" for none); WM_SETTEXT selects the row of that text (without regard to case),
+// CB_ERR when there is none. The CB_ messages keep the texts and the selection as the list box's
+// LB_ messages of the same kinds do; CBS_SORT sorts as LBS_SORT does.
+#define CBS_DROPDOWNLIST 0x0003
+#define CBS_SORT 0x0100
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CB_ADDSTRING 0x0143
+#define CB_DELETESTRING 0x0144
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define CB_GETLBTEXT 0x0148
+#define CB_GETLBTEXTLEN 0x0149
+#define CB_INSERTSTRING 0x014A
+#define CB_RESETCONTENT 0x014B
+#define CB_SETCURSEL 0x014E
+// CB_GETDROPPEDSTATE: TRUE while the list is dropped down.
+#define CB_GETDROPPEDSTATE 0x0157
+#define CBN_SELCHANGE 1
 
 // ---- Caret ---------------------------------------------------------------------------------
 // The one caret of the program, owned by the window that created it last (the edit controls

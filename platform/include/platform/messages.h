@@ -32,6 +32,11 @@
 #define WM_QUERYDRAGICON 0x0037
 #define WM_COMPAREITEM 0x0039
 #define WM_NOTIFY 0x004E
+// Sent by SetWindowLongW and SetWindowLongPtrW once GWL_STYLE or GWL_EXSTYLE has changed (and a
+// scroll bar the change shows or hides has taken its place): wParam is the index, lParam a
+// STYLESTRUCT with the style before and after. The scroll bar that SetScrollInfo shows or hides
+// sends none.
+#define WM_STYLECHANGED 0x007D
 #define WM_HELP 0x0053
 // The stylus on a window's scroll bar, outside its client area: wParam is the hit-test code
 // (HTVSCROLL), lParam the point in screen coordinates. DefWindowProcW works the bar.
@@ -65,6 +70,11 @@
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
+
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
 
 // WM_SIZE wParam.
 #define SIZE_RESTORED 0

@@ -143,6 +143,17 @@ int GetWindowTextLengthW(HWND hwnd);
 // changed; what the window covered and now leaves is repainted, and the window is repainted
 // where it now stands.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// A window's place as SetWindowPos takes it, for a control that says where it should go (a
+// list view's header answering HDM_LAYOUT, see platform/listview.h).
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
 // Deferred positioning: several windows moved together. BeginDeferWindowPos starts a
 // positioning for about `count` windows (NULL with ERROR_INVALID_PARAMETER for a negative
 // count); DeferWindowPos adds a window's SetWindowPos values to it and returns the handle to go

@@ -89,6 +89,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(hwnd, nullptr, FALSE);
             return result;
         }
+        case WM_STYLECHANGED:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         case WM_SETFONT:
             state->font = reinterpret_cast<HFONT>(wParam);
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);

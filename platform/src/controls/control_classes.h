@@ -7,5 +7,9 @@ void RegisterEditClass();       // "Edit"
 void RegisterScrollBarClass();  // "ScrollBar"
 void RegisterButtonClass();     // "Button"
 void RegisterStaticClass();     // "Static"
+void RegisterListBoxClass();    // "ListBox"
+void RegisterComboBoxClass();   // "ComboBox"
+void RegisterListViewClass();   // "SysListView32"
+void RegisterHeaderClass();     // "SysHeader32"
 
 }  // namespace platform::controls

@@ -300,6 +300,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;  // WM_PAINT fills everything
         case WM_SIZE:
         case WM_ENABLE:
+        case WM_STYLECHANGED:
             Refresh(hwnd, *edit);
             return 0;
         case WM_SETFOCUS: {

@@ -123,6 +123,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         case WM_ENABLE:
+        case WM_STYLECHANGED:
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_SETFONT:

@@ -21,6 +21,10 @@ void RegisterSystemClasses() {
     controls::RegisterScrollBarClass();
     controls::RegisterButtonClass();
     controls::RegisterStaticClass();
+    controls::RegisterListBoxClass();
+    controls::RegisterComboBoxClass();
+    controls::RegisterListViewClass();
+    controls::RegisterHeaderClass();
     dialog::RegisterDialogClass();
     menu::RegisterPopupMenuClass();
     menu::RegisterMenuBarClasses();

@@ -3,6 +3,7 @@
 #include "window/window_scroll_bar.h"
 
 #include <platform/errors.h>
+#include <platform/queue.h>
 #include <platform/window.h>
 
 #include <cstring>
@@ -62,11 +63,14 @@ bool Access(HWND hwnd, int index, std::size_t size, const LONG_PTR* update, LONG
 }
 
 // Access for a write; a style that gains or loses WS_VSCROLL shows or hides the scroll bar, and
-// the client area changes with it.
+// the client area changes with it. A changed style is then told to the window.
 bool Write(HWND hwnd, int index, std::size_t size, LONG_PTR value, LONG_PTR& previous) {
     if (!Access(hwnd, index, size, &value, previous)) return false;
-    if (index == GWL_STYLE && ((static_cast<DWORD>(previous) ^ static_cast<DWORD>(value)) & WS_VSCROLL))
-        ScrollBarShownOrHidden(hwnd);
+    if (index != GWL_STYLE && index != GWL_EXSTYLE) return true;
+    STYLESTRUCT change{static_cast<DWORD>(previous), static_cast<DWORD>(value)};
+    if (change.styleOld == change.styleNew) return true;
+    if (index == GWL_STYLE && ((change.styleOld ^ change.styleNew) & WS_VSCROLL)) ScrollBarShownOrHidden(hwnd);
+    SendMessageW(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return true;
 }
 

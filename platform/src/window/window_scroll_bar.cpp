@@ -78,9 +78,10 @@ int SetWindowScrollInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool redraw)
     values.Apply(info);
     int position = values.pos;
     bool needed = values.CanScroll();
-    if (needed != window->HasScrollBar() && (needed || !(info.fMask & SIF_DISABLENOSCROLL)))
-        SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(window->style ^ WS_VSCROLL));
-    else if (redraw && window->HasScrollBar())
+    if (needed != window->HasScrollBar() && (needed || !(info.fMask & SIF_DISABLENOSCROLL))) {
+        window->style ^= WS_VSCROLL;  // the layer's own change: no WM_STYLECHANGED
+        ScrollBarShownOrHidden(hwnd);
+    } else if (redraw && window->HasScrollBar())
         DrawScrollBarSoon(window);
     return position;
 }

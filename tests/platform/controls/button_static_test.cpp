@@ -89,6 +89,18 @@ TEST_F(ButtonStaticTest, AStaticBreaksItsTextAtWordsAndTakesANewText) {
     EXPECT_NEAR((other->rect.left + other->rect.right) / 2, (onScreen.left + onScreen.right) / 2, 1);
 }
 
+TEST_F(ButtonStaticTest, AStaticDrawsItselfAnewWhenItsStyleChanges) {
+    HWND label = Control(L"STATIC", SS_LEFT, At(10, 10, 200, 20), kId, L"Aligned");
+    test::ClearDrawnTexts();
+    SetWindowLongW(label, GWL_STYLE, (GetWindowLongW(label, GWL_STYLE) & ~0x1F) | SS_RIGHT);
+    test::PumpUntilIdle();
+    const auto drawn = test::FindDrawnText(L"Aligned");
+    ASSERT_TRUE(drawn);
+    RECT onScreen;
+    GetWindowRect(label, &onScreen);
+    EXPECT_NEAR(drawn->rect.right, onScreen.right, 1);
+}
+
 TEST_F(ButtonStaticTest, AnIconStaticShowsTheIconItsTitleNames) {
     // The title a dialog template gives an SS_ICON control: 0xFFFF and the resource id.
     const wchar_t title[] = {0xFFFF, 128, 0};

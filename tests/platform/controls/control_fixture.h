@@ -4,6 +4,8 @@
 
 #include "../window/window_fixture.h"
 
+#include <support/text_tap.h>
+
 #include <platform/controls.h>
 
 #include <string>

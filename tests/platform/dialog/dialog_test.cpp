@@ -11,6 +11,8 @@
 #include <platform/resource.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
+#include <platform/test/screen.h>
+#include <support/text_tap.h>
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +27,7 @@ using window::testing::At;
 constexpr int kSignIn = 400;
 constexpr int kBroken = 401;
 constexpr int kPlain = 402;
+constexpr int kPick = 403;
 constexpr int kName = 1001;
 constexpr int kPassword = 1002;
 
@@ -361,6 +364,44 @@ TEST_F(DialogTest, ADialogThatCannotBeBuiltFailsAndLeavesTheOwnerAlone) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_TRUE(Enabled(owner_));
     EXPECT_EQ(std::count(script_.log.begin(), script_.log.end(), static_cast<UINT>(WM_INITDIALOG)), 0);
+}
+
+TEST_F(DialogTest, ATemplateWithAListBoxAndAComboBoxMakesADialogToPickFrom) {
+    constexpr int kList = 1003, kCombo = 1004;
+    std::vector<WPARAM> told;
+    script_.handle = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG) {
+            for (const wchar_t* text : {L"Cash", L"Bank", L"Card"})
+                SendDlgItemMessageW(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+            for (const wchar_t* text : {L"Daily", L"Weekly", L"Monthly"})
+                SendDlgItemMessageW(dialog, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+            SendDlgItemMessageW(dialog, kCombo, CB_SETCURSEL, 0, 0);
+            RECT field;
+            GetWindowRect(GetDlgItem(dialog, kCombo), &field);
+            test::Tap(field.left + 5, (field.top + field.bottom) / 2);
+            TapTextWhenShown(L"Monthly");
+            TapTextWhenShown(L"Bank");
+            test::Call([dialog] {
+                POINT ok = CentreOf(GetDlgItem(dialog, IDOK));
+                test::Tap(ok.x, ok.y);
+            });
+            return TRUE;
+        }
+        if (message == WM_COMMAND && LOWORD(wParam) != IDOK) told.push_back(wParam);
+        if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+            EndDialog(dialog, SendDlgItemMessageW(dialog, kList, LB_GETCURSEL, 0, 0) * 10 +
+                                  SendDlgItemMessageW(dialog, kCombo, CB_GETCURSEL, 0, 0));
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    test::ClearDrawnTexts();
+    EXPECT_EQ(Run(kPick), 1 * 10 + 2);
+    EXPECT_EQ(told, (std::vector<WPARAM>{MAKEWPARAM(kCombo, CBN_SELCHANGE), MAKEWPARAM(kList, LBN_SELCHANGE)}));
+    const auto& controls = test::Dialogs().back().controls;
+    ASSERT_EQ(controls.size(), 3u);
+    EXPECT_EQ(controls[0].className, L"ListBox");
+    EXPECT_EQ(controls[1].className, L"ComboBox");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <platform/test/input.h>
 #include <platform/test/screen.h>
 
+#include <optional>
+
 namespace platform::window::testing {
 
 namespace {
@@ -180,10 +182,25 @@ TEST_F(WindowScrollBar, TheBarComesAndGoesWithWhatTheRangeHasToScroll) {
     EXPECT_TRUE(Sequence(window, {{WM_NCLBUTTONDOWN, posted}, {WM_NCLBUTTONUP, posted}}))
         << "a disabled bar sends nothing";
 
-    // Clearing the style (as a program that hides its bar does) gives the strip back.
+    // Clearing the style (as a program that hides its bar does) gives the strip back, and the
+    // window hears of its new style once its client area is the new one.
     ClearLog();
-    SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~WS_VSCROLL);
-    EXPECT_TRUE(Sequence(window, {{WM_SIZE, sent | lparam, 0, MAKELPARAM(100, 120)}}));
+    DWORD before = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    std::optional<STYLESTRUCT> told;
+    OnMessage([&](const Received& r) -> std::optional<LRESULT> {
+        if (r.hwnd == window && r.message == WM_STYLECHANGED) told = *reinterpret_cast<const STYLESTRUCT*>(r.lParam);
+        return std::nullopt;
+    });
+    SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(before & ~WS_VSCROLL));
+    OnMessage(nullptr);
+    EXPECT_TRUE(Sequence(window, {{WM_SIZE, sent | lparam, 0, MAKELPARAM(100, 120)},
+                                  {WM_STYLECHANGED, sent | wparam, static_cast<WPARAM>(GWL_STYLE)}}));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->styleOld, before);
+    EXPECT_EQ(told->styleNew, before & ~WS_VSCROLL);
+    ClearLog();
+    SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(before & ~WS_VSCROLL));
+    EXPECT_TRUE(Sequence(window, {})) << "the same style again is no change";
     PaintWith(window, kBlue);
     test::PumpUntilIdle();
     EXPECT_EQ(test::PixelAt(kWindow.left + kBarX, kWindow.top + 60), kBlue);
