@@ -187,6 +187,9 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
 
     // The rows staged, numbered after those already staged, each with its split rows; the
     // import list takes the records where the parser made them.
+    // Split rows with no staged row left are of rows gone with another location: the rows
+    // staged now are numbered from 1 again and must not take them.
+    if (data.importRows.GetCount() == 0) stagedSplits_.Clear();
     CEOID next = NextStagedId();
     for (size_t i = 0; i < file.records.GetCount(); ++i) {
         TransactionRecord& r = file.records.Rewrite(i);
