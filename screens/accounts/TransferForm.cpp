@@ -187,8 +187,7 @@ void TransferForm::SetSideAccount(CEOID accountObjectId, CEOID& account, DWORD& 
 
 void TransferForm::SetFromAccount(CEOID accountObjectId, bool takeDefaults, bool redraw) {
     SetSideAccount(accountObjectId, fromAccount_, fromAccountId_, kTransferFrom);
-    if (fromAccount_ == 0) return;
-    if (takeDefaults && g_DataManager.accounts.FindById(fromAccount_)) {
+    if (takeDefaults && fromAccount_ != 0 && g_DataManager.accounts.FindById(fromAccount_)) {
         SetFromCurrencyFromAccount(fromAccount_);
         SetFromWalletFromAccount(fromAccount_);
     }
