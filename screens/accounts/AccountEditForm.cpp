@@ -209,10 +209,15 @@ void AccountEditForm::Load(CEOID accountId) {
         account_.objectId = 0;
     }
     if (GetChildCount() < kChildCount) return;
-    const CurrencyRecord* currency = g_DataManager.currencies.FindByStoredId(account_.currencyId);
-    GetChild(kCurrency)->text = currency && account_.currencyId ? currency->code : CeString();
-    const WalletRecord* wallet = g_DataManager.wallets.FindByStoredId(account_.walletId);
-    GetChild(kWallet)->text = wallet && account_.walletId ? wallet->name : CeString();
+    // The object ids are what the pickers open on; the stored account keeps only stored ids.
+    const CurrencyRecord* currency =
+        account_.currencyId ? g_DataManager.currencies.FindByStoredId(account_.currencyId) : nullptr;
+    account_.currencyObjectId = currency ? currency->objectId : 0;
+    GetChild(kCurrency)->text = currency ? currency->code : CeString();
+    const WalletRecord* wallet =
+        account_.walletId ? g_DataManager.wallets.FindByStoredId(account_.walletId) : nullptr;
+    account_.walletObjectId = wallet ? wallet->objectId : 0;
+    GetChild(kWallet)->text = wallet ? wallet->name : CeString();
     GetChild(kName)->text = account_.name;
     GetChild(kDescription)->text = account_.description;
     GetChild(kBalanceDate)->modified = 0;
