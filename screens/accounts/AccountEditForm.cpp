@@ -25,6 +25,7 @@
 #include <platform/window.h>
 
 #include <cmath>
+#include <type_traits>
 
 AccountBankTextBuffers AccountBankTexts = {};
 
@@ -180,6 +181,9 @@ void AccountEditForm::SetChildCount(int, bool create) {
         a->SetListener(GetListener());
     }
     GetChild(kIcon)->SetListener(GetListener());
+    // What the account keeps of its name and description.
+    GetChild(kName)->textLimit = std::extent_v<decltype(AccountRecord::name)> - 1;
+    GetChild(kDescription)->textLimit = std::extent_v<decltype(AccountRecord::description)> - 1;
 }
 
 void AccountEditForm::Layout(bool) {

@@ -103,6 +103,7 @@ void TransferForm::SetChildCount(int, bool create) {
             child->text = LoadLocalizedString(kLabelIds[i]);
         }
     }
+    GetChild(kTransferPayee)->textLimit = kMaxPayeeName;
 }
 
 void TransferForm::Layout(bool) {

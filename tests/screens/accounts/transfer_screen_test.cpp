@@ -1,7 +1,7 @@
 // The transfer entry screen in the started program, reached by a second start's request and
 // driven as a user: the accounts picked, the amount calculated, the pair stored on Save, or
-// neither side when the store refuses a write of the save; Transfer held in its own account
-// picker.
+// neither side when the store refuses a write of the save; the payee typed up to what a payee
+// keeps; Transfer held in its own account picker.
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
@@ -106,6 +106,14 @@ TEST_F(TransferScreenTest, ATransferWithoutItsReceivingSideIsRefusedAndStaysOnTh
     platform::test::PumpUntilIdle();
     CalculateAmount(L"5");
     ExpectSaveRefused(L"Please select transfer \"to\" currency.");
+}
+
+TEST_F(TransferScreenTest, ThePayeeTakesNoMoreThanAPayeeKeeps) {
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    const std::wstring payee(kMaxPayeeName + 10, L'p');
+    TypeText(payee);  // the payee field is in edit mode
+    EXPECT_EQ(EditorText(), payee.substr(0, kMaxPayeeName));
 }
 
 // Transfer chosen in the hold menu of the transfer screen's own account picker, over a new
