@@ -18,9 +18,9 @@
 //   --version          the program's name and version on the standard output, and the end
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
 // "cr_recur" or a database file path), as the device hands it over: whole, unsplit. An argument
-// that starts with "--" and is none of the options, an option without its value or with a value
-// out of range, and a second command line are refused with the usage on the standard error and
-// the exit status 2, before anything is read or written.
+// that starts with "-" and is none of the options (no device path starts so), an option without
+// its value or with a value out of range, and a second command line are refused with the usage
+// on the standard error and the exit status 2, before anything is read or written.
 #include <app/ProgramMain.h>
 
 #include <screens/ScreenTable.h>
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         } else if (argument == "--version") {
             std::printf("%ls %ls\n", g_ProductName.GetText(), AboutDialog::ProgramVersion().GetText());
             return 0;
-        } else if (argument.starts_with("--")) {
+        } else if (argument.starts_with("-")) {
             return Refuse("unknown option " + std::string(argument));
         } else if (!haveCommandLine) {
             commandLine = argument;

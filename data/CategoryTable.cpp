@@ -177,16 +177,20 @@ CategoryRecord* CategoryTable::FindById(CEOID objectId) {
     return record.objectId == objectId ? &record : nullptr;
 }
 
-CategoryRecord* CategoryTable::FindByStoredId(DWORD storedId) {
-    if (!storedIdsValid_) {
-        storedIds_.Reset(records_.size());
-        firstWithoutStoredId_ = -1;
-        for (size_t i = 0; i < records_.size(); ++i) {
-            storedIds_.Add(records_[i].storedId, static_cast<int>(i));
-            if (records_[i].storedId == 0 && firstWithoutStoredId_ < 0) firstWithoutStoredId_ = static_cast<int>(i);
-        }
-        storedIdsValid_ = true;
+void CategoryTable::BuildStoredIds() {
+    std::lock_guard<std::mutex> lock(storedIdsBuild_);
+    if (storedIdsValid_) return;
+    storedIds_.Reset(records_.size());
+    firstWithoutStoredId_ = -1;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        storedIds_.Add(records_[i].storedId, static_cast<int>(i));
+        if (records_[i].storedId == 0 && firstWithoutStoredId_ < 0) firstWithoutStoredId_ = static_cast<int>(i);
     }
+    storedIdsValid_ = true;
+}
+
+CategoryRecord* CategoryTable::FindByStoredId(DWORD storedId) {
+    if (!storedIdsValid_) BuildStoredIds();
     int found = storedId == 0 ? firstWithoutStoredId_ : storedIds_.Find(storedId, -1);
     return found < 0 ? nullptr : &records_[static_cast<size_t>(found)];
 }

@@ -15,6 +15,8 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 // Category kinds.
@@ -131,13 +133,18 @@ public:
 
 private:
     void InvalidateStoredIds() { storedIdsValid_ = false; }
+    // Builds the lookup by stored id unless it stands; once, however many threads ask together.
+    void BuildStoredIds();
 
     std::vector<CategoryRecord> records_;  // storage order
     std::vector<int> sorted_;              // positions in records_, display order
     int incomeCount_ = 0;
     CePtrMap idIndex_;                     // object id -> position + 1
     // Stored id -> first position, built when asked; the first position of stored id 0 apart.
+    // Lookups may run on several threads at once (a load lays records out on several) while
+    // nothing changes the table; the first to find the lookup missing builds it under the lock.
     IdLookup<int> storedIds_;
     int firstWithoutStoredId_ = -1;
-    bool storedIdsValid_ = false;
+    std::atomic<bool> storedIdsValid_ = false;
+    std::mutex storedIdsBuild_;
 };

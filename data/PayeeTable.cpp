@@ -75,13 +75,17 @@ PayeeRecord* PayeeTable::FindById(CEOID objectId) {
     return nullptr;
 }
 
+void PayeeTable::BuildNames() {
+    std::lock_guard<std::mutex> lock(namesBuild_);
+    if (namesValid_) return;
+    names_.clear();
+    for (size_t i = 0; i < records_.size(); ++i) names_.emplace(records_[i].name, static_cast<int>(i));
+    namesValid_ = true;
+}
+
 PayeeRecord* PayeeTable::FindByName(const wchar_t* name) {
     if (!name) return nullptr;
-    if (!namesValid_) {
-        names_.clear();
-        for (size_t i = 0; i < records_.size(); ++i) names_.emplace(records_[i].name, static_cast<int>(i));
-        namesValid_ = true;
-    }
+    if (!namesValid_) BuildNames();
     auto found = names_.find(std::wstring_view(name));
     return found == names_.end() ? nullptr : &records_[static_cast<size_t>(found->second)];
 }

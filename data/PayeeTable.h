@@ -6,7 +6,9 @@
 #include <platform/propdb.h>
 #include <platform/types.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,8 +81,14 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
     };
+    // Builds the lookup by name unless it stands; once, however many threads ask together.
+    void BuildNames();
+
     // Name -> first position with that name, built when asked, kept up by Add and dropped by
-    // every other change.
+    // every other change. Lookups may run on several threads at once (a load lays records out
+    // on several) while nothing changes the table; the first to find the lookup missing builds
+    // it under the lock.
     std::unordered_map<std::wstring, int, NameHash, std::equal_to<>> names_;
-    bool namesValid_ = false;
+    std::atomic<bool> namesValid_ = false;
+    std::mutex namesBuild_;
 };

@@ -183,11 +183,8 @@ bool FinanceDatabase::DeleteTransactionRecord(CEOID objectId) {
 void FinanceDatabase::LoadTransactions(TransactionList& list, const std::function<void()>& meanwhile) {
     list.Clear();
     // The records are laid out on several threads, each building runs of the list apart with
-    // texts shared among its own; the lookups they read are built first. The runs join the
-    // list in the order the file keeps the records, and the list sorts itself. A transaction
-    // whose account is gone is left out.
-    categories.FindIdByStoredId(0);
-    payees.FindIdByName(L"");
+    // texts shared among its own. The runs join the list in the order the file keeps the
+    // records, and the list sorts itself. A transaction whose account is gone is left out.
     auto runs = CollectRunsOnThreads<TransactionRun, TransactionLoad>(
         DatabaseOf(kTransactionDatabase), kLoadThreads, [&](TransactionLoad& load, TransactionRun& run, CeRecord& read) {
             run.AddFilled([&](TransactionRecord& entry) {

@@ -70,6 +70,7 @@ public:
     BYTE enabled = 1;
     BYTE visible = 1;
     BYTE modified = 0;      // set when the in-place editor stored new text
+    int textLimit = 0;      // the most characters the in-place editor takes for it; 0: its own most
     CeInputTarget* listener = nullptr;
     CeElementPanel* owner = nullptr;
     int hitRecord = 0;      // record (row) of the last tap, -1 for the header row

@@ -15,7 +15,13 @@
 
 namespace {
 
-constexpr int kTextBuffer = 512;
+// The most characters an edit keeps, and a buffer for them with a blank more and the end.
+constexpr int kMostText = 511;
+constexpr int kTextBuffer = kMostText + 2;
+
+int LimitOf(const CeElement& element) {
+    return element.textLimit > 0 && element.textLimit < kMostText ? element.textLimit : kMostText;
+}
 
 }  // namespace
 
@@ -30,6 +36,9 @@ void CeInPlaceEdit::BeginEdit(CeElement* element) {
     if (!element) return;
     element_ = element;
     if (element->style) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(element->style->font), FALSE);
+    // An empty text opens as a single blank, which the end of the edit trims away: room for it.
+    const int limit = LimitOf(*element) + (element->text.IsEmpty() ? 1 : 0);
+    SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
     SetWindowTextW(hwnd_, element->text.IsEmpty() ? L" " : element->text.GetText());
     SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     ShowCaret(hwnd_);
@@ -58,6 +67,7 @@ void CeInPlaceEdit::EndEdit() {
         CeString text(buffer);
         text.TrimLeft();
         text.TrimRight();
+        text.Truncate(LimitOf(*edited)).TrimRight();
         edited->text = text;
         if (edited->listener) edited->listener->OnActivate(0, 0, 0, edited);
         edited->Invalidate(true);

@@ -1,9 +1,11 @@
 // CeInPlaceEdit: the one text editor of every form, a multi-line system edit control bound to
 // this object (SubclassWindow). A screen moves it over the field element being edited, loads the
-// element's text into it and gives it the focus; when the edit ends, the text (at most 511
-// characters, without surrounding white space) goes back into the element, which is marked
-// modified, and the element's listener is told (OnActivate). In numeric mode only what an
-// amount can hold is typed: digits, one '.', a leading '-', and backspace.
+// element's text into it and gives it the focus; when the edit ends, the text (without
+// surrounding white space) goes back into the element, which is marked modified, and the
+// element's listener is told (OnActivate). It takes no more characters than the element keeps
+// (its text limit, at most 511), so the text the user sees is the text that is stored. In
+// numeric mode only what an amount can hold is typed: digits, one '.', a leading '-', and
+// backspace.
 #pragma once
 
 #include "framework/CeWnd.h"
@@ -22,9 +24,11 @@ public:
     void SetNumeric(bool on) { numeric_ = on; }
     // Ends any edit in progress, then places the editor over the element's text rectangle in
     // the element's font, with its text (a single blank for an empty text) and no selection,
-    // gives it the focus and raises the input panel. Nothing more for none.
+    // limited to the element's text limit, gives it the focus and raises the input panel.
+    // Nothing more for none.
     void BeginEdit(CeElement* element);
-    // Stores the edit's text into the edited element (see above), then hides the editor.
+    // Stores the edit's text into the edited element (see above; a text loaded longer than the
+    // limit is cut to it), then hides the editor.
     void EndEdit();
     // While an edit runs, the editor goes in front of its siblings (the element panels); it
     // keeps its place, size and focus. Nothing when no edit runs.

@@ -25,6 +25,7 @@
 #include <platform/window.h>
 
 #include <cmath>
+#include <type_traits>
 
 AccountBankTextBuffers AccountBankTexts = {};
 
@@ -180,6 +181,9 @@ void AccountEditForm::SetChildCount(int, bool create) {
         a->SetListener(GetListener());
     }
     GetChild(kIcon)->SetListener(GetListener());
+    // What the account keeps of its name and description.
+    GetChild(kName)->textLimit = std::extent_v<decltype(AccountRecord::name)> - 1;
+    GetChild(kDescription)->textLimit = std::extent_v<decltype(AccountRecord::description)> - 1;
 }
 
 void AccountEditForm::Layout(bool) {
@@ -209,10 +213,15 @@ void AccountEditForm::Load(CEOID accountId) {
         account_.objectId = 0;
     }
     if (GetChildCount() < kChildCount) return;
-    const CurrencyRecord* currency = g_DataManager.currencies.FindByStoredId(account_.currencyId);
-    GetChild(kCurrency)->text = currency && account_.currencyId ? currency->code : CeString();
-    const WalletRecord* wallet = g_DataManager.wallets.FindByStoredId(account_.walletId);
-    GetChild(kWallet)->text = wallet && account_.walletId ? wallet->name : CeString();
+    // The object ids are what the pickers open on; the stored account keeps only stored ids.
+    const CurrencyRecord* currency =
+        account_.currencyId ? g_DataManager.currencies.FindByStoredId(account_.currencyId) : nullptr;
+    account_.currencyObjectId = currency ? currency->objectId : 0;
+    GetChild(kCurrency)->text = currency ? currency->code : CeString();
+    const WalletRecord* wallet =
+        account_.walletId ? g_DataManager.wallets.FindByStoredId(account_.walletId) : nullptr;
+    account_.walletObjectId = wallet ? wallet->objectId : 0;
+    GetChild(kWallet)->text = wallet ? wallet->name : CeString();
     GetChild(kName)->text = account_.name;
     GetChild(kDescription)->text = account_.description;
     GetChild(kBalanceDate)->modified = 0;

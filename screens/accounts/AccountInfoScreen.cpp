@@ -22,6 +22,8 @@
 #include <platform/shell.h>
 #include <platform/window.h>
 
+#include <type_traits>
+
 namespace {
 
 constexpr UINT kLabelTexts[4] = {32897, 32898, 32896, 32899};
@@ -77,6 +79,8 @@ void AccountInfoForm::SetChildCount(int, bool create) {
         if (create) l->text = LoadLocalizedString(kLabelTexts[k]);
         f->style = &fieldStyle_;
         f->SetListener(GetListener());
+        // What the account keeps of each of its bank texts.
+        f->textLimit = std::extent_v<decltype(AccountBankTextBuffers::phone)> - 1;
         label.OffsetRect(0, step);
         field.OffsetRect(0, step);
     }

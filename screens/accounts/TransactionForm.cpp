@@ -98,6 +98,7 @@ void TransactionForm::SetChildCount(int, bool create) {
             child->text = LoadLocalizedString(kLabelIds[i]);
         }
     }
+    GetChild(kFormPayee)->textLimit = kMaxPayeeName;
 }
 
 void TransactionForm::Layout(bool value) {

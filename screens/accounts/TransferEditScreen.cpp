@@ -87,19 +87,28 @@ bool TransferEditScreen::PickAccount(int arrowChild, int valueChild, bool fromSi
     if (!picker) return false;
     picker->SetSelectedAccount(fromSide ? form_.GetFromAccount() : form_.GetToAccount());
     if (RunEntryPicker(kAccountPickerScreen, form_, arrowChild, valueChild) < 0) return false;
-    if (fromSide) {
+    if (fromSide)
         TakeFromAccount(picker->GetSelectedAccount());
-    } else {
-        form_.SetToAccount(picker->GetSelectedAccount(), true, true);
-        form_.UpdateRate();
-    }
+    else
+        TakeToAccount(picker->GetSelectedAccount());
     return true;
 }
 
+// One account on both sides would be stored as a single record: money from nowhere. So the
+// account a side takes leaves the other side empty, for the user to choose again.
 void TransferEditScreen::TakeFromAccount(CEOID account) {
+    if (account != 0 && account == form_.GetToAccount()) form_.SetToAccount(0, false, true);
     form_.SetFromAccount(account, true, true);
     form_.UpdateRate();
     RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
+}
+
+void TransferEditScreen::TakeToAccount(CEOID account) {
+    const bool fromLeaves = account != 0 && account == form_.GetFromAccount();
+    if (fromLeaves) form_.SetFromAccount(0, false, true);
+    form_.SetToAccount(account, true, true);
+    form_.UpdateRate();
+    if (fromLeaves) RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);
 }
 
 void TransferEditScreen::ActOnField(int child) {

@@ -34,7 +34,7 @@ public:
     void PrepareTemplate(CEOID account);
     // The account becomes the From account of the transfer being edited, as when picked on its
     // From side: its currency and wallet taken, the rate and the list of similar transfers
-    // made anew; everything else typed stays.
+    // made anew; everything else typed stays. When it was the To account, To is emptied.
     void TakeFromAccount(CEOID account);
     // The title for the transfer the form holds: new or stored, a transfer or a template.
     void SetTitle();
@@ -45,6 +45,9 @@ private:
     void OnTabTapped(int tab) override;
     // The account picker for one side; true when an account was chosen.
     bool PickAccount(int arrowChild, int valueChild, bool fromSide);
+    // The account becomes the To account, with its currency and wallet, and the rate is made
+    // anew. When it was the From account, From is emptied.
+    void TakeToAccount(CEOID account);
 
     TransferForm form_;
 };

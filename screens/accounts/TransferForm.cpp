@@ -103,6 +103,7 @@ void TransferForm::SetChildCount(int, bool create) {
             child->text = LoadLocalizedString(kLabelIds[i]);
         }
     }
+    GetChild(kTransferPayee)->textLimit = kMaxPayeeName;
 }
 
 void TransferForm::Layout(bool) {
@@ -187,8 +188,7 @@ void TransferForm::SetSideAccount(CEOID accountObjectId, CEOID& account, DWORD& 
 
 void TransferForm::SetFromAccount(CEOID accountObjectId, bool takeDefaults, bool redraw) {
     SetSideAccount(accountObjectId, fromAccount_, fromAccountId_, kTransferFrom);
-    if (fromAccount_ == 0) return;
-    if (takeDefaults && g_DataManager.accounts.FindById(fromAccount_)) {
+    if (takeDefaults && fromAccount_ != 0 && g_DataManager.accounts.FindById(fromAccount_)) {
         SetFromCurrencyFromAccount(fromAccount_);
         SetFromWalletFromAccount(fromAccount_);
     }

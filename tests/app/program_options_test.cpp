@@ -64,6 +64,8 @@ TEST_F(ProgramOptionsTest, WhatIsNotAnOptionIsRefusedBeforeAnySettingIsTouched) 
     const char* const refused[] = {
         "--frobnicate",         // unknown
         "--Help",               // options are matched exactly
+        "-h",                   // no device path starts with "-"
+        "-",
         "--scale -5",           // out of range
         "--scale 3",
         "--scale",              // no value
@@ -78,6 +80,9 @@ TEST_F(ProgramOptionsTest, WhatIsNotAnOptionIsRefusedBeforeAnySettingIsTouched) 
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find("usage: orvik-pursa"), std::string::npos) << outcome.err;
+        if (arguments[0] == '-' && arguments[1] != '-') {
+            EXPECT_NE(outcome.err.find("unknown option " + std::string(arguments)), std::string::npos) << outcome.err;
+        }
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB") << "the data stays where it is";
     }

@@ -326,6 +326,7 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
         EXPECT_EQ(FindMainWindow(), nullptr);
         EXPECT_EQ(fs::file_size(store), size) << "nothing was written to it";
         c.mend();
+        EndProgram();  // as the refused process does, before the next start builds everything anew
     }
 }
 

@@ -88,6 +88,27 @@ TEST_F(CategoryTest, TheDisplayOrderPutsIncomeFirstAndChildrenUnderTheirParents)
     EXPECT_TRUE(table.GetAtOfKind(0, 'I')->GetTypeLabel().IsEqual(g_IncomeLabel.GetText()));
 }
 
+// The first lookups of a table come from several threads at once, as in a load: each finds
+// every stored id, the lookup by stored id built once among them, again after every change.
+TEST_F(CategoryTest, LookupsFromSeveralThreadsAtOnceFindEveryStoredId) {
+    CategoryTable table;
+    DWORD count = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (const DWORD last = count + 500; count < last;) {
+            CategoryRecord category;
+            category.storedId = ++count;
+            category.fullName = (L"Category " + std::to_wstring(count)).c_str();
+            table.Add(count + 100, category);
+        }
+        const int wrong = SumOnThreadsAtOnce(8, [&] {
+            int missed = 0;
+            for (DWORD id = 1; id <= count; ++id) missed += table.FindIdByStoredId(id) != id + 100;
+            return missed;
+        });
+        EXPECT_EQ(wrong, 0) << "round " << round;
+    }
+}
+
 TEST_F(CategoryTest, ACategoryIsALeafWhenNoCategoryIsItsChild) {
     CategoryRecord autoCat = AddCategory(L"Auto");
     CategoryRecord club = AddCategory(L"Auto Club");

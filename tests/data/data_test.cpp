@@ -17,9 +17,13 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -168,6 +172,19 @@ ExchangeRateRecord DataTest::Rate(DWORD a, double amountA, DWORD b, double amoun
 TransactionRecord DataTest::Add(TransactionRecord record, bool transfer) {
     EXPECT_TRUE(g_DataManager.AddTransaction(record, transfer, true));
     return record;
+}
+
+int DataTest::SumOnThreadsAtOnce(int threads, const std::function<int()>& work) {
+    std::latch start(threads);
+    std::atomic<int> sum = 0;
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&] {
+            start.arrive_and_wait();
+            sum += work();
+        });
+    for (std::thread& thread : running) thread.join();
+    return sum;
 }
 
 int DataTest::StoredCount(int database) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -73,6 +74,9 @@ protected:
     static TransactionRecord Add(TransactionRecord record, bool transfer = false);
     // The number of stored records of a live database.
     static int StoredCount(int database);
+    // Runs `work` on `threads` threads that start it together, as the threads of a load do;
+    // returns the sum of what they return.
+    static int SumOnThreadsAtOnce(int threads, const std::function<int()>& work);
     // Replaces the stored form of the first `count` records of the database named `database`
     // in the store file `file` (closed) by bytes that are no record, as damage would.
     static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count);

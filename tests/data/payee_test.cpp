@@ -83,6 +83,29 @@ TEST_F(PayeeTest, NamesAddedAfterALookupAreFoundByTheirExactText) {
     for (const auto& lookup : lookups) EXPECT_EQ(table.FindIdByName(lookup.name), lookup.found) << lookup.found;
 }
 
+// The first lookups of a table come from several threads at once, as in a load: each finds
+// every name, the lookup by name built once among them, again after every change.
+TEST_F(PayeeTest, LookupsFromSeveralThreadsAtOnceFindEveryName) {
+    PayeeTable table;
+    std::vector<std::wstring> names;
+    for (int round = 0; round < 10; ++round) {
+        for (const size_t last = names.size() + 2000; names.size() < last;) {
+            names.push_back(L"Payee " + std::to_wstring(names.size()));
+            table.Add(static_cast<CEOID>(names.size()), Payee(names.back().c_str()));
+        }
+        table.Sort();  // a change the lookup does not keep up with
+        const int wrong = SumOnThreadsAtOnce(8, [&] {
+            int missed = 0;
+            for (const std::wstring& name : names) {
+                const PayeeRecord* found = table.FindByName(name.c_str());
+                missed += !found || name != found->name;
+            }
+            return missed;
+        });
+        EXPECT_EQ(wrong, 0) << "round " << round;
+    }
+}
+
 TEST_F(PayeeTest, UpdateAndRemoveWorkByObjectId) {
     PayeeTable table;
     table.Add(3, Payee(L"C"));

@@ -279,8 +279,9 @@ TEST_F(WakeupTest, TheWakeupFollowsTheLatestMember) {
     AddInSeries(Transaction(checking, -10.0, Hours(2026, 12, 2, 2)), monthly);
     AddInSeries(Transaction(checking, -10.0, Hours(2026, 12, 14, 2)), monthly);
     ASSERT_TRUE(g_DataManager.ScheduleRecurrenceWakeup());
-    ASSERT_EQ(Wakeups().size(), 1u);
-    const SYSTEMTIME& at = Wakeups()[0].start;
+    const std::vector<platform::TimedNotification> wakeups = Wakeups();
+    ASSERT_EQ(wakeups.size(), 1u);
+    const SYSTEMTIME& at = wakeups[0].start;
     EXPECT_EQ((Day{at.wYear, at.wMonth, at.wDay}), (Day{2027, 1, 14}));
 }
 

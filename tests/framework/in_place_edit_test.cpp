@@ -139,6 +139,25 @@ TEST_F(InPlaceEditTest, ALongTextIsCutTo511Characters) {
     EXPECT_EQ(name.text.GetLength(), 511);
 }
 
+// A field that keeps fewer characters: typing stops there (the blank an empty field opens with
+// takes no place), and a longer text loaded into it comes back cut.
+TEST_F(InPlaceEditTest, TheEditorTakesNoMoreThanTheFieldKeeps) {
+    const struct {
+        const wchar_t* loaded;
+        const wchar_t* typed;
+        const wchar_t* kept;
+    } cases[] = {{L"", L"Groceries", L"Grocer"}, {L"Groceries", L"", L"Grocer"}, {L"Gr", L"Bus stop", L"Bus Gr"}};
+    name.textLimit = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loaded \"" << c.loaded << "\", typed \"" << c.typed << "\"");
+        name.text = c.loaded;
+        editor.BeginEdit(&name);
+        Type(c.typed);
+        editor.EndEdit();
+        EXPECT_EQ(std::wstring(name.text.GetText()), c.kept);
+    }
+}
+
 TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
     editor.SetNumeric(true);
     struct Case {

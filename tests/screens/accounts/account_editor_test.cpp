@@ -1,8 +1,8 @@
 // The account editor as the user drives it from the home screen: a new account with its opening
 // balance typed on the calculator, an existing one adjusted to a new balance, one reconciled to a
 // statement at a date picked on the calendar, a balance too large to keep to the cent, a name
-// that is taken, New and the commands that need a saved account, the bank texts of the second
-// page, and an icon file that cannot be used.
+// that is taken, texts typed up to what the account keeps, New and the commands that need a
+// saved account, the bank texts of the second page, and an icon file that cannot be used.
 #include "accounts_fixture.h"
 
 #include "screens/accounts/AccountEditScreen.h"
@@ -165,6 +165,16 @@ TEST_F(AccountEditorTest, APickerEndedWithoutAChoiceLeavesTheCurrencyAndWalletAs
     }
     EXPECT_EQ(Editor()->GetForm()->GetAccount().currencyId, 0u);
     EXPECT_EQ(Editor()->GetForm()->GetAccount().walletId, 0u);
+}
+
+TEST_F(AccountEditorTest, TheNameAndDescriptionTakeNoMoreThanTheAccountKeeps) {
+    StartProgram();
+    TapNew();
+    const std::wstring typed(150, L'n');
+    for (int field : {int(AccountEditForm::kName), int(AccountEditForm::kDescription)}) {
+        TypeInto(field, typed.c_str());
+        EXPECT_EQ(EditorText(), typed.substr(0, 127)) << field;
+    }
 }
 
 TEST_F(AccountEditorTest, SavingChecksEachFieldAndRefusesANameThatIsTaken) {
@@ -365,9 +375,10 @@ TEST_F(AccountEditorTest, TheBankTextsOfTheSecondPageAreWrittenWithTheAccount) {
     TapText(L"Additional Info");
     Pump();
     ASSERT_EQ(CurrentScreen(), 3);
-    // The editor starts on the Phone field; 31 characters typed keep 29.
+    // The editor starts on the Phone field; of 31 characters typed it takes 29.
     platform::test::Type(L"0123456789012345678901234567890");
     Pump();
+    EXPECT_EQ(EditorText(), L"01234567890123456789012345678");
     Command(kSaveCommand);
     ASSERT_EQ(CurrentScreen(), 2);
     EXPECT_EQ(std::wstring(AccountBankTexts.phone), L"01234567890123456789012345678");

@@ -1,14 +1,20 @@
 // The pop-ups of the entry screens in the started program: the transaction details shown for a
-// row, and the date picker run by a field.
+// row, the date picker run by a field, and the currency picker opened on the entry's currency.
 #include "lists_fixture.h"
 
+#include <screens/accounts/AccountEditScreen.h>
 #include <screens/accounts/CalendarPopup.h>
+#include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <app/ScreenIds.h>
 #include <screens/accounts/TransactionDetailsPopup.h>
 #include <screens/accounts/TransferDetailsPopup.h>
+#include <screens/accounts/TransferEditScreen.h>
+#include <screens/lists/PickerPopups.h>
 
 #include <data/DataManager.h>
 
+#include <platform/test/input.h>
+#include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
 #include <optional>
@@ -16,6 +22,8 @@
 #include <string>
 
 namespace {
+
+constexpr UINT kCancel = 32838;
 
 class EntryPopupsTest : public lists_test::ListsTest {
 protected:
@@ -38,6 +46,36 @@ protected:
         platform::test::ClearDrawnTexts();
         TapOutsideWhenShown();
         return RunPicker(kTransferDetailsScreen, row);
+    }
+    // Shows the screen over the home screen for the current transaction (0: a new entry).
+    static void Enter(int screen, int code, CEOID transaction) {
+        g_DisplayState.currentTransactionId = transaction;
+        g_AppContext.GetScreenManager().ShowScreen(screen, ScreenManager::kPush, code, true);
+        platform::test::PumpUntilIdle();
+    }
+    // What the picker that a tap on `arrow` opens shows on its selection (the texts drawn there
+    // in white); the picker is then closed by a tap outside it.
+    static std::vector<std::wstring> SelectedInPicker(int pickerId, const CeElement& arrow) {
+        platform::test::ClearDrawnTexts();
+        TapMiddleOf(arrow);
+        std::vector<std::wstring> selected;
+        platform::test::Call([&selected, pickerId] {
+            RECT picker{};
+            GetWindowRect(ScreenOf<CeScreen>(pickerId)->GetPanel(0)->GetHandle(), &picker);
+            for (const platform::test::DrawnText& drawn : platform::test::DrawnTexts()) {
+                const POINT centre{(drawn.rect.left + drawn.rect.right) / 2, (drawn.rect.top + drawn.rect.bottom) / 2};
+                if (drawn.color == RGB(255, 255, 255) && PtInRect(&picker, centre)) selected.push_back(drawn.text);
+            }
+        });
+        TapOutsideWhenShown();
+        platform::test::PumpUntilIdle();
+        return selected;
+    }
+    static std::vector<std::wstring> SelectedInCurrencyPicker(const CeElement& arrow) {
+        return SelectedInPicker(kCurrencyPickerScreen, arrow);
+    }
+    static std::vector<std::wstring> NameAndCode(const CurrencyRecord& currency) {
+        return {currency.name.GetText(), currency.code.GetText()};
     }
 };
 
@@ -112,6 +150,60 @@ TEST_F(EntryPopupsTest, TheDatePickerGivesTheDayTappedTwiceAndNothingForATapOuts
     EXPECT_EQ(RunPicker(kCalendarScreen, field), 1);
     EXPECT_EQ(picker->GetCalendar()->GetDate(), Hours(2026, 12, 22));
     EXPECT_TRUE(platform::test::FindDrawnText(L"Dec 2026"));
+}
+
+// The entry screens and the account editor open the currency picker on the currency the entry
+// or the account has: an entry's own currency, not its account's; the last currency of the
+// table, below the picker's first page, scrolled into view.
+TEST_F(EntryPopupsTest, TheCurrencyPickerOpensOnTheCurrencyOfTheEntryOrAccount) {
+    for (const wchar_t* code : {L"CHF", L"SEK", L"NOK", L"DKK", L"PLN", L"CZK"}) {
+        CurrencyRecord currency;
+        currency.code = code;
+        currency.name = code;
+        ASSERT_TRUE(g_DataManager.AddCurrency(currency, true, true));
+    }
+    ASSERT_GT(g_DataManager.currencies.GetCount(), 7) << "more than a page of the picker";
+    const CurrencyRecord last = *g_DataManager.currencies.GetAt(g_DataManager.currencies.GetCount() - 1);
+    const CurrencyRecord second = *g_DataManager.currencies.GetAt(1);
+    const AccountRecord far = AddAccount(L"Far Away", L"Bank", last.storedId);
+    const AccountRecord near = AddAccount(L"Near By", L"Bank", second.storedId);
+    TransactionRecord expense = Transaction(near, -12.5, Hours(2026, 12, 3));
+    expense.currencyId = last.storedId;
+    expense = Add(expense);
+    const TransactionRecord transfer = Add(Transfer(far, near, -10.0, Hours(2026, 12, 4)), true);
+    g_DataManager.Reload(true, false);
+
+    g_DisplayState.SetCurrentAccountId(far.objectId);
+    Enter(kIncomeExpenseEditScreen, kEntryKindIncome, 0);
+    TransactionForm& entry = ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm();
+    EXPECT_EQ(SelectedInCurrencyPicker(*entry.GetChild(kFormCurrencyButton)), NameAndCode(last)) << "a new income";
+    Command(kCancel);
+
+    g_DisplayState.SetCurrentAccountId(near.objectId);
+    Enter(kIncomeExpenseEditScreen, kEntryKindExpense, expense.objectId);
+    EXPECT_EQ(SelectedInCurrencyPicker(*entry.GetChild(kFormCurrencyButton)), NameAndCode(last)) << "a stored expense";
+    Command(kCancel);
+
+    Enter(kTransferEditScreen, 0, transfer.objectId);
+    TransferForm& form = ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm();
+    EXPECT_EQ(SelectedInCurrencyPicker(*form.GetChild(kTransferFromCurrencyArrow)), NameAndCode(last)) << "From";
+    EXPECT_EQ(SelectedInCurrencyPicker(*form.GetChild(kTransferToCurrencyArrow)), NameAndCode(second)) << "To";
+    Command(kCancel);
+
+    // The account editor, and its wallet picker likewise on the account's wallet.
+    WalletRecord travel;
+    travel.name = L"Travel";
+    ASSERT_TRUE(g_DataManager.AddWallet(travel, true, true));
+    AccountRecord changed = *g_DataManager.accounts.FindById(far.objectId);
+    changed.walletId = travel.storedId;
+    ASSERT_TRUE(g_DataManager.UpdateAccount(changed, true));
+    g_DisplayState.SetCurrentAccountId(far.objectId);
+    Enter(kAccountEditScreen, 0, 0);
+    AccountEditForm& account = *ScreenOf<AccountEditScreen>(kAccountEditScreen)->GetForm();
+    EXPECT_EQ(SelectedInCurrencyPicker(*account.GetChild(AccountEditForm::kCurrencyArrow)), NameAndCode(last))
+        << "the account editor";
+    EXPECT_EQ(SelectedInPicker(kWalletPickerScreen, *account.GetChild(AccountEditForm::kWalletArrow)),
+              std::vector<std::wstring>{L"Travel"});
 }
 
 }  // namespace

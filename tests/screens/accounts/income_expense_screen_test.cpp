@@ -181,6 +181,36 @@ TEST_F(IncomeExpenseScreenTest, AMemoAndAMonthlyRecurrenceFromThePagesAreStoredW
     EXPECT_EQ(series->period, kRecurMonthly);
 }
 
+// Text typed past what a field keeps is not taken: the payee stops at a payee's length, the
+// memo at the editor's, and what the fields then show is what is stored.
+TEST_F(IncomeExpenseScreenTest, TheEditorTakesNoMoreThanTheFieldKeeps) {
+    Enter(kEntryKindExpense);
+    // The memo's lines typed with the return key, each break kept as a carriage return and a
+    // line feed; its 511th character falls inside a line.
+    std::wstring payee, memo, memoKept;
+    for (int i = 0; i < 30; ++i) payee += L"Payee " + std::to_wstring(i) + L" ";
+    for (int i = 0; i < 60; ++i) {
+        memo += L"Memo line " + std::to_wstring(i) + L"\r";
+        memoKept += L"Memo line " + std::to_wstring(i) + L"\r\n";
+    }
+    TypeText(payee);
+    EXPECT_EQ(EditorText(), payee.substr(0, kMaxPayeeName));
+    CalculateAmount(L"5");
+    PickCategory(L"Food");
+    const std::wstring shownPayee = Shown(kFormPayee);
+    EXPECT_EQ(shownPayee, payee.substr(0, kMaxPayeeName));
+    TapText(L"Memo");
+    TypeText(memo);
+    EXPECT_EQ(EditorText(), memoKept.substr(0, 511));
+    Command(kSave);  // the page's Save
+    Command(kSave);
+
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(std::wstring(stored[0].payee.GetText()), shownPayee);
+    EXPECT_EQ(std::wstring(stored[0].memo.GetText()), memoKept.substr(0, 511));
+}
+
 // A template started as one stays one across the pages; an entry stays an entry.
 TEST_F(IncomeExpenseScreenTest, TheTemplateModeOfTheLoadSurvivesTheReturnFromAPage) {
     for (LONG code : {kEntryKindExpense, kEntryKindExpense | kEntryKindTemplate}) {

@@ -1,7 +1,7 @@
 // The transfer entry screen in the started program, reached by a second start's request and
 // driven as a user: the accounts picked, the amount calculated, the pair stored on Save, or
-// neither side when the store refuses a write of the save; Transfer held in its own account
-// picker.
+// neither side when the store refuses a write of the save; the payee typed up to what a payee
+// keeps; Transfer held in its own account picker.
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
@@ -36,11 +36,22 @@ protected:
     }
     TransferForm& Form() { return ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm(); }
     void QueueTapOn(int child) { TapMiddleOf(*Form().GetChild(child)); }
-    // The To account picked in the picker its arrow opens.
-    void PickTo(const wchar_t* account) {
-        QueueTapOn(kTransferToArrow);
+    // The account picked in the picker the arrow opens.
+    void Pick(int arrow, const wchar_t* account) {
+        QueueTapOn(arrow);
         TapPickerRowWhenShown(kAccountPickerScreen, account);
         platform::test::PumpUntilIdle();
+    }
+    void PickTo(const wchar_t* account) { Pick(kTransferToArrow, account); }
+    // The message of the save refused, and nothing stored.
+    void ExpectSaveRefused(const std::wstring& message) {
+        platform::test::ClearMessageBoxes();
+        Answer(IDOK);
+        Command(kSave);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, message);
+        EXPECT_EQ(CurrentScreen(), kTransferEditScreen);
+        EXPECT_TRUE(Stored().empty());
     }
     // The amount typed on the calculator its field opens.
     void CalculateAmount(const std::wstring& keys) { CalculateOn(*Form().GetChild(kTransferAmount), keys); }
@@ -94,12 +105,15 @@ TEST_F(TransferScreenTest, ATransferWithoutItsReceivingSideIsRefusedAndStaysOnTh
     SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
     platform::test::PumpUntilIdle();
     CalculateAmount(L"5");
-    Answer(IDOK);
-    Command(kSave);
-    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::test::MessageBoxes()[0].text, L"Please select transfer \"to\" currency.");
-    EXPECT_EQ(CurrentScreen(), kTransferEditScreen);
-    EXPECT_TRUE(Stored().empty());
+    ExpectSaveRefused(L"Please select transfer \"to\" currency.");
+}
+
+TEST_F(TransferScreenTest, ThePayeeTakesNoMoreThanAPayeeKeeps) {
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    const std::wstring payee(kMaxPayeeName + 10, L'p');
+    TypeText(payee);  // the payee field is in edit mode
+    EXPECT_EQ(EditorText(), payee.substr(0, kMaxPayeeName));
 }
 
 // Transfer chosen in the hold menu of the transfer screen's own account picker, over a new
@@ -156,6 +170,35 @@ TEST_F(TransferScreenTest, TransferHeldInItsOwnPickerMakesTheHeldAccountTheTyped
         EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(cash.objectId)->sumAll, -250.0);
         EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, 0.0);
     }
+}
+
+// Transfer held on the To account in its own picker: the money now comes from that account, so
+// it is no longer where the money goes. To is emptied for the user to choose again, and a save
+// before that is refused instead of storing money from nowhere. Picking for To the account
+// that is From empties From the same way.
+TEST_F(TransferScreenTest, APickerNeverPutsOneAccountOnBothSides) {
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    PickTo(L"Savings");
+    CalculateAmount(L"55");
+    QueueTapOn(kTransferToArrow);
+    HoldTextWhenShown(L"Savings", kHoldTransfer);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"Savings");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"");
+    ExpectSaveRefused(L"Please select to account.");
+
+    PickTo(L"Savings");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings");
+    ExpectSaveRefused(L"Please select from account.");
+
+    Pick(kTransferFromArrow, L"Checking");
+    Command(kSave);
+    ASSERT_EQ(Stored().size(), 2u);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -55.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(savings.objectId)->sumAll, 55.0);
 }
 
 }  // namespace
