@@ -263,9 +263,11 @@ WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
     const auto type = static_cast<WORD>(static_cast<unsigned char>(data[at++]));
     std::uint64_t step = 0;
     if (!IsKnownType(type) || !GetVarint(data, at, step)) return false;
-    const std::int64_t high = previous + UnZigZag(step);
-    if (high < 0 || high > 0xFFFF) return false;
-    previous = high;
+    // Added modulo 2^64: a step of a whole record lands within the ids, a damaged one (of any
+    // size) outside them.
+    const std::uint64_t high = static_cast<std::uint64_t>(previous) + static_cast<std::uint64_t>(UnZigZag(step));
+    if (high > 0xFFFF) return false;
+    previous = static_cast<std::int64_t>(high);
     property.id = static_cast<CEPROPID>(high << 16 | type);
     property.bytes = {};
     property.raw = 0;
