@@ -76,4 +76,9 @@ protected:
     // Replaces the stored form of the first `count` records of the database named `database`
     // in the store file `file` (closed) by bytes that are no record, as damage would.
     static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count);
+    // Zeroes the first page of the table `table` in the store file `file` (closed), as damage
+    // would: SQLite finds the file malformed where it reads that page.
+    static void ZeroRootPage(const std::filesystem::path& file, const char* table);
+    // The bytes of a host file; empty when there is none.
+    static std::string FileBytes(const std::filesystem::path& file);
 };
