@@ -300,7 +300,7 @@ bool FinanceDatabase::CopyLiveByRecords(bool fresh, RecordCounts& written) {
 
 bool FinanceDatabase::WriteBackupFile(const wchar_t* file) {
     RecordCounts expected{};
-    const bool byPages = !IsObjectStore(liveVolumeId) && unreadAtLoad.databases == 0 && CountLive(*this, expected);
+    const bool byPages = !IsObjectStore(liveVolumeId) && !unreadAtLoad.Any() && CountLive(*this, expected);
     if (byPages) {
         if (!platform::CopyVolume(liveVolumeId, file)) return false;
     } else {

@@ -438,11 +438,17 @@ public:
     DWORD openError = 0;
     // What the last full reload could not read of the live location: the databases it could
     // not read whole, and how many records they lack where the file still counts them
-    // (`uncounted` where it cannot). All zero after a reload that read everything.
+    // (`uncounted` where it cannot, or where the file was found empty), and whether the live
+    // volume file itself is damaged (SQLite's check of it after it was opened found damage, or
+    // it was found empty). All zero after a reload that read a sound file whole.
     struct UnreadRecords {
         int databases = 0;
         DWORD records = 0;
         bool uncounted = false;
+        bool fileDamaged = false;
+        // Whether a copy of the data would lack records that the location held.
+        bool Lacking() const { return databases > 0 || uncounted; }
+        bool Any() const { return Lacking() || fileDamaged; }
     };
     UnreadRecords unreadAtLoad;
     TransactionList transactions;
@@ -479,6 +485,12 @@ public:
     ExchangeRateRecord scratchExchangeRate;
 
 protected:
+    // The live volume file as Open found it: still to be checked whole (the first full reload
+    // checks it beside its reading), found damaged by that check, or found empty (and made
+    // anew, without what it held). The object store is checked by the layer as it opens.
+    bool liveFileUnchecked_ = false;
+    bool liveFileDamaged_ = false;
+    bool liveFileFoundEmpty_ = false;
     // Writes `last` as the counter's value, creating the version record when there is none.
     bool WriteLastId(DWORD last);
     bool idsHeld_ = false;      // a hold of the counter stands

@@ -200,11 +200,12 @@ std::string DataTest::FileBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void DataTest::DamageStoredRecords(const fs::path& file, const char* database, int count) {
+void DataTest::DamageStoredRecords(const fs::path& file, const char* database, int count, const char* bytes) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const std::string sql = std::string("UPDATE pdb_objects SET data = x'FF' WHERE oid IN (SELECT o.oid FROM pdb_objects AS o"
-                                        " JOIN pdb_databases AS d ON o.parent = d.oid WHERE d.name = '") +
+    const std::string sql = std::string("UPDATE pdb_objects SET data = ") + bytes +
+                            " WHERE oid IN (SELECT o.oid FROM pdb_objects AS o"
+                            " JOIN pdb_databases AS d ON o.parent = d.oid WHERE d.name = '" +
                             database + "' ORDER BY o.oid LIMIT " + std::to_string(count) + ")";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_changes(db), count);

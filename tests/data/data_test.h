@@ -74,8 +74,10 @@ protected:
     // The number of stored records of a live database.
     static int StoredCount(int database);
     // Replaces the stored form of the first `count` records of the database named `database`
-    // in the store file `file` (closed) by bytes that are no record, as damage would.
-    static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count);
+    // in the store file `file` (closed) by bytes that are no record, as damage would, or by
+    // `bytes` (an SQL blob literal).
+    static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count,
+                                    const char* bytes = "x'FF'");
     // Zeroes the first page of the table `table` in the store file `file` (closed), as damage
     // would: SQLite finds the file malformed where it reads that page.
     static void ZeroRootPage(const std::filesystem::path& file, const char* table);
