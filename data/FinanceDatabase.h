@@ -400,15 +400,16 @@ public:
     // spelling of its path), cannot be mounted, or a database cannot be opened.
     bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path, bool existingOnly = false);
     // Copies the live data into the location, replacing what it held. A volume file is written
-    // anew beside the target ("<path>.new"): page by page when the live data is in a sound
-    // volume file of its own, else record by record with an id counter ahead of every id
-    // copied. It takes the target's name only once it is on disk, with no log beside it, and
-    // opens again with every record copied. The object store takes the copy in one bulk write.
-    // False, the previous backup left whole and the last error saying why, when the location
-    // is refused (the live one: ERROR_SHARING_VIOLATION; a file that is not a volume:
-    // ERROR_BAD_FORMAT) or the copy could not be made whole (ERROR_DISK_FULL,
-    // ERROR_ACCESS_DENIED ...). Records of the live data that cannot be read (see
-    // unreadAtLoad) are left out of a copy.
+    // anew beside the target ("<path>.new", or "<path>.new2" ... where a file in use has that
+    // name): page by page when the live data is in a sound volume file of its own, else record
+    // by record with an id counter ahead of every id copied. It takes the target's name only
+    // once it is on disk, with no log beside it, and opens again with every record copied. No
+    // file in use is removed, replaced or written into. The object store takes the copy in one
+    // bulk write. False, the previous backup left whole and the last error saying why, when the
+    // location is refused (the live one, or no free name beside it: ERROR_SHARING_VIOLATION; a
+    // file that is not a volume: ERROR_BAD_FORMAT) or the copy could not be made whole
+    // (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...). Records of the live data that cannot be read
+    // (see unreadAtLoad) are left out of a copy.
     bool BackupToFile(DWORD locationType, const wchar_t* path);
     // Replaces the live data with the copy at the location in one step (page by page between
     // volume files), keeps the id counter past every id restored and posts the quit message;

@@ -363,6 +363,34 @@ TEST_F(CommandsTest, ABackupCanBeRestoredAndARefusedOneIsTold) {
     EXPECT_FALSE(GetMessageW(&message, nullptr, 0, 0)) << "the program ends after a restore";
 }
 
+// The live data's file may bear the name a backup is written under before it is whole: the
+// backup is written under another, and the live data and what is written after stay.
+TEST_F(CommandsTest, ABackupBesideTheLiveFileLeavesItAsItIs) {
+    EndProgram();
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB.new");
+    ASSERT_TRUE(Start());
+    AddAccount(L"Checking");
+    AddAccount(L"Savings");
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Live.QLXDB"}}, IDOK});
+    Command(32789);
+    EXPECT_TRUE(MessageTexts().empty());
+    AddAccount(L"Cash");
+    EndProgram();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_DataManager.accounts.GetCount(false), 3) << "the live data, and what was written after the backup";
+    CEGUID backup{};
+    ASSERT_TRUE(CeMountDBVol(&backup, L"\\My Documents\\Live.QLXDB", OPEN_EXISTING));
+    CEOID oid = 0;
+    HANDLE accounts = CeOpenDatabaseEx(&backup, &oid, L"OrvikPursa21_Account", 0, 0, nullptr);
+    DWORD count = 0;
+    EXPECT_TRUE(CeCountDatabaseRecords(accounts, &count));
+    EXPECT_EQ(count, 2u) << "the backup";
+    CloseHandle(accounts);
+    CeUnmountDBVol(&backup);
+}
+
 // The bytes of a file of the device.
 std::string Bytes(const char* device) {
     std::ifstream in(platform::DeviceFolder() / device, std::ios::binary);

@@ -111,7 +111,9 @@ BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
 DWORD GetFileAttributesW(LPCWSTR path);
 
 // Deletes a file. ERROR_FILE_NOT_FOUND when missing; ERROR_ACCESS_DENIED for a folder or a
-// read-only file; ERROR_SHARING_VIOLATION while this program has it open.
+// read-only file; ERROR_SHARING_VIOLATION while this program has it open. A file is open while a
+// handle has it, and while it is in use as a database volume: the object store's file, a mounted
+// volume's, or the log or index beside one; the same holds for the moves and copies below.
 BOOL DeleteFileW(LPCWSTR path);
 
 // Moves or renames a file or folder. ERROR_FILE_NOT_FOUND when `from` is missing,
