@@ -62,7 +62,8 @@ using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 // Opens or creates a file. `access` is a mix of GENERIC_READ and GENERIC_WRITE (0 opens for
 // queries only); `share` says what later opens of the same file may do (FILE_SHARE_READ,
 // FILE_SHARE_WRITE); an open that conflicts with one already open fails with
-// ERROR_SHARING_VIOLATION. `disposition`:
+// ERROR_SHARING_VIOLATION, as does one that would write or empty a file in use as a database
+// volume (see DeleteFileW). `disposition`:
 //   CREATE_NEW         creates; ERROR_FILE_EXISTS when the file is there.
 //   CREATE_ALWAYS      creates or empties; last error ERROR_ALREADY_EXISTS when it was there.
 //   OPEN_EXISTING      opens; ERROR_FILE_NOT_FOUND when missing.

@@ -48,7 +48,7 @@ TEST_F(MountTest, SameFileUnderAnySpellingIsOneVolumeWithAMountCount) {
 }
 
 // A file in use as a volume, under whatever name, is neither deleted nor replaced nor moved
-// away; nor is the log beside it, or the object store's file.
+// away nor opened for writing; nor is the log beside it, or the object store's file.
 TEST_F(MountTest, TheFilesOfAVolumeInUseStayWhereTheyAre) {
     ASSERT_NE(Create(L"Accounts"), 0u);
     {
@@ -64,6 +64,8 @@ TEST_F(MountTest, TheFilesOfAVolumeInUseStayWhereTheyAre) {
         EXPECT_FALSE(MoveFileExW(L"\\My Documents\\Other.vol", file, MOVEFILE_REPLACE_EXISTING));
         EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
         EXPECT_FALSE(MoveFileW(file, L"\\My Documents\\Moved.vol"));
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+        EXPECT_EQ(CreateFileW(file, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
     }
     Db h = Open(L"Accounts");
