@@ -380,15 +380,7 @@ TEST_F(CommandsTest, ABackupBesideTheLiveFileLeavesItAsItIs) {
 
     ASSERT_TRUE(Start());
     EXPECT_EQ(g_DataManager.accounts.GetCount(false), 3) << "the live data, and what was written after the backup";
-    CEGUID backup{};
-    ASSERT_TRUE(CeMountDBVol(&backup, L"\\My Documents\\Live.QLXDB", OPEN_EXISTING));
-    CEOID oid = 0;
-    HANDLE accounts = CeOpenDatabaseEx(&backup, &oid, L"OrvikPursa21_Account", 0, 0, nullptr);
-    DWORD count = 0;
-    EXPECT_TRUE(CeCountDatabaseRecords(accounts, &count));
-    EXPECT_EQ(count, 2u) << "the backup";
-    CloseHandle(accounts);
-    CeUnmountDBVol(&backup);
+    EXPECT_EQ(RecordsInFile(L"\\My Documents\\Live.QLXDB", kAccountDatabase), 2) << "the backup";
 }
 
 // The bytes of a file of the device.

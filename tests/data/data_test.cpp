@@ -195,6 +195,18 @@ void DataTest::ZeroRootPage(const fs::path& file, const char* table) {
     ASSERT_TRUE(f.good());
 }
 
+long long DataTest::RecordsInFile(const wchar_t* file, int database) {
+    CEGUID volume{};
+    if (!CeMountDBVol(&volume, file, OPEN_EXISTING)) return -1;
+    CEOID oid = 0;
+    HANDLE handle = CeOpenDatabaseEx(&volume, &oid, FinanceSchema(database).name, 0, 0, nullptr);
+    DWORD count = 0;
+    const bool counted = handle != INVALID_HANDLE_VALUE && CeCountDatabaseRecords(handle, &count);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    const bool unmounted = CeUnmountDBVol(&volume);
+    return counted && unmounted ? static_cast<long long>(count) : -1;
+}
+
 std::string DataTest::FileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

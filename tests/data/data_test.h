@@ -81,6 +81,9 @@ protected:
     // Zeroes the first page of the table `table` in the store file `file` (closed), as damage
     // would: SQLite finds the file malformed where it reads that page.
     static void ZeroRootPage(const std::filesystem::path& file, const char* table);
+    // The records of the database of that index in the volume file at the device path `file`;
+    // -1 when the file does not open or they cannot be counted.
+    static long long RecordsInFile(const wchar_t* file, int database);
     // The bytes of a host file; empty when there is none.
     static std::string FileBytes(const std::filesystem::path& file);
 };
