@@ -27,6 +27,7 @@
 #include <platform/menu.h>
 #include <platform/resource.h>
 #include <platform/menubar.h>
+#include <platform/propdb.h>
 #include <platform/runtime.h>
 #include <platform/shell.h>
 #include <platform/window.h>
@@ -156,7 +157,12 @@ bool MainFrame::CreateBackgroundWindow() {
 bool MainFrame::CheckDeviceStore() {
     CeRegKey key(1);
     const LONG opened = key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    if (opened >= 0) return true;
+    if (opened >= 0) {
+        // Made anew from an empty file, it holds nothing of what the user may have had there.
+        if (CeObjectStoreFoundEmpty())
+            ShowLocalizedMessage(kTextDeviceStoreFoundEmpty, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
+        return true;
+    }
     const DWORD error = static_cast<DWORD>(-opened);
     DebugLog(L"The settings cannot be opened (error %u)", error);
     ShowLocalizedMessage(StorageMessage(StorageAction::kDeviceStore, error, kTextDeviceStoreUnusable), kTextProductName,

@@ -76,17 +76,19 @@ CeString LiveLocationName() {
 
 void ReportUnreadRecords() {
     const FinanceDatabase::UnreadRecords& unread = g_DataManager.unreadAtLoad;
-    if (unread.databases == 0) return;
+    if (!unread.Any()) return;
     const CeString where = LiveLocationName();
     CeString count;
     count.Format(L"%u", unread.records);
     const bool counted = !unread.uncounted && unread.records > 0;
-    Show(counted ? WithInserts(kTextUnreadCounted, where.GetText(), count.GetText())
-                 : WithInserts(kTextUnreadUncounted, where.GetText()),
+    Show(!unread.Lacking() ? WithInserts(kTextDamagedFileReadWhole, where.GetText())
+         : counted         ? WithInserts(kTextUnreadCounted, where.GetText(), count.GetText())
+                           : WithInserts(kTextUnreadUncounted, where.GetText()),
          MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool MayReplaceWithDamagedCopy(const CeString& target) {
-    if (g_DataManager.unreadAtLoad.databases == 0) return true;
+    // A damaged file read whole gives a whole copy (record by record): nothing to ask.
+    if (!g_DataManager.unreadAtLoad.Lacking()) return true;
     return Show(WithInserts(kTextReplaceWithDamagedCopy, target.GetText()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

@@ -27,7 +27,8 @@ CeString LocationName(DWORD locationType, const wchar_t* path);
 CeString LiveLocationName();
 
 // Tells the user, in a message box, which location the last full reload could not read whole
-// and how many records it lacks; nothing when it read everything.
+// and how many records it lacks, or that its file is damaged though it was read whole; nothing
+// when it read a sound file whole.
 void ReportUnreadRecords();
 
 // Asks whether a copy of the live data may replace what `target` names (as the messages name a

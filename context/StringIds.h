@@ -253,5 +253,7 @@ inline constexpr UINT kTextUnreadCounted = 34155;  // "The data in %1 is damaged
 inline constexpr UINT kTextUnreadUncounted = 34156;  // "The data in %1 is damaged: some of its records could not ..."
 inline constexpr UINT kTextInternalDatabase = 34157;  // "the device's internal database"
 inline constexpr UINT kTextReplaceWithDamagedCopy = 34158;  // "The data in use is damaged, and a copy of it lacks the re..."
+inline constexpr UINT kTextDamagedFileReadWhole = 34163;  // "The file %1 is damaged, though all of its records could b..."
 inline constexpr UINT kTextDeviceStoreUnusable = 34161;  // "The device's internal database (\\Windows\\objectstore.db..."
+inline constexpr UINT kTextDeviceStoreFoundEmpty = 34162;  // "The device's internal database (\\Windows\\objectstore.db..."
 inline constexpr UINT kTextCannotShowHelp = 34200;  // "The help cannot be shown: no viewer for it could be started."

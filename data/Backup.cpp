@@ -248,9 +248,33 @@ bool MayHoldBackup(const FinanceDatabase& f, const wchar_t* path) {
     return Failed(ERROR_SHARING_VIOLATION);
 }
 
-// Deletes a volume file with the log and index that may lie beside it.
-void DeleteVolumeFile(const std::wstring& file) {
-    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) DeleteFileW((file + part).c_str());
+// Deletes a volume file with the log and index that may lie beside it; 0 when none of them is
+// left, else why one is (ERROR_SHARING_VIOLATION for a file in use).
+DWORD DeleteVolumeFile(const std::wstring& file) {
+    DWORD error = 0;
+    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) {
+        const std::wstring name = file + part;
+        if (!DeleteFileW(name.c_str()) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+            error = GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED;
+    }
+    return error;
+}
+
+// The name a backup into `target` is written under until it is whole: the first of
+// "<target>.new", "<target>.new2" ... that is free once what an interrupted backup left there is
+// deleted. A file in use under such a name (the live data's, whatever its name) is not deleted,
+// and its name is passed by. False with the reason when a name cannot be cleared otherwise, or
+// none is free (ERROR_SHARING_VIOLATION).
+constexpr int kWorkingNames = 9;
+bool ClearWorkingName(const std::wstring& target, std::wstring& working) {
+    for (int n = 1; n <= kWorkingNames; ++n) {
+        working = target + L".new" + (n > 1 ? std::to_wstring(n) : std::wstring());
+        const DWORD error = DeleteVolumeFile(working);
+        if (error == 0) return true;
+        if (error != ERROR_SHARING_VIOLATION) return Failed(error);
+        DebugLog(L"The backup cannot be written under \"%s\": a file of that name is in use", working.c_str());
+    }
+    return Failed(ERROR_SHARING_VIOLATION);
 }
 
 // The records of each database of the user's data in the live location; false when they cannot
@@ -300,7 +324,7 @@ bool FinanceDatabase::CopyLiveByRecords(bool fresh, RecordCounts& written) {
 
 bool FinanceDatabase::WriteBackupFile(const wchar_t* file) {
     RecordCounts expected{};
-    const bool byPages = !IsObjectStore(liveVolumeId) && unreadAtLoad.databases == 0 && CountLive(*this, expected);
+    const bool byPages = !IsObjectStore(liveVolumeId) && !unreadAtLoad.Any() && CountLive(*this, expected);
     if (byPages) {
         if (!platform::CopyVolume(liveVolumeId, file)) return false;
     } else {
@@ -322,12 +346,20 @@ bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
     // only when it is whole: an interrupted backup leaves the previous one whole.
     if (!path) return Failed(ERROR_INVALID_PARAMETER);
     if (!MayHoldBackup(*this, path)) return false;
-    const std::wstring target = path, fresh = target + L".new";
-    DeleteVolumeFile(fresh);  // what an interrupted backup left
+    const std::wstring target = path;
+    std::wstring fresh;
+    if (!ClearWorkingName(target, fresh)) return false;
     bool complete = WriteBackupFile(fresh.c_str());
+    // Journals a crash left beside the old file must not be read with the new one; one that
+    // cannot be deleted (a file in use under that name) keeps the backup from taking the name.
+    for (const wchar_t* journal : {L"-wal", L"-shm"}) {
+        const std::wstring name = target + journal;
+        if (complete && !DeleteFileW(name.c_str()) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            DebugLog(L"The backup cannot take the name \"%s\": \"%s\" is in use", path, name.c_str());
+            complete = Failed(ERROR_SHARING_VIOLATION);
+        }
+    }
     if (complete) {
-        // Journals a crash left beside the old file must not be read with the new one.
-        for (const wchar_t* journal : {L"-wal", L"-shm"}) DeleteFileW((target + journal).c_str());
         // Moved but not made sure of on disk, the backup stands whole all the same.
         complete = MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
                    GetFileAttributesW(fresh.c_str()) == INVALID_FILE_ATTRIBUTES;

@@ -7,6 +7,8 @@
 #include <foundation/DebugLog.h>
 #include <foundation/StaticOrder.h>
 
+#include <platform/errors.h>
+
 namespace {
 NeverDestroyed<DataManager> dataManager PURSA_STATIC_RANK(kStaticRankDataManager);
 }  // namespace
@@ -18,6 +20,13 @@ DataManager::~DataManager() = default;
 
 void DataManager::Reload(bool reloadTables, bool seedDefaults) {
     if (reloadTables) {
+        // The live file is checked whole once after it is opened, beside the first reading of it.
+        auto check = [this] { liveFileDamaged_ = !CeCheckDBVol(&liveVolumeId) && GetLastError() == ERROR_FILE_CORRUPT; };
+        std::jthread checking;
+        if (liveFileUnchecked_) {
+            liveFileUnchecked_ = false;
+            checking = StartBeside(check);
+        }
         LoadAccounts(accounts);
         LoadBudgetHeaders(budgetHeaders);
         LoadCategories(categories);
@@ -46,6 +55,7 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadExchangeRates(exchangeRates);
         LoadWallets(wallets, seedDefaults);
         transactions.LinkTransferPartners();
+        if (checking.joinable()) checking.join();
         NoteUnreadRecords();
     }
     const DWORD start = g_DisplayState.periodStart;
@@ -55,6 +65,12 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
 
 void DataManager::NoteUnreadRecords() {
     unreadAtLoad = {};
+    unreadAtLoad.fileDamaged = liveFileDamaged_ || liveFileFoundEmpty_;
+    // What an empty file held is gone, and nothing counts it.
+    unreadAtLoad.uncounted = liveFileFoundEmpty_;
+    if (unreadAtLoad.fileDamaged)
+        DebugLog(L"Reload: the file \"%s\" is damaged%s", liveVolumePath.GetText(),
+                 liveFileFoundEmpty_ ? L" (it was found empty)" : L"");
     for (int index : kUserDataDatabases) {
         CeDatabase& database = DatabaseOf(index);
         const CeDatabase::WalkResult& walk = database.LastWalk();

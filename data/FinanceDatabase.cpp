@@ -9,6 +9,7 @@
 #include <foundation/DebugLog.h>
 
 #include <platform/errors.h>
+#include <platform/files.h>
 #include <platform/handle.h>
 #include <platform/registry.h>
 
@@ -21,6 +22,15 @@ namespace {
 constexpr CEGUID kObjectStore = {0, 0, 0, 0};
 
 bool IsObjectStore(const CEGUID& volume) { return CHECK_SYSTEMGUID(&volume); }
+
+// True when the file exists and holds nothing.
+bool IsEmptyFile(const wchar_t* path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return found.nFileSizeLow == 0 && found.nFileSizeHigh == 0;
+}
 
 // Whether a database of that name exists on the volume: a name of 1 to 31 characters that
 // opens there, or whose open fails for another reason than a missing database.
@@ -85,6 +95,9 @@ bool FinanceDatabase::Open() {
     if (location == kLocationVolumeFile) {
         wchar_t path[257] = {};
         if (key.QueryString(L"DB File", path, 257) != 0) path[0] = 0;
+        // A volume file is never left empty once it is made: one found so has lost what it held,
+        // and is made anew.
+        liveFileFoundEmpty_ = IsEmptyFile(path);
         if (!CeMountDBVol(&volume, path, OPEN_ALWAYS)) {
             openError = GetLastError();
             DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path, openError);
@@ -92,6 +105,7 @@ bool FinanceDatabase::Open() {
             return false;
         }
         liveVolumePath = path;
+        liveFileUnchecked_ = true;
     }
     liveVolumeId = volume;
     for (int i = 0; i < kFinanceDatabaseCount; ++i) {
@@ -114,6 +128,7 @@ void FinanceDatabase::CloseLocation() {
     liveVolumeId = kObjectStore;
     liveVolumePath = CeString();
     unreadAtLoad = {};
+    liveFileUnchecked_ = liveFileDamaged_ = liveFileFoundEmpty_ = false;
     idsHeld_ = countHeld_ = false;
     transactions.Clear();
     importRows.Clear();

@@ -400,15 +400,16 @@ public:
     // spelling of its path), cannot be mounted, or a database cannot be opened.
     bool OpenAuxiliaryVolume(DWORD locationType, const wchar_t* path, bool existingOnly = false);
     // Copies the live data into the location, replacing what it held. A volume file is written
-    // anew beside the target ("<path>.new"): page by page when the live data is in a sound
-    // volume file of its own, else record by record with an id counter ahead of every id
-    // copied. It takes the target's name only once it is on disk, with no log beside it, and
-    // opens again with every record copied. The object store takes the copy in one bulk write.
-    // False, the previous backup left whole and the last error saying why, when the location
-    // is refused (the live one: ERROR_SHARING_VIOLATION; a file that is not a volume:
-    // ERROR_BAD_FORMAT) or the copy could not be made whole (ERROR_DISK_FULL,
-    // ERROR_ACCESS_DENIED ...). Records of the live data that cannot be read (see
-    // unreadAtLoad) are left out of a copy.
+    // anew beside the target ("<path>.new", or "<path>.new2" ... where a file in use has that
+    // name): page by page when the live data is in a sound volume file of its own, else record
+    // by record with an id counter ahead of every id copied. It takes the target's name only
+    // once it is on disk, with no log beside it, and opens again with every record copied. No
+    // file in use is removed, replaced or written into. The object store takes the copy in one
+    // bulk write. False, the previous backup left whole and the last error saying why, when the
+    // location is refused (the live one, or no free name beside it: ERROR_SHARING_VIOLATION; a
+    // file that is not a volume: ERROR_BAD_FORMAT) or the copy could not be made whole
+    // (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...). Records of the live data that cannot be read
+    // (see unreadAtLoad) are left out of a copy.
     bool BackupToFile(DWORD locationType, const wchar_t* path);
     // Replaces the live data with the copy at the location in one step (page by page between
     // volume files), keeps the id counter past every id restored and posts the quit message;
@@ -438,11 +439,17 @@ public:
     DWORD openError = 0;
     // What the last full reload could not read of the live location: the databases it could
     // not read whole, and how many records they lack where the file still counts them
-    // (`uncounted` where it cannot). All zero after a reload that read everything.
+    // (`uncounted` where it cannot, or where the file was found empty), and whether the live
+    // volume file itself is damaged (SQLite's check of it after it was opened found damage, or
+    // it was found empty). All zero after a reload that read a sound file whole.
     struct UnreadRecords {
         int databases = 0;
         DWORD records = 0;
         bool uncounted = false;
+        bool fileDamaged = false;
+        // Whether a copy of the data would lack records that the location held.
+        bool Lacking() const { return databases > 0 || uncounted; }
+        bool Any() const { return Lacking() || fileDamaged; }
     };
     UnreadRecords unreadAtLoad;
     TransactionList transactions;
@@ -479,6 +486,12 @@ public:
     ExchangeRateRecord scratchExchangeRate;
 
 protected:
+    // The live volume file as Open found it: still to be checked whole (the first full reload
+    // checks it beside its reading), found damaged by that check, or found empty (and made
+    // anew, without what it held). The object store is checked by the layer as it opens.
+    bool liveFileUnchecked_ = false;
+    bool liveFileDamaged_ = false;
+    bool liveFileFoundEmpty_ = false;
     // Writes `last` as the counter's value, creating the version record when there is none.
     bool WriteLastId(DWORD last);
     bool idsHeld_ = false;      // a hold of the counter stands

@@ -167,9 +167,14 @@ bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function
         CeRecord& record;
         const std::function<bool(CeRecord&)>& visit;
         DWORD records = 0;
+        bool passedOver = false;
     } context{record, visit};
     auto each = [](CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
         auto& walk = *static_cast<Context*>(c);
+        if (count == 0) {
+            walk.passedOver = true;
+            return TRUE;
+        }
         ++walk.records;
         walk.record.ViewProperties(oid, props, count);
         bool goOn = walk.visit(walk.record);
@@ -178,10 +183,16 @@ bool CeDatabase::WalkHandle(HANDLE handle, CeRecord& record, const std::function
     };
     record.ViewProperties(0, nullptr, 0);
     BOOL walked = walk(handle, each, &context);
-    return NoteWalk(walked, context.records);
+    return NoteWalk(walked, context.records, context.passedOver);
 }
 
-bool CeDatabase::NoteWalk(BOOL walked, DWORD records) {
+bool CeDatabase::NoteWalk(BOOL walked, DWORD records, bool passedOver) {
+    // A walk that passed over a record without properties ends as one that passed over a
+    // damaged record.
+    if (walked && passedOver) {
+        SetLastError(ERROR_FILE_CORRUPT);
+        walked = FALSE;
+    }
     lastWalk_ = {records, walked ? 0 : GetLastError()};
     if (!walked && lastWalk_.error == 0) lastWalk_.error = ERROR_CAN_NOT_COMPLETE;
     return walked != FALSE;
@@ -222,9 +233,14 @@ bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
         std::vector<ThreadRecord> records;
         const std::function<bool(DWORD, DWORD, CeRecord&)>& visit;
         std::atomic<DWORD> handedOut{0};
+        std::atomic<bool> passedOver{false};
     } context{std::vector<ThreadRecord>(std::max<DWORD>(threads, 1)), visit};
     auto each = [](DWORD thread, DWORD run, CEOID oid, const CEPROPVAL* props, WORD count, void* c) -> BOOL {
         auto& walk = *static_cast<Context*>(c);
+        if (count == 0) {
+            walk.passedOver.store(true, std::memory_order_relaxed);
+            return TRUE;
+        }
         walk.handedOut.fetch_add(1, std::memory_order_relaxed);
         CeRecord& record = walk.records[thread].record;
         record.ViewProperties(oid, props, count);
@@ -234,7 +250,7 @@ bool CeDatabase::WalkAsAddedOnThreads(DWORD threads,
     };
     // The walk on threads takes the records as added, whatever order the handle is open on.
     BOOL walked = CeWalkDatabaseOnThreads(handle_, threads, each, &context);
-    return NoteWalk(walked, context.handedOut.load());
+    return NoteWalk(walked, context.handedOut.load(), context.passedOver.load());
 }
 
 bool CeDatabase::WriteNewRecord(CeRecord& record) {

@@ -107,6 +107,8 @@ public:
     bool WalkAsAddedOnThreads(DWORD threads, const std::function<bool(DWORD thread, DWORD run, CeRecord&)>& visit);
     // What the last of the walks above met: the records it handed to `visit`, and the error
     // that ended it early or made it pass over a damaged record (0 when it read every record).
+    // Every record the program writes holds properties: one that holds none is what is left of
+    // a damaged one, passed over as such (ERROR_FILE_CORRUPT).
     struct WalkResult {
         DWORD records = 0;
         DWORD error = 0;
@@ -131,8 +133,9 @@ private:
     // noting the result.
     bool WalkHandle(HANDLE handle, CeRecord& record, const std::function<bool(CeRecord&)>& visit,
                     BOOL (*walk)(HANDLE, CEDB_WALKPROC, void*) = CeWalkDatabase);
-    // Notes a walk's result from the walk's return and the records it handed out.
-    bool NoteWalk(BOOL walked, DWORD records);
+    // Notes a walk's result from the walk's return, the records it handed out and whether it
+    // passed over a record without properties.
+    bool NoteWalk(BOOL walked, DWORD records, bool passedOver = false);
 
     HANDLE handle_;
     CEOID oid_;

@@ -363,6 +363,26 @@ TEST_F(CommandsTest, ABackupCanBeRestoredAndARefusedOneIsTold) {
     EXPECT_FALSE(GetMessageW(&message, nullptr, 0, 0)) << "the program ends after a restore";
 }
 
+// The live data's file may bear the name a backup is written under before it is whole: the
+// backup is written under another, and the live data and what is written after stay.
+TEST_F(CommandsTest, ABackupBesideTheLiveFileLeavesItAsItIs) {
+    EndProgram();
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB.new");
+    ASSERT_TRUE(Start());
+    AddAccount(L"Checking");
+    AddAccount(L"Savings");
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Live.QLXDB"}}, IDOK});
+    Command(32789);
+    EXPECT_TRUE(MessageTexts().empty());
+    AddAccount(L"Cash");
+    EndProgram();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_DataManager.accounts.GetCount(false), 3) << "the live data, and what was written after the backup";
+    EXPECT_EQ(RecordsInFile(L"\\My Documents\\Live.QLXDB", kAccountDatabase), 2) << "the backup";
+}
+
 // The bytes of a file of the device.
 std::string Bytes(const char* device) {
     std::ifstream in(platform::DeviceFolder() / device, std::ios::binary);
@@ -396,43 +416,85 @@ TEST_F(CommandsTest, ABackupOrRestoreOnAFullDiskSaysSoAndChangesNothing) {
     EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the program goes on";
 }
 
-TEST_F(CommandsTest, DataFoundDamagedAsksBeforeItsBackupReplacesAFile) {
-    EndProgram();
-    SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, true);
-    const AccountRecord checking = AddAccount(L"Checking");
-    for (int i = 0; i < 4; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
-    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Good.QLXDB"));
-    g_DataManager.CloseLocation();
-    DamageStoredRecords(platform::DeviceFolder() / "My Documents/Live.QLXDB", "OrvikPursa21_Transaction", 1);
-    platform::test::AnswerMessageBox(IDOK);  // the data is damaged
-    ASSERT_TRUE(Start());
-    const std::string good = Bytes("My Documents/Good.QLXDB");
+// Each damage the start finds in the live volume file is told; where a copy of the data would
+// lack records, a backup asks before it replaces a file.
+TEST_F(CommandsTest, DataFoundDamagedIsToldAndAsksBeforeItsBackupReplacesAFile) {
+    const auto live = [] { return platform::DeviceFolder() / "My Documents/Live.QLXDB"; };
+    const std::wstring unreadOne =
+        L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 1 records could not be read and are not shown. Keep "
+        L"your last backup: a backup made now would lack them.";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::wstring told;
+        bool asks;  // a copy would lack records
+    } cases[] = {
+        {"a record that cannot be read", [&] { DamageStoredRecords(live(), "OrvikPursa21_Transaction", 1); }, unreadOne,
+         true},
+        {"a record whose data is empty", [&] { DamageStoredRecords(live(), "OrvikPursa21_Transaction", 1, "x''"); },
+         unreadOne, true},
+        {"the file cut to 0 bytes", [&] { std::filesystem::resize_file(live(), 0); },
+         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: some of its records could not be read and are not "
+         L"shown. Keep your last backup: a backup made now would lack them.",
+         true},
+        // The free pages the header counts: SQLite reads every record, and its check says the
+        // file is damaged.
+        {"a flipped byte of the file's header",
+         [&] {
+             std::fstream f(live(), std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(39);
+             f.put('\x01');
+         },
+         L"The file \"\\My Documents\\Live.QLXDB\" is damaged, though all of its records could be read. A backup made "
+         L"now holds them all: restore it to go on in a sound file.",
+         false},
+    };
     const std::wstring question =
         L"The data in use is damaged, and a copy of it lacks the records that could not be read. Replace "
         L"\"\\My Documents\\Good.QLXDB\" with it all the same?";
+    EndProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetDeviceFolder(FreshFolder("damaged-"));
+        SetSetting(L"FirstLaunch", 0);
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Live.QLXDB");
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        const AccountRecord checking = AddAccount(L"Checking");
+        for (int i = 0; i < 4; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
+        ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, L"\\My Documents\\Good.QLXDB"));
+        g_DataManager.CloseLocation();
+        c.spoil();
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);  // the data is damaged
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+        const std::string good = Bytes("My Documents/Good.QLXDB");
 
-    // Over the good backup: asked, and kept on No.
-    platform::test::ClearMessageBoxes();
-    platform::test::AnswerDialog({{{platform::kFileNameField, L"Good.QLXDB"}}, IDOK});
-    platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
-    platform::test::AnswerMessageBox(IDNO);
-    Command(32789);
-    EXPECT_EQ(MessageTexts().back(), question);
-    EXPECT_EQ(Bytes("My Documents/Good.QLXDB"), good);
-    // Into a new file: nothing is replaced, nothing is asked.
-    platform::test::ClearMessageBoxes();
-    platform::test::AnswerDialog({{{platform::kFileNameField, L"Rescue.QLXDB"}}, IDOK});
-    Command(32789);
-    EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_TRUE(std::filesystem::exists(platform::DeviceFolder() / "My Documents/Rescue.QLXDB"));
-    // Over the good backup on Yes.
-    platform::test::AnswerDialog({{{platform::kFileNameField, L"Good.QLXDB"}}, IDOK});
-    platform::test::AnswerMessageBox(IDYES);
-    platform::test::AnswerMessageBox(IDYES);
-    Command(32789);
-    EXPECT_NE(Bytes("My Documents/Good.QLXDB"), good);
+        // Over the good backup: asked where the copy would lack records, and kept on No.
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerDialog({{{platform::kFileNameField, L"Good.QLXDB"}}, IDOK});
+        platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
+        if (c.asks) platform::test::AnswerMessageBox(IDNO);
+        Command(32789);
+        EXPECT_EQ(MessageTexts().size(), c.asks ? 2u : 1u);
+        if (c.asks) {
+            EXPECT_EQ(MessageTexts().back(), question);
+            EXPECT_EQ(Bytes("My Documents/Good.QLXDB"), good);
+        } else {
+            CEGUID backup{};
+            ASSERT_TRUE(CeMountDBVol(&backup, L"\\My Documents\\Good.QLXDB", OPEN_EXISTING));
+            EXPECT_TRUE(CeCheckDBVol(&backup)) << "a sound copy, with every record";
+            CeUnmountDBVol(&backup);
+        }
+        // Into a new file: nothing is replaced, nothing is asked.
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerDialog({{{platform::kFileNameField, L"Rescue.QLXDB"}}, IDOK});
+        Command(32789);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_TRUE(std::filesystem::exists(platform::DeviceFolder() / "My Documents/Rescue.QLXDB"));
+        EndProgram();
+    }
 }
 
 TEST_F(CommandsTest, ARestoreCancelledAtTheDialogReloadsAndGoesHome) {

@@ -288,19 +288,22 @@ TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
 
 TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
     fs::path folder, store;  // of each case's device
+    const wchar_t* damaged =
+        L"The device's internal database (\\Windows\\objectstore.db) is damaged and cannot be read. The program ends; "
+        L"nothing in it was changed.";
     struct Case {
         const char* name;
         std::function<void()> spoil, mend;
         const wchar_t* told;
     } cases[] = {
-        {"damaged",
+        {"not a database",
          [&] {
              std::fstream f(store, std::ios::binary | std::ios::in | std::ios::out);
              f.write("not a database!!", 16);
          },
-         [] {},
-         L"The device's internal database (\\Windows\\objectstore.db) is damaged and cannot be read. The program ends; "
-         L"nothing in it was changed."},
+         [] {}, damaged},
+        // SQLite reads the settings' other pages as they were: only a check of the file finds it.
+        {"a page of the settings zeroed", [&] { ZeroRootPage(store, "registry_values"); }, [] {}, damaged},
         {"read-only", [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); },
          [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); },
          L"The device's internal database (\\Windows\\objectstore.db) is read-only: the program can keep neither its "
@@ -316,7 +319,7 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
         ASSERT_TRUE(platform::SetDevicePassword(L"secret"));
         platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
         c.spoil();
-        const std::uintmax_t size = fs::file_size(store);
+        const std::string bytes = FileBytes(store);
         platform::test::ClearMessageBoxes();
         platform::test::ClearDialogs();
         platform::test::AnswerMessageBox(IDOK);
@@ -324,10 +327,33 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
         EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
         EXPECT_TRUE(platform::test::Dialogs().empty()) << "no password is asked for";
         EXPECT_EQ(FindMainWindow(), nullptr);
-        EXPECT_EQ(fs::file_size(store), size) << "nothing was written to it";
+        EXPECT_EQ(FileBytes(store), bytes) << "nothing was written to it";
+        EXPECT_FALSE(fs::exists(store.string() + "-wal"));
         c.mend();
         EndProgram();  // as the refused process does, before the next start builds everything anew
     }
+}
+
+TEST_F(StartUpTest, AnEmptyDeviceDatabaseStartsAfreshOnlyWithAMessage) {
+    SetSetting(L"FirstLaunch", 0);
+    platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+    fs::resize_file(platform::DeviceFolder() / "Windows" / "objectstore.db", 0);
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::wstring>{L"The device's internal database (\\Windows\\objectstore.db) was empty and has been "
+                                        L"made anew: the program starts as on its first start. Settings it held are lost; "
+                                        L"data it held can be restored from a backup."});
+    EXPECT_EQ(LogOf("activate 22"), Lines{"activate 22 1 0"}) << "the Options of a first start";
+    EXPECT_EQ(CategoryNames(), WithDefault());
+    EndProgram();
+
+    // The next start finds the store it made.
+    platform::SetDeviceFolder(platform::DeviceFolder());
+    platform::test::ClearMessageBoxes();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(StartUpTest, TheChosenLanguageFileNamesTheMenusAtTheStart) {

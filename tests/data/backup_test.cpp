@@ -370,20 +370,6 @@ TEST_F(BackupTest, ARestoreThatCannotCompleteLeavesTheLiveDataAsItWas) {
     EXPECT_EQ(Snapshot().size(), before.size() + 1);
 }
 
-// The records of the backup file's transaction database; -1 when the file does not open or
-// cannot be counted.
-long long TransactionsInBackup() {
-    CEGUID volume{};
-    if (!CeMountDBVol(&volume, kBackup, OPEN_EXISTING)) return -1;
-    CEOID oid = 0;
-    HANDLE handle = CeOpenDatabaseEx(&volume, &oid, FinanceSchema(kTransactionDatabase).name, 0, 0, nullptr);
-    DWORD count = 0;
-    const bool counted = handle != INVALID_HANDLE_VALUE && CeCountDatabaseRecords(handle, &count);
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    const bool unmounted = CeUnmountDBVol(&volume);
-    return counted && unmounted ? static_cast<long long>(count) : -1;
-}
-
 // Where the live data is while a backup or a restore runs: the object store (copied record by
 // record) or a volume file (copied page by page).
 struct LiveLocation {
@@ -413,7 +399,7 @@ TEST_F(FullDiskTest, ABackupOnADiskThatFillsIsWholeOrLeavesThePreviousOne) {
         OpenWithData(live);
         ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
         const std::uintmax_t size = fs::file_size(platform::DeviceFolder() / "Backup.QLXDB");
-        long long inBackup = TransactionsInBackup();
+        long long inBackup = RecordsInFile(kBackup, kTransactionDatabase);
         ASSERT_GT(inBackup, 60);
         ASSERT_TRUE(g_DataManager.DeleteTransaction(g_DataManager.transactions.GetAt(0)->objectId, true, true));
         const long long current = StoredCount(kTransactionDatabase);
@@ -434,7 +420,7 @@ TEST_F(FullDiskTest, ABackupOnADiskThatFillsIsWholeOrLeavesThePreviousOne) {
                 ++refused;
                 EXPECT_EQ(error, DWORD{ERROR_DISK_FULL}) << DebugLogText();
             }
-            EXPECT_EQ(TransactionsInBackup(), inBackup) << "the backup holds the data of the last one made, whole";
+            EXPECT_EQ(RecordsInFile(kBackup, kTransactionDatabase), inBackup) << "the backup holds the data of the last one made, whole";
             for (const char* left : {"Backup.QLXDB.new", "Backup.QLXDB.new-wal", "Backup.QLXDB-wal"})
                 EXPECT_FALSE(fs::exists(platform::DeviceFolder() / left)) << left;
         }

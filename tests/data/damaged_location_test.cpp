@@ -62,15 +62,7 @@ TEST_F(DamagedLocationTest, AReloadCountsTheRecordsItCouldNotRead) {
 
         // A backup holds what could be read, and opens with all of it.
         ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, L"\\Backup.QLXDB")) << GetLastError();
-        CEGUID backup{};
-        ASSERT_TRUE(CeMountDBVol(&backup, L"\\Backup.QLXDB", OPEN_EXISTING));
-        CEOID oid = 0;
-        HANDLE handle = CeOpenDatabaseEx(&backup, &oid, L"OrvikPursa21_Transaction", 0, 0, nullptr);
-        DWORD count = 0;
-        EXPECT_TRUE(CeCountDatabaseRecords(handle, &count));
-        EXPECT_EQ(count, 37u);
-        CloseHandle(handle);
-        CeUnmountDBVol(&backup);
+        EXPECT_EQ(RecordsInFile(L"\\Backup.QLXDB", kTransactionDatabase), 37);
 
         // A sound location reads whole again.
         g_DataManager.CloseLocation();

@@ -194,11 +194,47 @@ int DataTest::StoredCount(int database) {
     return info.infDatabase.wNumRecords;
 }
 
-void DataTest::DamageStoredRecords(const fs::path& file, const char* database, int count) {
+void DataTest::ZeroRootPage(const fs::path& file, const char* table) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const std::string sql = std::string("UPDATE pdb_objects SET data = x'FF' WHERE oid IN (SELECT o.oid FROM pdb_objects AS o"
-                                        " JOIN pdb_databases AS d ON o.parent = d.oid WHERE d.name = '") +
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                        "WHERE name = '") + table + "'";
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const std::int64_t page = sqlite3_column_int64(st, 0), size = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp((page - 1) * size);
+    const std::string zeros(static_cast<std::size_t>(size), '\0');
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    ASSERT_TRUE(f.good());
+}
+
+long long DataTest::RecordsInFile(const wchar_t* file, int database) {
+    CEGUID volume{};
+    if (!CeMountDBVol(&volume, file, OPEN_EXISTING)) return -1;
+    CEOID oid = 0;
+    HANDLE handle = CeOpenDatabaseEx(&volume, &oid, FinanceSchema(database).name, 0, 0, nullptr);
+    DWORD count = 0;
+    const bool counted = handle != INVALID_HANDLE_VALUE && CeCountDatabaseRecords(handle, &count);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    const bool unmounted = CeUnmountDBVol(&volume);
+    return counted && unmounted ? static_cast<long long>(count) : -1;
+}
+
+std::string DataTest::FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void DataTest::DamageStoredRecords(const fs::path& file, const char* database, int count, const char* bytes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("UPDATE pdb_objects SET data = ") + bytes +
+                            " WHERE oid IN (SELECT o.oid FROM pdb_objects AS o"
+                            " JOIN pdb_databases AS d ON o.parent = d.oid WHERE d.name = '" +
                             database + "' ORDER BY o.oid LIMIT " + std::to_string(count) + ")";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_changes(db), count);

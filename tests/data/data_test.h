@@ -78,6 +78,16 @@ protected:
     // returns the sum of what they return.
     static int SumOnThreadsAtOnce(int threads, const std::function<int()>& work);
     // Replaces the stored form of the first `count` records of the database named `database`
-    // in the store file `file` (closed) by bytes that are no record, as damage would.
-    static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count);
+    // in the store file `file` (closed) by bytes that are no record, as damage would, or by
+    // `bytes` (an SQL blob literal).
+    static void DamageStoredRecords(const std::filesystem::path& file, const char* database, int count,
+                                    const char* bytes = "x'FF'");
+    // Zeroes the first page of the table `table` in the store file `file` (closed), as damage
+    // would: SQLite finds the file malformed where it reads that page.
+    static void ZeroRootPage(const std::filesystem::path& file, const char* table);
+    // The records of the database of that index in the volume file at the device path `file`;
+    // -1 when the file does not open or they cannot be counted.
+    static long long RecordsInFile(const wchar_t* file, int database);
+    // The bytes of a host file; empty when there is none.
+    static std::string FileBytes(const std::filesystem::path& file);
 };

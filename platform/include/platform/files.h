@@ -62,7 +62,8 @@ using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 // Opens or creates a file. `access` is a mix of GENERIC_READ and GENERIC_WRITE (0 opens for
 // queries only); `share` says what later opens of the same file may do (FILE_SHARE_READ,
 // FILE_SHARE_WRITE); an open that conflicts with one already open fails with
-// ERROR_SHARING_VIOLATION. `disposition`:
+// ERROR_SHARING_VIOLATION, as does one that would write or empty a file in use as a database
+// volume (see DeleteFileW). `disposition`:
 //   CREATE_NEW         creates; ERROR_FILE_EXISTS when the file is there.
 //   CREATE_ALWAYS      creates or empties; last error ERROR_ALREADY_EXISTS when it was there.
 //   OPEN_EXISTING      opens; ERROR_FILE_NOT_FOUND when missing.
@@ -111,7 +112,9 @@ BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
 DWORD GetFileAttributesW(LPCWSTR path);
 
 // Deletes a file. ERROR_FILE_NOT_FOUND when missing; ERROR_ACCESS_DENIED for a folder or a
-// read-only file; ERROR_SHARING_VIOLATION while this program has it open.
+// read-only file; ERROR_SHARING_VIOLATION while this program has it open. A file is open while a
+// handle has it, and while it is in use as a database volume: the object store's file, a mounted
+// volume's, or the log or index beside one; the same holds for the moves and copies below.
 BOOL DeleteFileW(LPCWSTR path);
 
 // Moves or renames a file or folder. ERROR_FILE_NOT_FOUND when `from` is missing,

@@ -174,6 +174,18 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 // ERROR_INVALID_PARAMETER, as for an id that names no mounted volume.
 BOOL CeUnmountDBVol(const CEGUID* pceguid);
 
+// Checks the whole file of a mounted volume (or of the object store) as SQLite's quick check
+// does, through a read-only connection of its own, so that it may run on one thread while the
+// volume serves calls on another. TRUE when the file is sound; FALSE with ERROR_FILE_CORRUPT when
+// the check reports damage, ERROR_INVALID_PARAMETER for an id that names no volume, ERROR_BUSY
+// inside a bulk write on it, or the error that kept it from reading the file.
+BOOL CeCheckDBVol(const CEGUID* pceguid);
+
+// TRUE when this process found the object store's file empty (0 bytes) and made it anew, as a
+// first start cut short leaves it, or a loss of the settings and data it held; FALSE for a file
+// that was missing (a new device) or held something, and when the object store cannot be used.
+BOOL CeObjectStoreFoundEmpty();
+
 // ---- Databases -------------------------------------------------------------------------
 
 // Creates a database on a volume from the valid fields of *lpCEDBInfo (CEDB_VALIDNAME is

@@ -22,6 +22,8 @@ namespace {
 
 struct StoreState {
     sqlite3* db = nullptr;
+    bool damaged = false;     // the check refused the file
+    bool foundEmpty = false;  // the file was empty when it was opened
     bool hookRegistered = false;
     std::vector<const char*> schemas;  // applied to `db`
 };
@@ -91,6 +93,24 @@ DWORD ErrorFromSqlite(int rc) {
     default:
         return ERROR_CAN_NOT_COMPLETE;
     }
+}
+
+DWORD QuickCheck(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    bool sound = false, damaged = false;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            (line && std::strcmp(line, "ok") == 0 ? sound : damaged) = true;
+        }
+    sqlite3_finalize(st);
+    if (damaged) return ERROR_FILE_CORRUPT;
+    if (rc != SQLITE_DONE) {
+        const DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db));
+        return error ? error : ERROR_CAN_NOT_COMPLETE;
+    }
+    return sound ? 0 : ERROR_FILE_CORRUPT;
 }
 
 int CacheSize(sqlite3* db) {
@@ -170,16 +190,39 @@ sqlite3* ObjectStore() {
             std::lock_guard inner(StoreLock());
             if (State().db) sqlite3_close_v2(State().db);
             State().db = nullptr;
+            State().damaged = State().foundEmpty = false;
             State().schemas.clear();
         });
     }
+    if (s.damaged) {
+        SetLastError(ERROR_FILE_CORRUPT);
+        return nullptr;
+    }
     if (!s.db) {
-        if (DWORD error = OpenStoreFile(ObjectStoreFile(), true, &s.db)) {
+        const fs::path file = ObjectStoreFile();
+        std::error_code missing;
+        const std::uintmax_t size = fs::file_size(file, missing);
+        if (DWORD error = OpenStoreFile(file, true, &s.db)) {
             SetLastError(error);
             return nullptr;
         }
+        // Damage found only where a read meets it would come after writes that took what could
+        // not be read for missing: the settings of a first start written over the user's.
+        if (DWORD error = missing || size == 0 ? 0 : QuickCheck(s.db)) {
+            sqlite3_close_v2(s.db);
+            s.db = nullptr;
+            s.damaged = error == ERROR_FILE_CORRUPT;
+            SetLastError(error);
+            return nullptr;
+        }
+        s.foundEmpty = !missing && size == 0;
     }
     return s.db;
+}
+
+bool ObjectStoreFoundEmpty() {
+    std::lock_guard guard(StoreLock());
+    return ObjectStore() && State().foundEmpty;
 }
 
 bool IsObjectStoreFile(const struct stat& file) {

@@ -29,10 +29,19 @@ inline constexpr const char* kStoreJournal = "PRAGMA journal_mode=WAL; PRAGMA sy
 // a store is written), ERROR_FILE_CORRUPT (damaged), ERROR_DISK_FULL, ERROR_CANTOPEN.
 DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** out);
 
+// SQLite's quick check of the whole file behind `db`: 0 when it finds the file sound,
+// ERROR_FILE_CORRUPT when it reports damage, else the error that kept it from reading the file.
+DWORD QuickCheck(sqlite3* db);
+
 // The process's connection to the object store, opened on first use; null (last error set) when
-// it cannot be opened. Closed when the device folder changes. Callers hold StoreLock() while
-// they use it.
+// it cannot be opened. A store file that holds something is checked whole (QuickCheck) before
+// anything reads or writes it: a damaged one is refused with ERROR_FILE_CORRUPT, and never
+// opened again until the device folder changes. Closed when the device folder changes. Callers
+// hold StoreLock() while they use it.
 sqlite3* ObjectStore();
+// True when the object store's file was found empty (0 bytes) when this process opened it, and
+// so made anew; false before it is opened and for a file that was missing.
+bool ObjectStoreFoundEmpty();
 std::recursive_mutex& StoreLock();
 
 // True when `file` (as stat gives it) is one of the object store's files: the database, its

@@ -5,6 +5,7 @@
 
 #include "core/handles.h"
 #include "core/host_error.h"
+#include "propdb/volumes.h"
 
 #include <platform/errors.h>
 #include <platform/files.h>
@@ -79,6 +80,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
     files::FileId id{info.device, static_cast<ino_t>(info.index)};
     // Emptying a file writes to it, whatever access the handle asks for.
     DWORD claimed = access | (empties ? GENERIC_WRITE : 0);
+    // A file in use as a volume (or the log beside one) is written by the stores alone.
+    if ((claimed & GENERIC_WRITE) && propdb::IsStoreFileInUse(id.device, id.inode)) {
+        ::close(fd);
+        return FailOpen(ERROR_SHARING_VIOLATION);
+    }
     std::uint64_t claim = files::ClaimOpen(id, claimed, share);
     if (!claim) {
         ::close(fd);

@@ -4,6 +4,7 @@
 #include "files/file_object.h"
 
 #include "core/host_error.h"
+#include "propdb/volumes.h"
 
 #include <platform/errors.h>
 #include <platform/files.h>
@@ -30,8 +31,12 @@ BOOL Fail(DWORD error) {
 
 BOOL FailErrno() { return Fail(platform::core::ErrorFromErrno(errno)); }
 
+// Open through a handle, or held by the stores (the object store, a mounted volume, or a log
+// beside one), whose files are never deleted or replaced under them.
 bool IsOpenFile(const platform::files::EntryInfo& info) {
-    return info.isRegular && platform::files::IsOpen({info.device, static_cast<ino_t>(info.index)});
+    const auto inode = static_cast<ino_t>(info.index);
+    return info.isRegular &&
+           (platform::files::IsOpen({info.device, inode}) || platform::propdb::IsStoreFileInUse(info.device, inode));
 }
 
 // The last component of a device path as the caller spelled it.

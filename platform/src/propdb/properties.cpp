@@ -263,9 +263,11 @@ WCHAR* PutWide(WCHAR* out, std::string_view utf8) {
     const auto type = static_cast<WORD>(static_cast<unsigned char>(data[at++]));
     std::uint64_t step = 0;
     if (!IsKnownType(type) || !GetVarint(data, at, step)) return false;
-    const std::int64_t high = previous + UnZigZag(step);
-    if (high < 0 || high > 0xFFFF) return false;
-    previous = high;
+    // Added modulo 2^64, so that no step overflows: one that leads outside the ids, however
+    // large, is damage.
+    const std::uint64_t high = static_cast<std::uint64_t>(previous) + static_cast<std::uint64_t>(UnZigZag(step));
+    if (high > 0xFFFF) return false;
+    previous = static_cast<std::int64_t>(high);
     property.id = static_cast<CEPROPID>(high << 16 | type);
     property.bytes = {};
     property.raw = 0;
@@ -292,6 +294,8 @@ template <class Take>
 [[gnu::always_inline]] inline bool ForEachStored(std::string_view data, Take&& take) {
     StoredProperty property;
     if (IsPacked(data)) {
+        // A write that leaves no property stores the record empty, never as the mark alone.
+        if (data.size() == kPackedMarkSize) return false;
         std::int64_t previous = 0;
         for (std::size_t at = kPackedMarkSize; at < data.size();) {
             if (!ReadPackedProperty(data, at, previous, property)) return false;

@@ -8,7 +8,8 @@
 // high bit set. A record written before the packed form keeps the earlier one until its next
 // change: a run of property id (u32), byte count (u32), bytes, all little-endian, fixed-size
 // values at their width. No record of the earlier form starts with the packed form's mark (its
-// first word would be type 0x0100, which is none), and an empty record is empty in both.
+// first word would be type 0x0100, which is none), and an empty record is empty in both: the
+// mark alone is no record.
 // Properties keep the order in which they were first written.
 #pragma once
 

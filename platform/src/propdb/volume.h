@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,7 +55,9 @@ public:
     bool HasHandles(CEOID db) const { return handles_.count(db) != 0; }
     bool HasHandles() const { return !handles_.empty(); }
 
-    // Which file this is, and how many mounts it has; kept by the mount table.
+    // Which file this is (its host path as mounted), and how many mounts it has; kept by the
+    // mount table.
+    std::filesystem::path file;
     dev_t device = 0;
     ino_t inode = 0;
     int mounts = 0;

@@ -60,6 +60,24 @@ bool SameFile(const Volume& volume, const struct stat& st) { return volume.devic
 
 }  // namespace
 
+bool IsStoreFileInUse(dev_t device, ino_t inode) {
+    struct stat file{};
+    file.st_dev = device;
+    file.st_ino = inode;
+    if (core::IsObjectStoreFile(file)) return true;
+    MountTable& t = Mounts();
+    std::lock_guard guard(t.lock);
+    for (const auto& volume : t.mounted) {
+        if (SameFile(*volume, file)) return true;
+        for (const char* beside : {"-wal", "-shm"}) {
+            struct stat st{};
+            if (::stat((volume->file.string() + beside).c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<Volume> FindVolume(const CEGUID* id) {
     if (!id) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -157,6 +175,7 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags) {
         SetLastError(error);
         return FALSE;
     }
+    volume->file = path.host;
     volume->device = st.st_dev;
     volume->inode = st.st_ino;
     volume->mounts = 1;
@@ -185,3 +204,21 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     return TRUE;
 }
 
+BOOL CeCheckDBVol(const CEGUID* pceguid) {
+    sqlite3* reader = nullptr;
+    {
+        VolumeAccess volume(pceguid);
+        if (!volume) return FALSE;
+        if (DWORD error = volume->Store().OpenReader(reader)) {
+            SetLastError(error);
+            return FALSE;
+        }
+    }
+    const DWORD error = core::QuickCheck(reader);
+    sqlite3_close(reader);
+    if (!error) return TRUE;
+    SetLastError(error);
+    return FALSE;
+}
+
+BOOL CeObjectStoreFoundEmpty() { return core::ObjectStoreFoundEmpty() ? TRUE : FALSE; }

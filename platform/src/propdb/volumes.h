@@ -14,6 +14,10 @@ namespace platform::propdb {
 // no volume), when there is none.
 std::shared_ptr<Volume> FindVolume(const CEGUID* id);
 
+// True when the host file (by device and inode) is one the stores have in use: the object
+// store's file or a mounted volume's, or the log or index SQLite keeps beside one.
+bool IsStoreFileInUse(dev_t device, ino_t inode);
+
 // A volume found by id and locked for the length of one call.
 class VolumeAccess {
 public:

@@ -1,6 +1,8 @@
 #include "propdb_fixture.h"
 
+#include <platform/files.h>
 #include <platform/host.h>
+#include <platform/utf16.h>
 
 #include <sqlite3.h>
 
@@ -43,6 +45,37 @@ TEST_F(MountTest, SameFileUnderAnySpellingIsOneVolumeWithAMountCount) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
     EXPECT_FALSE(CeUnmountDBVol(&volume));
     CREATE_SYSTEMGUID(&volume);
+}
+
+// A file in use as a volume, under whatever name, is neither deleted nor replaced nor moved
+// away nor opened for writing; nor is the log beside it, or the object store's file.
+TEST_F(MountTest, TheFilesOfAVolumeInUseStayWhereTheyAre) {
+    ASSERT_NE(Create(L"Accounts"), 0u);
+    {
+        Db h = Open(L"Accounts");
+        ASSERT_NE(Write(h, {Ui4(1, 7)}), 0u);
+    }
+    ASSERT_TRUE(fs::exists(HostPath("My Documents/Test.vol-wal")));
+    std::ofstream(HostPath("My Documents/Other.vol")) << "other";
+    for (const wchar_t* file : {L"\\My Documents\\TEST.VOL", L"\\My Documents\\Test.vol-wal", L"\\Windows\\objectstore.db"}) {
+        SCOPED_TRACE(platform::ToUtf8(file));
+        EXPECT_FALSE(DeleteFileW(file));
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+        EXPECT_FALSE(MoveFileExW(L"\\My Documents\\Other.vol", file, MOVEFILE_REPLACE_EXISTING));
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+        EXPECT_FALSE(MoveFileW(file, L"\\My Documents\\Moved.vol"));
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+        EXPECT_EQ(CreateFileW(file, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+    }
+    Db h = Open(L"Accounts");
+    EXPECT_EQ(Walk(h).size(), 1u);
+    h = Db();
+
+    // Unmounted, it is a file like any other.
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+    CREATE_SYSTEMGUID(&volume);
+    EXPECT_TRUE(DeleteFileW(kPath)) << GetLastError();
 }
 
 TEST_F(MountTest, TwoVolumesKeepTheirOwnDatabases) {

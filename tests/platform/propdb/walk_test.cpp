@@ -186,12 +186,13 @@ TEST_F(WalkTest, Errors) {
 
     // A damaged record is passed over, and the walk says so at its end. In the earlier form: a
     // cut header, a count that overruns, an unknown type, a number of the wrong width. In the
-    // packed form: an unknown type, an id step that is cut, that leads below 0 or above the
-    // highest id, a number beyond its type (UI2, I4), a text that overruns, a cut R8, a varint
-    // that never ends or runs past 64 bits.
+    // packed form: the mark alone, an unknown type, an id step that is cut, that leads below 0
+    // or above the highest id or past the largest step there is, a number beyond its type (UI2,
+    // I4), a text that overruns, a cut R8, a varint that never ends or runs past 64 bits.
     sqlite3* db = platform::propdb::FindVolume(&volume)->Store().Connection();
     for (const char* damaged : {"x'0300'", "x'130001000500000001'", "x'0700010000000000'", "x'1300010002000000FFFF'",
-                                "x'00010702'", "x'000113'", "x'0001130101'", "x'00011380800801'",
+                                "x'0001'", "x'00010702'", "x'000113'", "x'0001130101'", "x'00011380800801'",
+                                "x'000113020113FEFFFFFFFFFFFFFFFF0105'",
                                 "x'00011202808004'", "x'000103028080808010'", "x'00011F02056162'",
                                 "x'0001050200000000'", "x'0001130280'", "x'000113028080808080808080808001'"}) {
         SCOPED_TRACE(damaged);
