@@ -340,10 +340,10 @@ TEST_F(StartUpTest, AnEmptyDeviceDatabaseStartsAfreshOnlyWithAMessage) {
     platform::test::ClearMessageBoxes();
     platform::test::AnswerMessageBox(IDOK);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(MessageTexts(),
-              std::vector<std::wstring>{L"The device's internal database (\\Windows\\objectstore.db) was empty and has been "
-                                        L"made anew: the program starts as on its first start. Settings it held are lost; "
-                                        L"data it held can be restored from a backup."});
+    const std::wstring told =
+        L"The device's internal database (\\Windows\\objectstore.db) was empty and has been made anew: the program "
+        L"starts as on its first start. Settings it held are lost; data it held can be restored from a backup.";
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{told});
     EXPECT_EQ(LogOf("activate 22"), Lines{"activate 22 1 0"}) << "the Options of a first start";
     EXPECT_EQ(CategoryNames(), WithDefault());
     EndProgram();
