@@ -160,7 +160,7 @@ bool MainFrame::CheckDeviceStore() {
     const LONG opened = key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
     if (opened >= 0) {
         // Made anew from an empty file, it holds nothing of what the user may have had there.
-        if (CeObjectStoreFoundEmpty())
+        if (CeObjectStoreFoundEmpty(TRUE))
             ShowLocalizedMessage(kTextDeviceStoreFoundEmpty, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
         return true;
     }

@@ -337,6 +337,9 @@ TEST_F(StartUpTest, AnEmptyDeviceDatabaseStartsAfreshOnlyWithAMessage) {
     SetSetting(L"FirstLaunch", 0);
     platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
     fs::resize_file(platform::DeviceFolder() / "Windows" / "objectstore.db", 0);
+    // Another process (the device tool run by the timer) opens it first.
+    EXPECT_EQ(Setting(L"FirstLaunch"), 0xFFFFFFFFu);
+    platform::SetDeviceFolder(platform::DeviceFolder());
     platform::test::ClearMessageBoxes();
     platform::test::AnswerMessageBox(IDOK);
     ASSERT_TRUE(Start());

@@ -174,10 +174,11 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 // ERROR_INVALID_PARAMETER, as for an id that names no mounted volume.
 BOOL CeUnmountDBVol(const CEGUID* pceguid);
 
-// TRUE when this process found the object store's file empty (0 bytes) and made it anew, as a
-// first start cut short leaves it, or a loss of the settings and data it held; FALSE for a file
-// that was missing (a new device) or held something, and when the object store cannot be used.
-BOOL CeObjectStoreFoundEmpty();
+// TRUE when the object store's file was found empty (0 bytes) and made anew, as a first start
+// cut short leaves it, or a loss of the settings and data it held, whichever process found it;
+// FALSE for a store made where there was none (a new device) and when it cannot be used. The
+// mark stays in the store until a call with `forget` removes it, so that it is told once.
+BOOL CeObjectStoreFoundEmpty(BOOL forget);
 
 // ---- Databases -------------------------------------------------------------------------
 

@@ -204,4 +204,4 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     return TRUE;
 }
 
-BOOL CeObjectStoreFoundEmpty() { return core::ObjectStoreFoundEmpty() ? TRUE : FALSE; }
+BOOL CeObjectStoreFoundEmpty(BOOL forget) { return core::ObjectStoreFoundEmpty(forget != FALSE) ? TRUE : FALSE; }
