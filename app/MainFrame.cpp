@@ -103,7 +103,6 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     }
     dataOpened_ = true;
     g_DataManager.Reload(true, true);
-    ReportUnreadRecords();
     g_DataManager.CheckBalanceAlerts();
     g_DataManager.CheckBudgetAlerts();
 
@@ -121,6 +120,8 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     ShowFrameParts();
     g_FocusWindow = GetFocus();
     Screens().ShowScreen(kHomeScreen, ScreenManager::kPlain, 0, true);
+    // Over the data that could be read; the check of the file has run meanwhile.
+    ReportUnreadRecords();
     if (firstLaunch != 0) {
         Screens().ShowScreen(kOptionsScreen, ScreenManager::kPush, 0, true);
         key.SetDword(L"FirstLaunch", 0);
@@ -159,7 +160,7 @@ bool MainFrame::CheckDeviceStore() {
     const LONG opened = key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
     if (opened >= 0) {
         // Made anew from an empty file, it holds nothing of what the user may have had there.
-        if (CeObjectStoreFoundEmpty())
+        if (CeObjectStoreFoundEmpty(TRUE))
             ShowLocalizedMessage(kTextDeviceStoreFoundEmpty, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
         return true;
     }

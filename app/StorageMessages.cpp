@@ -75,6 +75,7 @@ CeString LiveLocationName() {
 }
 
 void ReportUnreadRecords() {
+    g_DataManager.AwaitFileCheck();
     const FinanceDatabase::UnreadRecords& unread = g_DataManager.unreadAtLoad;
     if (!unread.Any()) return;
     const CeString where = LiveLocationName();
@@ -89,6 +90,7 @@ void ReportUnreadRecords() {
 
 bool MayReplaceWithDamagedCopy(const CeString& target) {
     // A damaged file read whole gives a whole copy (record by record): nothing to ask.
+    g_DataManager.AwaitFileCheck();
     if (!g_DataManager.unreadAtLoad.Lacking()) return true;
     return Show(WithInserts(kTextReplaceWithDamagedCopy, target.GetText()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

@@ -323,6 +323,8 @@ bool FinanceDatabase::CopyLiveByRecords(bool fresh, RecordCounts& written) {
 }
 
 bool FinanceDatabase::WriteBackupFile(const wchar_t* file) {
+    // A damaged file copied page by page would carry the damage over.
+    AwaitFileCheck();
     RecordCounts expected{};
     const bool byPages = !IsObjectStore(liveVolumeId) && !unreadAtLoad.Any() && CountLive(*this, expected);
     if (byPages) {
@@ -425,6 +427,7 @@ bool FinanceDatabase::RestoreByPages() {
 }
 
 bool FinanceDatabase::RestoreFromFile(DWORD locationType, const wchar_t* path) {
+    AwaitFileCheck();  // the live file may be replaced
     if (locationType == kLocationObjectStore) path = L"";
     if (!OpenAuxiliaryVolume(locationType, path, true)) return false;
     bool complete = false;

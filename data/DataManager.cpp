@@ -7,8 +7,6 @@
 #include <foundation/DebugLog.h>
 #include <foundation/StaticOrder.h>
 
-#include <platform/errors.h>
-
 namespace {
 NeverDestroyed<DataManager> dataManager PURSA_STATIC_RANK(kStaticRankDataManager);
 }  // namespace
@@ -20,13 +18,6 @@ DataManager::~DataManager() = default;
 
 void DataManager::Reload(bool reloadTables, bool seedDefaults) {
     if (reloadTables) {
-        // The live file is checked whole once after it is opened, beside the first reading of it.
-        auto check = [this] { liveFileDamaged_ = !CeCheckDBVol(&liveVolumeId) && GetLastError() == ERROR_FILE_CORRUPT; };
-        std::jthread checking;
-        if (liveFileUnchecked_) {
-            liveFileUnchecked_ = false;
-            checking = StartBeside(check);
-        }
         LoadAccounts(accounts);
         LoadBudgetHeaders(budgetHeaders);
         LoadCategories(categories);
@@ -55,8 +46,9 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
         LoadExchangeRates(exchangeRates);
         LoadWallets(wallets, seedDefaults);
         transactions.LinkTransferPartners();
-        if (checking.joinable()) checking.join();
         NoteUnreadRecords();
+        // The live file is checked whole once after it is opened, once it has been read.
+        if (liveFileUnchecked_) StartFileCheck();
     }
     const DWORD start = g_DisplayState.periodStart;
     const DWORD end = g_DisplayState.periodEnd;
@@ -68,9 +60,7 @@ void DataManager::NoteUnreadRecords() {
     unreadAtLoad.fileDamaged = liveFileDamaged_ || liveFileFoundEmpty_;
     // What an empty file held is gone, and nothing counts it.
     unreadAtLoad.uncounted = liveFileFoundEmpty_;
-    if (unreadAtLoad.fileDamaged)
-        DebugLog(L"Reload: the file \"%s\" is damaged%s", liveVolumePath.GetText(),
-                 liveFileFoundEmpty_ ? L" (it was found empty)" : L"");
+    if (liveFileFoundEmpty_) DebugLog(L"Reload: the file \"%s\" was found empty", liveVolumePath.GetText());
     for (int index : kUserDataDatabases) {
         CeDatabase& database = DatabaseOf(index);
         const CeDatabase::WalkResult& walk = database.LastWalk();

@@ -4,6 +4,7 @@
 
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
+#include <data/WorkBeside.h>
 
 #include <foundation/CeRegKey.h>
 #include <foundation/DebugLog.h>
@@ -65,6 +66,27 @@ FinanceDatabase::FinanceDatabase() {
 // The slots of the other sets close with their members.
 FinanceDatabase::~FinanceDatabase() { CloseLocation(); }
 
+void FinanceDatabase::StartFileCheck() {
+    liveFileUnchecked_ = false;
+    fileCheckApart_ = DatabaseOf(kVersionDatabase).OpenApart();
+    if (!fileCheckApart_) return;
+    auto check = [this] {
+        fileCheckDamaged_ = !CeCheckVolumeApart(fileCheckApart_) && GetLastError() == ERROR_FILE_CORRUPT;
+    };
+    fileCheck_ = StartBeside(check);
+}
+
+void FinanceDatabase::AwaitFileCheck() {
+    if (!fileCheckApart_) return;
+    if (fileCheck_.joinable()) fileCheck_.join();
+    CloseHandle(fileCheckApart_);
+    fileCheckApart_ = nullptr;
+    liveFileDamaged_ = fileCheckDamaged_;
+    if (!liveFileDamaged_) return;
+    unreadAtLoad.fileDamaged = true;
+    DebugLog(L"The check of \"%s\" finds the file damaged", liveVolumePath.GetText());
+}
+
 bool FinanceDatabase::OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty) {
     const FinanceDatabaseSchema& schema = FinanceSchema(index);
     slot.opened = false;
@@ -120,6 +142,7 @@ bool FinanceDatabase::Open() {
 }
 
 void FinanceDatabase::CloseLocation() {
+    AwaitFileCheck();
     for (DatabaseSlot& slot : liveDatabases) {
         slot.database.Close();
         slot.opened = false;

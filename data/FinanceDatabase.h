@@ -31,6 +31,7 @@
 
 #include <array>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // The settings key of the program, under HKEY_CURRENT_USER.
@@ -91,6 +92,10 @@ public:
     // cannot be deleted). Return false.
     bool DeleteVersion1Databases();
     bool DeleteVersion20Databases();
+    // Waits for the check of the live volume file that the first full reload after Open started
+    // (it runs on a thread of its own while the start goes on) and notes its finding in
+    // unreadAtLoad; nothing when none runs. Whoever acts on unreadAtLoad calls it first.
+    void AwaitFileCheck();
     // The live location's volume id (all zero for the object store).
     const CEGUID& GetLiveVolumeId() const { return liveVolumeId; }
     // The path of the volume file the live data was opened in; empty for the object store
@@ -487,11 +492,17 @@ public:
 
 protected:
     // The live volume file as Open found it: still to be checked whole (the first full reload
-    // checks it beside its reading), found damaged by that check, or found empty (and made
+    // starts the check, StartFileCheck), found damaged by that check, or found empty (and made
     // anew, without what it held). The object store is checked by the layer as it opens.
     bool liveFileUnchecked_ = false;
     bool liveFileDamaged_ = false;
     bool liveFileFoundEmpty_ = false;
+    // Starts the check of the live volume file through a connection of its own (the database
+    // opened apart), on a thread that sets fileCheckDamaged_; AwaitFileCheck takes its finding.
+    void StartFileCheck();
+    HANDLE fileCheckApart_ = nullptr;
+    bool fileCheckDamaged_ = false;
+    std::jthread fileCheck_;
     // Writes `last` as the counter's value, creating the version record when there is none.
     bool WriteLastId(DWORD last);
     bool idsHeld_ = false;      // a hold of the counter stands

@@ -482,10 +482,8 @@ TEST_F(CommandsTest, DataFoundDamagedIsToldAndAsksBeforeItsBackupReplacesAFile) 
             EXPECT_EQ(MessageTexts().back(), question);
             EXPECT_EQ(Bytes("My Documents/Good.QLXDB"), good);
         } else {
-            CEGUID backup{};
-            ASSERT_TRUE(CeMountDBVol(&backup, L"\\My Documents\\Good.QLXDB", OPEN_EXISTING));
-            EXPECT_TRUE(CeCheckDBVol(&backup)) << "a sound copy, with every record";
-            CeUnmountDBVol(&backup);
+            EXPECT_TRUE(PassesQuickCheck(platform::DeviceFolder() / "My Documents/Good.QLXDB")) << "a sound copy";
+            EXPECT_EQ(RecordsInFile(L"\\My Documents\\Good.QLXDB", kTransactionDatabase), 4) << "with every record";
         }
         // Into a new file: nothing is replaced, nothing is asked.
         platform::test::ClearMessageBoxes();

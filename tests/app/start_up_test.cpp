@@ -338,13 +338,16 @@ TEST_F(StartUpTest, AnEmptyDeviceDatabaseStartsAfreshOnlyWithAMessage) {
     SetSetting(L"FirstLaunch", 0);
     platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
     fs::resize_file(platform::DeviceFolder() / "Windows" / "objectstore.db", 0);
+    // Another process (the device tool run by the timer) opens it first.
+    EXPECT_EQ(Setting(L"FirstLaunch"), 0xFFFFFFFFu);
+    platform::SetDeviceFolder(platform::DeviceFolder());
     platform::test::ClearMessageBoxes();
     platform::test::AnswerMessageBox(IDOK);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(MessageTexts(),
-              std::vector<std::wstring>{L"The device's internal database (\\Windows\\objectstore.db) was empty and has been "
-                                        L"made anew: the program starts as on its first start. Settings it held are lost; "
-                                        L"data it held can be restored from a backup."});
+    const std::wstring told =
+        L"The device's internal database (\\Windows\\objectstore.db) was empty and has been made anew: the program "
+        L"starts as on its first start. Settings it held are lost; data it held can be restored from a backup.";
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{told});
     EXPECT_EQ(LogOf("activate 22"), Lines{"activate 22 1 0"}) << "the Options of a first start";
     EXPECT_EQ(CategoryNames(), WithDefault());
     EndProgram();

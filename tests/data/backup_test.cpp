@@ -420,7 +420,8 @@ TEST_F(FullDiskTest, ABackupOnADiskThatFillsIsWholeOrLeavesThePreviousOne) {
                 ++refused;
                 EXPECT_EQ(error, DWORD{ERROR_DISK_FULL}) << DebugLogText();
             }
-            EXPECT_EQ(RecordsInFile(kBackup, kTransactionDatabase), inBackup) << "the backup holds the data of the last one made, whole";
+            EXPECT_EQ(RecordsInFile(kBackup, kTransactionDatabase), inBackup)
+                << "the backup holds the data of the last one made, whole";
             for (const char* left : {"Backup.QLXDB.new", "Backup.QLXDB.new-wal", "Backup.QLXDB-wal"})
                 EXPECT_FALSE(fs::exists(platform::DeviceFolder() / left)) << left;
         }

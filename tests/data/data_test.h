@@ -88,6 +88,8 @@ protected:
     // The records of the database of that index in the volume file at the device path `file`;
     // -1 when the file does not open or they cannot be counted.
     static long long RecordsInFile(const wchar_t* file, int database);
+    // Whether SQLite's quick check finds the host file sound.
+    static bool PassesQuickCheck(const std::filesystem::path& file);
     // The bytes of a host file; empty when there is none.
     static std::string FileBytes(const std::filesystem::path& file);
 };

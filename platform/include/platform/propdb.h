@@ -174,17 +174,11 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 // ERROR_INVALID_PARAMETER, as for an id that names no mounted volume.
 BOOL CeUnmountDBVol(const CEGUID* pceguid);
 
-// Checks the whole file of a mounted volume (or of the object store) as SQLite's quick check
-// does, through a read-only connection of its own, so that it may run on one thread while the
-// volume serves calls on another. TRUE when the file is sound; FALSE with ERROR_FILE_CORRUPT when
-// the check reports damage, ERROR_INVALID_PARAMETER for an id that names no volume, ERROR_BUSY
-// inside a bulk write on it, or the error that kept it from reading the file.
-BOOL CeCheckDBVol(const CEGUID* pceguid);
-
-// TRUE when this process found the object store's file empty (0 bytes) and made it anew, as a
-// first start cut short leaves it, or a loss of the settings and data it held; FALSE for a file
-// that was missing (a new device) or held something, and when the object store cannot be used.
-BOOL CeObjectStoreFoundEmpty();
+// TRUE when the object store's file was found empty (0 bytes) and made anew, as a first start
+// cut short leaves it, or a loss of the settings and data it held, whichever process found it;
+// FALSE for a store made where there was none (a new device) and when it cannot be used. The
+// mark stays in the store until a call with `forget` removes it, so that it is told once.
+BOOL CeObjectStoreFoundEmpty(BOOL forget);
 
 // ---- Databases -------------------------------------------------------------------------
 
@@ -312,6 +306,13 @@ BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context);
 // bulk write, whose records only the volume's own connection sees; ERROR_NOT_SUPPORTED for a
 // volume without a file; ERROR_CANTOPEN when the file cannot be opened a second time.
 HANDLE CeOpenDatabaseApart(HANDLE hDatabase);
+
+// Checks the whole file behind a database opened apart (CeOpenDatabaseApart), every database
+// of its volume, as SQLite's quick check does: on the calling thread and without the volume, as
+// a walk apart reads. TRUE when the file is sound; FALSE with ERROR_FILE_CORRUPT when the check
+// reports damage, ERROR_INVALID_HANDLE for a handle that is no database opened apart, or the
+// error that kept it from reading the file.
+BOOL CeCheckVolumeApart(HANDLE hApart);
 
 // Walks every record of a database opened apart (CeOpenDatabaseApart) in the order they were
 // added, as CeWalkDatabaseOnThreads reads them, on the calling thread and without the volume:

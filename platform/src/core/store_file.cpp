@@ -22,8 +22,7 @@ namespace {
 
 struct StoreState {
     sqlite3* db = nullptr;
-    bool damaged = false;     // the check refused the file
-    bool foundEmpty = false;  // the file was empty when it was opened
+    bool damaged = false;  // the check refused the file
     bool hookRegistered = false;
     std::vector<const char*> schemas;  // applied to `db`
 };
@@ -34,6 +33,11 @@ StoreState& State() {
 }
 
 fs::path ObjectStoreFile() { return DeviceFolder() / "Windows" / "objectstore.db"; }
+
+// The header field (user_version) that marks an object store made anew from an empty file, until
+// the mark is forgotten.
+constexpr int kFoundEmptyMark = 1;
+constexpr const char* kMarkFoundEmpty = "PRAGMA user_version = 1";
 
 // 0 when the file is empty or ours, else the reason to refuse it.
 DWORD CheckHeader(const fs::path& file) {
@@ -190,7 +194,7 @@ sqlite3* ObjectStore() {
             std::lock_guard inner(StoreLock());
             if (State().db) sqlite3_close_v2(State().db);
             State().db = nullptr;
-            State().damaged = State().foundEmpty = false;
+            State().damaged = false;
             State().schemas.clear();
         });
     }
@@ -215,14 +219,22 @@ sqlite3* ObjectStore() {
             SetLastError(error);
             return nullptr;
         }
-        s.foundEmpty = !missing && size == 0;
+        // Marked in the store itself, so that the program learns of it whoever opened it first.
+        if (!missing && size == 0) ExecSql(s.db, kMarkFoundEmpty);
     }
     return s.db;
 }
 
-bool ObjectStoreFoundEmpty() {
+bool ObjectStoreFoundEmpty(bool forget) {
     std::lock_guard guard(StoreLock());
-    return ObjectStore() && State().foundEmpty;
+    sqlite3* db = ObjectStore();
+    if (!db) return false;
+    sqlite3_stmt* st = nullptr;
+    bool marked = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == kFoundEmptyMark;
+    sqlite3_finalize(st);
+    if (marked && forget) ExecSql(db, "PRAGMA user_version = 0");
+    return marked;
 }
 
 bool IsObjectStoreFile(const struct stat& file) {

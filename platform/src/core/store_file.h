@@ -39,9 +39,10 @@ DWORD QuickCheck(sqlite3* db);
 // opened again until the device folder changes. Closed when the device folder changes. Callers
 // hold StoreLock() while they use it.
 sqlite3* ObjectStore();
-// True when the object store's file was found empty (0 bytes) when this process opened it, and
-// so made anew; false before it is opened and for a file that was missing.
-bool ObjectStoreFoundEmpty();
+// True when the object store was made anew from an empty file (0 bytes), by whichever process
+// opened it first, and the mark of it has not been forgotten since (`forget` forgets it); false
+// for a store made where there was none, and when it cannot be opened.
+bool ObjectStoreFoundEmpty(bool forget);
 std::recursive_mutex& StoreLock();
 
 // True when `file` (as stat gives it) is one of the object store's files: the database, its

@@ -204,21 +204,4 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     return TRUE;
 }
 
-BOOL CeCheckDBVol(const CEGUID* pceguid) {
-    sqlite3* reader = nullptr;
-    {
-        VolumeAccess volume(pceguid);
-        if (!volume) return FALSE;
-        if (DWORD error = volume->Store().OpenReader(reader)) {
-            SetLastError(error);
-            return FALSE;
-        }
-    }
-    const DWORD error = core::QuickCheck(reader);
-    sqlite3_close(reader);
-    if (!error) return TRUE;
-    SetLastError(error);
-    return FALSE;
-}
-
-BOOL CeObjectStoreFoundEmpty() { return core::ObjectStoreFoundEmpty() ? TRUE : FALSE; }
+BOOL CeObjectStoreFoundEmpty(BOOL forget) { return core::ObjectStoreFoundEmpty(forget != FALSE) ? TRUE : FALSE; }

@@ -1,5 +1,6 @@
 // Walking a database's records in one pass, through the volume or apart from it.
 #include "core/handles.h"
+#include "core/store_file.h"
 #include "propdb/database_handle.h"
 #include "propdb/last_error.h"
 #include "propdb/properties.h"
@@ -79,6 +80,11 @@ public:
         std::lock_guard guard(lock_);
         return VolumeStore::WalkRecordsOn(connection_, db_, std::ref(visit));
     }
+    // Checks the whole file (core::QuickCheck).
+    DWORD Check() {
+        std::lock_guard guard(lock_);
+        return core::QuickCheck(connection_);
+    }
 
 private:
     sqlite3* connection_;
@@ -104,6 +110,12 @@ BOOL CeWalkDatabaseApart(HANDLE hApart, CEDB_WALKPROC proc, void* context) {
     WalkVisit visit(proc, context);
     DWORD error = apart->Walk(visit);
     return Done(visit.Error() ? visit.Error() : error);
+}
+
+BOOL CeCheckVolumeApart(HANDLE hApart) {
+    auto* apart = core::FindHandleAs<DatabaseApart>(hApart);
+    if (!apart) return FALSE;
+    return Done(apart->Check());
 }
 
 BOOL CeWalkDatabase(HANDLE hDatabase, CEDB_WALKPROC proc, void* context) {

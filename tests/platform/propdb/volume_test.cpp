@@ -57,7 +57,8 @@ TEST_F(MountTest, TheFilesOfAVolumeInUseStayWhereTheyAre) {
     }
     ASSERT_TRUE(fs::exists(HostPath("My Documents/Test.vol-wal")));
     std::ofstream(HostPath("My Documents/Other.vol")) << "other";
-    for (const wchar_t* file : {L"\\My Documents\\TEST.VOL", L"\\My Documents\\Test.vol-wal", L"\\Windows\\objectstore.db"}) {
+    for (const wchar_t* file :
+         {L"\\My Documents\\TEST.VOL", L"\\My Documents\\Test.vol-wal", L"\\Windows\\objectstore.db"}) {
         SCOPED_TRACE(platform::ToUtf8(file));
         EXPECT_FALSE(DeleteFileW(file));
         EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
