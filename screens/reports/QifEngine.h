@@ -45,6 +45,9 @@ inline constexpr DWORD kQifExported = 2;   // stamped by exports of earlier vers
 inline constexpr DWORD kQifImported = 4;   // accepted from a QIF file
 inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
 inline constexpr DWORD kQifCreated = 32;   // created on the handheld
+// With kQifImported: the other side of an accepted transfer, made because neither the data nor
+// the accept had one; the file's own side, accepted later, takes its place.
+inline constexpr DWORD kQifMadeSide = 0x40;
 
 // What a read makes for the rows it stages, the accounts (their flags word) and categories
 // (their reserved2) that a file names and the data lacks, carries kQifMadeForRows alone until
@@ -223,7 +226,10 @@ public:
     // with KeepChanged not those HasChangedInRange looks for) are deleted after the rows stand,
     // each transfer side alone. What the reads made and the stored rows name (all of it when no
     // row stays staged) becomes the user's, stamped imported, its accounts in the chosen wallet
-    // and currency; other accounts without wallet or currency are given the chosen ones.
+    // and currency; other accounts without wallet or currency are given the chosen ones. A
+    // transfer row is linked with its other side: one accepted with it, or one the data holds
+    // unlinked; a side made for it by an earlier accept gives way to it; without any, its other
+    // side is made on the transfer account (kQifMadeSide), as a typed transfer has both.
     // All of it is one commit: a failed write or commit stores nothing, the result is not ok
     // and the data and the import list are as they were.
     QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);

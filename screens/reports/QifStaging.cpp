@@ -10,8 +10,11 @@
 #include <context/DisplayState.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
+#include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -91,6 +94,94 @@ std::vector<CEOID> RegisterToClear(const QifEngine& engine, CEOID target, bool k
         found.push_back(t.objectId);
     }
     return found;
+}
+
+// Transfer sides by their account, transfer account and date.
+using SideKey = std::tuple<CEOID, CEOID, DWORD>;
+using SidesByKey = std::map<SideKey, std::vector<const TransactionRecord*>>;
+SideKey KeyOf(const TransactionRecord& t) { return {t.accountObjectId, t.transferAccountObjectId, t.date}; }
+// The key of the other side of `t`.
+SideKey OtherSideKey(const TransactionRecord& t) { return {t.transferAccountObjectId, t.accountObjectId, t.date}; }
+
+// The made side that `row` is the file's own side of: of the row's key and amount, not taken
+// back since; null when there is none.
+const TransactionRecord* MadeSideFor(const SidesByKey& made, const TransactionRecord& row) {
+    const auto found = made.find(KeyOf(row));
+    if (found == made.end()) return nullptr;
+    for (const TransactionRecord* t : found->second)
+        if (t->objectId != 0 && std::fabs(t->AccountAmount() - row.AccountAmount()) < 0.01) return t;
+    return nullptr;
+}
+
+// Whether the file brings a side that may be the other side of `row` though the two amounts do
+// not cancel, as the sides of a transfer between two currencies do, each in its own account's
+// currency: one of the other side's key, the other way.
+bool HasUnmatchedSide(const SidesByKey& fileSides, const TransactionRecord& row) {
+    const auto found = fileSides.find(OtherSideKey(row));
+    if (found == fileSides.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(), [&row](const TransactionRecord* side) {
+        return (side->amount < 0) != (row.amount < 0) && std::fabs(side->AccountAmount() + row.AccountAmount()) >= 0.01;
+    });
+}
+
+// Gives each stored transfer row that no side was linked to the other side a typed transfer
+// has. Where an earlier accept made one, the row takes its place. Where the file brings a side
+// the row cannot be matched with (accepted now, or still staged), or the two accounts are in
+// different currencies, the amount on the other account is not known: the row stays as it is.
+// Otherwise its other side is a copy of it on the transfer account, the accounts exchanged and
+// the amount negated, marked as made. False when a write failed.
+bool CompleteTransfers(const QifEngine& engine, CEOID target, const std::vector<CEOID>& written) {
+    DataManager& data = g_DataManager;
+    TransactionList& list = data.transactions;
+    // The sides earlier accepts made, which nothing changed since.
+    SidesByKey made;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TransactionRecord& t = *list.GetAt(i);
+        if (t.objectId != 0 && t.partnerObjectId != 0 && (t.flags & (kQifMadeSide | kQifModifiedOnly)) == kQifMadeSide)
+            made[KeyOf(t)].push_back(&t);
+    }
+    // The file's sides that found no partner: the rows stored unlinked, and those still staged.
+    SidesByKey fileSides;
+    for (CEOID id : written)
+        if (const TransactionRecord* row = list.FindById(id); row && CanHavePartner(*row) && row->partnerObjectId == 0)
+            fileSides[KeyOf(*row)].push_back(row);
+    const TransactionList& rows = data.importRows;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TransactionRecord& row = *rows.GetAt(i);
+        if (row.objectId != 0 && CanHavePartner(row) && !engine.GoesInto(row, target))
+            fileSides[KeyOf(row)].push_back(&row);
+    }
+    auto sameCurrency = [&data](const TransactionRecord& row) {
+        const AccountRecord* from = data.accounts.FindById(row.accountObjectId);
+        const AccountRecord* to = data.accounts.FindById(row.transferAccountObjectId);
+        return from && to && from->currencyId == to->currencyId;
+    };
+    bool changed = false;
+    for (CEOID id : written) {
+        const TransactionRecord* row = list.FindById(id);
+        if (!row || !CanHavePartner(*row) || row->partnerObjectId != 0) continue;
+        if (const TransactionRecord* stood = MadeSideFor(made, *row)) {
+            changed = true;
+            if (!data.DeleteTransactionSide(stood->objectId, false, true)) return false;
+            if (list.FindTransferPartner(list.FindById(id), true)) continue;
+            row = list.FindById(id);
+        }
+        if (!sameCurrency(*row) || HasUnmatchedSide(fileSides, *row)) continue;
+        changed = true;
+        TransactionRecord side;
+        side = *row;
+        side.objectId = side.storedId = side.partnerObjectId = side.partnerId = 0;
+        std::swap(side.accountObjectId, side.transferAccountObjectId);
+        std::swap(side.accountId, side.transferAccountId);
+        side.amount = -side.amount;
+        // The row's split rows stay the row's.
+        side.hasSplits = 0;
+        side.flags = kQifImported | kQifMadeSide;
+        if (!data.AddTransaction(side, false, false) || !list.FindTransferPartner(list.FindById(id), true))
+            return false;
+    }
+    if (changed) list.Sort();
+    return true;
 }
 
 }  // namespace
@@ -220,8 +311,9 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     data.allSplits.Sort();
     data.transactions.Sort();
     data.transactions.LinkTransferPartners();
+    const bool linked = CompleteTransfers(*this, target, written);
     data.Reload(false, true);
-    if (!bulk.Commit()) {
+    if (!linked || !bulk.Commit()) {
         // Nothing is stored: the rows stay in the import list.
         QifAcceptResult failed;
         failed.error = bulk.Error();

@@ -397,6 +397,89 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
 }
 
+// A transfer to another account accepted without the file's other side is stored as a typed
+// transfer is, on both accounts; the file's own other side, accepted with it, after it from
+// the same read or from a later file, with or without clearing, makes no second one.
+TEST_F(QifImportScreenTest, AnAcceptedTransferShowsInBothAccountsOnce) {
+    const AccountRecord savings = AddAccount(L"Savings");
+    const std::string checkingSide =
+        "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD2/3'04\nT-500.00\nPTo savings\nL[Savings]\n^\n";
+    const std::string savingsSide =
+        "!Account\nNSavings\nTBank\n^\n!Type:Bank\nD2/3'04\nT500.00\nPFrom checking\nL[Checking]\n^\n";
+    // Rows accepted into the account (all accounts for none), the register cleared when asked.
+    auto accept = [](const wchar_t* account, int clear, bool last) {
+        if (account) ChooseAccount(account);
+        ChooseWallet();
+        ChooseCurrency(L"USD");
+        Answer(clear);
+        if (last) Answer(IDOK);  // all accepted
+        Command(kSelectAll);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> import;
+        const wchar_t* savingsPayee;  // what Savings' side shows
+    };
+    const Case cases[] = {
+        {"alone",
+         [&] {
+             Open("Checking.QIF", checkingSide);
+             accept(L"Checking", IDNO, true);
+         },
+         L"To savings"},
+        {"together",
+         [&] {
+             Open("Both.QIF", checkingSide + savingsSide);
+             accept(nullptr, IDNO, true);
+         },
+         L"From checking"},
+        {"later from the same read",
+         [&] {
+             Open("Both.QIF", checkingSide + savingsSide);
+             accept(L"Checking", IDNO, false);
+             accept(L"Savings", IDNO, true);
+         },
+         L"From checking"},
+        {"from a later file",
+         [&] {
+             Open("Checking.QIF", checkingSide);
+             accept(L"Checking", IDNO, true);
+             Command(32774);
+             Open("Savings.QIF", savingsSide);
+             accept(L"Savings", IDNO, true);
+         },
+         L"From checking"},
+        {"from a later file, Savings cleared first",
+         [&] {
+             Open("Checking.QIF", checkingSide);
+             accept(L"Checking", IDNO, true);
+             Command(32774);
+             Open("Savings.QIF", savingsSide);
+             accept(L"Savings", IDYES, true);
+         },
+         L"From checking"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const TransactionRecord& t : Stored()) g_DataManager.DeleteTransaction(t.objectId, true, true);
+        g_DisplayState.SetQifAccountId(0);  // all accounts, as at the start
+        Command(32774);
+        c.import();
+        ASSERT_EQ(Staged(), 0);
+        g_DataManager.Reload(true, false);
+        const std::vector<TransactionRecord> stored = Stored();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0].partnerObjectId, stored[1].objectId);
+        EXPECT_EQ(stored[1].partnerObjectId, stored[0].objectId);
+        EXPECT_NEAR(Balance(checking_), -500.0, 0.001);
+        EXPECT_NEAR(Balance(savings), 500.0, 0.001);
+        platform::test::ClearDrawnTexts();
+        OpenRegister(L"Savings");
+        EXPECT_TRUE(platform::test::FindDrawnText(c.savingsPayee).has_value());
+        EXPECT_TRUE(platform::test::FindDrawnText(L"500.00 USD").has_value());
+    }
+}
+
 // What a read made for rows the user never accepted goes when the rows go, however they go:
 // leaving with Yes, "Clear Import", another date order, or a kill before the next visit. An
 // account or category that existed before the read, or that something was booked on since,
