@@ -228,8 +228,10 @@ public:
     // row stays staged) becomes the user's, stamped imported, its accounts in the chosen wallet
     // and currency; other accounts without wallet or currency are given the chosen ones. A
     // transfer row is linked with its other side: one accepted with it, or one the data holds
-    // unlinked; a side made for it by an earlier accept gives way to it; without any, its other
-    // side is made on the transfer account (kQifMadeSide), as a typed transfer has both.
+    // unlinked; a side made for it by an earlier accept gives way to it. Without any, its other
+    // side is made on the transfer account (kQifMadeSide), as a typed transfer has both, unless
+    // the amount there is not known: the account is in another currency, or the file brings a
+    // side of another amount for it (accepted now or staged).
     // All of it is one commit: a failed write or commit stores nothing, the result is not ok
     // and the data and the import list are as they were.
     QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);

@@ -478,6 +478,16 @@ TEST_F(QifImportScreenTest, AnAcceptedTransferShowsInBothAccountsOnce) {
         EXPECT_TRUE(platform::test::FindDrawnText(c.savingsPayee).has_value());
         EXPECT_TRUE(platform::test::FindDrawnText(L"500.00 USD").has_value());
     }
+
+    // What an account in another currency receives the file does not say: the transfer stays
+    // on the account the file gave it.
+    const AccountRecord euro = AddAccount(L"Euro", L"Bank", CurrencyId(L"EUR"));
+    Command(32774);
+    Open("Euro.QIF", "!Type:Bank\nD2/4'04\nT-100.00\nPTo euro\nL[Euro]\n^\n");
+    accept(L"Checking", IDNO, true);
+    ASSERT_EQ(Staged(), 0);
+    EXPECT_NEAR(Balance(checking_), -600.0, 0.001);
+    EXPECT_NEAR(Balance(euro), 0.0, 0.001);
 }
 
 // What a read made for rows the user never accepted goes when the rows go, however they go:
