@@ -378,7 +378,7 @@ TEST_F(InstancesTest, AStartBesideAnInstanceThatDoesNotAnswerDoesNotBecomeTheFir
     PeerProcess first([&] { return StartOrHandOver(lines.Report()); });
     ASSERT_EQ(lines.Next(), "activate Peer");
     ASSERT_EQ(lines.Next(), "first");
-    ::kill(first.Pid(), SIGSTOP);
+    ASSERT_TRUE(first.Stop());
 
     PeerProcess second([&] {
         platform::test::SetFirstInstanceWait(500);

@@ -84,17 +84,29 @@ public:
     pid_t Pid() const { return pid_; }
     // The exit code, or -1 when it did not end normally within ten seconds.
     int Wait() {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            ::usleep(10000);
-        }
-        return -1;
+        int status = 0;
+        if (!AwaitChange(0, &status)) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Stops the process and returns once all its threads have stopped: until a thread that is
+    // inside a system call it cannot leave (a sync to disk) comes out, its other threads still
+    // run. False when it has not stopped within ten seconds.
+    bool Stop() {
+        ::kill(pid_, SIGSTOP);
+        int status = 0;
+        return AwaitChange(WUNTRACED, &status) && WIFSTOPPED(status);
     }
 
 private:
+    // Waits up to ten seconds for the process to end (or, with WUNTRACED, to stop).
+    bool AwaitChange(int options, int* status) {
+        for (int i = 0; i < 1000; ++i) {
+            if (::waitpid(pid_, status, WNOHANG | options) == pid_) return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
+
     pid_t pid_ = -1;
 };
