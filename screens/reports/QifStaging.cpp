@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,17 +134,28 @@ bool HasUnmatchedSide(const SidesByKey& fileSides, const TransactionRecord& row)
 bool CompleteTransfers(const QifEngine& engine, CEOID target, const std::vector<CEOID>& written) {
     DataManager& data = g_DataManager;
     TransactionList& list = data.transactions;
-    // The sides earlier accepts made, which nothing changed since.
+    // The sides earlier accepts made, which nothing changed since, and the rows written, by
+    // their object ids: one pass over the list, for an import may write most of it. Records
+    // stay where they are while the list grows or a side is taken back, up to the next reload.
     SidesByKey made;
+    std::unordered_map<CEOID, const TransactionRecord*> byId;
+    byId.reserve(written.size());
+    for (CEOID id : written) byId.emplace(id, nullptr);
     for (int i = 0; i < list.GetCount(); ++i) {
         const TransactionRecord& t = *list.GetAt(i);
-        if (t.objectId != 0 && t.partnerObjectId != 0 && (t.flags & (kQifMadeSide | kQifModifiedOnly)) == kQifMadeSide)
+        if (t.objectId == 0) continue;
+        if (t.partnerObjectId != 0 && (t.flags & (kQifMadeSide | kQifModifiedOnly)) == kQifMadeSide)
             made[KeyOf(t)].push_back(&t);
+        if (auto found = byId.find(t.objectId); found != byId.end()) found->second = &t;
     }
+    auto writtenRow = [&byId](CEOID id) {
+        const auto found = byId.find(id);
+        return found == byId.end() ? nullptr : found->second;
+    };
     // The file's sides that found no partner: the rows stored unlinked, and those still staged.
     SidesByKey fileSides;
     for (CEOID id : written)
-        if (const TransactionRecord* row = list.FindById(id); row && CanHavePartner(*row) && row->partnerObjectId == 0)
+        if (const TransactionRecord* row = writtenRow(id); row && CanHavePartner(*row) && row->partnerObjectId == 0)
             fileSides[KeyOf(*row)].push_back(row);
     const TransactionList& rows = data.importRows;
     for (int i = 0; i < rows.GetCount(); ++i) {
@@ -156,18 +168,18 @@ bool CompleteTransfers(const QifEngine& engine, CEOID target, const std::vector<
         const AccountRecord* to = data.accounts.FindById(row.transferAccountObjectId);
         return from && to && from->currencyId == to->currencyId;
     };
+    bool added = false;
     bool changed = false;
     for (CEOID id : written) {
-        const TransactionRecord* row = list.FindById(id);
+        const TransactionRecord* row = writtenRow(id);
         if (!row || !CanHavePartner(*row) || row->partnerObjectId != 0) continue;
         if (const TransactionRecord* stood = MadeSideFor(made, *row)) {
             changed = true;
             if (!data.DeleteTransactionSide(stood->objectId, false, true)) return false;
-            if (list.FindTransferPartner(list.FindById(id), true)) continue;
-            row = list.FindById(id);
+            // The side the made one stood beside is the row's partner now.
+            if (list.FindTransferPartner(row, true)) continue;
         }
         if (!sameCurrency(*row) || HasUnmatchedSide(fileSides, *row)) continue;
-        changed = true;
         TransactionRecord side;
         side = *row;
         side.objectId = side.storedId = side.partnerObjectId = side.partnerId = 0;
@@ -177,9 +189,11 @@ bool CompleteTransfers(const QifEngine& engine, CEOID target, const std::vector<
         // The row's split rows stay the row's.
         side.hasSplits = 0;
         side.flags = kQifImported | kQifMadeSide;
-        if (!data.AddTransaction(side, false, false) || !list.FindTransferPartner(list.FindById(id), true))
-            return false;
+        if (!data.AddTransaction(side, false, false)) return false;
+        added = changed = true;
     }
+    // Each made side pairs with its row as the list links its sides, in one pass.
+    if (added) list.LinkTransferPartners();
     if (changed) list.Sort();
     return true;
 }
