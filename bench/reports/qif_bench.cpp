@@ -58,35 +58,46 @@ std::string GenerateFile(int transactions) {
     for (int a = 0; a < kAccounts; ++a) out += "NAccount " + std::to_string(a) + "\r\nTBank\r\n^\r\n";
     out += "!Clear:AutoSwitch\r\n";
     const int perAccount = transactions / kAccounts;
+    // Each account's section; a transfer goes into both, its two sides on the same day with
+    // amounts that cancel, as another program writes it.
+    std::vector<std::string> sections(kAccounts);
     char line[160];
-    for (int a = 0; a < kAccounts; ++a) {
-        out += "!Account\r\nNAccount " + std::to_string(a) + "\r\nTBank\r\n^\r\n!Type:Bank\r\n";
-        for (int i = 0; i < perAccount; ++i) {
-            const int n = a * perAccount + i;
-            const int day = 1 + n % 28;
-            const int month = 1 + (n / 28) % 12;
-            const int year = 2015 + (n / 336) % 10;
-            const double cents = static_cast<double>(random() % 200000) - 150000.0;
+    for (int n = 0; n < perAccount * kAccounts; ++n) {
+        const int a = n / perAccount;
+        const int day = 1 + n % 28;
+        const int month = 1 + (n / 28) % 12;
+        const int year = 2015 + (n / 336) % 10;
+        const double cents = static_cast<double>(random() % 200000) - 150000.0;
+        const unsigned payee = static_cast<unsigned>(random() % 500);
+        auto entry = [&](int account, double amount) {
             std::snprintf(line, sizeof line, "D%d/%d'%d\r\nT%.2f\r\nPPayee %u\r\n", day, month, year - 2000,
-                          cents / 100.0, static_cast<unsigned>(random() % 500));
-            out += line;
-            if (n % 10 == 3) {
-                // A transfer side; its partner is the same transfer under the other account.
-                const int other = (a + 1 + n % (kAccounts - 1)) % kAccounts;
-                out += "L[Account " + std::to_string(other) + "]\r\n";
-            } else {
-                std::snprintf(line, sizeof line, "LGroup %u:Category %u\r\n", static_cast<unsigned>(random() % 30),
-                              static_cast<unsigned>(random() % 10));
-                out += line;
-            }
-            if (n % 10 == 7) {
-                std::snprintf(line, sizeof line, "SGroup 1:Category 1\r\n$%.2f\r\nSGroup 2:Category 2\r\n$%.2f\r\n",
-                              cents / 200.0, cents / 100.0 - cents / 200.0);
-                out += line;
-            }
-            out += "^\r\n";
+                          amount / 100.0, payee);
+            sections[account] += line;
+        };
+        if (n % 20 == 3) {
+            // A transfer: this side, and its partner, the next transaction of the file, under
+            // the other account.
+            const int other = (a + 1 + n % (kAccounts - 1)) % kAccounts;
+            entry(a, cents);
+            sections[a] += "L[Account " + std::to_string(other) + "]\r\n^\r\n";
+            entry(other, -cents);
+            sections[other] += "L[Account " + std::to_string(a) + "]\r\n^\r\n";
+            ++n;
+            continue;
         }
+        entry(a, cents);
+        std::snprintf(line, sizeof line, "LGroup %u:Category %u\r\n", static_cast<unsigned>(random() % 30),
+                      static_cast<unsigned>(random() % 10));
+        sections[a] += line;
+        if (n % 10 == 7) {
+            std::snprintf(line, sizeof line, "SGroup 1:Category 1\r\n$%.2f\r\nSGroup 2:Category 2\r\n$%.2f\r\n",
+                          cents / 200.0, cents / 100.0 - cents / 200.0);
+            sections[a] += line;
+        }
+        sections[a] += "^\r\n";
     }
+    for (int a = 0; a < kAccounts; ++a)
+        out += "!Account\r\nNAccount " + std::to_string(a) + "\r\nTBank\r\n^\r\n!Type:Bank\r\n" + sections[a];
     return out;
 }
 
