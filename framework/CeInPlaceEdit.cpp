@@ -23,6 +23,19 @@ int LimitOf(const CeElement& element) {
     return element.textLimit > 0 && element.textLimit < kMostText ? element.textLimit : kMostText;
 }
 
+// Whether the message may change the control's text: a typed character (backspace included),
+// the Delete key, and the Edit menu's paste, cut and clear.
+bool MayChangeText(UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_CHAR:
+        case WM_PASTE:
+        case WM_CUT:
+        case WM_CLEAR: return true;
+        case WM_KEYDOWN: return wParam == VK_DELETE;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool CeInPlaceEdit::Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId) {
@@ -36,10 +49,12 @@ void CeInPlaceEdit::BeginEdit(CeElement* element) {
     if (!element) return;
     element_ = element;
     if (element->style) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(element->style->font), FALSE);
-    // An empty text opens as a single blank, which the end of the edit trims away: room for it.
+    // An empty text opens as a single blank, which the first change or the end of the edit takes
+    // away: room for it until then.
     const int limit = LimitOf(*element) + (element->text.IsEmpty() ? 1 : 0);
     SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
     SetWindowTextW(hwnd_, element->text.IsEmpty() ? L" " : element->text.GetText());
+    openingBlank_ = element->text.IsEmpty() ? 1 : 0;
     SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     ShowCaret(hwnd_);
     SetFocus(hwnd_);
@@ -73,7 +88,16 @@ void CeInPlaceEdit::EndEdit() {
         edited->Invalidate(true);
         if (!element_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(creationFont_), FALSE);
     }
-    if (!element_) ShowWindow(hwnd_, SW_HIDE);
+    if (!element_) {
+        openingBlank_ = 0;
+        ShowWindow(hwnd_, SW_HIDE);
+    }
+}
+
+void CeInPlaceEdit::TakeOpeningBlank() {
+    openingBlank_ = 0;
+    SetWindowTextW(hwnd_, L"");
+    if (element_) SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(LimitOf(*element_)), 0);
 }
 
 void CeInPlaceEdit::BringToFront() {
@@ -95,6 +119,9 @@ bool CeInPlaceEdit::Admits(wchar_t character) const {
 
 LRESULT CeInPlaceEdit::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = false;
+    // The blank an empty field opens with is no part of the text: it goes before the first
+    // change, wherever a tap or a key has put the caret, so that what is typed is all there is.
+    if (openingBlank_ && MayChangeText(message, wParam)) TakeOpeningBlank();
     if (numeric_ && !passThrough_ && message == WM_CHAR) {
         const wchar_t character = static_cast<wchar_t>(LOWORD(wParam));
         if (character != 8) {

@@ -2,10 +2,12 @@
 // this object (SubclassWindow). A screen moves it over the field element being edited, loads the
 // element's text into it and gives it the focus; when the edit ends, the text (without
 // surrounding white space) goes back into the element, which is marked modified, and the
-// element's listener is told (OnActivate). It takes no more characters than the element keeps
-// (its text limit, at most 511), so the text the user sees is the text that is stored. In
-// numeric mode only what an amount can hold is typed: digits, one '.', a leading '-', and
-// backspace.
+// element's listener is told (OnActivate). An empty field opens with a single blank, which is
+// no part of the text: it goes before the first key, paste, cut or clear changes the text,
+// wherever the caret stands then, and left alone it ends as an empty text. It takes no more
+// characters than the element keeps (its text limit, at most 511), so the text the user sees is
+// the text that is stored. In numeric mode only what an amount can hold is typed: digits, one
+// '.', a leading '-', and backspace.
 #pragma once
 
 #include "framework/CeWnd.h"
@@ -50,6 +52,8 @@ public:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
+    // Empties the control of its opening blank and gives it the element's own limit.
+    void TakeOpeningBlank();
     // Whether the numeric filter lets `character` through, given the control's text and
     // selection.
     bool Admits(wchar_t character) const;
@@ -60,4 +64,6 @@ private:
     HFONT creationFont_ = nullptr;
     BYTE numeric_ = 0;
     BYTE passThrough_ = 0;
+    // The control still holds the blank the edit of an empty text opened with.
+    BYTE openingBlank_ = 0;
 };

@@ -8,14 +8,17 @@
 #include "framework/DrawingRoutines.h"
 
 
+#include <platform/clipboard.h>
 #include <platform/controls.h>
 #include <platform/gdi.h>
 #include <platform/input.h>
 #include <platform/menu.h>
 #include <platform/process.h>
+#include <platform/runtime.h>
 #include <platform/shell.h>
 #include <platform/test/input.h>
 
+#include <cstring>
 #include <string>
 
 using namespace framework_test;
@@ -103,6 +106,45 @@ TEST_F(InPlaceEditTest, AnEmptyFieldOpensWithABlankAndLeftAloneEndsEmpty) {
     editor.EndEdit();
     EXPECT_TRUE(name.text.IsEmpty());
     EXPECT_EQ(name.modified, 1);
+}
+
+// The caret put after the opening blank, then the field changed by a key, the Delete key or a
+// paste: the blank is gone first, so that the sign of an amount is taken, a pasted text stands
+// alone, and a field that keeps 6 characters shows no seventh.
+TEST_F(InPlaceEditTest, TheOpeningBlankGoesBeforeTheFirstChange) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const wchar_t pasted[] = L"Bus";
+    HLOCAL block = LocalAlloc(LPTR, sizeof pasted);
+    std::memcpy(block, pasted, sizeof pasted);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+    const struct {
+        bool numeric;
+        UINT message;  // sent to the editor before the typing
+        const wchar_t* typed;
+        const wchar_t* shown;
+    } cases[] = {
+        {true, 0, L"-5", L"-5"},
+        {false, WM_PASTE, L"", L"Bus"},
+        {false, WM_KEYDOWN, L"x", L"x"},  // the Delete key
+        {false, 0, L"Groceries", L"Grocer"},
+    };
+    name.textLimit = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << std::string(c.typed, c.typed + wcslen(c.typed)) << "\"");
+        editor.SetNumeric(c.numeric);
+        CeElement& field = c.numeric ? amount : name;
+        field.text = L"";
+        editor.BeginEdit(&field);
+        SendMessageW(editor.GetHandle(), EM_SETSEL, 1, 1);
+        if (c.message) SendMessageW(editor.GetHandle(), c.message, c.message == WM_KEYDOWN ? VK_DELETE : 0, 0);
+        Type(c.typed);
+        EXPECT_EQ(EditText(), c.shown);
+        editor.EndEdit();
+        EXPECT_EQ(std::wstring(field.text.GetText()), c.shown);
+    }
+    editor.SetNumeric(false);
 }
 
 TEST_F(InPlaceEditTest, StartingAnotherEditStoresTheFirstFieldAndTellsItsListenerFirst) {
