@@ -112,10 +112,13 @@ public:
     // ReplaceSplits.
     bool SaveSplits(SplitTable& table, bool sort);
     // Stores the table's rows as the split rows of the transaction with the table's
-    // transaction id: its split count, its rows in the all-splits table (sorted with `sort`)
-    // and its split records. False when no transaction has that id or a write failed.
+    // transaction id: its split count, its rows in the all-splits table and its split records.
+    // With `sort` (a single change) the all-splits table is sorted and the period totals are
+    // recomputed, so that every total counts the rows; callers that store many pass false and
+    // recompute once afterwards. False when no transaction has that id or a write failed.
     bool ReplaceSplits(SplitTable& table, bool sort);
-    // Removes the split rows of that transaction; false when no transaction has that id.
+    // Removes the split rows of that transaction, sorting and recomputing with `sort` as
+    // ReplaceSplits does; false when no transaction has that id.
     bool DeleteSplits(DWORD transactionStoredId, bool sort);
 
     // ---- Currencies and exchange rates ----
@@ -269,6 +272,9 @@ private:
     bool DeleteSide(const TransactionRecord& entry, bool splits);
     // After deletions: with `reload` sorts and recomputes; checks the alerts.
     void FinishDeletion(bool reload);
+    // After a single change of split rows: sorts the all-splits table and recomputes the
+    // period totals.
+    void SortSplitsAndRecompute();
     // Rewrites the stored record of a list entry as `changed` and, once that is written, takes
     // the change into the entry.
     bool RewriteCachedTransaction(const TransactionRecord& entry, const TransactionRecord& changed);

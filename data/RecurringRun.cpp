@@ -167,7 +167,8 @@ bool CreateOccurrence(DataManager& manager, int index, LONG day) {
     manager.allSplits.CollectForTransaction(sourceId, rows);
     if (rows.GetCount() == 0) return true;
     rows.SetTransactionId(copy.storedId);
-    return manager.ReplaceSplits(rows, true);
+    // The run sorts the rows and recomputes the totals once, after its last occurrence.
+    return manager.ReplaceSplits(rows, false);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ bool DataManager::ReplaceSplitsOf(const TransactionRecord* transaction, SplitTab
     }
     allSplits.DetachTransaction(id);
     allSplits.AppendAll(table);
-    if (sort) allSplits.Sort();
+    if (sort) SortSplitsAndRecompute();
     return once.Commit();
 }
 
@@ -151,6 +151,13 @@ bool DataManager::DeleteSplits(DWORD transactionStoredId, bool sort) {
     if (!FindLiveTransaction(transactionStoredId)) return false;
     BulkWriteScope once(*this);
     allSplits.DetachTransaction(transactionStoredId);
-    if (sort) allSplits.Sort();
+    if (sort) SortSplitsAndRecompute();
     return DeleteSplitRecords(transactionStoredId) && once.Commit();
+}
+
+void DataManager::SortSplitsAndRecompute() {
+    allSplits.Sort();
+    // The category totals count a split transaction through its rows, which a write of the
+    // transaction itself (and its recompute) comes before.
+    Reload(false, true);
 }
