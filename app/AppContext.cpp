@@ -250,36 +250,52 @@ CeString AppContext::NormalizeAmountText(const CeString& text) {
     const std::wstring negativeText = LocaleString(LOCALE_USER_DEFAULT, LOCALE_SNEGATIVESIGN);
     const wchar_t negative = negativeText.empty() ? L'-' : negativeText[0];
     const bool parentheses = LocaleNumber(LOCALE_INEGNUMBER, 1) == 0;
-    const std::wstring decimalText = LocaleString(LOCALE_SYSTEM_DEFAULT, LOCALE_SMONDECIMALSEP);
-    const wchar_t decimal = decimalText.empty() ? L'.' : decimalText[0];
-    const std::wstring thousands = LocaleString(LOCALE_USER_DEFAULT, LOCALE_SMONTHOUSANDSEP);
 
     std::wstring work = text.GetText();
-    if (!thousands.empty())
-        for (size_t at = work.find(thousands); at != std::wstring::npos; at = work.find(thousands, at))
-            work.erase(at, thousands.size());
-    for (wchar_t& c : work)
-        if (c == L'.') c = decimal;
-    for (size_t i = work.size(); i-- > 0;) {
-        const wchar_t c = work[i];
-        const size_t digit = digits.find(c, 0);
-        if (digit != std::wstring::npos && digit < 10) {
-            work[i] = static_cast<wchar_t>(L'0' + digit);
-        } else if (!(c == L'.' || c == decimal || c == negative || (parentheses && (c == L'(' || c == L')')))) {
-            work.erase(i, 1);
+    const size_t first = work.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return CeString();
+    work = work.substr(first, work.find_last_not_of(L" \t") - first + 1);
+    bool isNegative = false;
+    if (parentheses && work.size() > 2 && work.front() == L'(' && work.back() == L')') {
+        isNegative = true;
+        work = work.substr(1, work.size() - 2);
+    } else if (work[0] == L'-' || work[0] == negative) {
+        isNegative = true;
+        work.erase(0, 1);
+    }
+
+    std::wstring whole, fraction;
+    bool point = false, grouped = false;
+    size_t groupDigits = 0;  // digits since the last thousands separator
+    for (const wchar_t c : work) {
+        const size_t digit = c >= L'0' && c <= L'9' ? static_cast<size_t>(c - L'0') : digits.find(c);
+        if (digit < 10) {
+            (point ? fraction : whole) += static_cast<wchar_t>(L'0' + digit);
+            ++groupDigits;
+        } else if (c == g_DecimalSeparator && !point) {
+            if (grouped && groupDigits != 3) return CeString();
+            point = true;
+        } else if (c == g_ThousandsSeparator && !point) {
+            // The first group holds one to three digits, every later one three.
+            if (groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3)) return CeString();
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            return CeString();
         }
     }
-    const bool isNegative = work.find(negative) != std::wstring::npos ||
-                            (parentheses && work.find_first_of(L"()") != std::wstring::npos);
-    if (isNegative) {
-        std::wstring unsigned_;
-        for (wchar_t c : work)
-            if (c != negative && c != L'(' && c != L')') unsigned_ += c;
-        work = L"-" + unsigned_;
-    }
-    for (wchar_t& c : work)
-        if (c == decimal) c = L'.';
-    return CeString(work.c_str());
+    if ((grouped && !point && groupDigits != 3) || (whole.empty() && fraction.empty())) return CeString();
+    std::wstring plain = isNegative ? L"-" : L"";
+    plain += whole.empty() ? L"0" : whole;
+    if (!fraction.empty()) plain += L"." + fraction;
+    return CeString(plain.c_str());
+}
+
+CeString AppContext::LocalizeAmountText(const CeString& plain) {
+    std::wstring text = plain.GetText();
+    for (wchar_t& c : text)
+        if (c == L'.') c = g_DecimalSeparator;
+    return CeString(text.c_str());
 }
 
 int StripThousandsSeparator(const wchar_t* source, wchar_t* destination, int capacity) {

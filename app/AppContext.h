@@ -101,9 +101,27 @@ public:
     // needs, at most `maximumDecimals` ("12.50" gives 12.5, "1234.500" 1,234.5, "0" 0); empty
     // when it is no number.
     static CeString FormatAmount(const CeString& text, int maximumDecimals);
-    // An amount typed in the locale's currency form turned into a plain number text with '.' as
-    // the decimal point and a leading '-' when it is negative; other characters are dropped.
+    // The one reader of amounts and rates the user typed or calculated: the amount `text` holds,
+    // written as the user locale writes numbers (g_DecimalSeparator, g_ThousandsSeparator), as a
+    // plain number text with '.' as the decimal point and a leading '-' when it is negative;
+    // empty when the text holds no amount. Blanks around the text do not count. The text is:
+    // an optional sign ('-' or the locale's negative sign in front, or, where the locale's
+    // negative format is 0, parentheses around the rest), digits (the locale's native digits
+    // too), and at most one decimal mark followed by digits ("12," and ",5" read as 12 and
+    // 0.5). Thousands separators may stand only between the digits before the decimal mark,
+    // as grouping: one to three digits in front of the first, exactly three after each.
+    // Anything else is no amount and is refused, never read as another number: a letter or a
+    // second sign ("12,5 EUR", "4-2"), a second decimal mark ("12,5,3" in de-DE), a mark
+    // neither the locale's decimal mark nor its thousands separator ("12.5" in fr-FR), and a
+    // thousands separator that is not grouping: "12.5", "1.2.3" and "1234.567" in de-DE,
+    // "12,5" in en-US, whereas "1.250,00" in de-DE and "1,250.00" in en-US read as 1250.
+    // A '.' in a locale that groups with it is therefore never taken for a decimal point.
     static CeString NormalizeAmountText(const CeString& text);
+    // The one writer of typed amounts: a plain number text ('.' the decimal point, a leading
+    // '-', as printf writes it) as the user types it in the user locale, with the locale's
+    // decimal mark and no grouping ("1234.5" gives "1234,5" in de-DE). NormalizeAmountText
+    // reads it back as the same number in every locale.
+    static CeString LocalizeAmountText(const CeString& plain);
 
     // ---- Fonts, pictures, the background colour and the input panel (g_AppResources) ----
 

@@ -56,6 +56,7 @@ inline constexpr UINT kTextDeleteIcon = 33379;  // "Are you sure you want to del
 inline constexpr UINT kTextAccountNameTaken = 33432;  // "An account with this name already exists."
 inline constexpr UINT kTextIconNotRead = 33460;  // "The picture file cannot be used as an icon."
 inline constexpr UINT kTextAmountTooLarge = 34050;  // "This amount is too large to be kept exactly. Please enter..."
+inline constexpr UINT kTextNotAnAmount = 34051;  // "This is not an amount. Please type digits, with the deci..."
 inline constexpr UINT kTextAccountNotSaved = 34103;  // "The account could not be saved. Nothing was changed."
 inline constexpr UINT kTextAccountNotDeleted = 34106;  // "The account could not be deleted. Nothing was changed."
 

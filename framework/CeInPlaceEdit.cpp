@@ -9,9 +9,8 @@
 
 #include <platform/controls.h>
 #include <platform/input.h>
+#include <platform/localeinfo.h>
 #include <platform/window.h>
-
-#include <cwchar>
 
 namespace {
 
@@ -106,9 +105,13 @@ void CeInPlaceEdit::BringToFront() {
 
 bool CeInPlaceEdit::Admits(wchar_t character) const {
     if (character >= L'0' && character <= L'9') return true;
+    if (character == L'.' || character == L',') return true;
+    for (LCTYPE mark : {LOCALE_SDECIMAL, LOCALE_STHOUSAND}) {
+        wchar_t text[8] = {};
+        if (GetLocaleInfoW(LOCALE_USER_DEFAULT, mark, text, 8) > 0 && character == text[0]) return true;
+    }
     wchar_t text[kTextBuffer] = {};
     GetWindowTextW(hwnd_, text, kTextBuffer);
-    if (character == L'.') return std::wcschr(text, L'.') == nullptr;
     if (character == L'-') {
         DWORD start = 0;
         SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);

@@ -6,8 +6,11 @@
 // no part of the text: it goes before the first key, paste, cut or clear changes the text,
 // wherever the caret stands then, and left alone it ends as an empty text. It takes no more
 // characters than the element keeps (its text limit, at most 511), so the text the user sees is
-// the text that is stored. In numeric mode only what an amount can hold is typed: digits, one
-// '.', a leading '-', and backspace.
+// the text that is stored. In numeric mode only what an amount can hold is typed: digits, a
+// leading '-', backspace, and the marks a number is written with: '.', ',' and the user locale's
+// decimal mark and thousands separator, each as often as typed. No mark is dropped, so that a
+// text the screen cannot read as an amount is refused when it is read rather than read as
+// another number.
 #pragma once
 
 #include "framework/CeWnd.h"

@@ -353,7 +353,7 @@ bool AccountEditForm::Store() {
     const bool adjust = date->modified || balance->modified;
     if (adjust) {
         double typed = 0.0;
-        if (ReadTypedAmount(balance->text, AmountForm::Shown, typed) == AmountRead::TooLarge) return false;
+        if (ReadTypedAmount(balance->text, typed) == AmountRead::Refused) return false;
         account_.balance = typed;
         account_.balanceDate = static_cast<DWORD>(date->value);
     }

@@ -2,9 +2,9 @@
 
 #include "screens/accounts/AccountInfoScreen.h"
 #include "screens/accounts/AmountText.h"
-#include "screens/accounts/CalculatorPopup.h"
 #include "screens/accounts/CalendarPopup.h"
 #include "screens/accounts/EntryDeletion.h"
+#include "screens/accounts/EntryScreenParts.h"
 #include "screens/accounts/ListHelpers.h"
 #include "screens/lists/ListScreenParts.h"
 
@@ -246,19 +246,7 @@ void AccountEditScreen::OnFieldTapped(int child) {
         if (chosen > 0) form_->SelectType(chosen);
         return;
     }
-    case AccountEditForm::kBalance: {
-        auto* calculator = dynamic_cast<CalculatorPopup*>(Screens().GetScreen(kCalculatorScreen));
-        if (calculator && calculator->EditField(field, L"%0.2f")) {
-            if (field->text.IsEqual(L"E")) field->text = L"0";
-            if (!field->text.IsEmpty()) {
-                const CeString shown = AppContext::FormatNumber(field->text);
-                if (!shown.IsEmpty()) field->text = shown;
-            }
-            field->Invalidate(true);
-        }
-        BeginEdit(field, true);
-        return;
-    }
+    case AccountEditForm::kBalance: CalculateEntryField(field, true); return;
     case AccountEditForm::kCurrency:
     case AccountEditForm::kCurrencyArrow: {
         LowerInputPanel();

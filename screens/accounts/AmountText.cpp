@@ -1,4 +1,5 @@
 #include "screens/accounts/AmountText.h"
+#include "screens/accounts/CalculatorKeypadPanel.h"
 
 #include <app/AppContext.h>
 
@@ -27,16 +28,18 @@ CeString AmountText(double amount, const CeString& suffix) {
     return text;
 }
 
-AmountRead ReadTypedAmount(const CeString& text, AmountForm form, double& amount) {
-    const CeString plain = form == AmountForm::Shown ? AppContext::NormalizeAmountText(text) : text;
-    const wchar_t* start = plain.GetText();
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(start, &end);
-    if (end == start) return AmountRead::NoNumber;
+AmountRead ReadTypedAmount(const CeString& text, double& amount) {
+    if (text.IsEmpty() || text.IsEqual(kCalcErrorText)) return AmountRead::NoNumber;
+    const CeString plain = AppContext::NormalizeAmountText(text);
+    if (plain.IsEmpty()) {
+        ShowLocalizedMessage(kTextNotAnAmount, kTextProductName, MB_ICONEXCLAMATION);
+        return AmountRead::Refused;
+    }
     // Overflowing digits read as infinity, which is refused with the rest.
+    const double value = std::wcstod(plain.GetText(), nullptr);
     if (!(std::fabs(value) * 100.0 <= kMostCents)) {
         ShowLocalizedMessage(kTextAmountTooLarge, kTextProductName, MB_ICONEXCLAMATION);
-        return AmountRead::TooLarge;
+        return AmountRead::Refused;
     }
     amount = value;
     return AmountRead::Number;

@@ -10,17 +10,15 @@
 
 CeString AmountText(double amount, const CeString& suffix = CeString());
 
-// How the text of an amount field is written: as the forms show it, in the locale's currency
-// form (AppContext::NormalizeAmountText reads it), or plain, as the calculator writes it ('.'
-// the decimal point, no grouping).
-enum class AmountForm { Shown, Plain };
-// What reading an amount found: a number, no number at all (an empty text, the calculator's
-// "E"), or a number too large to be kept to the cent.
-enum class AmountRead { Number, NoNumber, TooLarge };
-// Reads the amount `text` holds into `amount`. A number whose cents a double cannot hold
-// exactly (more than 2^53 cents either way) is refused: the user is told so, once, under the
-// product's caption. `amount` changes only for AmountRead::Number.
-AmountRead ReadTypedAmount(const CeString& text, AmountForm form, double& amount);
+// What reading an amount field found: a number; no number, which the caller takes as nothing
+// entered (an empty text, or the calculator's error mark kCalcErrorText); or a text refused,
+// which the user has been told about.
+enum class AmountRead { Number, NoNumber, Refused };
+// Reads the amount or rate `text` holds, as AppContext::NormalizeAmountText reads it, into
+// `amount`. Refused, with a message under the product's caption: a text that holds no amount
+// (it is never read as another number), and a number whose cents a double cannot hold exactly
+// (more than 2^53 cents either way). `amount` changes only for AmountRead::Number.
+AmountRead ReadTypedAmount(const CeString& text, double& amount);
 
 // Today's date in hours since 1900.
 DWORD TodayInHours();

@@ -28,7 +28,8 @@ constexpr UINT kPressedFaceImageVga = 167;
 constexpr int kKeyWidth = 24;
 constexpr int kKeyHeight = 20;
 
-// The label of each button; none for backspace, whose face shows its arrow.
+// The label of each button; none for backspace, whose face shows its arrow. The point key shows
+// the locale's decimal mark instead.
 constexpr const wchar_t* kLabels[CalculatorKeypadPanel::kButtonCount] = {
     L"MC", L"7", L"8", L"9", L"/", nullptr, L"MR", L"4", L"5", L"6", L"X", L"C",
     L"MS", L"1", L"2", L"3", L"-", L"CE", L"M+", L"0", L".", L"+/-", L"+", L"="};
@@ -88,10 +89,12 @@ void CalculatorKeypadPanel::BuildButtons() {
     }
     bitmap = face_;
     SetListener(this);
+    ResetKeys();
 }
 
-void CalculatorKeypadPanel::ResetFaces() {
+void CalculatorKeypadPanel::ResetKeys() {
     for (int i = 0; i < GetChildCount(); ++i) GetChild(i)->bitmap = face_;
+    if (CeElement* point = GetChild(kCalcPoint)) point->text = CeString(g_DecimalSeparator);
 }
 
 void CalculatorKeypadPanel::SetTarget(CeElement* element) {
@@ -102,8 +105,9 @@ void CalculatorKeypadPanel::SetTarget(CeElement* element) {
     if (!target_ || target_->text.IsEmpty()) return;
     const CeString plain = AppContext::NormalizeAmountText(target_->text);
     g_CalcAccumulator = wcstod(plain.GetText(), nullptr);
-    // From here on the field holds what the keypad writes: plain numbers.
-    if (!plain.IsEmpty()) target_->text = plain;
+    // From here on the field holds what the keypad writes: a backspace takes off a digit, never
+    // leaves grouping that is no longer grouping.
+    if (!plain.IsEmpty()) target_->text = AppContext::LocalizeAmountText(plain);
     if (g_CalcAccumulator != 0.0) {
         freshTarget_ = 0;
         targetHadValue_ = 1;
@@ -117,9 +121,8 @@ void CalculatorKeypadPanel::ReleaseTarget() {
 }
 
 double CalculatorKeypadPanel::Read() const {
-    // SetTarget put the field's text into plain form; the keys write plain numbers only.
     if (!target_) return 0.0;
-    return wcstod(target_->text.GetText(), nullptr);
+    return wcstod(AppContext::NormalizeAmountText(target_->text).GetText(), nullptr);
 }
 
 void CalculatorKeypadPanel::SetText(const wchar_t* text) {
@@ -129,12 +132,12 @@ void CalculatorKeypadPanel::SetText(const wchar_t* text) {
 
 void CalculatorKeypadPanel::Show(double value) {
     if (g_CalcError) {
-        SetText(L"E");
+        SetText(kCalcErrorText);
         return;
     }
     CeString text;
     text.Format(numberFormat_.GetText(), value);
-    SetText(text.GetText());
+    SetText(AppContext::LocalizeAmountText(text).GetText());
 }
 
 void CalculatorKeypadPanel::AppendText(const wchar_t* text) {
@@ -227,7 +230,7 @@ void CalculatorKeypadPanel::Press(int b) {
     case kCalcPoint:
         if (g_CalcError) return;
         StartNumber();
-        if (!target_->text.FindChar(L'.')) AppendText(L".");
+        if (!target_->text.FindChar(g_DecimalSeparator)) AppendText(CeString(g_DecimalSeparator).GetText());
         return;
     case kCalcSign: {
         if (g_CalcError) return;

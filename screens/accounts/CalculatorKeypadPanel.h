@@ -3,10 +3,11 @@
 // rewrites that text at every key. The calculator's state (accumulator, memory, pending
 // operation, error) is program-wide and outlives each use.
 //
-// A field's text is read through AppContext::NormalizeAmountText when the field is attached, so
-// a locale's thousands separators and decimal comma read as the number the user sees; from then
-// on the field holds plain numbers ('.' as the decimal point), as the keys and the number format
-// write them.
+// The field holds numbers as the user types them in the user locale: what the keys and the
+// results write is AppContext::LocalizeAmountText's form (the locale's decimal mark, which the
+// point key shows and writes, and no grouping), and the field is read through
+// AppContext::NormalizeAmountText. So a field the keypad wrote reads as the number it shows in
+// every locale, also where the keypad's run is not finished (the split page).
 #pragma once
 
 #include <framework/CeBitmap.h>
@@ -37,6 +38,9 @@ enum CalcButton : int {
     kCalcNoOperation = 24,
 };
 
+// What the field shows after a division by zero.
+inline constexpr const wchar_t* kCalcErrorText = L"E";
+
 extern double g_CalcAccumulator;
 extern double g_CalcMemory;
 extern int g_CalcPendingOp;
@@ -54,33 +58,36 @@ public:
     // becomes its own listener.
     void BuildButtons();
     // Makes `element` the field being edited: the accumulator becomes its number (0 for an
-    // empty text or one that is no number) and its text the plain form of that number. A
-    // field holding a non-zero number is replaced by the first digit typed.
+    // empty text or one that is no number) and its text that number as the keys write it
+    // (without grouping; a text that is no number stays). A field holding a non-zero number is
+    // replaced by the first digit typed.
     void SetTarget(CeElement* element);
     // No field is edited any more.
     void ReleaseTarget();
     CeElement* GetTarget() const { return target_; }
-    // The printf format of the results ("%0.2f" for amounts, "%0.4f" for rates).
+    // The printf format of the results ("%0.2f" for amounts, "%0.4f" for rates), whose '.' the
+    // field shows as the locale's decimal mark.
     void SetNumberFormat(const CeString& format) { numberFormat_ = format; }
     // Finishes the pending operation and leaves the result (or "E") in the field, in the
     // number format.
     void ComputeResult();
-    // Every button shows the normal face (a pressed key left pressed by a cancelled pop-up).
-    void ResetFaces();
+    // Every button shows the normal face (a pressed key left pressed by a cancelled pop-up),
+    // and the point key the locale's decimal mark.
+    void ResetKeys();
 
     bool OnPenDown(WPARAM keyFlags, int x, int y, CeElement* element) override;
     bool OnPenUp(WPARAM keyFlags, int x, int y, CeElement* element, int reserved) override;
-    // Keys typed on the keypad: digits, '.', minus (toggles the sign), backspace; Enter ends
-    // the pop-up with 1 after reformatting the field.
+    // Keys typed on the keypad: digits, '.' (the point key), minus (toggles the sign),
+    // backspace; Enter ends the pop-up with 1 after reformatting the field.
     bool OnInput3(int keyCode) override;
     void OnScrolled(CeElement*, bool) override {}
 
 private:
     // Runs the action of button b on the target.
     void Press(int b);
-    // The field's plain text read as a number (0 when it is no number).
+    // The field's text read as a number (0 when it is no number).
     double Read() const;
-    // The field's text := `value` in the number format, or "E".
+    // The field's text := `value` in the number format, or kCalcErrorText.
     void Show(double value);
     void SetText(const wchar_t* text);
     // Empties the field when a new number starts.

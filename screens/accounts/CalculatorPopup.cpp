@@ -44,7 +44,7 @@ void CalculatorPopup::Activate(bool active, int) {
     g_CalcError = 0;
     g_CalcPendingOp = kCalcNoOperation;
     g_AppContext.ShowInputPanel(false);
-    keypad_->ResetFaces();
+    keypad_->ResetKeys();
     if (!panel_) return;
     panel_->RemoveAllElements();
     panel_->AddElement(keypad_);

@@ -14,8 +14,6 @@
 #include <platform/dialog.h>
 #include <platform/menu.h>
 
-#include <cwchar>
-
 namespace {
 
 // The Ref menu: command ids, the texts they write, and the texts a stored Ref is matched
@@ -109,10 +107,6 @@ UINT RefTypeOfText(const CeString& text) {
 
 CeString NextChequeNumber(CEOID accountObjectId) {
     return CeString(g_DataManager.transactions.HighestChequeNumber(accountObjectId) + 1, 10);
-}
-
-double ReadTypedNumber(const CeString& text) {
-    return std::wcstod(AppContext::NormalizeAmountText(text).GetText(), nullptr);
 }
 
 CeString CutText(const CeString& text, int length) {

@@ -61,8 +61,6 @@ UINT RefTypeOfText(const CeString& text);
 // The Ref menu's "Check #": the account's highest number plus one.
 CeString NextChequeNumber(CEOID accountObjectId);
 
-// A number the user typed in the locale's form (a rate); an unreadable text reads as 0.
-double ReadTypedNumber(const CeString& text);
 // At most `length` characters of the text, as a name field of that size keeps it.
 CeString CutText(const CeString& text, int length);
 // Shows the message under the product's caption; returns false, for the check that refused.

@@ -39,7 +39,7 @@ void EditEntryField(CeElement* element, bool numeric) {
 void CalculateEntryField(CeElement* field, bool amount) {
     if (auto* calculator = dynamic_cast<CalculatorPopup*>(Screens().GetScreen(kCalculatorScreen))) {
         calculator->EditField(field, CeString(amount ? L"%0.2f" : L"%0.4f"));
-        if (field->text.IsEqual(L"E")) field->text = L"0";
+        if (field->text.IsEqual(kCalcErrorText)) field->text = L"0";
         const CeString plain = AppContext::NormalizeAmountText(field->text);
         const CeString shown = amount ? AppContext::FormatNumber(plain) : AppContext::FormatAmount(plain, 4);
         if (!shown.IsEmpty()) field->text = shown;

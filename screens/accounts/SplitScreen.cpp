@@ -168,9 +168,9 @@ void SplitRowsGrid::CalculateAmount(int row) {
     // The row takes what the keys last wrote; a run the program ended (the page laid out anew,
     // its cells gone) changes nothing.
     if (!calculator->EditField(cell, CeString(L"%0.2f"), false)) return;
-    // The calculator leaves its plain text in the cell; "E" reads as 0.
+    // The cell holds what the keys wrote; the error mark reads as 0.
     double value = 0.0;
-    if (ReadTypedAmount(cell->text, AmountForm::Plain, value) == AmountRead::TooLarge) {
+    if (ReadTypedAmount(cell->text, value) == AmountRead::Refused) {
         Layout(true);
         return;
     }

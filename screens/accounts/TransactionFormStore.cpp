@@ -26,7 +26,7 @@ bool TransactionForm::CheckEntry(double& amount, double& rate) {
     // A split entry's amount is the total of its rows, which may come out on either side of 0;
     // the store gives it the sign of the entry's kind.
     amount = 0;
-    if (ReadTypedAmount(ChildText(kFormAmount), AmountForm::Shown, amount) == AmountRead::TooLarge) return false;
+    if (ReadTypedAmount(ChildText(kFormAmount), amount) == AmountRead::Refused) return false;
     if (amount == 0) return RefuseEntry(32969, MB_ICONEXCLAMATION);
     if (amount < 0 && !entry.hasSplits) return RefuseEntry(33418, MB_ICONINFORMATION);
     if (entry.hasSplits && g_SplitsToSave.HasIncompleteRows()) return RefuseEntry(33420, MB_ICONEXCLAMATION);
@@ -50,7 +50,8 @@ bool TransactionForm::CheckEntry(double& amount, double& rate) {
     if (!entry.hasSplits && !g_DataManager.categories.FindById(entry.categoryObjectId))
         return RefuseEntry(32918, MB_ICONEXCLAMATION);
 
-    rate = ReadTypedNumber(ChildText(kFormRate));
+    rate = 0;
+    if (ReadTypedAmount(ChildText(kFormRate), rate) == AmountRead::Refused) return false;
     if (rate == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
     return true;
 }

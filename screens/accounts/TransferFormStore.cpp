@@ -29,9 +29,10 @@ bool TransferForm::CheckTransfer(double& amount, double& rate) {
     if (!IsBookableAccount(fromAccount_)) return RefuseEntry(32996, MB_ICONEXCLAMATION);
     if (!IsBookableAccount(toAccount_)) return RefuseEntry(32997, MB_ICONEXCLAMATION);
     amount = 0;
-    if (ReadTypedAmount(ChildText(kTransferAmount), AmountForm::Shown, amount) == AmountRead::TooLarge) return false;
+    if (ReadTypedAmount(ChildText(kTransferAmount), amount) == AmountRead::Refused) return false;
     if (amount == 0) return RefuseEntry(32969, MB_ICONEXCLAMATION);
-    rate = ReadTypedNumber(ChildText(kTransferRate));
+    rate = 0;
+    if (ReadTypedAmount(ChildText(kTransferRate), rate) == AmountRead::Refused) return false;
     if (rate == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
     return true;
 }

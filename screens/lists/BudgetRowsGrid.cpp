@@ -262,10 +262,9 @@ void BudgetRowsGrid::EditAmount(int row, int column) {
     // The result key and a tap outside both take the value shown; a run the program ended
     // (a relayout, the hold menu of a picker) changes nothing.
     if (!calculator->EditField(cell, CeString(L"%0.2f"))) return;
-    // The result is written as "%0.2f" writes it, whatever the locale; its error mark "E" is
-    // no amount.
+    // The calculator's error mark is no amount.
     double amount = 0.0;
-    if (ReadTypedAmount(cell->text, AmountForm::Plain, amount) != AmountRead::Number) {
+    if (ReadTypedAmount(cell->text, amount) != AmountRead::Number) {
         Layout(true);
         return;
     }

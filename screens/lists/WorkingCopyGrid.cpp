@@ -144,9 +144,8 @@ void WorkingCopyGrid::EditAmount(CeElement* cell, int record, int column) {
     LowerInputPanel();
     // Ended by the program: the cell may be gone with a relayout, and nothing changes.
     if (!calculator->EditField(cell, AmountFormat())) return;
-    // The result is written in the grid's own format ("%0.2f", "%0.4f"), whatever the locale.
     double value = 0.0;
-    if (ReadTypedAmount(cell->text, AmountForm::Plain, value) == AmountRead::Number) SetAmount(record, column, value);
+    if (ReadTypedAmount(cell->text, value) == AmountRead::Number) SetAmount(record, column, value);
     Layout(true);
 }
 

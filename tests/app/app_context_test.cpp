@@ -82,15 +82,45 @@ TEST(AppContextTest, NumbersTakeTheLocalesOwnFormat) {
     EXPECT_EQ(Text(AppContext::FormatNumber(CeString(L"-1234.5"))), L"-1.234,50");
 }
 
-TEST(AppContextTest, TypedAmountsBecomePlainNumbers) {
-    UseLocale(L"de-DE");
-    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"1.234,56"))), L"1234.56");
-    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"-7"))), L"-7");
-    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"12,5 EUR"))), L"12.5") << "letters are dropped";
-    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"4-2"))), L"-42") << "one sign, in front";
+// The one reader of typed amounts: grouping only where it groups, one decimal mark, one sign in
+// front; everything else is no amount (empty), never another number.
+TEST(AppContextTest, TypedAmountsBecomePlainNumbersOrNothing) {
+    struct Case {
+        const wchar_t* locale;
+        const wchar_t* typed;
+        const wchar_t* plain;
+    } cases[] = {
+        {L"en-US", L"1,234.56", L"1234.56"}, {L"en-US", L"12.5", L"12.5"},   {L"en-US", L" -7 ", L"-7"},
+        {L"en-US", L"1,250", L"1250"},       {L"en-US", L".5", L"0.5"},      {L"en-US", L"12.", L"12"},
+        {L"en-US", L"12,5", L""},            {L"en-US", L"12,5,3", L""},     {L"en-US", L"1.2.3", L""},
+        {L"en-US", L"$1,234.56", L""},       {L"en-US", L"1234,567", L""},   {L"en-US", L"1,234.5,6", L""},
+        {L"en-GB", L"1,250.00", L"1250.00"}, {L"en-GB", L"12,5", L""},
+        {L"de-DE", L"1.234,56", L"1234.56"}, {L"de-DE", L"12,5", L"12.5"},   {L"de-DE", L"1.250", L"1250"},
+        {L"de-DE", L"-1.250.000,5", L"-1250000.5"},
+        {L"de-DE", L"12.5", L""},            {L"de-DE", L"12.50", L""},      {L"de-DE", L"1.2.3", L""},
+        {L"de-DE", L"12,5,3", L""},          {L"de-DE", L"12,5 EUR", L""},   {L"de-DE", L"4-2", L""},
+        {L"de-DE", L"abc", L""},             {L"de-DE", L"-", L""},          {L"de-DE", L",", L""},
+        {L"de-DE", L"1.234.5", L""},         {L"de-DE", L"1.234,5.6", L""},
+        {L"fr-FR", L"1\u00a0234,56", L"1234.56"}, {L"fr-FR", L"12,5", L"12.5"},
+        {L"fr-FR", L"12.5", L""},            {L"fr-FR", L"1\u00a02,5", L""},
+    };
+    for (const Case& c : cases) {
+        UseLocale(c.locale);
+        EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(c.typed))), c.plain) << c.locale << " " << c.typed;
+    }
+    // What the calculator writes is read back as the number it was in every locale.
+    for (const wchar_t* locale : {L"en-US", L"en-GB", L"de-DE", L"fr-FR"}) {
+        UseLocale(locale);
+        for (const wchar_t* plain : {L"1234.50", L"-0.5", L"12.5000", L"7"})
+            EXPECT_EQ(Text(AppContext::NormalizeAmountText(AppContext::LocalizeAmountText(CeString(plain)))), plain)
+                << locale;
+    }
+    EXPECT_EQ(Text(AppContext::LocalizeAmountText(CeString(L"-1234.5"))), L"-1234,5") << "fr-FR, no grouping";
     UseLocale(L"en-US");
-    EXPECT_EQ(Text(AppContext::NormalizeAmountText(CeString(L"$1,234.56"))), L"1234.56");
+}
 
+TEST(AppContextTest, StrippingTheThousandsSeparatorStopsAtTheCapacity) {
+    UseLocale(L"en-US");
     wchar_t stripped[8];
     EXPECT_EQ(StripThousandsSeparator(L"1,234,567.5", stripped, 7), 11);
     EXPECT_STREQ(stripped, L"1234567") << "cut to the capacity";

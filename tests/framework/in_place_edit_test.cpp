@@ -17,6 +17,7 @@
 #include <platform/runtime.h>
 #include <platform/shell.h>
 #include <platform/test/input.h>
+#include <platform/test/locale.h>
 
 #include <cstring>
 #include <string>
@@ -207,18 +208,25 @@ TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
         int caret;  // where the caret stands before typing
         const wchar_t* typed;
         const wchar_t* result;
+        const wchar_t* locale = L"en-US";
     };
     const Case cases[] = {
         {L"12", 0, L"-", L"-12"},        // a minus at the start
         {L"12", 1, L"-", L"12"},         // not after the 1
         {L"-12", 0, L"-", L"-12"},       // not a second one
-        {L"1.5", 3, L".", L"1.5"},       // not a second point
         {L"15", 1, L".", L"1.5"},
+        // Every mark typed stays, also one that makes the text no amount: the reader refuses it,
+        // where dropping it would make another number.
+        {L"1.5", 3, L".", L"1.5."},
+        {L"12", 2, L",5,3", L"12,5,3"},
+        {L"1", 1, L"\u00a0250,5", L"1\u00a0250,5", L"fr-FR"},  // the locale's thousands separator
+        {L"1", 1, L"\u00a0", L"1", L"en-US"},
         {L"7", 1, L"a+x ", L"7"},        // letters and others do nothing
         {L"7", 1, L"09", L"709"},
         {L"123", 3, L"\b\b", L"1"},      // backspace works
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(platform::test::SetLocale(c.locale));
         amount.text = c.start;
         editor.BeginEdit(&amount);
         SendMessageW(editor.GetHandle(), EM_SETSEL, c.caret, c.caret);

@@ -1,20 +1,30 @@
-// Amounts beyond what is kept to the cent, calculated where the entries take an amount: the
-// expense's and the transfer's amount and a split row. Each is refused with a message and
-// nothing of it is stored, while the largest amount kept to the cent is stored as typed.
+// Amounts entered where the screens take an amount or a rate. Beyond what is kept to the cent,
+// calculated on the expense's and the transfer's amount and a split row: each is refused with a
+// message and nothing of it is stored, while the largest amount kept to the cent is stored as
+// typed. In every locale, by the calculator's keys and typed with the locale's own marks, on an
+// entry's amount and rate, a split row, an account's balance and a balance alert's limit: the
+// amount shown and stored is the amount entered, and a text that is no amount is refused.
+#include "data/alert_fixture.h"
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
 #include <app/ScreenIds.h>
+#include <screens/accounts/AccountEditScreen.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
+#include <screens/lists/BalanceAlertsScreen.h>
 
+#include <platform/clipboard.h>
 #include <platform/dialog.h>
+#include <platform/runtime.h>
 #include <platform/test/locale.h>
 #include <platform/test/modal.h>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,19 +131,280 @@ TEST_F(AmountEntryTest, ASplitRowRefusesAnAmountBeyondTheCent) {
     Command(kCancel);
 }
 
-// The calculator writes a plain number into the row whatever the locale; with '.' grouping the
-// thousands, 12.5 is still 12.5.
-TEST_F(AmountEntryTest, ASplitRowTakesTheCalculatedAmountInEveryLocale) {
-    platform::test::SetLocale(L"de-DE");
-    g_AppContext.ReadLocale();
-    Command(kNewExpense);
-    TapText(L"Split");
-    SplitRowsGrid& grid = ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid();
-    CalculateOn(*grid.GetCell(grid.headerRows, SplitRowsGrid::kAmountColumn), L"12.5");
-    ASSERT_EQ(grid.Rows().GetCount(), 1);
-    EXPECT_EQ(grid.Rows().GetAt(0)->amount, 12.5);
-    EXPECT_EQ(std::wstring(grid.GetCell(grid.headerRows, SplitRowsGrid::kAmountColumn)->text.GetText()), L"12,50");
-    Command(kCancel);
+// How an amount reaches its field: by the calculator's keys (a tap on the field, the keys by
+// their labels, a tap outside it), typed over what the field shows (a tap on the field, the
+// calculator closed at once, Select All and the keys typed), or pasted over it from the
+// clipboard (a text another program copied).
+enum class Entered { Keys, Typed, Pasted };
+
+struct EnteredAmount {
+    const wchar_t* locale;
+    Entered how;
+    const wchar_t* input;
+    double stored;  // 0: refused with a message, nothing stored
+    const wchar_t* shown = nullptr;      // an amount field's text once the calculator closed
+    const wchar_t* shownRate = nullptr;  // a rate field's
+};
+
+constexpr double kRefused = 0.0;
+
+// Each locale's decimal mark and thousands separator, where they belong and where they do not.
+const EnteredAmount kEnteredAmounts[] = {
+    {L"en-US", Entered::Keys, L"12.5", 12.5, L"12.50", L"12.5"},
+    {L"en-US", Entered::Keys, L"7", 7.0, L"7.00", L"7"},
+    {L"en-US", Entered::Keys, L"1234.5", 1234.5, L"1,234.50", L"1,234.5"},
+    {L"en-US", Entered::Typed, L"12.5", 12.5, L"12.50", L"12.5"},
+    {L"en-US", Entered::Typed, L"1,250.00", 1250.0, L"1,250.00", L"1,250"},
+    {L"en-US", Entered::Typed, L"12,5", kRefused},
+    {L"en-US", Entered::Typed, L"12.5.3", kRefused},
+    {L"en-US", Entered::Typed, L"1,2,3", kRefused},
+    {L"en-US", Entered::Pasted, L"abc", kRefused},
+    {L"en-GB", Entered::Keys, L"12.5", 12.5, L"12.50", L"12.5"},
+    {L"en-GB", Entered::Typed, L"1,250.00", 1250.0, L"1,250.00", L"1,250"},
+    {L"en-GB", Entered::Typed, L"12,5", kRefused},
+    {L"de-DE", Entered::Keys, L"12,5", 12.5, L"12,50", L"12,5"},
+    {L"de-DE", Entered::Keys, L"7", 7.0, L"7,00", L"7"},
+    {L"de-DE", Entered::Keys, L"1234,5", 1234.5, L"1.234,50", L"1.234,5"},
+    {L"de-DE", Entered::Typed, L"12,5", 12.5, L"12,50", L"12,5"},
+    {L"de-DE", Entered::Typed, L"1.250,00", 1250.0, L"1.250,00", L"1.250"},
+    {L"de-DE", Entered::Typed, L"12.5", kRefused},
+    {L"de-DE", Entered::Typed, L"12,5,3", kRefused},
+    {L"de-DE", Entered::Typed, L"1.2.3", kRefused},
+    {L"de-DE", Entered::Pasted, L"12,5 EUR", kRefused},
+    {L"fr-FR", Entered::Keys, L"12,5", 12.5, L"12,50", L"12,5"},
+    {L"fr-FR", Entered::Keys, L"1234,5", 1234.5, L"1\u00a0234,50", L"1\u00a0234,5"},
+    {L"fr-FR", Entered::Typed, L"12,5", 12.5, L"12,50", L"12,5"},
+    {L"fr-FR", Entered::Typed, L"1\u00a0250,00", 1250.0, L"1\u00a0250,00", L"1\u00a0250"},
+    {L"fr-FR", Entered::Typed, L"12.5", kRefused},
+    {L"fr-FR", Entered::Typed, L"12,5,3", kRefused},
+    {L"fr-FR", Entered::Pasted, L"abc", kRefused},
+};
+
+constexpr const wchar_t* kNotAnAmount =
+    L"This is not an amount. Please type digits, with the decimal mark and the thousands separators this device uses.";
+constexpr UINT kSelectAll = 32834;
+constexpr UINT kPaste = 32831;
+constexpr UINT kShowAlerts = 32858;
+constexpr UINT kHome = 32777;
+
+// The clipboard holding `text`, as another program leaves it.
+void CopyToClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HLOCAL block = LocalAlloc(LPTR, size);
+    std::memcpy(block, text.c_str(), size);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+// One kind of amount field, as the user reaches it and saves it.
+struct AmountField {
+    bool typedInPlace;  // the field is typed in after the calculator closes
+    bool rate;
+    std::function<CeElement*()> open;  // shows the field on its screen
+    std::function<CeElement*()> field;
+    std::function<const CeElement*()> label;  // a tap on it ends the field's edit
+    // Saves as the screen does: the amount stored, or none when nothing was stored. Leaves the
+    // data as it was before the field was opened.
+    std::function<std::optional<double>()> save;
+};
+
+class EnteredAmountTest : public AmountEntryTest {
+protected:
+    // Every amount of the table entered into the field and saved, in its locale: the field
+    // shows it and the amount stored is the amount entered, also after the calculator opened
+    // and closed on it without a key; a text that is no amount is refused with a message and
+    // nothing is stored.
+    void EnterEachAmountInto(const AmountField& kind) {
+        for (const EnteredAmount& c : kEnteredAmounts) {
+            if (c.how != Entered::Keys && !kind.typedInPlace) continue;
+            SCOPED_TRACE(std::wstring(c.locale) + L" " + c.input);
+            ASSERT_TRUE(platform::test::SetLocale(c.locale));
+            g_AppContext.ReadLocale();
+            CeElement* field = kind.open();
+            ASSERT_NE(field, nullptr);
+            if (c.how == Entered::Keys) {
+                CalculateOn(*field, c.input);
+            } else {
+                CalculateOn(*field, L"");
+                Command(kSelectAll);
+                if (c.how == Entered::Typed) {
+                    TypeText(c.input);
+                } else {
+                    CopyToClipboard(c.input);
+                    Command(kPaste);
+                }
+            }
+            if (c.stored != kRefused) {
+                const std::wstring shown = kind.rate ? c.shownRate : c.shown;
+                if (kind.label) TapElement(*kind.label());  // the field's edit ends
+                if (c.how == Entered::Keys) {
+                    EXPECT_EQ(std::wstring(kind.field()->text.GetText()), shown);
+                }
+                // Opened and closed without a key, the calculator leaves the number as it was.
+                CalculateOn(*kind.field(), L"");
+                if (kind.typedInPlace) {
+                    EXPECT_EQ(std::wstring(kind.field()->text.GetText()), shown);
+                }
+            }
+            platform::test::ClearMessageBoxes();
+            Answer(IDOK);
+            const std::optional<double> stored = kind.save();
+            platform::test::ClearAnswers();
+            if (c.stored == kRefused) {
+                EXPECT_EQ(Messages(), std::vector<std::wstring>{kNotAnAmount});
+                EXPECT_EQ(stored, std::nullopt);
+            } else {
+                EXPECT_EQ(Messages(), std::vector<std::wstring>{});
+                EXPECT_EQ(stored, c.stored);
+            }
+        }
+    }
+
+    // An entry's save: the screen goes and the entry is stored, or it stays and nothing is
+    // stored; the entry is taken away again.
+    std::optional<double> SaveEntry(const std::function<double(const TransactionRecord&)>& read) {
+        Command(kSave);
+        const std::vector<TransactionRecord> stored = Stored();
+        if (CurrentScreen() == kIncomeExpenseEditScreen) {
+            EXPECT_TRUE(stored.empty());
+            Command(kCancel);
+            return std::nullopt;
+        }
+        if (stored.size() != 1u) {
+            ADD_FAILURE() << stored.size() << " entries stored";
+            return std::nullopt;
+        }
+        // The account's balance takes the amount at the rate (the expense takes it off).
+        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, stored[0].amount * stored[0].rate);
+        const double value = read(stored[0]);
+        EXPECT_TRUE(g_DataManager.DeleteTransaction(stored[0].objectId, true, true));
+        return value;
+    }
+    CeElement* NewExpense() {
+        Command(kNewExpense);
+        TapMiddleOf(*Entry()->GetForm().GetChild(kFormCategoryButton));
+        TapPickerRowWhenShown(kCategoryPickerScreen, L"Food");
+        platform::test::PumpUntilIdle();
+        return Entry()->GetForm().GetChild(kFormAmount);
+    }
+    static SplitRowsGrid& SplitGrid() { return ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid(); }
+    static AccountEditForm& AccountForm() { return *ScreenOf<AccountEditScreen>(kAccountEditScreen)->GetForm(); }
+    static BalanceAlertGrid& Alerts() { return *ScreenOf<BalanceAlertsScreen>(kBalanceAlertsScreen)->Grid(); }
+};
+
+TEST_F(EnteredAmountTest, AnExpensesAmount) {
+    EnterEachAmountInto({true, false, [this] { return NewExpense(); },
+                         [] { return Entry()->GetForm().GetChild(kFormAmount); },
+                         [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
+                         [this] { return SaveEntry([](const TransactionRecord& t) { return -t.amount; }); }});
+}
+
+TEST_F(EnteredAmountTest, AnExpensesRate) {
+    EnterEachAmountInto({true, true,
+                         [this] {
+                             CalculateOn(*NewExpense(), L"1");
+                             return Entry()->GetForm().GetChild(kFormRate);
+                         },
+                         [] { return Entry()->GetForm().GetChild(kFormRate); },
+                         [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
+                         [this] { return SaveEntry([](const TransactionRecord& t) { return t.rate; }); }});
+}
+
+TEST_F(EnteredAmountTest, ATransfersAmount) {
+    EnterEachAmountInto({true, false,
+                         [] {
+                             Command(kNewTransfer);
+                             TapMiddleOf(*Transfer()->GetForm().GetChild(kTransferToArrow));
+                             TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
+                             platform::test::PumpUntilIdle();
+                             return Transfer()->GetForm().GetChild(kTransferAmount);
+                         },
+                         [] { return Transfer()->GetForm().GetChild(kTransferAmount); },
+                         [] { return Transfer()->GetForm().GetChild(kTransferAmountLabel); },
+                         [this]() -> std::optional<double> {
+                             Command(kSave);
+                             const std::vector<TransactionRecord> stored = Stored();
+                             if (CurrentScreen() == kTransferEditScreen) {
+                                 EXPECT_TRUE(stored.empty());
+                                 Command(kCancel);
+                                 return std::nullopt;
+                             }
+                             // Both sides; Savings receives the amount.
+                             if (stored.size() != 2u) {
+                                 ADD_FAILURE() << stored.size() << " sides stored";
+                                 return std::nullopt;
+                             }
+                             const double received = g_DataManager.accounts.FindById(savings.objectId)->sumAll;
+                             EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -received);
+                             EXPECT_TRUE(g_DataManager.DeleteTransaction(stored[0].objectId, true, true));
+                             return received;
+                         }});
+}
+
+// The split page keeps its rows until the entry is saved: what it keeps is the row's amount.
+TEST_F(EnteredAmountTest, ASplitRowsAmount) {
+    EnterEachAmountInto({false, false,
+                         [] {
+                             Command(kNewExpense);
+                             TapText(L"Split");
+                             EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
+                             return SplitGrid().GetCell(SplitGrid().headerRows, SplitRowsGrid::kAmountColumn);
+                         },
+                         [] { return SplitGrid().GetCell(SplitGrid().headerRows, SplitRowsGrid::kAmountColumn); },
+                         nullptr,
+                         [] {
+                             std::optional<double> kept;
+                             if (SplitGrid().Rows().GetCount() == 1) kept = SplitGrid().Rows().GetAt(0)->amount;
+                             Command(kCancel);
+                             return kept;
+                         }});
+}
+
+TEST_F(EnteredAmountTest, AnAccountsBalance) {
+    EnterEachAmountInto({true, false,
+                         [] {
+                             Command(kHome);  // Checking is the current account
+                             platform::test::AnswerPopupMenu(5);  // "Edit && Reconcile"
+                             TapText(L"Actions");
+                             EXPECT_EQ(CurrentScreen(), kAccountEditScreen);
+                             return AccountForm().GetChild(AccountEditForm::kBalance);
+                         },
+                         [] { return AccountForm().GetChild(AccountEditForm::kBalance); },
+                         [] { return AccountForm().GetChild(AccountEditForm::kBalance - 1); },
+                         [this]() -> std::optional<double> {
+                             const double before = g_DataManager.accounts.FindById(checking.objectId)->balance;
+                             Command(kSave);
+                             const double after = g_DataManager.accounts.FindById(checking.objectId)->balance;
+                             const std::vector<TransactionRecord> stored = Stored();
+                             if (CurrentScreen() == kAccountEditScreen) {
+                                 EXPECT_TRUE(stored.empty());
+                                 EXPECT_EQ(after, before);
+                                 Command(kCancel);
+                                 return std::nullopt;
+                             }
+                             // The opening balance booked for it goes again.
+                             for (const TransactionRecord& t : stored)
+                                 EXPECT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
+                             return after;
+                         }});
+}
+
+TEST_F(EnteredAmountTest, ABalanceAlertsLimit) {
+    SaveBalanceAlerts({Alert(checking.storedId, 100.0, Usd())});
+    EnterEachAmountInto({false, false,
+                         [] {
+                             Command(kShowAlerts);
+                             EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);
+                             return Alerts().GetCell(Alerts().headerRows, 4);
+                         },
+                         [] { return Alerts().GetCell(Alerts().headerRows, 4); }, nullptr,
+                         [] {
+                             Command(kSave);
+                             EXPECT_NE(CurrentScreen(), kBalanceAlertsScreen);
+                             return std::optional<double>(g_DataManager.balanceAlerts.GetAt(0)->limit);
+                         }});
 }
 
 }  // namespace

@@ -94,12 +94,17 @@ TEST_F(CalculatorTest, KeysEditTheFieldAndClosingFinishesThePendingOperation) {
     }
 }
 
+// The field is written as the locale writes numbers: the point key shows and writes its decimal
+// mark, results take it too, and a field left without a key keeps its number.
 TEST_F(CalculatorTest, ALocaleWithADecimalCommaKeepsTheCentsOfTheField) {
     ASSERT_TRUE(platform::test::SetLocale(L"de-DE"));
     g_AppContext.ReadLocale();
-    EXPECT_EQ(Run(L"12,50", {L"+", L"5"}), L"17.50");
-    EXPECT_EQ(Run(L"1.234,50", {L"-", L"0", L".", L"5"}), L"1234.00");
-    EXPECT_EQ(Run(L"0,00", {L"3"}), L"3.00");
+    EXPECT_EQ(Run(L"12,50", {L"+", L"5"}), L"17,50");
+    EXPECT_EQ(Run(L"1.234,50", {L"-", L"0", L",", L"5"}), L"1234,00");
+    EXPECT_EQ(Run(L"0,00", {L"3"}), L"3,00");
+    EXPECT_EQ(Run(L"125,00", {}), L"125,00");
+    EXPECT_EQ(Run(L"", {L"1", L"2", L",", L"5"}), L"12,50");
+    EXPECT_EQ(Run(L"", {L"1", L",", L"5"}, L"%0.4f"), L"1,5000");
 }
 
 TEST_F(CalculatorTest, ARunTheProgramEndsComputesNothingAndLeavesNothingForTheNextRun) {

@@ -19,6 +19,9 @@
 
 namespace {
 
+constexpr const wchar_t* kNotAnAmount =
+    L"This is not an amount. Please type digits, with the decimal mark and the thousands separators this device uses.";
+
 class TransferFormTest : public lists_test::ListsTest {
 public:
     void SetUp() override {
@@ -172,8 +175,8 @@ TEST_F(TransferFormTest, ARefusedTransferShowsItsMessageAndWritesNothing) {
          [](TransferFormTest& t) { ASSERT_TRUE(g_DataManager.DeleteAccount(t.savings.objectId, true)); },
          L"Please select to account."},
         {"zero amount", [](TransferFormTest& t) { t.Type(kTransferAmount, L"0"); }, L"Please enter a non-zero amount."},
-        {"unreadable amount", [](TransferFormTest& t) { t.Type(kTransferAmount, L"abc"); },
-         L"Please enter a non-zero amount."},
+        {"unreadable amount", [](TransferFormTest& t) { t.Type(kTransferAmount, L"abc"); }, kNotAnAmount},
+        {"unreadable rate", [](TransferFormTest& t) { t.Type(kTransferRate, L"1,5"); }, kNotAnAmount},
         {"zero rate", [](TransferFormTest& t) { t.Type(kTransferRate, L""); }, L"Please enter a non-zero exchange rate."},
     };
     for (const Case& c : cases) {

@@ -296,8 +296,8 @@ TEST_F(BudgetScreensTest, AmountsAreReadAsTheCalculatorWritesThemInEveryLocale) 
     };
     const Case cases[] = {
         {L"en-US", L"1234.5", 1234.5, L"1,234.50"},
-        {L"de-DE", L"1234.5", 1234.5, L"1.234,50"},
-        {L"de-DE", L"12.5", 12.5, L"12,50"},
+        {L"de-DE", L"1234,5", 1234.5, L"1.234,50"},  // the point key shows and writes the comma
+        {L"de-DE", L"12,5", 12.5, L"12,50"},
         {L"de-DE", L"1/0=", 7.0, L"7,00"},  // the calculator's error mark
         {L"en-US", nullptr, 7.0, L"7.00"},
         {L"en-US", L"99999999999999999999", 7.0, L"7.00", true},

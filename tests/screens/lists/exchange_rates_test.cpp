@@ -22,6 +22,8 @@
 #include <platform/test/screen.h>
 #include <platform/test/store_faults.h>
 
+#include <utility>
+
 namespace lists_test {
 namespace {
 
@@ -53,13 +55,14 @@ protected:
 };
 
 TEST_F(ExchangeRatesTest, TypedRatesGiveTheFactorsInEveryLocale) {
-    for (const wchar_t* locale : {L"en-US", L"de-DE"}) {
+    // The keys as the calculator labels them: its point key shows the locale's decimal mark.
+    for (const auto& [locale, keys] : {std::pair{L"en-US", L"12.50"}, std::pair{L"de-DE", L"12,50"}}) {
         ASSERT_TRUE(platform::test::SetLocale(locale));
         g_AppContext.ReadLocale();
         Command(kShowRates);
         ASSERT_EQ(CurrentScreen(), kExchangeRatesScreen);
         Command(kDeleteAll);
-        TypeRate(L"US Dollar", L"1", L"Euro", L"12.50");
+        TypeRate(L"US Dollar", L"1", L"Euro", keys);
         Command(kSave);
         EXPECT_NE(CurrentScreen(), kExchangeRatesScreen);
         EXPECT_DOUBLE_EQ(g_DataManager.exchangeRates.GetFactor(Usd(), Eur()), 12.5) << locale;

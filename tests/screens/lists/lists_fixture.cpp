@@ -115,12 +115,13 @@ void ListsTest::CalculatorKeysWhenShown(const std::wstring& keys) {
         CalculatorKeypadPanel* keypad = calculator->GetKeypad();
         for (wchar_t key : keys) {
             const std::wstring label = key == L'-' ? L"+/-" : std::wstring(1, key);
-            for (int i = 0; i < keypad->GetChildCount(); ++i) {
-                CeElement* face = keypad->GetChild(i);
-                if (label != face->text.GetText()) continue;
-                TapMiddleOf(*face);
-                break;
+            int i = 0;
+            while (i < keypad->GetChildCount() && label != keypad->GetChild(i)->text.GetText()) ++i;
+            if (i == keypad->GetChildCount()) {
+                ADD_FAILURE() << "the calculator has no key " << static_cast<int>(key);
+                continue;
             }
+            TapMiddleOf(*keypad->GetChild(i));
         }
         platform::test::Tap(1, g_WorkAreaHeight - 2);
     });

@@ -58,8 +58,9 @@ protected:
     static void TapTextWhenShown(const std::wstring& text, int taps = 1);
     // Queues a tap outside every pop-up for when the next modal loop waits.
     static void TapOutsideWhenShown();
-    // Queues taps on the calculator's keys for `keys` (digits, '.', '-' for the sign key), then
-    // a tap outside it, for when the calculator waits.
+    // Queues taps on the calculator's keys for `keys` (each the label of its key: digits, the
+    // point key's decimal mark, '-' for the sign key), then a tap outside it, for when the
+    // calculator waits; a key the calculator does not show fails the test.
     static void CalculatorKeysWhenShown(const std::wstring& keys);
     // A tap on the cell that opens the calculator, then those keys and a tap outside it.
     static void CalculateOn(const CeElement& cell, const std::wstring& keys);
