@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ struct StoreState {
     std::vector<const char*> schemas;  // applied to `db`
 };
 
+// Never destroyed, as the lock below: the store is closed at the process's exit (CloseObjectStore,
+// from a handler of the exit), which may run after the static objects are gone.
 StoreState& State() {
-    static StoreState state;
+    static StoreState& state = *new StoreState;
     return state;
 }
 
@@ -181,8 +184,26 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
 }
 
 std::recursive_mutex& StoreLock() {
-    static std::recursive_mutex lock;
+    static std::recursive_mutex& lock = *new std::recursive_mutex;
     return lock;
+}
+
+DWORD CloseObjectStore() {
+    std::lock_guard guard(StoreLock());
+    StoreState& s = State();
+    DWORD error = 0;
+    if (s.db) {
+        // Closing writes the log back too, but says nothing when that fails (a full disk).
+        // What other connections still read stays in the log, and a checkpoint another one runs
+        // at this moment (SQLITE_BUSY) writes it back for us; the last close removes the log.
+        const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) error = ErrorFromSqlite(sqlite3_extended_errcode(s.db));
+        sqlite3_close_v2(s.db);
+    }
+    s.db = nullptr;
+    s.damaged = false;
+    s.schemas.clear();
+    return error;
 }
 
 sqlite3* ObjectStore() {
@@ -190,12 +211,13 @@ sqlite3* ObjectStore() {
     StoreState& s = State();
     if (!s.hookRegistered) {
         s.hookRegistered = true;
-        OnDeviceFolderChange([] {
-            std::lock_guard inner(StoreLock());
-            if (State().db) sqlite3_close_v2(State().db);
-            State().db = nullptr;
-            State().damaged = false;
-            State().schemas.clear();
+        OnDeviceFolderChange([] { CloseObjectStore(); });
+        // A process that ends without closing it (a tool, a start that hands its request over)
+        // closes it at its exit. Not while another thread is inside a call on it: its log then
+        // stays, and the next open reads it.
+        std::atexit([] {
+            std::unique_lock busy(StoreLock(), std::try_to_lock);
+            if (busy) CloseObjectStore();
         });
     }
     if (s.damaged) {
