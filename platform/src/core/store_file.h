@@ -36,8 +36,9 @@ DWORD QuickCheck(sqlite3* db);
 // The process's connection to the object store, opened on first use; null (last error set) when
 // it cannot be opened. A store file that holds something is checked whole (QuickCheck) before
 // anything reads or writes it: a damaged one is refused with ERROR_FILE_CORRUPT, and never
-// opened again until it is closed (CloseObjectStore). Closed when the device folder changes, and
-// at the process's exit. Callers hold StoreLock() while they use it.
+// opened again until it is closed (CloseObjectStore). A refused file is left as it was, with
+// nothing beside it that was not there before. Closed when the device folder changes, and at the
+// process's exit. Callers hold StoreLock() while they use it.
 sqlite3* ObjectStore();
 // Closes the connection, so that the store's file holds what was stored on its own: the log is
 // written back into it, and SQLite removes the log and its index once no connection of any

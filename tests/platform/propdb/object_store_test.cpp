@@ -1,5 +1,5 @@
 // The object store's file at the end of a program, and beside a store it refuses: whole on its
-// own after a close, whoever else has it open.
+// own after a close, whoever else has it open; nothing written or left beside a refused one.
 #include "propdb_fixture.h"
 
 #include <platform/device_password.h>
@@ -9,6 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,20 @@ const CEGUID kStore{};
 
 fs::path StoreFolder() { return platform::DeviceFolder() / "Windows"; }
 fs::path StoreFile() { return StoreFolder() / "objectstore.db"; }
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The files of a folder, each with a hash of its bytes.
+std::map<std::string, std::size_t> Contents(const fs::path& folder) {
+    std::map<std::string, std::size_t> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = std::hash<std::string>{}(Bytes(entry.path()));
+    return files;
+}
 
 // A device folder beside the test's, with nothing in it yet.
 fs::path OtherDevice(const char* name) {
@@ -120,6 +138,87 @@ TEST(ObjectStoreTest, AProcessThatEndsClosesTheStore) {
     fs::copy_file(StoreFile(), copy / "Windows" / "objectstore.db");
     platform::SetDeviceFolder(copy);
     EXPECT_TRUE(platform::CheckDevicePassword(L"from the tool"));
+}
+
+// A store whose damage the process finds is refused, and the folder is left as it was: no log
+// or index laid beside the file, and a log that was there (the only copy of what was last
+// stored, after a crash) neither written into the file nor removed.
+TEST(ObjectStoreTest, ARefusedStoreLeavesItsFolderAsItWas) {
+    struct Case {
+        const char* name;
+        bool withLog;  // a log left by a crash beside the file
+        std::function<void(const fs::path&)> spoil;
+    };
+    auto setByte = [](int offset, char value) {
+        return [offset, value](const fs::path& file) {
+            std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(offset);
+            f.put(value);
+        };
+    };
+    // The first page of the databases' table zeroed: only a check of the whole file finds it.
+    auto zeroDatabasesTable = [](const fs::path& file) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'pdb_databases'", -1, &st,
+                                     nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const std::int64_t page = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp((page - 1) * 4096);
+        const std::string zeros(4096, '\0');
+        f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    };
+    const Case cases[] = {
+        {"the header's write format changed", false, setByte(18, 3)},
+        {"the header's read format changed", false, setByte(19, 3)},
+        {"the header's write format changed, a log beside it", true, setByte(18, '\xFF')},
+        {"a page zeroed, a log beside it", true, zeroDatabasesTable},
+    };
+    const fs::path device = platform::DeviceFolder();
+    FillStore(300);
+    ASSERT_TRUE(CeCloseObjectStore());
+    // A crash: the store's files as they lie while a process has just stored a change.
+    const fs::path crashed = OtherDevice("-crashed");
+    {
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; UPDATE pdb_objects SET data = x'00' WHERE "
+                                       "oid = (SELECT max(oid) FROM pdb_objects)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        fs::create_directories(crashed);
+        fs::copy(StoreFolder(), crashed);
+        sqlite3_close(writer);
+    }
+    ASSERT_TRUE(fs::file_size(crashed / "objectstore.db-wal") > 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = OtherDevice("-refused");
+        fs::create_directories(folder / "Windows");
+        for (const char* name : {"objectstore.db", "objectstore.db-wal", "objectstore.db-shm"})
+            if (c.withLog || std::string(name) == "objectstore.db")
+                fs::copy_file((c.withLog ? crashed : StoreFolder()) / name, folder / "Windows" / name);
+        c.spoil(folder / "Windows" / "objectstore.db");
+        auto before = Contents(folder / "Windows");
+
+        platform::SetDeviceFolder(folder);
+        EXPECT_EQ(OpenInStore(L"Accounts").get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_CORRUPT});
+        EXPECT_TRUE(CeCloseObjectStore());
+        platform::SetDeviceFolder(device);
+
+        auto after = Contents(folder / "Windows");
+        // The index holds only what SQLite rebuilds from the log at every open.
+        before.erase("objectstore.db-shm");
+        EXPECT_EQ(after.erase("objectstore.db-shm"), c.withLog ? 1u : 0u);
+        EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace
