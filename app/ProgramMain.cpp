@@ -17,6 +17,7 @@
 #include <platform/input.h>
 #include <platform/instances.h>
 #include <platform/paint.h>
+#include <platform/propdb.h>
 #include <platform/queue.h>
 #include <platform/resource.h>
 #include <platform/shell.h>
@@ -148,6 +149,9 @@ void EndProgram() {
     g_AppResources.ForgetImages();
     g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     g_DataManager.CloseLocation();
+    // Last, as nothing reads the settings after it: the device's store file then holds them and
+    // the data on its own, with no log beside it that a copy of the file would leave behind.
+    CeCloseObjectStore();
 }
 
 int ExitCodeOf(HandOverResult handOver) { return handOver == kNoAnswer ? 1 : 0; }

@@ -44,8 +44,8 @@ bool CreateMainWindow(HINSTANCE instance, int show);
 // GetMessageW, TranslateMessage and DispatchMessageW until WM_QUIT; returns its code.
 int RunMessageLoop();
 // Deletes the screens, the main frame (its window with it) and the menu bar, and lets go of
-// the fonts, pictures, language file and data location, so that nothing is left for the static
-// destructors but memory.
+// the fonts, pictures, language file and data location, and closes the device's store, so that
+// nothing is left for the static destructors but memory and every file holds its data alone.
 void EndProgram();
 
 // The program's main window, found by its class (string 33211) and title (string 32820) in

@@ -304,6 +304,14 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
          [] {}, damaged},
         // SQLite reads the settings' other pages as they were: only a check of the file finds it.
         {"a page of the settings zeroed", [&] { ZeroRootPage(store, "registry_values"); }, [] {}, damaged},
+        // A file format SQLite reads but does not write.
+        {"the header's write format changed",
+         [&] {
+             std::fstream f(store, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(18);
+             f.put(3);
+         },
+         [] {}, damaged},
         {"read-only", [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); },
          [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); },
          L"The device's internal database (\\Windows\\objectstore.db) is read-only: the program can keep neither its "
@@ -329,6 +337,7 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
         EXPECT_EQ(FindMainWindow(), nullptr);
         EXPECT_EQ(FileBytes(store), bytes) << "nothing was written to it";
         EXPECT_FALSE(fs::exists(store.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(store.string() + "-shm"));
         c.mend();
         EndProgram();  // as the refused process does, before the next start builds everything anew
     }

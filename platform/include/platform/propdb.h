@@ -174,6 +174,17 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 // ERROR_INVALID_PARAMETER, as for an id that names no mounted volume.
 BOOL CeUnmountDBVol(const CEGUID* pceguid);
 
+// Closes the object store, as a program does at its end, so that its file holds what was stored
+// on its own: the log is written back into the file, and the log and its index are removed once
+// no connection has the file open (one that another process keeps open keeps them until its own
+// close, which removes them). Handles still open on the object store's databases fail afterwards
+// with ERROR_INVALID_HANDLE, as those of an unmounted volume do; the next call on the object store
+// opens it again and checks it anew. FALSE, with ERROR_DISK_FULL or another error, when the log
+// could not be written back: the store is closed all the same, and what the log holds stays
+// beside the file, where the next open reads it. A process that ends (returns from its main
+// function or calls exit) without this call has it made at its exit.
+BOOL CeCloseObjectStore(void);
+
 // TRUE when the object store's file was found empty (0 bytes) and made anew, as a first start
 // cut short leaves it, or a loss of the settings and data it held, whichever process found it;
 // FALSE for a store made where there was none (a new device) and when it cannot be used. The

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ struct StoreState {
     std::vector<const char*> schemas;  // applied to `db`
 };
 
+// Never destroyed, as the lock below: the store is closed at the process's exit (CloseObjectStore,
+// from a handler of the exit), which may run after the static objects are gone.
 StoreState& State() {
-    static StoreState state;
+    static StoreState& state = *new StoreState;
     return state;
 }
 
@@ -39,7 +42,10 @@ fs::path ObjectStoreFile() { return DeviceFolder() / "Windows" / "objectstore.db
 constexpr int kFoundEmptyMark = 1;
 constexpr const char* kMarkFoundEmpty = "PRAGMA user_version = 1";
 
-// 0 when the file is empty or ours, else the reason to refuse it.
+// 0 when the file is empty or ours, else the reason to refuse it. Our files are written in
+// SQLite's formats 1 (rollback journal) and 2 (WAL) alone; a header that names another format
+// (bytes 18 and 19) is damaged, and SQLite would open it only to fail its first write, having laid
+// a log and an index beside it.
 DWORD CheckHeader(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
@@ -51,13 +57,30 @@ DWORD CheckHeader(const fs::path& file) {
     if (std::memcmp(header, "SQLite format 3", 16) != 0) return ERROR_BAD_FORMAT;
     std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
                        (std::uint32_t{header[70]} << 8) | header[71];
-    return id == kStoreApplicationId ? 0 : ERROR_BAD_FORMAT;
+    if (id != kStoreApplicationId) return ERROR_BAD_FORMAT;
+    return header[18] > 2 || header[19] > 2 ? ERROR_FILE_CORRUPT : 0;
 }
 
 // True when the device sees the entry as read-only: its owner may not write it.
 bool IsReadOnly(const fs::path& entry) {
     struct stat st{};
     return ::stat(entry.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// True when a log lies beside the store file.
+bool HasLog(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file.string() + "-wal", ec);
+}
+
+// Closes a connection on a file that is refused, leaving the file as it was. A log that lay
+// beside it before it was opened (`hadLog`) may be the only copy of what was last stored, and
+// the file is damaged: it is neither written back into the file nor removed, as the close would
+// do. A log and an index this open made hold nothing; the close removes them, unless another
+// connection has the file open.
+void CloseRefused(sqlite3* db, bool hadLog) {
+    if (hadLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
 }
 
 // Why a store file did not open on `db`: damaged, read-only, full; ERROR_CANTOPEN otherwise.
@@ -144,6 +167,7 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     // A store is written, and its log lies beside it: a read-only file or folder would open,
     // and fail at the first write.
     if ((exists && IsReadOnly(file)) || IsReadOnly(file.parent_path())) return ERROR_ACCESS_DENIED;
+    const bool hadLog = HasLog(file);
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, StoreFileSystem()) != SQLITE_OK) {
@@ -173,7 +197,7 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
          ExecSql(db, "PRAGMA temp_store=MEMORY");
     if (!ok) {
         DWORD error = id != 0 && id != kStoreApplicationId ? ERROR_CANTOPEN : OpenError(db);
-        sqlite3_close(db);
+        CloseRefused(db, hadLog);
         return error;
     }
     *out = db;
@@ -181,8 +205,26 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
 }
 
 std::recursive_mutex& StoreLock() {
-    static std::recursive_mutex lock;
+    static std::recursive_mutex& lock = *new std::recursive_mutex;
     return lock;
+}
+
+DWORD CloseObjectStore() {
+    std::lock_guard guard(StoreLock());
+    StoreState& s = State();
+    DWORD error = 0;
+    if (s.db) {
+        // Closing writes the log back too, but says nothing when that fails (a full disk).
+        // What other connections still read stays in the log, and a checkpoint another one runs
+        // at this moment (SQLITE_BUSY) writes it back for us; the last close removes the log.
+        const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) error = ErrorFromSqlite(sqlite3_extended_errcode(s.db));
+        sqlite3_close_v2(s.db);
+    }
+    s.db = nullptr;
+    s.damaged = false;
+    s.schemas.clear();
+    return error;
 }
 
 sqlite3* ObjectStore() {
@@ -190,12 +232,13 @@ sqlite3* ObjectStore() {
     StoreState& s = State();
     if (!s.hookRegistered) {
         s.hookRegistered = true;
-        OnDeviceFolderChange([] {
-            std::lock_guard inner(StoreLock());
-            if (State().db) sqlite3_close_v2(State().db);
-            State().db = nullptr;
-            State().damaged = false;
-            State().schemas.clear();
+        OnDeviceFolderChange([] { CloseObjectStore(); });
+        // A process that ends without closing it (a tool, a start that hands its request over)
+        // closes it at its exit. Not while another thread is inside a call on it: its log then
+        // stays, and the next open reads it.
+        std::atexit([] {
+            std::unique_lock busy(StoreLock(), std::try_to_lock);
+            if (busy) CloseObjectStore();
         });
     }
     if (s.damaged) {
@@ -206,14 +249,16 @@ sqlite3* ObjectStore() {
         const fs::path file = ObjectStoreFile();
         std::error_code missing;
         const std::uintmax_t size = fs::file_size(file, missing);
+        const bool hadLog = HasLog(file);
         if (DWORD error = OpenStoreFile(file, true, &s.db)) {
+            s.damaged = error == ERROR_FILE_CORRUPT;
             SetLastError(error);
             return nullptr;
         }
         // Damage found only where a read meets it would come after writes that took what could
         // not be read for missing: the settings of a first start written over the user's.
         if (DWORD error = missing || size == 0 ? 0 : QuickCheck(s.db)) {
-            sqlite3_close_v2(s.db);
+            CloseRefused(s.db, hadLog);
             s.db = nullptr;
             s.damaged = error == ERROR_FILE_CORRUPT;
             SetLastError(error);

@@ -36,9 +36,18 @@ DWORD QuickCheck(sqlite3* db);
 // The process's connection to the object store, opened on first use; null (last error set) when
 // it cannot be opened. A store file that holds something is checked whole (QuickCheck) before
 // anything reads or writes it: a damaged one is refused with ERROR_FILE_CORRUPT, and never
-// opened again until the device folder changes. Closed when the device folder changes. Callers
-// hold StoreLock() while they use it.
+// opened again until it is closed (CloseObjectStore). A refused file is left as it was, with
+// nothing beside it that was not there before. Closed when the device folder changes, and at the
+// process's exit. Callers hold StoreLock() while they use it.
 sqlite3* ObjectStore();
+// Closes the connection, so that the store's file holds what was stored on its own: the log is
+// written back into it, and SQLite removes the log and its index once no connection of any
+// process has the file open (a connection still open elsewhere keeps them, and its close does
+// the same). Whoever keeps statements on the connection finalizes them first: until then SQLite
+// keeps it open. Forgets the damage found; the next ObjectStore() opens and checks the file
+// anew. 0, or the error that kept the log from being written back (ERROR_DISK_FULL ...): what it
+// holds then stays beside the file, where the next open reads it.
+DWORD CloseObjectStore();
 // True when the object store was made anew from an empty file (0 bytes), by whichever process
 // opened it first, and the mark of it has not been forgotten since (`forget` forgets it); false
 // for a store made where there was none, and when it cannot be opened.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace platform::propdb {
@@ -41,10 +42,28 @@ void DropAll(MountTable& t) {
     for (auto& volume : dropped) CloseDropped(*volume);
 }
 
+// Takes the object store's volume out of the table and closes it: its statements let go of the
+// store's connection, and its handles fail from now on. The caller holds the store's lock.
+void DropObjectStore(MountTable& t) {
+    std::shared_ptr<Volume> dropped;
+    {
+        std::lock_guard guard(t.lock);
+        dropped = std::move(t.objectStore);
+        t.objectStore = nullptr;
+    }
+    if (dropped) CloseDropped(*dropped);
+}
+
 MountTable& Mounts() {
     static MountTable& table = []() -> MountTable& {
         static MountTable t;
         core::OnDeviceFolderChange([] { DropAll(t); });
+        // The object store is closed at the exit while the table is still there, whatever the
+        // order in which the process's static objects go (see CeCloseObjectStore).
+        std::atexit([] {
+            std::unique_lock busy(core::StoreLock(), std::try_to_lock);
+            if (busy) CeCloseObjectStore();
+        });
         return t;
     }();
     return table;
@@ -198,6 +217,16 @@ BOOL CeUnmountDBVol(const CEGUID* pceguid) {
         std::erase(t.mounted, volume);
     }
     if (DWORD error = CloseDropped(*volume)) {
+        SetLastError(error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CeCloseObjectStore() {
+    std::lock_guard store(core::StoreLock());
+    DropObjectStore(Mounts());
+    if (DWORD error = core::CloseObjectStore()) {
         SetLastError(error);
         return FALSE;
     }
