@@ -94,6 +94,8 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
 
     RegisterFileAssociation();
 
+    // Open makes a volume file found empty anew: the user learns first that what it held is lost.
+    ReportEmptyVolumeFile();
     if (!g_DataManager.Open()) {
         Screens().RunOperation(ScreenOperation::MarkDatabaseNotOpened);
         ShowFrameParts();
@@ -235,7 +237,9 @@ bool MainFrame::WriteDefaultCategories(bool withDefault) {
 
 void MainFrame::RunRecurringOnly() {
     g_AppContext.InitWithoutScreens();
-    if (!g_DataManager.Open()) {
+    // A volume file found empty is made anew only once a start with a window has told the user.
+    CeString emptyFile;
+    if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile) || !g_DataManager.Open()) {
         g_DataManager.ScheduleRecurrenceWakeup();
         return;
     }

@@ -19,15 +19,22 @@ constexpr FaultTexts kTexts[] = {
     {34153, 34154, 34152},  // restore
     {0, 34174, 34173},      // move
     {34170, 34171, 34172},  // open
-    {34159, 34160, 0},      // device store
+    {34159, 34160, 34178},  // device store
 };
 
 // The text with "%1" and "%2" replaced; the inserts are taken as they stand, whatever a
 // language file puts around them.
-CeString WithInserts(UINT id, const wchar_t* first, const wchar_t* second = nullptr) {
+CeString WithInserts(UINT id, const wchar_t* first, const wchar_t* second = nullptr, const wchar_t* third = nullptr) {
     CeString text = LoadLocalizedString(id);
     text.Replace(L"%1", first);
     if (second) text.Replace(L"%2", second);
+    if (third) text.Replace(L"%3", third);
+    return text;
+}
+
+CeString Number(DWORD value) {
+    CeString text;
+    text.Format(L"%u", value);
     return text;
 }
 
@@ -74,18 +81,44 @@ CeString LiveLocationName() {
     return LocationName(path.IsEmpty() ? kLocationObjectStore : kLocationVolumeFile, path.GetText());
 }
 
+void ReportOpenFailure() {
+    const DWORD error = g_DataManager.openError;
+    const CeString& path = g_DataManager.openPath;
+    const bool volumeFile = g_DataManager.openLocation == kLocationVolumeFile;
+    const bool missing = volumeFile && (path.IsEmpty() || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+    const UINT text = missing ? kTextDatabaseNotFound : StorageMessage(StorageAction::kOpen, error, kTextDatabaseUnopened);
+    // The object store is named by its file, as the texts about the device's internal database do.
+    const CeString name = !volumeFile     ? CeString(L"\"\\Windows\\objectstore.db\"")
+                          : path.IsEmpty() ? LoadLocalizedString(kTextFileNotSpecified)
+                                           : LocationName(kLocationVolumeFile, path.GetText());
+    Show(WithInserts(text, name.GetText()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportEmptyVolumeFile() {
+    CeString path;
+    if (!FinanceDatabase::VolumeFileFoundEmpty(path)) return;
+    const CeString name = LocationName(kLocationVolumeFile, path.GetText());
+    Show(WithInserts(kTextVolumeFileFoundEmpty, name.GetText()), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void ReportUnreadRecords() {
     g_DataManager.AwaitFileCheck();
     const FinanceDatabase::UnreadRecords& unread = g_DataManager.unreadAtLoad;
-    if (!unread.Any()) return;
+    // A file found empty was told of before it was made anew; only damage found since is told.
+    if (!unread.databases && !unread.uncounted && !unread.fileDamaged) return;
     const CeString where = LiveLocationName();
-    CeString count;
-    count.Format(L"%u", unread.records);
     const bool counted = !unread.uncounted && unread.records > 0;
-    Show(!unread.Lacking() ? WithInserts(kTextDamagedFileReadWhole, where.GetText())
-         : counted         ? WithInserts(kTextUnreadCounted, where.GetText(), count.GetText())
-                           : WithInserts(kTextUnreadUncounted, where.GetText()),
-         MB_OK | MB_ICONEXCLAMATION);
+    CeString text;
+    if (unread.read == 0)
+        text = WithInserts(kTextUnreadNone, where.GetText());
+    else if (!unread.databases && !unread.uncounted)
+        text = WithInserts(kTextDamagedFileReadWhole, where.GetText());
+    else if (counted)
+        text = WithInserts(kTextUnreadCounted, where.GetText(), Number(unread.records).GetText(),
+                           Number(unread.read + unread.records).GetText());
+    else
+        text = WithInserts(kTextUnreadUncounted, where.GetText(), Number(unread.read).GetText());
+    Show(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool MayReplaceWithDamagedCopy(const CeString& target) {

@@ -26,9 +26,20 @@ UINT StorageMessage(StorageAction action, DWORD error, UINT fallback);
 CeString LocationName(DWORD locationType, const wchar_t* path);
 CeString LiveLocationName();
 
+// Tells the user, in a message box, why the last Open of the data's location failed, naming
+// the file: not found, damaged (nothing of it could be read), read-only, the device full, or
+// that it cannot be opened.
+void ReportOpenFailure();
+
+// Tells the user, in a message box, that the volume file the settings name for the data was
+// found empty and is made anew, without what it held; nothing when it was not. Called before
+// Open, which makes it anew, so that the file stays as it was until the user was told.
+void ReportEmptyVolumeFile();
+
 // Tells the user, in a message box, which location the last full reload could not read whole
-// and how many records it lacks, or that its file is damaged though it was read whole; nothing
-// when it read a sound file whole.
+// and how much of it it read (how many records it lacks of how many, how many it read where
+// the rest cannot be counted, or none), or that its file is damaged though it was read whole;
+// nothing when it read a sound file whole, or one found empty (told before it was opened).
 void ReportUnreadRecords();
 
 // Asks whether a copy of the live data may replace what `target` names (as the messages name a

@@ -57,13 +57,14 @@ void DataManager::Reload(bool reloadTables, bool seedDefaults) {
 
 void DataManager::NoteUnreadRecords() {
     unreadAtLoad = {};
-    unreadAtLoad.fileDamaged = liveFileDamaged_ || liveFileFoundEmpty_;
+    unreadAtLoad.fileDamaged = liveFileDamaged_;
     // What an empty file held is gone, and nothing counts it.
-    unreadAtLoad.uncounted = liveFileFoundEmpty_;
+    unreadAtLoad.foundEmpty = liveFileFoundEmpty_;
     if (liveFileFoundEmpty_) DebugLog(L"Reload: the file \"%s\" was found empty", liveVolumePath.GetText());
     for (int index : kUserDataDatabases) {
         CeDatabase& database = DatabaseOf(index);
         const CeDatabase::WalkResult& walk = database.LastWalk();
+        unreadAtLoad.read += walk.records;
         if (walk.error == 0) continue;
         ++unreadAtLoad.databases;
         DWORD stored = 0;

@@ -91,6 +91,9 @@ bool FinanceDatabase::OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int
     const FinanceDatabaseSchema& schema = FinanceSchema(index);
     slot.opened = false;
     if (!slot.database.OpenOnVolume(volume, slot.name.GetText(), sortProperty, 0)) {
+        // Only a missing database is made: one that is there but does not open (a damaged file)
+        // is left as it is, and the open's error stands.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
         if (!slot.database.CreateOnVolume(volume, slot.name.GetText(), 0, schema.sortOrderCount, schema.sortOrders))
             return false;
         if (!slot.database.OpenOnVolume(volume, slot.name.GetText(), sortProperty, 0)) return false;
@@ -99,31 +102,43 @@ bool FinanceDatabase::OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int
     return true;
 }
 
+DWORD FinanceDatabase::ReadLocation(CeString& path) {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    DWORD location = kLocationObjectStore;
+    if (key.QueryDword(L"LocType", &location) != 0) location = kLocationObjectStore;
+    wchar_t file[257] = {};
+    if (location == kLocationVolumeFile && key.QueryString(L"DB File", file, 257) != 0) file[0] = 0;
+    path = file;
+    return location;
+}
+
+bool FinanceDatabase::VolumeFileFoundEmpty(CeString& path) {
+    return ReadLocation(path) == kLocationVolumeFile && IsEmptyFile(path.GetText());
+}
+
 bool FinanceDatabase::Open() {
     accounts.BuildTypeNameMaps();
     wallets.LoadAllWalletsName();
     accounts.LoadAllAccountsName();
 
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    DWORD location = kLocationObjectStore;
-    if (key.QueryDword(L"LocType", &location) != 0) location = kLocationObjectStore;
+    CeString path;
+    const DWORD location = ReadLocation(path) == kLocationVolumeFile ? kLocationVolumeFile : kLocationObjectStore;
 
     // A location opened before (the reset command opens again) is let go first, so that its
     // volume is mounted once.
     CloseLocation();
     openError = 0;
+    openLocation = location;
+    openPath = path;
     CEGUID volume = kObjectStore;
     if (location == kLocationVolumeFile) {
-        wchar_t path[257] = {};
-        if (key.QueryString(L"DB File", path, 257) != 0) path[0] = 0;
         // A volume file is never left empty once it is made: one found so has lost what it held,
         // and is made anew.
-        liveFileFoundEmpty_ = IsEmptyFile(path);
-        if (!CeMountDBVol(&volume, path, OPEN_ALWAYS)) {
+        liveFileFoundEmpty_ = IsEmptyFile(path.GetText());
+        if (!CeMountDBVol(&volume, path.GetText(), OPEN_ALWAYS)) {
             openError = GetLastError();
-            DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path, openError);
-            key.Close();
+            DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path.GetText(), openError);
             return false;
         }
         liveVolumePath = path;
@@ -132,10 +147,10 @@ bool FinanceDatabase::Open() {
     liveVolumeId = volume;
     for (int i = 0; i < kFinanceDatabaseCount; ++i) {
         if (OpenOrCreate(liveDatabases[i], liveVolumeId, i, FinanceSchema(i).SortProperty())) continue;
+        // The first failure says why: what fails after it may be its consequence.
         if (!openError) openError = GetLastError();
         DebugLog(L"Open: database %s cannot be opened (error %u)", liveDatabases[i].name.GetText(), GetLastError());
     }
-    key.Close();
     const bool opened = liveDatabases[kEntityDatabase].opened && liveDatabases[kVersionDatabase].opened;
     if (opened) openError = 0;
     return opened;

@@ -70,6 +70,10 @@ public:
     // are missing. False when the volume cannot be mounted (no slot touched) or when the
     // version or wallet database cannot be opened.
     bool Open();
+    // True when the settings place the data in a volume file that is there and holds nothing
+    // (0 bytes): Open would make it anew, without what it held. `path` gets the file's path.
+    // Touches no file.
+    static bool VolumeFileFoundEmpty(CeString& path);
     // Closes the fourteen live databases, unmounts the live volume and empties the tables; the
     // location reads as the object store until the next Open. The options screen calls it
     // before it deletes an old volume file.
@@ -440,20 +444,29 @@ public:
 
     CEGUID liveVolumeId{};
     CeString liveVolumePath;
-    // Why the last Open failed (its last error), 0 after one that succeeded.
+    // Why the last Open failed (its first error: ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND
+    // for a file or folder that is not there, ERROR_FILE_CORRUPT or ERROR_BAD_FORMAT for a
+    // damaged file, ERROR_ACCESS_DENIED for a read-only one, ERROR_DISK_FULL ...), 0 after one
+    // that succeeded; and the location it opened or tried to: the object store, or the volume
+    // file at `openPath` (empty when "DB File" names none).
     DWORD openError = 0;
+    DWORD openLocation = kLocationObjectStore;
+    CeString openPath;
     // What the last full reload could not read of the live location: the databases it could
     // not read whole, and how many records they lack where the file still counts them
-    // (`uncounted` where it cannot, or where the file was found empty), and whether the live
-    // volume file itself is damaged (SQLite's check of it after it was opened found damage, or
-    // it was found empty). All zero after a reload that read a sound file whole.
+    // (`uncounted` where it cannot), whether the live volume file itself is damaged (SQLite's
+    // check of it after it was opened found damage) or was found empty (and made anew, without
+    // what it held); and how many records of the finance data the reload did read. All zero
+    // but `read` after a reload that read a sound file whole.
     struct UnreadRecords {
         int databases = 0;
         DWORD records = 0;
         bool uncounted = false;
         bool fileDamaged = false;
+        bool foundEmpty = false;
+        DWORD read = 0;
         // Whether a copy of the data would lack records that the location held.
-        bool Lacking() const { return databases > 0 || uncounted; }
+        bool Lacking() const { return databases > 0 || uncounted || foundEmpty; }
         bool Any() const { return Lacking() || fileDamaged; }
     };
     UnreadRecords unreadAtLoad;
@@ -491,6 +504,9 @@ public:
     ExchangeRateRecord scratchExchangeRate;
 
 protected:
+    // The location the settings name ("LocType"), and the volume file's path ("DB File", empty
+    // for the object store or when it cannot be read).
+    static DWORD ReadLocation(CeString& path);
     // The live volume file as Open found it: still to be checked whole (the first full reload
     // starts the check, StartFileCheck), found damaged by that check, or found empty (and made
     // anew, without what it held). The object store is checked by the layer as it opens.
@@ -555,8 +571,9 @@ protected:
     // at the first deletion that fails, and after as many deletions as the database held
     // records. False when a record could not be deleted.
     static bool DeleteAllRecords(CeDatabase& database);
-    // Opens (or creates, then opens) the database of that index on a volume into the slot;
-    // marks the slot opened on success.
+    // Opens the database of that index on a volume into the slot, creating it first when the
+    // volume has none of that name (never when one is there but does not open: the open's
+    // error stands); marks the slot opened on success.
     static bool OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int index, CEPROPID sortProperty);
     // Whether a database of the slot's name still exists on the volume; when it does, it is
     // deleted, or when that is refused emptied record by record.

@@ -2,7 +2,10 @@
 // and every database in it is opened in each of its orders, read record by record, walked and
 // counted. A damaged file must be refused or reported, never read silently partial: every read
 // of a database either reaches each record SQLite finds in the file, or fails, or fails for
-// each record it passes over.
+// each record it passes over. SQLite may answer one damaged file "malformed" on one read and
+// with no record on the next: where it cannot count the records at all, a read that ends well
+// is allowed only when the layer's quick check of the file (the one the start runs) finds it
+// damaged.
 #include "support/scratch_device.h"
 
 #include "propdb/volumes.h"
@@ -66,10 +69,29 @@ private:
     sqlite3_stmt* count_ = nullptr;
 };
 
+// Whether the quick check of the whole file, through a connection of its own as the start makes
+// it, finds the file damaged.
+bool CheckFindsDamage(HANDLE db) {
+    HANDLE apart = CeOpenDatabaseApart(db);
+    if (apart == INVALID_HANDLE_VALUE) return false;
+    const bool damaged = !CeCheckVolumeApart(apart) && GetLastError() == ERROR_FILE_CORRUPT;
+    CloseHandle(apart);
+    return damaged;
+}
+
+// A read of all the records that ended well, with `seen` of them: as many as SQLite finds in the
+// file, or, where SQLite cannot count them, a file the quick check finds damaged.
+void CheckAllSeen(DWORD seen, std::optional<DWORD> stored, bool damageFound) {
+    if (stored)
+        FUZZ_CHECK(seen == *stored);
+    else
+        FUZZ_CHECK(damageFound);
+}
+
 // Reads every record the handle sees, in its order, each property checked against its type.
 // Unless the reads end on a failure, the records read and those refused as damaged are all
 // that the file holds.
-void ReadRecords(HANDLE db, std::optional<DWORD> stored) {
+void ReadRecords(HANDLE db, std::optional<DWORD> stored, bool damageFound) {
     LPBYTE buffer = nullptr;
     DWORD bufferSize = 0;
     DWORD read = 0, damaged = 0;
@@ -101,13 +123,12 @@ void ReadRecords(HANDLE db, std::optional<DWORD> stored) {
     if (i < kMostReads && GetLastError() != ERROR_SEEK) reported = true;
     if (buffer) LocalFree(buffer);
     if (i >= kMostReads || reported) return;
-    FUZZ_CHECK(stored.has_value());
-    FUZZ_CHECK(read + damaged == *stored);
+    CheckAllSeen(read + damaged, stored, damageFound);
 }
 
 // Walks every record the handle sees, as a load does, each property checked against its type.
 // A walk that says it saw everything saw each record of the file.
-void WalkRecords(HANDLE db, std::optional<DWORD> stored) {
+void WalkRecords(HANDLE db, std::optional<DWORD> stored, bool damageFound) {
     auto check = [](CEOID, const CEPROPVAL* values, WORD count, void* seen) -> BOOL {
         ++*static_cast<DWORD*>(seen);
         for (WORD v = 0; v < count; ++v) {
@@ -130,8 +151,7 @@ void WalkRecords(HANDLE db, std::optional<DWORD> stored) {
         FUZZ_CHECK(GetLastError() != ERROR_SUCCESS);
         return;
     }
-    FUZZ_CHECK(stored.has_value());
-    FUZZ_CHECK(seen == *stored);
+    CheckAllSeen(seen, stored, damageFound);
 }
 
 }  // namespace
@@ -155,10 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CEOID opened = oid;
                 HANDLE handle = CeOpenDatabaseEx(&volume, &opened, nullptr, order, 0, nullptr);
                 if (handle == INVALID_HANDLE_VALUE) continue;
-                ReadRecords(handle, records);
-                WalkRecords(handle, records);
+                const bool damageFound = !records && CheckFindsDamage(handle);
+                ReadRecords(handle, records, damageFound);
+                WalkRecords(handle, records, damageFound);
                 DWORD counted = 0;
-                if (CeCountDatabaseRecords(handle, &counted)) FUZZ_CHECK(records && counted == *records);
+                if (CeCountDatabaseRecords(handle, &counted)) CheckAllSeen(counted, records, damageFound);
                 CloseHandle(handle);
             }
         }

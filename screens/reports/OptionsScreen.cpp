@@ -15,8 +15,6 @@
 #include <context/LanguageTable.h>
 #include <context/StringIds.h>
 
-#include <data/DataManager.h>
-
 #include <framework/CeElementPanel.h>
 #include <framework/CeInPlaceEdit.h>
 
@@ -61,9 +59,8 @@ void OptionsScreen::Activate(bool active, int code) {
     }
     if (active && notFoundMode) {
         form_->notFoundMode = 1;
-        // Said as it is: a damaged, read-only or full location is no missing one.
-        ShowLocalizedMessage(StorageMessage(StorageAction::kOpen, g_DataManager.openError, kTextDatabaseNotFound),
-                             kTextProductName, MB_ICONEXCLAMATION);
+        // Said as it is, naming the file: a damaged, read-only or full location is no missing one.
+        ReportOpenFailure();
         if (g_MainFrame) {
             // Closes a pop-up left open and brings the program to the front under the message.
             SendMessageW(g_MainFrame->GetHandle(), WM_USER, 0x40, 0);

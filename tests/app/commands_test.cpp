@@ -421,8 +421,8 @@ TEST_F(CommandsTest, ABackupOrRestoreOnAFullDiskSaysSoAndChangesNothing) {
 TEST_F(CommandsTest, DataFoundDamagedIsToldAndAsksBeforeItsBackupReplacesAFile) {
     const auto live = [] { return platform::DeviceFolder() / "My Documents/Live.QLXDB"; };
     const std::wstring unreadOne =
-        L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 1 records could not be read and are not shown. Keep "
-        L"your last backup: a backup made now would lack them.";
+        L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 1 of its 42 records could not be read and are not "
+        L"shown. Keep your last backup: a backup made now would lack them.";
     struct Case {
         const char* name;
         std::function<void()> spoil;
@@ -433,9 +433,10 @@ TEST_F(CommandsTest, DataFoundDamagedIsToldAndAsksBeforeItsBackupReplacesAFile) 
          true},
         {"a record whose data is empty", [&] { DamageStoredRecords(live(), "OrvikPursa21_Transaction", 1, "x''"); },
          unreadOne, true},
+        // Told before it is made anew; a copy of what it holds then lacks everything it held.
         {"the file cut to 0 bytes", [&] { std::filesystem::resize_file(live(), 0); },
-         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: some of its records could not be read and are not "
-         L"shown. Keep your last backup: a backup made now would lack them.",
+         L"The database file \"\\My Documents\\Live.QLXDB\" is empty (0 bytes): the data it held is lost. It is made "
+         L"anew, empty; data it held can be restored from a backup.",
          true},
         // The free pages the header counts: SQLite reads every record, and its check says the
         // file is damaged.

@@ -257,11 +257,11 @@ TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
         const wchar_t* told;
     } cases[] = {
         {nullptr, "Windows/objectstore.db",
-         L"The data in the device's internal database is damaged: 2 records could not be read and are not shown. Keep "
-         L"your last backup: a backup made now would lack them."},
+         L"The data in the device's internal database is damaged: 2 of its 43 records could not be read and are not "
+         L"shown. Keep your last backup: a backup made now would lack them."},
         {L"\\My Documents\\Live.QLXDB", "My Documents/Live.QLXDB",
-         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 2 records could not be read and are not shown. "
-         L"Keep your last backup: a backup made now would lack them."},
+         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 2 of its 43 records could not be read and are not "
+         L"shown. Keep your last backup: a backup made now would lack them."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(c.told));

@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace platform::core {
 
@@ -46,6 +48,7 @@ void GiveRoom(std::uint64_t bytes) {
 struct StoreFile {
     sqlite3_file base;
     sqlite3_file* host;
+    const char* name;  // SQLite keeps it until the file is closed
 };
 
 sqlite3_vfs* Host() { return g_host; }
@@ -85,6 +88,21 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
     return HostFile(f)->pMethods->xFileControl(HostFile(f), op, arg);
 }
 
+// The shared memory beside a log takes no room, but where no room is left at all it can be
+// neither made nor grown (the host writes a byte into each of its pages): the map fails as the
+// host's does on a full disk, its error saying so.
+int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    if (extend && g_room.load() == 0) {
+        struct stat st{};
+        const std::string shm = std::string(reinterpret_cast<StoreFile*>(f)->name) + "-shm";
+        if (::stat(shm.c_str(), &st) != 0 || st.st_size < static_cast<off_t>(page + 1) * size) {
+            errno = ENOSPC;
+            return SQLITE_IOERR_SHMSIZE;
+        }
+    }
+    return HostFile(f)->pMethods->xShmMap(HostFile(f), page, size, extend, out);
+}
+
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {
     struct stat st{};
     const bool known = ::stat(name, &st) == 0;
@@ -110,9 +128,7 @@ const sqlite3_io_methods kFileMethods = {
     FileControl,
     [](sqlite3_file* f) { return HostFile(f)->pMethods->xSectorSize(HostFile(f)); },
     [](sqlite3_file* f) { return HostFile(f)->pMethods->xDeviceCharacteristics(HostFile(f)); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return HostFile(f)->pMethods->xShmMap(HostFile(f), page, size, extend, out);
-    },
+    ShmMap,
     [](sqlite3_file* f, int offset, int n, int flags) {
         return HostFile(f)->pMethods->xShmLock(HostFile(f), offset, n, flags);
     },
@@ -130,6 +146,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     auto* own = reinterpret_cast<StoreFile*>(file);
     own->host = reinterpret_cast<sqlite3_file*>(own + 1);
     own->base.pMethods = nullptr;
+    own->name = name ? name : "";
     const int rc = Host()->xOpen(Host(), name, own->host, flags, outFlags);
     // SQLite closes a file whose methods are set, even after a failed open: only a file the host
     // opened gets them.

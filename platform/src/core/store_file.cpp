@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -42,23 +44,46 @@ fs::path ObjectStoreFile() { return DeviceFolder() / "Windows" / "objectstore.db
 constexpr int kFoundEmptyMark = 1;
 constexpr const char* kMarkFoundEmpty = "PRAGMA user_version = 1";
 
-// 0 when the file is empty or ours, else the reason to refuse it. Our files are written in
-// SQLite's formats 1 (rollback journal) and 2 (WAL) alone; a header that names another format
-// (bytes 18 and 19) is damaged, and SQLite would open it only to fail its first write, having laid
-// a log and an index beside it.
+std::uint32_t BigEndian(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// True when the header's count of pages holds (SQLite trusts it while the change counter at 24
+// matches the one at 92) and reaches past the end of the file, with no log or journal beside it
+// that could still hold those pages: the file was cut short, or its header changed. SQLite
+// answers such a file now "malformed" and now with records missing, depending on what it read
+// first.
+bool PagesPastTheEnd(const fs::path& file, const unsigned char* header, off_t size) {
+    const std::uint32_t pageSize = header[16] << 8 | header[17];
+    const std::uint64_t pages = BigEndian(header + 28);
+    if (pages == 0 || std::memcmp(header + 24, header + 92, 4) != 0) return false;
+    // A log holds more than its header (32 bytes) once a commit is in it.
+    for (const auto& [suffix, empty] : {std::pair{"-wal", 32}, std::pair{"-journal", 0}}) {
+        struct stat beside{};
+        if (::stat((file.string() + suffix).c_str(), &beside) == 0 && beside.st_size > empty) return false;
+    }
+    return pages * (pageSize == 1 ? 65536 : pageSize) > static_cast<std::uint64_t>(size);
+}
+
+// 0 when the file is empty or ours, else the reason to refuse it: ERROR_BAD_FORMAT for a file
+// that is not ours, ERROR_FILE_CORRUPT for one of ours that is damaged past doubt. Our files are
+// written in SQLite's formats 1 (rollback journal) and 2 (WAL) alone; a header that names another
+// format (bytes 18 and 19) is damaged, and SQLite would open it only to fail its first write,
+// having laid a log and an index beside it.
 DWORD CheckHeader(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
     unsigned char header[100];
     ssize_t got = ::read(fd, header, sizeof header);
+    struct stat st{};
+    const bool sized = ::fstat(fd, &st) == 0;
     ::close(fd);
     if (got == 0) return 0;
     if (got < static_cast<ssize_t>(sizeof header)) return ERROR_BAD_FORMAT;
     if (std::memcmp(header, "SQLite format 3", 16) != 0) return ERROR_BAD_FORMAT;
-    std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
-                       (std::uint32_t{header[70]} << 8) | header[71];
-    if (id != kStoreApplicationId) return ERROR_BAD_FORMAT;
-    return header[18] > 2 || header[19] > 2 ? ERROR_FILE_CORRUPT : 0;
+    if (BigEndian(header + 68) != kStoreApplicationId) return ERROR_BAD_FORMAT;
+    if (header[18] > 2 || header[19] > 2) return ERROR_FILE_CORRUPT;
+    return sized && PagesPastTheEnd(file, header, st.st_size) ? ERROR_FILE_CORRUPT : 0;
 }
 
 // True when the device sees the entry as read-only: its owner may not write it.
@@ -83,9 +108,13 @@ void CloseRefused(sqlite3* db, bool hadLog) {
     sqlite3_close_v2(db);
 }
 
-// Why a store file did not open on `db`: damaged, read-only, full; ERROR_CANTOPEN otherwise.
+// Why a store file did not open on `db`: damaged, read-only, full; ERROR_CANTOPEN otherwise. A
+// full device may show only as a failed write of the shared memory beside the log (which even
+// a reader needs): the host's error says it.
 DWORD OpenError(sqlite3* db) {
     DWORD error = db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : 0;
+    if (db && (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC)
+        return ERROR_DISK_FULL;
     return error && error != ERROR_CAN_NOT_COMPLETE ? error : ERROR_CANTOPEN;
 }
 

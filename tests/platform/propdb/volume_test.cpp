@@ -2,11 +2,13 @@
 
 #include <platform/files.h>
 #include <platform/host.h>
+#include <platform/test/store_faults.h>
 #include <platform/utf16.h>
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -326,15 +328,45 @@ fs::path FillAndUnmount(CEGUID& volume, CEOID db) {
     return HostPath("My Documents/Test.vol");
 }
 
-TEST_F(MountTest, ATruncatedVolumeIsRefusedAndLeftAsItIs) {
+// A file that cannot be read is refused, saying why, and left as it is: the mount reads nothing
+// of a file whose header counts more pages than it holds (SQLite would answer it now
+// "malformed", now with records missing), and a device without room cannot give the shared
+// memory a reader needs.
+TEST_F(MountTest, AVolumeThatCannotBeReadIsRefusedAndLeftAsItIs) {
     fs::path file = FillAndUnmount(volume, Create(L"Transactions"));
-    fs::resize_file(file, 4096 * 2);
-    std::string before = Bytes(file);
-
-    CEGUID id{};
-    EXPECT_FALSE(CeMountDBVol(&id, kPath, OPEN_EXISTING));
-    EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_CORRUPT});
-    EXPECT_EQ(Bytes(file), before);
+    const std::string sound = Bytes(file);
+    const auto pageCount = [&](std::uint32_t pages) {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(28);
+        const char bytes[] = {static_cast<char>(pages >> 24), static_cast<char>(pages >> 16),
+                              static_cast<char>(pages >> 8), static_cast<char>(pages)};
+        f.write(bytes, 4);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        DWORD error;
+    } cases[] = {
+        {"cut short", [&] { fs::resize_file(file, 4096 * 2); }, ERROR_FILE_CORRUPT},
+        {"its count of pages raised", [&] { pageCount(static_cast<std::uint32_t>(sound.size() / 4096 + 1)); },
+         ERROR_FILE_CORRUPT},
+        {"on a device without room", [] { platform::test::LimitDeviceSpace(0); }, ERROR_DISK_FULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << sound;
+        c.spoil();
+        const std::string before = Bytes(file);
+        CEGUID id{};
+        EXPECT_FALSE(CeMountDBVol(&id, kPath, OPEN_EXISTING));
+        EXPECT_EQ(GetLastError(), c.error);
+        platform::test::UnlimitDeviceSpace();
+        EXPECT_EQ(Bytes(file), before);
+    }
+    // Whole again, it mounts.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << sound;
+    ASSERT_TRUE(CeMountDBVol(&volume, kPath, OPEN_EXISTING));
+    EXPECT_NE(Open(L"Transactions").get(), INVALID_HANDLE_VALUE);
 }
 
 TEST_F(MountTest, ADamagedPageGivesACorruptFileError) {

@@ -236,7 +236,7 @@ TEST_F(OptionsScreenTest, TheNotFoundModeCopiesAndDeletesNothingAndEndsTheProgra
     platform::test::AnswerMessageBox(IDOK);
     ASSERT_TRUE(Start());
     ASSERT_EQ(CurrentScreen(), kOptionsScreen);
-    EXPECT_TRUE(Told(L"Database file not found. Please specify new database location."));
+    EXPECT_TRUE(Told(L"Database file \"\\Nowhere\\Gone.QLXDB\" not found. Please specify new database location."));
     Choose(OptionsForm::kLocationValue, 1);
     Save({IDOK});
     EXPECT_TRUE(Told(L"DB location has changed. Please restart OrvikPursa."));
@@ -246,39 +246,99 @@ TEST_F(OptionsScreenTest, TheNotFoundModeCopiesAndDeletesNothingAndEndsTheProgra
     EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the object store kept its data";
 }
 
-TEST_F(OptionsScreenTest, TheNotFoundModeSaysWhatIsWrongWithTheFile) {
+// Whatever keeps the data file from being read whole at the start is told as what it is, naming
+// the file; and the file is as it was when the user is told, and after the program has ended
+// (but for one found empty: that one is made anew once the user was told).
+TEST_F(OptionsScreenTest, AStartSaysWhatIsWrongWithTheDataFileAndLeavesItAsItIs) {
+    const fs::path file = Device("Books.QLXDB");
+    const std::wstring name = L"\"\\My Documents\\Books.QLXDB\"";
+    const std::wstring damaged = L"The database file " + name +
+                                 L" is damaged and cannot be opened: none of its records could be read. Please specify "
+                                 L"another database location.";
+    const auto overwrite = [&](std::streamoff at, const std::string& bytes) {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(at);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    // The header's count of pages, raised past the end of the file.
+    const auto raisePageCount = [&] {
+        std::string header = FileBytes(file).substr(0, 100);
+        const std::uint32_t pages = (std::uint32_t{static_cast<unsigned char>(header[30])} << 8 |
+                                     static_cast<unsigned char>(header[31])) + 10;
+        overwrite(30, {static_cast<char>(pages >> 8), static_cast<char>(pages & 0xFF)});
+    };
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        const wchar_t* told;
+        std::wstring told;
+        int screen;
+        bool madeAnew;  // found empty: made anew once told
+        bool opensAfter = false;  // whole at the next start, with room again
     } cases[] = {
-        {"damaged", [] { std::ofstream(Device("Books.QLXDB")) << "no database"; },
-         L"The database file is damaged and cannot be opened. Please specify another database location."},
-        {"read-only",
-         [] {
-             CEGUID volume{};
-             ASSERT_TRUE(CeMountDBVol(&volume, L"\\My Documents\\Books.QLXDB", CREATE_NEW));
-             ASSERT_TRUE(CeUnmountDBVol(&volume));
-             fs::permissions(Device("Books.QLXDB"), fs::perms::owner_write, fs::perm_options::remove);
-         },
-         L"The database file cannot be written: it or its folder is read-only. Please specify another database "
-         L"location."},
-        {"full", [] { platform::test::LimitDeviceSpace(0); },
-         L"The device is full: the database file cannot be opened. Please make room, or specify another database "
-         L"location."},
+        {"the root page of the table of databases zeroed", [&] { ZeroRootPage(file, "pdb_databases"); }, damaged,
+         kOptionsScreen, false},
+        {"the root page of the table of records zeroed", [&] { ZeroRootPage(file, "pdb_objects"); },
+         L"The data in " + name +
+             L" is damaged: none of its records could be read. Keep your last backup: a backup made now would lack them.",
+         kHomeScreen, false},
+        {"cut in half", [&] { fs::resize_file(file, fs::file_size(file) / 2); }, damaged, kOptionsScreen, false},
+        {"the header's first byte changed", [&] { overwrite(0, "X"); }, damaged, kOptionsScreen, false},
+        {"the header's count of pages raised", raisePageCount, damaged, kOptionsScreen, false},
+        {"read-only", [&] { fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove); },
+         L"The database file " + name +
+             L" cannot be written: it or its folder is read-only. Please specify another database location.",
+         kOptionsScreen, false},
+        {"on a full device", [] { platform::test::LimitDeviceSpace(0); },
+         L"The device is full: the database file " + name +
+             L" cannot be opened. Please make room, or specify another database location.",
+         kOptionsScreen, false, true},
+        {"cut to 0 bytes", [&] { fs::resize_file(file, 0); },
+         L"The database file " + name +
+             L" is empty (0 bytes): the data it held is lost. It is made anew, empty; data it held can be restored from "
+             L"a backup.",
+         kHomeScreen, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EndProgram();
-        fs::remove(Device("Books.QLXDB"));
+        fs::remove(file);
         SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        const AccountRecord checking = AddAccount(L"Checking");
+        for (int i = 0; i < 40; ++i) {
+            TransactionRecord t = Transaction(checking, -1.0 - i, Hours(2026, 11, 1 + i % 28));
+            t.memo = L"a memo long enough that the transactions take several pages of the file";
+            Add(t);
+        }
+        g_DataManager.CloseLocation();
         c.spoil();
+        const std::string before = FileBytes(file);
+        std::string whenTold = "(not told)";
         platform::test::ClearMessageBoxes();
-        platform::test::AnswerMessageBox(IDOK);
+        // The user reads the message, with the file as it stands then, and taps OK.
+        platform::test::Call([&] {
+            whenTold = FileBytes(file);
+            platform::test::PressKey(VK_RETURN);
+        });
         ASSERT_TRUE(Start());
         platform::test::UnlimitDeviceSpace();
-        EXPECT_EQ(CurrentScreen(), kOptionsScreen);
         EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+        EXPECT_EQ(CurrentScreen(), c.screen);
+        EXPECT_TRUE(whenTold == before) << "the file was written before the user was told";
+        EndProgram();
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        if (c.madeAnew)
+            EXPECT_TRUE(PassesQuickCheck(file)) << "made anew, sound";
+        else
+            EXPECT_TRUE(FileBytes(file) == before) << "the file was written";
+        if (c.opensAfter) {
+            platform::test::ClearMessageBoxes();
+            ASSERT_TRUE(Start());
+            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_EQ(CurrentScreen(), kHomeScreen);
+            EXPECT_EQ(g_DataManager.transactions.GetCount(), 40);
+        }
     }
 }
 

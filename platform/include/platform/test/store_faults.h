@@ -21,8 +21,10 @@ void SetStoreDiskFull(bool full);
 // A small device that fills: from now on the store files (the object store, volume files and
 // their copies) may grow by `bytes` in all; a write that would grow one further fails as on a
 // full disk, and the store call that made it fails with ERROR_DISK_FULL. Writes within a file's
-// present size, and the shared memory beside a write-ahead log, take no room; a file deleted or
-// cut shorter gives its room back. Unlike the controls above, the limit outlives a change of
+// present size, and the shared memory beside a write-ahead log, take no room; but with no room
+// left at all (0) that shared memory can be neither made nor grown, as on a full device, so
+// that a file whose log is not open yet cannot be opened, not even to be read. A file deleted
+// or cut shorter gives its room back. Unlike the controls above, the limit outlives a change of
 // the device folder.
 void LimitDeviceSpace(std::uint64_t bytes);
 // Room without limit again.
