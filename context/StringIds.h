@@ -226,6 +226,8 @@ inline constexpr UINT kTextQifReadActionLeftOut = 34291;  // "%1 investment acti
 inline constexpr UINT kTextQifReadAs8Bit = 34292;  // "Line %1 is not UTF-8 text, so the whole file was read as ..."
 inline constexpr UINT kTextQifAcceptedPlainEntry = 34293;  // "%1 transaction went into the account it names as its tran..."
 inline constexpr UINT kTextQifAcceptedPlainEntries = 34294;  // "%1 transactions went into the account they name as their..."
+inline constexpr UINT kTextQifAcceptedLoneSide = 34295;  // "%1 transfer went into %2 alone: no other side of it was fo..."
+inline constexpr UINT kTextQifAcceptedLoneSides = 34296;  // "%1 transfers went into %2 alone: no other sides of them we..."
 
 // recurrence.strings
 inline constexpr UINT kTextFirstPeriod = 33229;  // "None"

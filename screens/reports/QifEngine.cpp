@@ -112,8 +112,16 @@ CeString QifReadResult::Describe() const {
 }
 
 CeString QifAcceptResult::Notes() const {
-    if (madePlain == 0) return CeString();
-    return Counted(madePlain, kTextQifAcceptedPlainEntry, kTextQifAcceptedPlainEntries, {Joined(madePlainAccounts)});
+    CeString text;
+    auto note = [&text](const CeString& line) {
+        if (!text.IsEmpty()) text += L"\n";
+        text += line;
+    };
+    if (madePlain > 0)
+        note(Counted(madePlain, kTextQifAcceptedPlainEntry, kTextQifAcceptedPlainEntries, {Joined(madePlainAccounts)}));
+    if (loneSides > 0)
+        note(Counted(loneSides, kTextQifAcceptedLoneSide, kTextQifAcceptedLoneSides, {Joined(loneSideAccounts)}));
+    return text;
 }
 
 namespace {
