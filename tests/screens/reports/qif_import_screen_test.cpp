@@ -365,7 +365,7 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
          "D1/3'03\nT-5.00\nPBaker\nLFood\n^\n"
          "D1/5'03\nT-60.00\nPMarket\nSFood\n$-20.00\nSGifts\n$-30.00\nS[Savings]\n$-10.00\n^\n");
     const std::wstring summary = LastMessage();
-    EXPECT_NE(summary.find(L"3 transactions read, 0 accounts and 1 categories created."), std::wstring::npos) << summary;
+    EXPECT_NE(summary.find(L"3 transactions read, 0 accounts and 1 category created."), std::wstring::npos) << summary;
     EXPECT_NE(summary.find(L"Split lines kept without their category, which only split lines name: 1 (Gifts)."),
               std::wstring::npos)
         << summary;
@@ -683,20 +683,30 @@ TEST_F(QifImportScreenTest, ATextReadAs8BitIsSaidWithItsLine) {
     EXPECT_NE(LastMessage().find(L"Line 4 is not UTF-8 text"), std::wstring::npos) << LastMessage();
 }
 
-// The summary counts what it left out in the singular for one and in the plural otherwise.
+// The summary counts what it read, made and left out in the singular for one and in the plural
+// otherwise.
 TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
     const std::string investment = "!Type:Invst\nD1/5'03\nNBuy\nYACME\nT50.00\n^\n";
     const std::string memorized = "!Type:Memorized\nKC\nT-9.00\n^\n";
     struct Case {
         int times;
+        const wchar_t* read;
         const wchar_t* sections;
         const wchar_t* actions;
     };
-    for (const Case& c : {Case{1, L"1 section of another kind skipped.", L"1 investment action left out (no account)."},
-                          Case{2, L"2 sections of other kinds skipped.", L"2 investment actions left out (no account)."}}) {
-        std::string file = "!Type:Bank\nD1/5'03\nT-1.00\n^\n";
+    for (const Case& c : {Case{1, L"1 transaction read, 1 account and 1 category created.",
+                               L"1 section of another kind skipped.", L"1 investment action left out (no account)."},
+                          Case{2, L"2 transactions read, 2 accounts and 2 categories created.",
+                               L"2 sections of other kinds skipped.", L"2 investment actions left out (no account)."}}) {
+        // The actions under no account, then the accounts, each with its row and category.
+        std::string file;
         for (int i = 0; i < c.times; ++i) file += investment + memorized;
+        for (int i = 0; i < c.times; ++i) {
+            const std::string name = std::to_string(c.times) + "-" + std::to_string(i);
+            file += "!Account\nNCard " + name + "\nTCCard\n^\n!Type:Bank\nD1/5'03\nT-1.00\nLFares " + name + "\n^\n";
+        }
         Open("Counts.QIF", file);
+        EXPECT_EQ(LastMessage().find(c.read), 0u) << LastMessage();
         EXPECT_NE(LastMessage().find(c.sections), std::wstring::npos) << LastMessage();
         EXPECT_NE(LastMessage().find(c.actions), std::wstring::npos) << LastMessage();
     }
@@ -707,7 +717,8 @@ TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
 TEST_F(QifImportScreenTest, TheReadsMessagesFollowTheLanguageFile) {
     std::ofstream(platform::ProgramFolder() / "deutsch.lang", std::ios::binary)
         << "[settings]\r\nlanguage=\"Deutsch\"\r\n[strings]\r\n"
-        << "34250=\"%1 Buchungen gelesen (%s), %2 Konten und %3 Kategorien angelegt.\"\r\n"
+        << "34297=\"%1 gelesen (%s), %2 und %3 angelegt.\"\r\n"
+        << "34300=\"%1 Buchungen\"\r\n34302=\"%1 Konten\"\r\n34304=\"%1 Kategorien\"\r\n"
         << "34258=\"Zeile %1: %2\"\r\n"
         << "34263=\"Vor dem Kopf fehlt das Ende des Satzes.\"\r\n";
     CeRegKey key(1);
