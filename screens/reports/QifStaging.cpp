@@ -104,7 +104,7 @@ void CountLoneSides(const std::vector<CEOID>& sides, QifAcceptResult& result) {
     std::set<CEOID> accounts;
     for (int i = 0; i < data.transactions.GetCount(); ++i) {
         const TransactionRecord& t = *data.transactions.GetAt(i);
-        if (t.objectId == 0 || t.partnerObjectId != 0 || !ids.count(t.objectId)) continue;
+        if (t.objectId == 0 || !IsLoneTransferSide(t) || !ids.count(t.objectId)) continue;
         ++result.loneSides;
         if (!accounts.insert(t.accountObjectId).second) continue;
         if (const AccountRecord* account = data.accounts.FindById(t.accountObjectId))
