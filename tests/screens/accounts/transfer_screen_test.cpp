@@ -5,6 +5,8 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
+#include <screens/accounts/AccountEditForm.h>
+#include <screens/accounts/AccountEditScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
 
 #include <app/MainFrame.h>
@@ -200,6 +202,40 @@ TEST_F(TransferScreenTest, APickerNeverPutsOneAccountOnBothSides) {
     ASSERT_EQ(Stored().size(), 2u);
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -55.0);
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(savings.objectId)->sumAll, 55.0);
+}
+
+// An account renamed through Edit in the To picker's hold menu shows under its new name, and
+// the From account deleted through Delete in its picker shows as none, for which a save asks;
+// what else is typed stays.
+TEST_F(TransferScreenTest, TheFormShowsTheAccountsAsThePickersEditAndDeleteLeaveThem) {
+    constexpr UINT kHoldEdit = 2, kHoldDelete = 3;
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    PickTo(L"Savings");
+    CalculateAmount(L"55");
+
+    QueueTapOn(kTransferToArrow);
+    HoldTextWhenShown(L"Savings", kHoldEdit);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(CurrentScreen(), kAccountEditScreen);
+    TapElement(*ScreenOf<AccountEditScreen>(kAccountEditScreen)->GetForm()->GetChild(AccountEditForm::kName));
+    TypeText(L" Plus");
+    Command(kSave);
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Savings Plus"), nullptr);
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings Plus");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"Checking");
+
+    QueueTapOn(kTransferFromArrow);
+    Answer(IDYES);  // the account is deleted
+    HoldTextWhenShown(L"Checking", kHoldDelete);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(g_DataManager.accounts.FindById(checking.objectId), nullptr);
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings Plus");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferAmount).GetText()), L"55.00");
+    ExpectSaveRefused(L"Please select from account.");
 }
 
 // Sides of transfers stored without their other side, as a QIF accept stores a side whose file
