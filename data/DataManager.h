@@ -60,8 +60,9 @@ public:
     // stored id (no payee added, nothing sorted).
     bool AddTransactionNoReload(TransactionRecord& record);
     // Writes the record anew (new stored id and object id; with `reload` a new partner side
-    // for a transfer) and then deletes the stored transaction and its partner (with their
-    // split records when `splits`); with `reload` sorts and recomputes, with `alert` checks the
+    // for a transfer, unless the stored transaction is a transfer side without partner, which
+    // stays alone) and then deletes the stored transaction and its partner (with their split
+    // records when `splits`); with `reload` sorts and recomputes, with `alert` checks the
     // alerts. False, the stored transaction kept, when a write failed.
     bool UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits);
     // Deletes the transaction and its transfer partner from the database and the list (with

@@ -172,6 +172,10 @@ inline bool CanHavePartner(const TransactionRecord& r) {
     return r.transferAccountObjectId != 0 && r.transferAccountObjectId != r.accountObjectId;
 }
 
+// Whether the record is a transfer side standing without its other side, as an import stores a
+// side whose file brought none: a list links every side it can, so a side left unlinked has none.
+inline bool IsLoneTransferSide(const TransactionRecord& r) { return CanHavePartner(r) && r.partnerObjectId == 0; }
+
 // What linking after a load needs of a transfer side, noted while the record is at hand.
 struct TransferSide {
     explicit TransferSide(TransactionRecord& r)

@@ -284,14 +284,18 @@ bool DataManager::AddTransactionNoReload(TransactionRecord& record) {
 bool DataManager::UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits) {
     BulkWriteScope once(*this);
     const TransactionRecord before = record;
+    // A transfer side stored without its other side is written again alone: a change to it
+    // makes no side that the data did not hold.
+    const TransactionRecord* old = before.objectId != 0 ? transactions.FindById(before.objectId) : nullptr;
+    const bool partner = reload && !(old && IsLoneTransferSide(*old));
     // The replacement is written first; the stored transaction goes only once it stands.
     record.partnerObjectId = 0;
     record.partnerId = 0;
-    if (!AddTransaction(record, reload, false)) {
+    if (!AddTransaction(record, partner, false)) {
         record = before;
         return false;
     }
-    bool stored = before.objectId != 0 && transactions.FindById(before.objectId);
+    const bool stored = old != nullptr;
     if (stored && !DeleteTransaction(before.objectId, false, splits)) {
         DeleteTransaction(record.objectId, false, false);
         record = before;

@@ -83,7 +83,11 @@ void IncomeExpenseEditScreen::Activate(bool active, int code) {
         }
         // The Split tab is drawn bold while the entry has split rows.
         BuildEntryPageTabs(tabs_, form_.entry.hasSplits > 0 ? 1 : 0, title_, this);
-        if (keep) KeepEntry(code);
+        if (keep) {
+            KeepEntry(code);
+            // The account as it now is: renamed by the picker's Edit, or gone by its Delete.
+            form_.SetAccount(form_.entry.accountObjectId, false, true);
+        }
         RefillSimilar(form_.entry.accountObjectId, FilterTransferAccount | FilterKind);
         // A loaded entry's Duplicate copies the first earlier entry unless the user selects
         // another; a selection made here never starts a new entry from a template.

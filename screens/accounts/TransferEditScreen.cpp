@@ -74,6 +74,10 @@ void TransferEditScreen::Activate(bool active, int code) {
             SetTitle();
         } else {
             KeepEntry(code);
+            // The accounts as they now are: one the picker's Edit renamed under its new name,
+            // one its Delete took shown as none (a save then asks for it).
+            form_.SetFromAccount(form_.GetFromAccount(), false, true);
+            form_.SetToAccount(form_.GetToAccount(), false, true);
         }
         BuildTransferPageTabs(tabs_, 0, title_, this);
         RefillSimilar(form_.GetFromAccount(), FilterIsTransfer | FilterKind);

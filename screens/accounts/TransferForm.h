@@ -105,7 +105,8 @@ public:
     // Checks the transfer and stores it with its payee and recurrence, and the due recurring
     // transactions, in one commit; true when it was stored. Every check, both accounts
     // included, runs before anything is written; a save that cannot be stored says so and
-    // leaves the stored data as it was and the transfer as it was typed.
+    // leaves the stored data as it was and the transfer as it was typed. A stored side without
+    // its other side is stored again alone, on its side (giving or receiving) of the two accounts.
     bool ValidateAndSave();
 
     CEOID GetFromAccount() const { return fromAccount_; }

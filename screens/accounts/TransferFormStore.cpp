@@ -12,6 +12,8 @@
 
 #include <platform/dialog.h>
 
+#include <cmath>
+
 namespace {
 
 // An account a transfer can book on: a stored account, not none and not all accounts.
@@ -50,11 +52,15 @@ bool TransferForm::ValidateAndSave() {
     StoreEntryRecurrence(record);
     record.templateKind = static_cast<SHORT>(templateFlag_ > 0 ? 1 : 0);
     record.number = ChildText(kTransferRef);
-    record.amount = amount;
     record.rate = rate;
     // The record lies on the receiving account for a positive amount, on the giving one for a
-    // negative amount; the data manager writes the other side.
-    const bool receiving = amount > 0;
+    // negative amount; the data manager writes the other side. A side stored without its other
+    // side (as an import stores one whose file brought none) stays one record on the side it
+    // was, giving or receiving, the amount's sign that side's: it is written alone.
+    const TransactionRecord* stored = g_DataManager.transactions.FindById(record.objectId);
+    const bool lone = stored && IsLoneTransferSide(*stored) && fromAccount_ != toAccount_;
+    const bool receiving = lone ? stored->amount >= 0 : amount > 0;
+    record.amount = lone ? (receiving ? std::fabs(amount) : -std::fabs(amount)) : amount;
     record.accountObjectId = receiving ? toAccount_ : fromAccount_;
     record.accountId = receiving ? toAccountId_ : fromAccountId_;
     record.transferAccountObjectId = receiving ? fromAccount_ : toAccount_;

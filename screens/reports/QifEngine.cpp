@@ -70,8 +70,11 @@ CeString QifReadResult::Describe() const {
         text += line;
     };
     if (error == QifError::None) {
-        text = stored > 0 ? Filled(kTextQifReadStored, {Number(stored), Number(accountsCreated), Number(categoriesCreated)})
-                          : Filled(kTextQifReadSummary, {Number(staged), Number(accountsCreated), Number(categoriesCreated)});
+        // Each count is put in with its noun, in the singular for one.
+        text = Filled(stored > 0 ? kTextQifReadStored : kTextQifReadSummary,
+                      {Counted(stored > 0 ? stored : staged, kTextQifTransactionCount, kTextQifTransactionsCount).GetText(),
+                       Counted(accountsCreated, kTextQifAccountCount, kTextQifAccountsCount).GetText(),
+                       Counted(categoriesCreated, kTextQifCategoryCount, kTextQifCategoriesCount).GetText()});
         if (sectionsSkipped > 0) more(Counted(sectionsSkipped, kTextQifReadSectionSkipped, kTextQifReadSectionsSkipped));
         for (const auto& [account, count] : actionsLeftOut)
             more(Counted(count, kTextQifReadActionLeftOut, kTextQifReadActionsLeftOut,
@@ -112,8 +115,16 @@ CeString QifReadResult::Describe() const {
 }
 
 CeString QifAcceptResult::Notes() const {
-    if (madePlain == 0) return CeString();
-    return Counted(madePlain, kTextQifAcceptedPlainEntry, kTextQifAcceptedPlainEntries, {Joined(madePlainAccounts)});
+    CeString text;
+    auto note = [&text](const CeString& line) {
+        if (!text.IsEmpty()) text += L"\n";
+        text += line;
+    };
+    if (madePlain > 0)
+        note(Counted(madePlain, kTextQifAcceptedPlainEntry, kTextQifAcceptedPlainEntries, {Joined(madePlainAccounts)}));
+    if (loneSides > 0)
+        note(Counted(loneSides, kTextQifAcceptedLoneSide, kTextQifAcceptedLoneSides, {Joined(loneSideAccounts)}));
+    return text;
 }
 
 namespace {

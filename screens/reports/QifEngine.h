@@ -45,9 +45,9 @@ inline constexpr DWORD kQifExported = 2;   // stamped by exports of earlier vers
 inline constexpr DWORD kQifImported = 4;   // accepted from a QIF file
 inline constexpr DWORD kQifChanged = 8;    // changed on the handheld
 inline constexpr DWORD kQifCreated = 32;   // created on the handheld
-// With kQifImported: the other side of an accepted transfer, made because neither the data nor
-// the accept had one; the file's own side, accepted later, takes its place.
-inline constexpr DWORD kQifMadeSide = 0x40;
+// 0x40 stands, beside kQifImported, on the transfer sides an earlier version's accept made on the
+// other account for rows whose file brought none. They are records like any other, read,
+// shown and exported as such; the bit is given no other meaning.
 
 // What a read makes for the rows it stages, the accounts (their flags word) and categories
 // (their reserved2) that a file names and the data lacks, carries kQifMadeForRows alone until
@@ -165,6 +165,10 @@ struct QifAcceptResult {
     // transfer needs two accounts), and the names of those accounts, each once.
     int madePlain = 0;
     std::vector<std::wstring> madePlainAccounts;
+    // Transfer rows that no other side was linked with, stored in their own account alone, and
+    // the names of the accounts they went into, each once, in alphabetical order.
+    int loneSides = 0;
+    std::vector<std::wstring> loneSideAccounts;
 
     // What the user is told of a stored accept besides its count, from the string table; empty
     // when there is nothing.
@@ -227,11 +231,10 @@ public:
     // each transfer side alone. What the reads made and the stored rows name (all of it when no
     // row stays staged) becomes the user's, stamped imported, its accounts in the chosen wallet
     // and currency; other accounts without wallet or currency are given the chosen ones. A
-    // transfer row is linked with its other side: one accepted with it, or one the data holds
-    // unlinked; a side made for it by an earlier accept gives way to it. Without any, its other
-    // side is made on the transfer account (kQifMadeSide), as a typed transfer has both, unless
-    // the amount there is not known: the account is in another currency, or the file brings a
-    // side of another amount for it (accepted now or staged).
+    // transfer row is stored without partner and then linked with its other side where there is
+    // one (TransactionList::LinkTransferPartners): a row accepted with it or one the data holds
+    // unlinked, of the same date and an amount that cancels it. A row left without one stands in
+    // its own account alone, counted in the result: nothing is made on the other account.
     // All of it is one commit: a failed write or commit stores nothing, the result is not ok
     // and the data and the import list are as they were.
     QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);

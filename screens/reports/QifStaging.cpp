@@ -10,12 +10,9 @@
 #include <context/DisplayState.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cwchar>
-#include <map>
 #include <set>
-#include <tuple>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -97,105 +94,23 @@ std::vector<CEOID> RegisterToClear(const QifEngine& engine, CEOID target, bool k
     return found;
 }
 
-// Transfer sides by their account, transfer account and date.
-using SideKey = std::tuple<CEOID, CEOID, DWORD>;
-using SidesByKey = std::map<SideKey, std::vector<const TransactionRecord*>>;
-SideKey KeyOf(const TransactionRecord& t) { return {t.accountObjectId, t.transferAccountObjectId, t.date}; }
-// The key of the other side of `t`.
-SideKey OtherSideKey(const TransactionRecord& t) { return {t.transferAccountObjectId, t.accountObjectId, t.date}; }
-
-// The made side that `row` is the file's own side of: of the row's key and amount, not taken
-// back since; null when there is none.
-const TransactionRecord* MadeSideFor(const SidesByKey& made, const TransactionRecord& row) {
-    const auto found = made.find(KeyOf(row));
-    if (found == made.end()) return nullptr;
-    for (const TransactionRecord* t : found->second)
-        if (t->objectId != 0 && std::fabs(t->AccountAmount() - row.AccountAmount()) < 0.01) return t;
-    return nullptr;
-}
-
-// Whether the file brings a side that may be the other side of `row` though the two amounts do
-// not cancel, as the sides of a transfer between two currencies do, each in its own account's
-// currency: one of the other side's key, the other way.
-bool HasUnmatchedSide(const SidesByKey& fileSides, const TransactionRecord& row) {
-    const auto found = fileSides.find(OtherSideKey(row));
-    if (found == fileSides.end()) return false;
-    return std::any_of(found->second.begin(), found->second.end(), [&row](const TransactionRecord* side) {
-        return (side->amount < 0) != (row.amount < 0) && std::fabs(side->AccountAmount() + row.AccountAmount()) >= 0.01;
-    });
-}
-
-// Gives each stored transfer row that no side was linked to the other side a typed transfer
-// has. Where an earlier accept made one, the row takes its place. Where the file brings a side
-// the row cannot be matched with (accepted now, or still staged), or the two accounts are in
-// different currencies, the amount on the other account is not known: the row stays as it is.
-// Otherwise its other side is a copy of it on the transfer account, the accounts exchanged and
-// the amount negated, marked as made. False when a write failed.
-bool CompleteTransfers(const QifEngine& engine, CEOID target, const std::vector<CEOID>& written) {
+// Counts into the result the transfer sides written (`sides`, object ids) that are left without
+// a partner once the list linked what it could, with the names of the accounts they went into
+// in alphabetical order: one pass over the list, for an import may write most of it.
+void CountLoneSides(const std::vector<CEOID>& sides, QifAcceptResult& result) {
+    if (sides.empty()) return;
     DataManager& data = g_DataManager;
-    TransactionList& list = data.transactions;
-    // The sides earlier accepts made, which nothing changed since, and the rows written, by
-    // their object ids: one pass over the list, for an import may write most of it. Records
-    // stay where they are while the list grows or a side is taken back, up to the next reload.
-    SidesByKey made;
-    std::unordered_map<CEOID, const TransactionRecord*> byId;
-    byId.reserve(written.size());
-    for (CEOID id : written) byId.emplace(id, nullptr);
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const TransactionRecord& t = *list.GetAt(i);
-        if (t.objectId == 0) continue;
-        if (t.partnerObjectId != 0 && (t.flags & (kQifMadeSide | kQifModifiedOnly)) == kQifMadeSide)
-            made[KeyOf(t)].push_back(&t);
-        if (auto found = byId.find(t.objectId); found != byId.end()) found->second = &t;
+    const std::unordered_set<CEOID> ids(sides.begin(), sides.end());
+    std::set<CEOID> accounts;
+    for (int i = 0; i < data.transactions.GetCount(); ++i) {
+        const TransactionRecord& t = *data.transactions.GetAt(i);
+        if (t.objectId == 0 || !IsLoneTransferSide(t) || !ids.count(t.objectId)) continue;
+        ++result.loneSides;
+        if (!accounts.insert(t.accountObjectId).second) continue;
+        if (const AccountRecord* account = data.accounts.FindById(t.accountObjectId))
+            result.loneSideAccounts.emplace_back(account->name);
     }
-    auto writtenRow = [&byId](CEOID id) {
-        const auto found = byId.find(id);
-        return found == byId.end() ? nullptr : found->second;
-    };
-    // The file's sides that found no partner: the rows stored unlinked, and those still staged.
-    SidesByKey fileSides;
-    for (CEOID id : written)
-        if (const TransactionRecord* row = writtenRow(id); row && CanHavePartner(*row) && row->partnerObjectId == 0)
-            fileSides[KeyOf(*row)].push_back(row);
-    const TransactionList& rows = data.importRows;
-    for (int i = 0; i < rows.GetCount(); ++i) {
-        const TransactionRecord& row = *rows.GetAt(i);
-        if (row.objectId != 0 && CanHavePartner(row) && !engine.GoesInto(row, target))
-            fileSides[KeyOf(row)].push_back(&row);
-    }
-    auto sameCurrency = [&data](const TransactionRecord& row) {
-        const AccountRecord* from = data.accounts.FindById(row.accountObjectId);
-        const AccountRecord* to = data.accounts.FindById(row.transferAccountObjectId);
-        return from && to && from->currencyId == to->currencyId;
-    };
-    bool added = false;
-    bool changed = false;
-    for (CEOID id : written) {
-        const TransactionRecord* row = writtenRow(id);
-        if (!row || !CanHavePartner(*row) || row->partnerObjectId != 0) continue;
-        if (const TransactionRecord* stood = MadeSideFor(made, *row)) {
-            changed = true;
-            if (!data.DeleteTransactionSide(stood->objectId, false, true)) return false;
-            // The side the made one stood beside is the row's partner now.
-            if (list.FindTransferPartner(row, true)) continue;
-        }
-        if (!sameCurrency(*row) || HasUnmatchedSide(fileSides, *row)) continue;
-        TransactionRecord side;
-        side = *row;
-        side.objectId = side.storedId = side.partnerObjectId = side.partnerId = 0;
-        std::swap(side.accountObjectId, side.transferAccountObjectId);
-        std::swap(side.accountId, side.transferAccountId);
-        side.amount = -side.amount;
-        // The row's split rows stay the row's.
-        side.hasSplits = 0;
-        side.flags = kQifImported | kQifMadeSide;
-        if (!data.AddTransaction(side, false, false)) return false;
-        added = changed = true;
-    }
-    // Each made side pairs with its row as the list links its sides, in one pass.
-    if (added) list.LinkTransferPartners();
-    if (changed) list.Sort();
-    return true;
+    std::sort(result.loneSideAccounts.begin(), result.loneSideAccounts.end());
 }
 
 }  // namespace
@@ -225,6 +140,8 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     HeldIds ids(data);
     // The rows first, each with its split rows; a failure takes back every row written.
     std::vector<CEOID> written;
+    // The written rows that are transfer sides.
+    std::vector<CEOID> sides;
     SplitTable splits;
     // What the stored rows name: their accounts (object ids) and categories (stored ids).
     std::set<CEOID> namedAccounts;
@@ -261,6 +178,7 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
             break;
         }
         written.push_back(t.objectId);
+        if (CanHavePartner(t)) sides.push_back(t.objectId);
         namedAccounts.insert({t.accountObjectId, t.transferAccountObjectId});
         namedCategories.insert(t.categoryId);
         for (int k = 0; k < splits.GetCount(); ++k) namedCategories.insert(splits.GetAt(k)->categoryId);
@@ -325,9 +243,8 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     data.allSplits.Sort();
     data.transactions.Sort();
     data.transactions.LinkTransferPartners();
-    const bool linked = CompleteTransfers(*this, target, written);
     data.Reload(false, true);
-    if (!linked || !bulk.Commit()) {
+    if (!bulk.Commit()) {
         // Nothing is stored: the rows stay in the import list.
         QifAcceptResult failed;
         failed.error = bulk.Error();
@@ -349,6 +266,7 @@ QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choic
     stagedSplits_.DetachTransactions(leaving);
     rows.Sort();
     stagedSplits_.Sort();
+    CountLoneSides(sides, result);
     result.ok = true;
     return result;
 }

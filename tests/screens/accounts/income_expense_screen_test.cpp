@@ -6,6 +6,8 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
+#include <screens/accounts/AccountEditForm.h>
+#include <screens/accounts/AccountEditScreen.h>
 #include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
@@ -393,6 +395,7 @@ TEST_F(IncomeExpenseScreenTest, TheEntrysOwnAccountDeletedFromItsPickerIsNeverSa
     EXPECT_EQ(g_DataManager.accounts.FindById(checking.objectId), nullptr);
     ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
     ASSERT_EQ(Shown(kFormPayee), L"Grocer");
+    EXPECT_EQ(Shown(kFormAccount), L"") << "the account is gone";
     platform::test::ClearMessageBoxes();
     Answer(IDOK);
     Command(kSave);
@@ -411,7 +414,8 @@ TEST_F(IncomeExpenseScreenTest, TheEntrysOwnAccountDeletedFromItsPickerIsNeverSa
 }
 
 // Edit from the hold menu of the entry's account picker opens the account editor over the
-// entry; saved or cancelled, it goes back to the entry as it was typed.
+// entry; saved or cancelled, it goes back to the entry as it was typed, its own account renamed
+// there shown under its new name.
 TEST_F(IncomeExpenseScreenTest, TheAccountEditorOpenedFromTheEntrysPickerGoesBackToTheTypedEntry) {
     AddAccount(L"Savings");
     g_DataManager.Reload(true, false);
@@ -430,6 +434,22 @@ TEST_F(IncomeExpenseScreenTest, TheAccountEditorOpenedFromTheEntrysPickerGoesBac
         EXPECT_EQ(Shown(kFormAccount), L"Checking");
         Command(kCancel);
     }
+
+    g_DisplayState.SetCurrentAccountId(checking.objectId);
+    Enter(kEntryKindExpense);
+    TypeGrocerExpense();
+    HoldAccountInPicker(L"Checking", kHoldEdit);
+    ASSERT_EQ(CurrentScreen(), kAccountEditScreen);
+    TapElement(*ScreenOf<AccountEditScreen>(kAccountEditScreen)->GetForm()->GetChild(AccountEditForm::kName));
+    TypeText(L" Main");
+    Command(kSave);
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    EXPECT_EQ(Shown(kFormAccount), L"Checking Main");
+    EXPECT_EQ(Shown(kFormAmount), L"12.50");
+    Command(kSave);
+    const std::vector<TransactionRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].accountObjectId, checking.objectId);
 }
 
 // A transfer started from the hold menu of the entry's account picker, over a new expense and

@@ -5,6 +5,8 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
+#include <screens/accounts/AccountEditForm.h>
+#include <screens/accounts/AccountEditScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
 
 #include <app/MainFrame.h>
@@ -15,6 +17,7 @@
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,6 +202,99 @@ TEST_F(TransferScreenTest, APickerNeverPutsOneAccountOnBothSides) {
     ASSERT_EQ(Stored().size(), 2u);
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -55.0);
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(savings.objectId)->sumAll, 55.0);
+}
+
+// An account renamed through Edit in the To picker's hold menu shows under its new name, and
+// the From account deleted through Delete in its picker shows as none, for which a save asks;
+// what else is typed stays.
+TEST_F(TransferScreenTest, TheFormShowsTheAccountsAsThePickersEditAndDeleteLeaveThem) {
+    constexpr UINT kHoldEdit = 2, kHoldDelete = 3;
+    SendMessageW(g_MainFrame->GetHandle(), WM_USER, MainFrame::kRequestTransfer, 0);
+    platform::test::PumpUntilIdle();
+    PickTo(L"Savings");
+    CalculateAmount(L"55");
+
+    QueueTapOn(kTransferToArrow);
+    HoldTextWhenShown(L"Savings", kHoldEdit);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(CurrentScreen(), kAccountEditScreen);
+    TapElement(*ScreenOf<AccountEditScreen>(kAccountEditScreen)->GetForm()->GetChild(AccountEditForm::kName));
+    TypeText(L" Plus");
+    Command(kSave);
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    ASSERT_NE(g_DataManager.accounts.FindByName(L"Savings Plus"), nullptr);
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings Plus");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"Checking");
+
+    QueueTapOn(kTransferFromArrow);
+    Answer(IDYES);  // the account is deleted
+    HoldTextWhenShown(L"Checking", kHoldDelete);
+    platform::test::PumpUntilIdle();
+    ASSERT_EQ(g_DataManager.accounts.FindById(checking.objectId), nullptr);
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferFrom).GetText()), L"");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferTo).GetText()), L"Savings Plus");
+    EXPECT_EQ(std::wstring(Form().ChildText(kTransferAmount).GetText()), L"55.00");
+    ExpectSaveRefused(L"Please select from account.");
+}
+
+// Sides of transfers stored without their other side, as a QIF accept stores a side whose file
+// brought none: one alone, or two unlinked on the same day whose amounts do not cancel (a
+// transfer between two currencies read from a plain file). Either side opened from its
+// register and saved without a change is stored again alone, on its own account with its own
+// amount; no other side is made, and the other account's own side stays as it was.
+TEST_F(TransferScreenTest, AnUnchangedSaveOfASideWithoutItsOtherSideWritesThatSideAlone) {
+    constexpr int kEditButton = 2;
+    const DWORD day = Hours(2026, 11, 20);
+    struct Case {
+        const char* how;
+        bool savingsSide;       // Savings holds its own unlinked side of 90
+        const wchar_t* listed;  // the account whose side is opened
+        const wchar_t* payee;
+    };
+    const Case cases[] = {
+        {"a lone side", false, L"Checking", L"To savings"},
+        {"the giving one of two unlinked sides", true, L"Checking", L"To savings"},
+        {"the receiving one of two unlinked sides", true, L"Savings", L"From checking"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const TransactionRecord& t : Stored()) g_DataManager.DeleteTransaction(t.objectId, true, true);
+        TransactionRecord given = Transfer(checking, savings, -100.0, day);
+        given.payee = L"To savings";
+        Add(given);
+        if (c.savingsSide) {
+            TransactionRecord received = Transfer(savings, checking, 90.0, day);
+            received.payee = L"From checking";
+            Add(received);
+        }
+        g_DataManager.Reload(true, false);
+        const std::vector<TransactionRecord> before = Stored();
+
+        OpenRegister(c.listed);
+        TapText(c.payee);
+        TapRegisterButton(kEditButton);
+        ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+        Command(kSave);
+        EXPECT_NE(CurrentScreen(), kTransferEditScreen);
+
+        g_DataManager.Reload(true, true);
+        const std::vector<TransactionRecord> after = Stored();
+        ASSERT_EQ(after.size(), before.size());
+        for (const TransactionRecord& t : after) {
+            EXPECT_EQ(t.partnerObjectId, 0u) << t.payee.GetText();
+            const auto same = std::find_if(before.begin(), before.end(),
+                                           [&t](const TransactionRecord& b) { return b.payee.IsEqual(t.payee.GetText()); });
+            ASSERT_NE(same, before.end()) << t.payee.GetText();
+            EXPECT_EQ(t.accountObjectId, same->accountObjectId) << t.payee.GetText();
+            EXPECT_DOUBLE_EQ(t.amount, same->amount) << t.payee.GetText();
+            if (!t.payee.IsEqual(c.payee)) {
+                EXPECT_EQ(t.objectId, same->objectId) << "the other side is untouched";
+            }
+        }
+        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -100.0);
+        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(savings.objectId)->sumAll, c.savingsSide ? 90.0 : 0.0);
+    }
 }
 
 }  // namespace

@@ -180,24 +180,6 @@ TEST_F(QifAcceptTest, AFailedWriteTakesBackTheRowsAndLeavesAllElse) {
     EXPECT_NEAR(1084.33, Balance(checking), 0.001);
 }
 
-// The other side made for a transfer is written in the accept's one commit: refused, nothing
-// of the accept stays; let through, both sides stand.
-TEST_F(QifAcceptTest, ARefusedOtherSideTakesBackTheAccept) {
-    const AccountRecord checking = AddAccount(L"Checking");
-    const AccountRecord savings = AddAccount(L"Savings");
-    // No payee, which would be a record of its own.
-    ASSERT_TRUE(Read("!Type:Bank\nD03/02/2004\nT-500.00\nL[Savings]\n^\n").Ok());
-    const std::wstring before = Snapshot();
-    RefuseInsertsAfter(1);  // the row, not its other side
-    EXPECT_FALSE(g_QifEngine.AcceptRows(checking.objectId, Choice(), QifClearMode::None).ok);
-    RefuseWrites(false);
-    EXPECT_EQ(before, Snapshot());
-    ASSERT_TRUE(g_QifEngine.AcceptRows(checking.objectId, Choice(), QifClearMode::None).ok);
-    g_DataManager.Reload(true, false);
-    EXPECT_NEAR(-500.0, Balance(checking), 0.001);
-    EXPECT_NEAR(500.0, Balance(savings), 0.001);
-}
-
 TEST_F(QifAcceptTest, ADeletedRowIsNotStored) {
     const AccountRecord checking = AddAccount(L"Checking");
     SetDateOrder(2);

@@ -235,7 +235,7 @@ TEST_F(QifExtendedTest, StoringAtOnceBringsAWholeFileBackAsTransactions) {
     EXPECT_EQ(4, read.stored);
     EXPECT_EQ(0, read.staged);
     EXPECT_TRUE(Staged().empty());
-    EXPECT_EQ(0u, std::wstring(read.Describe().GetText()).find(L"4 transactions stored, 2 accounts and 1 categories"));
+    EXPECT_EQ(0u, std::wstring(read.Describe().GetText()).find(L"4 transactions stored, 2 accounts and 1 category"));
     m.Reload(true, false);  // as the next start reads them
     const AccountRecord* back = m.accounts.FindByName(L"Checking");
     const AccountRecord* other = m.accounts.FindByName(L"Savings");

@@ -26,8 +26,10 @@
 #include <foundation/CeRegKey.h>
 #include <foundation/StringUtils.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -363,7 +365,7 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
          "D1/3'03\nT-5.00\nPBaker\nLFood\n^\n"
          "D1/5'03\nT-60.00\nPMarket\nSFood\n$-20.00\nSGifts\n$-30.00\nS[Savings]\n$-10.00\n^\n");
     const std::wstring summary = LastMessage();
-    EXPECT_NE(summary.find(L"3 transactions read, 0 accounts and 1 categories created."), std::wstring::npos) << summary;
+    EXPECT_NE(summary.find(L"3 transactions read, 0 accounts and 1 category created."), std::wstring::npos) << summary;
     EXPECT_NE(summary.find(L"Split lines kept without their category, which only split lines name: 1 (Gifts)."),
               std::wstring::npos)
         << summary;
@@ -397,97 +399,113 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
 }
 
-// A transfer to another account accepted without the file's other side is stored as a typed
-// transfer is, on both accounts; the file's own other side, accepted with it, after it from
-// the same read or from a later file, with or without clearing, makes no second one.
-TEST_F(QifImportScreenTest, AnAcceptedTransferShowsInBothAccountsOnce) {
-    const AccountRecord savings = AddAccount(L"Savings");
-    const std::string checkingSide =
-        "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD2/3'04\nT-500.00\nPTo savings\nL[Savings]\n^\n";
-    const std::string savingsSide =
-        "!Account\nNSavings\nTBank\n^\n!Type:Bank\nD2/3'04\nT500.00\nPFrom checking\nL[Checking]\n^\n";
-    // Rows accepted into the account (all accounts for none), the register cleared when asked.
-    auto accept = [](const wchar_t* account, int clear, bool last) {
-        if (account) ChooseAccount(account);
-        ChooseWallet();
-        ChooseCurrency(L"USD");
-        Answer(clear);
-        if (last) Answer(IDOK);  // all accepted
-        Command(kSelectAll);
+// Accepts of transfers as files bring them, each file read and accepted in turn (all accounts,
+// or the account named): every account ends with what its own rows say, a pair the files bring
+// on one day is linked, and a side whose other side is not there stands alone, which the accept
+// says; nothing is booked that no file holds.
+TEST_F(QifImportScreenTest, AcceptedTransfersBookWhatTheFilesHoldAndNothingMore) {
+    const std::string checkingSide = "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD2/3'04\nT-500.00\nPTo savings\nL[Savings]\n^\n";
+    const std::string savingsSide = "!Account\nNSavings\nTBank\n^\n!Type:Bank\nD2/5'04\nT500.00\nPFrom checking\nL[Checking]\n^\n";
+    struct File {
+        std::string bytes;
+        const wchar_t* into;  // the account chosen; null for all accounts
     };
     struct Case {
         const char* how;
-        std::function<void()> import;
-        const wchar_t* savingsPayee;  // what Savings' side shows
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> accounts;  // made first: name, type
+        std::vector<File> files;
+        std::map<std::wstring, double> balances;  // every account; Checking's is 0 unless given
+        int pairs;                                 // linked pairs stored
+        const wchar_t* note;                       // part of the last accept's note, if it must say one
     };
     const Case cases[] = {
-        {"alone",
-         [&] {
-             Open("Checking.QIF", checkingSide);
-             accept(L"Checking", IDNO, true);
-         },
-         L"To savings"},
-        {"together",
-         [&] {
-             Open("Both.QIF", checkingSide + savingsSide);
-             accept(nullptr, IDNO, true);
-         },
-         L"From checking"},
-        {"later from the same read",
-         [&] {
-             Open("Both.QIF", checkingSide + savingsSide);
-             accept(L"Checking", IDNO, false);
-             accept(L"Savings", IDNO, true);
-         },
-         L"From checking"},
-        {"from a later file",
-         [&] {
-             Open("Checking.QIF", checkingSide);
-             accept(L"Checking", IDNO, true);
-             Command(32774);
-             Open("Savings.QIF", savingsSide);
-             accept(L"Savings", IDNO, true);
-         },
-         L"From checking"},
-        {"from a later file, Savings cleared first",
-         [&] {
-             Open("Checking.QIF", checkingSide);
-             accept(L"Checking", IDNO, true);
-             Command(32774);
-             Open("Savings.QIF", savingsSide);
-             accept(L"Savings", IDYES, true);
-         },
-         L"From checking"},
+        {"sides two days apart, Checking's file first",
+         {{L"Savings", L"Bank"}},
+         {{checkingSide, nullptr}, {savingsSide, nullptr}},
+         {{L"Checking", -500.0}, {L"Savings", 500.0}},
+         0,
+         L"1 transfer went into Savings alone"},
+        {"sides two days apart, Savings' file first",
+         {{L"Savings", L"Bank"}},
+         {{savingsSide, nullptr}, {checkingSide, nullptr}},
+         {{L"Checking", -500.0}, {L"Savings", 500.0}},
+         0,
+         L"1 transfer went into Checking alone"},
+        {"both sections in one file, with a pair of one day",
+         {{L"Savings", L"Bank"}},
+         {{checkingSide + "D2/9'04\nT-75.00\nL[Savings]\n^\n" + savingsSide + "D2/9'04\nT75.00\nL[Checking]\n^\n",
+           nullptr}},
+         {{L"Checking", -575.0}, {L"Savings", 575.0}},
+         1,
+         L"2 transfers went into Checking, Savings alone"},
+        {"Savings made by the read of its file, read first",
+         {},
+         {{savingsSide, nullptr}, {checkingSide, nullptr}},
+         {{L"Checking", -500.0}, {L"Savings", 500.0}},
+         0,
+         nullptr},
+        {"Savings made by the read of its file, read last",
+         {},
+         {{checkingSide, nullptr}, {savingsSide, nullptr}},
+         {{L"Checking", -500.0}, {L"Savings", 500.0}},
+         0,
+         nullptr},
+        {"a split line's transfer beside the asset account's own side",
+         {{L"House", L"Asset"}},
+         {{"!Account\nNChecking\nTBank\n^\n!Type:Bank\nD3/1'04\nT-260.00\nPMarket\nSFood\n$-60.00\nS[House]\n$-200.00\n^\n"
+           "!Account\nNHouse\nTOth A\n^\n!Type:Oth A\nD3/1'04\nT200.00\nPFrom checking\nL[Checking]\n^\n",
+           nullptr}},
+         {{L"Checking", -260.0}, {L"House", 200.0}},
+         0,
+         L"1 transfer went into House alone"},
+        {"a lone side",
+         {{L"Savings", L"Bank"}},
+         {{"!Type:Bank\nD2/3'04\nT20.00\nPLonely\nL[Checking]\n^\n", L"Savings"}},
+         {{L"Savings", 20.0}},
+         0,
+         L"1 transfer went into Savings alone: no other side of it was found on the same day, and nothing was "
+         L"booked into the other account for it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         for (const TransactionRecord& t : Stored()) g_DataManager.DeleteTransaction(t.objectId, true, true);
-        g_DisplayState.SetQifAccountId(0);  // all accounts, as at the start
-        Command(32774);
-        c.import();
-        ASSERT_EQ(Staged(), 0);
+        std::vector<CEOID> others;
+        for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i)
+            if (const CEOID id = g_DataManager.accounts.GetAtStorage(i, false)->objectId; id != checking_.objectId)
+                others.push_back(id);
+        for (CEOID id : others) ASSERT_TRUE(g_DataManager.DeleteAccount(id, true));
+        for (const auto& [name, type] : c.accounts) AddAccount(name, type);
+        platform::test::ClearMessageBoxes();
+        for (const File& file : c.files) {
+            g_DisplayState.SetQifAccountId(0);  // all accounts, as at the start
+            Command(32774);
+            Open("Transfers.QIF", file.bytes);
+            if (file.into) ChooseAccount(file.into);
+            ChooseWallet();
+            ChooseCurrency(L"USD");
+            Answer(IDNO);  // no clearing
+            for (int i = 0; i < 3; ++i) Answer(IDOK);  // the notes, all accepted
+            Command(kSelectAll);
+            platform::test::ClearAnswers();
+            ASSERT_EQ(Staged(), 0);
+        }
         g_DataManager.Reload(true, false);
-        const std::vector<TransactionRecord> stored = Stored();
-        ASSERT_EQ(stored.size(), 2u);
-        EXPECT_EQ(stored[0].partnerObjectId, stored[1].objectId);
-        EXPECT_EQ(stored[1].partnerObjectId, stored[0].objectId);
-        EXPECT_NEAR(Balance(checking_), -500.0, 0.001);
-        EXPECT_NEAR(Balance(savings), 500.0, 0.001);
-        platform::test::ClearDrawnTexts();
-        OpenRegister(L"Savings");
-        EXPECT_TRUE(platform::test::FindDrawnText(c.savingsPayee).has_value());
-        EXPECT_TRUE(platform::test::FindDrawnText(L"500.00 USD").has_value());
+        for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i) {
+            const AccountRecord& account = *g_DataManager.accounts.GetAtStorage(i, false);
+            const auto expected = c.balances.find(account.name);
+            EXPECT_NEAR(Balance(account), expected == c.balances.end() ? 0.0 : expected->second, 0.001) << account.name;
+        }
+        for (const auto& [name, balance] : c.balances) EXPECT_NE(g_DataManager.accounts.FindByName(name.c_str()), nullptr) << name;
+        int linked = 0;
+        for (const TransactionRecord& t : Stored()) linked += t.partnerObjectId != 0;
+        EXPECT_EQ(linked, 2 * c.pairs);
+        if (c.note) {
+            const std::vector<std::wstring> messages = MessageTexts();
+            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                    [&c](const std::wstring& text) { return text.find(c.note) != std::wstring::npos; }))
+                << c.note << "\n" << testing::PrintToString(messages);
+        }
     }
-
-    // What an account in another currency receives the file does not say: the transfer stays
-    // on the account the file gave it.
-    const AccountRecord euro = AddAccount(L"Euro", L"Bank", CurrencyId(L"EUR"));
-    Command(32774);
-    Open("Euro.QIF", "!Type:Bank\nD2/4'04\nT-100.00\nPTo euro\nL[Euro]\n^\n");
-    accept(L"Checking", IDNO, true);
-    ASSERT_EQ(Staged(), 0);
-    EXPECT_NEAR(Balance(checking_), -600.0, 0.001);
-    EXPECT_NEAR(Balance(euro), 0.0, 0.001);
 }
 
 // What a read made for rows the user never accepted goes when the rows go, however they go:
@@ -665,20 +683,30 @@ TEST_F(QifImportScreenTest, ATextReadAs8BitIsSaidWithItsLine) {
     EXPECT_NE(LastMessage().find(L"Line 4 is not UTF-8 text"), std::wstring::npos) << LastMessage();
 }
 
-// The summary counts what it left out in the singular for one and in the plural otherwise.
+// The summary counts what it read, made and left out in the singular for one and in the plural
+// otherwise.
 TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
     const std::string investment = "!Type:Invst\nD1/5'03\nNBuy\nYACME\nT50.00\n^\n";
     const std::string memorized = "!Type:Memorized\nKC\nT-9.00\n^\n";
     struct Case {
         int times;
+        const wchar_t* read;
         const wchar_t* sections;
         const wchar_t* actions;
     };
-    for (const Case& c : {Case{1, L"1 section of another kind skipped.", L"1 investment action left out (no account)."},
-                          Case{2, L"2 sections of other kinds skipped.", L"2 investment actions left out (no account)."}}) {
-        std::string file = "!Type:Bank\nD1/5'03\nT-1.00\n^\n";
+    for (const Case& c : {Case{1, L"1 transaction read, 1 account and 1 category created.",
+                               L"1 section of another kind skipped.", L"1 investment action left out (no account)."},
+                          Case{2, L"2 transactions read, 2 accounts and 2 categories created.",
+                               L"2 sections of other kinds skipped.", L"2 investment actions left out (no account)."}}) {
+        // The actions under no account, then the accounts, each with its row and category.
+        std::string file;
         for (int i = 0; i < c.times; ++i) file += investment + memorized;
+        for (int i = 0; i < c.times; ++i) {
+            const std::string name = std::to_string(c.times) + "-" + std::to_string(i);
+            file += "!Account\nNCard " + name + "\nTCCard\n^\n!Type:Bank\nD1/5'03\nT-1.00\nLFares " + name + "\n^\n";
+        }
         Open("Counts.QIF", file);
+        EXPECT_EQ(LastMessage().find(c.read), 0u) << LastMessage();
         EXPECT_NE(LastMessage().find(c.sections), std::wstring::npos) << LastMessage();
         EXPECT_NE(LastMessage().find(c.actions), std::wstring::npos) << LastMessage();
     }
@@ -689,7 +717,8 @@ TEST_F(QifImportScreenTest, TheSummaryCountsOneThingInTheSingular) {
 TEST_F(QifImportScreenTest, TheReadsMessagesFollowTheLanguageFile) {
     std::ofstream(platform::ProgramFolder() / "deutsch.lang", std::ios::binary)
         << "[settings]\r\nlanguage=\"Deutsch\"\r\n[strings]\r\n"
-        << "34250=\"%1 Buchungen gelesen (%s), %2 Konten und %3 Kategorien angelegt.\"\r\n"
+        << "34297=\"%1 gelesen (%s), %2 und %3 angelegt.\"\r\n"
+        << "34300=\"%1 Buchungen\"\r\n34302=\"%1 Konten\"\r\n34304=\"%1 Kategorien\"\r\n"
         << "34258=\"Zeile %1: %2\"\r\n"
         << "34263=\"Vor dem Kopf fehlt das Ende des Satzes.\"\r\n";
     CeRegKey key(1);

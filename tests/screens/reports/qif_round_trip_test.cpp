@@ -76,8 +76,10 @@ protected:
         TapPickerRowWhenShown(kCurrencyPickerScreen, L"USD");
         platform::test::PumpUntilIdle();
         Answer(IDNO);  // the register is not cleared
+        Answer(IDOK);  // the note on sides of transfers left alone, when there are such
         Answer(IDOK);  // all accepted
         Command(32854);  // Select All
+        platform::test::ClearAnswers();
         ASSERT_EQ(g_DataManager.importRows.CountLive(), 0) << MessageTexts().back();
     }
 
