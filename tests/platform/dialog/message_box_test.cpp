@@ -147,12 +147,46 @@ TEST_F(MessageBoxTest, ReturnAnswersTheDefaultButtonAndEscapeTheCancelOne) {
     EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", MB_YESNO), IDNO);
 }
 
-TEST_F(MessageBoxTest, QuitEndsTheBoxAndIsPostedAgain) {
-    test::Call([] { PostQuitMessage(3); });
-    EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", MB_OK), 0);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+// The answer that changes nothing, for each button set.
+struct Unanswered {
+    UINT type;
+    int answer;
+    const char* said;  // the line on the standard error
+};
+const Unanswered kUnanswered[] = {
+    {MB_OK, IDOK, "Caption: Text\n"},
+    {MB_OKCANCEL, IDCANCEL, "Caption: Text [Cancel: no one can answer]\n"},
+    {MB_YESNO | MB_DEFBUTTON1, IDNO, "Caption: Text [No: no one can answer]\n"},
+    {MB_YESNOCANCEL, IDCANCEL, "Caption: Text [Cancel: no one can answer]\n"},
+    {MB_RETRYCANCEL, IDCANCEL, "Caption: Text [Cancel: no one can answer]\n"},
+    {MB_ABORTRETRYIGNORE, IDABORT, "Caption: Text [Abort: no one can answer]\n"},
+};
+
+TEST_F(MessageBoxTest, QuitEndsTheBoxWithTheAnswerThatChangesNothingAndIsPostedAgain) {
+    for (const Unanswered& c : kUnanswered) {
+        SCOPED_TRACE(c.type);
+        test::Call([] { PostQuitMessage(3); });
+        EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", c.type), c.answer);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+        EXPECT_EQ(msg.wParam, 3u);
+        EXPECT_TRUE(Enabled(main_));
+    }
+}
+
+// Headless with no input to come, nothing could ever answer: the box says on the standard error
+// what it would have shown and does not wait.
+TEST_F(MessageBoxTest, ABoxNoOneCanAnswerSaysItsTextOnTheStandardErrorAndDoesNotWait) {
+    for (const Unanswered& c : kUnanswered) {
+        SCOPED_TRACE(c.type);
+        test::ClearDrawnTexts();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", c.type), c.answer);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_FALSE(test::FindDrawnText(L"Text")) << "nothing was shown";
+        EXPECT_EQ(test::MessageBoxes().back().result, c.answer);
+    }
     EXPECT_TRUE(Enabled(main_));
 }
 
