@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "harness/input_script.h"
 #include "harness/modal_answers.h"
+#include "window/end_request.h"
 #include "window/window.h"
 
 #include <platform/controls.h>
@@ -200,7 +201,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
 }
 
 bool NobodyCanAnswer() {
-    return DisplayIsHeadless() && !harness::ScriptHasSteps();
+    return (DisplayIsHeadless() && !harness::ScriptHasSteps()) || window::EndRequested();
 }
 
 void SayUnanswered(const std::wstring& what, const wchar_t* answer) {

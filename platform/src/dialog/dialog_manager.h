@@ -56,9 +56,10 @@ DialogItemTemplate ControlItem(WORD classOrdinal, int id, DWORD style, const wch
                                const wchar_t* className = nullptr);
 
 // True when a modal dialog or message box about to run could get no answer: nobody sees the
-// display (it is headless) and the test's input script has no step left. Such a one does not
-// wait: it says on the standard error what it would have shown and takes the answer that
-// changes nothing. (A test's stated answer is taken before this is asked.)
+// display (it is headless) and the test's input script has no step left, or the host has asked
+// the program to end. Such a one does not wait: it says on the standard error what it would have
+// shown and takes the answer that changes nothing. (A test's stated answer is taken before this
+// is asked.)
 bool NobodyCanAnswer();
 // The standard error's line for a modal thing that ran without anyone to answer it: `what` it
 // would have shown, and the `answer` it took (null: its only button).

@@ -8,6 +8,8 @@
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
+#include <csignal>
+
 namespace platform::dialog::testing {
 
 namespace {
@@ -188,6 +190,23 @@ TEST_F(MessageBoxTest, ABoxNoOneCanAnswerSaysItsTextOnTheStandardErrorAndDoesNot
         EXPECT_EQ(test::MessageBoxes().back().result, c.answer);
     }
     EXPECT_TRUE(Enabled(main_));
+}
+
+// The desktop session ends (SIGTERM) while a question is up: the box takes No, and the quit
+// message goes on to the loops around it; no box waits after that, whatever input could come.
+TEST_F(MessageBoxTest, TheHostsRequestToEndEndsAnOpenBoxAndEveryLoopAroundIt) {
+    test::Call([] { std::raise(SIGTERM); });
+    EXPECT_EQ(MessageBoxW(main_, L"Delete the account?", L"Caption", MB_YESNO), IDNO);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 0u);
+
+    TapOnceShown(L"Yes");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxW(main_, L"And this one?", L"Caption", MB_YESNO), IDNO);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Caption: And this one? [No: no one can answer]\n");
+    test::ClearInput();
 }
 
 TEST_F(MessageBoxTest, AnUnknownButtonSetIsRefused) {
