@@ -39,8 +39,9 @@ fs::path ObjectStoreFile() { return DeviceFolder() / "Windows" / "objectstore.db
 constexpr int kFoundEmptyMark = 1;
 constexpr const char* kMarkFoundEmpty = "PRAGMA user_version = 1";
 
-// 0 when the file is empty or ours, else the reason to refuse it.
-DWORD CheckHeader(const fs::path& file) {
+}  // namespace
+
+DWORD CheckStoreHeader(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
     unsigned char header[100];
@@ -53,6 +54,8 @@ DWORD CheckHeader(const fs::path& file) {
                        (std::uint32_t{header[70]} << 8) | header[71];
     return id == kStoreApplicationId ? 0 : ERROR_BAD_FORMAT;
 }
+
+namespace {
 
 // True when the device sees the entry as read-only: its owner may not write it.
 bool IsReadOnly(const fs::path& entry) {
@@ -139,7 +142,7 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     if (!exists && !create) return ERROR_FILE_NOT_FOUND;
     if (exists) {
         if (fs::is_directory(file, ec)) return ERROR_ACCESS_DENIED;
-        if (DWORD bad = CheckHeader(file)) return bad;
+        if (DWORD bad = CheckStoreHeader(file)) return bad;
     }
     // A store is written, and its log lies beside it: a read-only file or folder would open,
     // and fail at the first write.
