@@ -86,7 +86,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
 
     // The password is the door to the data: nothing is opened without it. Where the device's
     // own database cannot even say whether one is asked for, the user learns why.
-    if (!CheckDeviceStore() || !AskStartUpPassword()) return -1;
+    if (!CheckDeviceStore() || !AskStartUpPassword()) {
+        FailStart();
+        return -1;
+    }
 
     LanguageTable& languages = g_AppContext.GetLanguageTable();
     languages.TranslateMenuBar(menuBar_->GetHandle());
@@ -95,6 +98,8 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     RegisterFileAssociation();
 
     if (!g_DataManager.Open()) {
+        // Whatever the user then chooses, this start did not get to the data.
+        FailStart();
         Screens().RunOperation(ScreenOperation::MarkDatabaseNotOpened);
         ShowFrameParts();
         Screens().ShowScreen(kOptionsScreen, ScreenManager::kPlain, 0, true);
@@ -236,6 +241,7 @@ bool MainFrame::WriteDefaultCategories(bool withDefault) {
 void MainFrame::RunRecurringOnly() {
     g_AppContext.InitWithoutScreens();
     if (!g_DataManager.Open()) {
+        FailStart();
         g_DataManager.ScheduleRecurrenceWakeup();
         return;
     }

@@ -30,6 +30,8 @@ platform::DisplayOptions g_ProgramDisplay;
 
 namespace {
 
+bool g_startFailed = false;
+
 constexpr UINT kProgramIcon = 128;
 
 // A text of the program's string table itself, never a translation.
@@ -68,6 +70,7 @@ HandOverResult HandOverRequest(LPCWSTR commandLine) {
     HWND running = FindMainWindow();
     g_StartNewIncome = g_StartNewExpense = g_StartNewTransfer = 0;
     g_StartRecurringOnly = 0;
+    g_startFailed = false;
     const wchar_t* line = commandLine ? commandLine : L"";
     if (std::wcscmp(line, L"cr_income") == 0) g_StartNewIncome = 1;
     else if (std::wcscmp(line, L"cr_expense") == 0) g_StartNewExpense = 1;
@@ -133,7 +136,7 @@ int RunMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-void EndProgram() {
+int EndProgram(int code) {
     // The screens and their windows go first, while the background window they stand on and
     // the platform are still there.
     g_AppContext.GetScreenManager().DestroyScreens();
@@ -148,7 +151,10 @@ void EndProgram() {
     g_AppResources.ForgetImages();
     g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     g_DataManager.CloseLocation();
+    return g_startFailed ? 1 : code;
 }
+
+void FailStart() { g_startFailed = true; }
 
 int ExitCodeOf(HandOverResult handOver) { return handOver == kNoAnswer ? 1 : 0; }
 
@@ -159,7 +165,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     // has said why).
     if (!g_StartRecurringOnly && !platform::StartDisplay(g_ProgramDisplay)) return 1;
     int code = 0;
-    if (CreateMainWindow(instance, show)) code = RunMessageLoop();
-    EndProgram();
-    return code;
+    // Headless, no one can choose another location for data that could not be opened.
+    if (CreateMainWindow(instance, show) && !(g_startFailed && g_ProgramDisplay.headless)) code = RunMessageLoop();
+    return EndProgram(code);
 }

@@ -248,6 +248,7 @@ TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
     EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+    EXPECT_EQ(EndProgram(), 1) << "whatever the user chooses there, the start did not get to the data";
 }
 
 TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
@@ -330,7 +331,8 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
         EXPECT_EQ(FileBytes(store), bytes) << "nothing was written to it";
         EXPECT_FALSE(fs::exists(store.string() + "-wal"));
         c.mend();
-        EndProgram();  // as the refused process does, before the next start builds everything anew
+        // As the refused process does, before the next start builds everything anew.
+        EXPECT_EQ(EndProgram(), 1) << "the start ends as a failure";
     }
 }
 
@@ -379,7 +381,7 @@ TEST_F(StartUpTest, TheChosenLanguageFileNamesTheMenusAtTheStart) {
 TEST_F(StartUpTest, TheEndLeavesTheStaticObjectsNothingOfThePlatform) {
     ASSERT_TRUE(Start());
     ASSERT_NE(g_AppContext.GetFontSet().GetFont(0), nullptr);
-    EndProgram();
+    EXPECT_EQ(EndProgram(0), 0) << "a start that ran ends as a success";
     EXPECT_EQ(FindMainWindow(), nullptr);
     EXPECT_EQ(g_AppContext.GetScreenManager().GetElementPanel(0), nullptr);
     EXPECT_EQ(g_AppContext.GetFontSet().GetFont(0), nullptr);
@@ -414,6 +416,19 @@ TEST_F(PasswordTest, ACancelledPromptEndsTheProgramWithTheReason) {
     EXPECT_EQ(FindMainWindow(), nullptr);
     EXPECT_TRUE(LogOf("activate").empty()) << "no screen shows anything";
     EXPECT_EQ(g_DataManager.categories.GetCountOfKind('A'), 0) << "the data was never opened";
+    EXPECT_EQ(EndProgram(), 1) << "the start ends as a failure";
+}
+
+// Where no one can type the password (no window, as a start from a script), the prompt does not
+// wait: it is cancelled, and both it and the reason go to the standard error.
+TEST_F(PasswordTest, APromptNoOneCanAnswerIsCancelledAndTheStartEndsAsAFailure) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Password: Enter the device password: [Cancel: no one can answer]\n"
+              "Orvik Pursa: The password was not given. The program ends.\n");
+    EXPECT_EQ(g_DataManager.categories.GetCountOfKind('A'), 0) << "the data was never opened";
+    EXPECT_EQ(EndProgram(), 1);
 }
 
 TEST_F(PasswordTest, APromptThatCannotBeLoadedEndsTheProgram) {
@@ -424,6 +439,7 @@ TEST_F(PasswordTest, APromptThatCannotBeLoadedEndsTheProgram) {
     platform::process::AddBuiltinModule(real);
     EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"The password prompt cannot be loaded. The program ends."});
     EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_EQ(EndProgram(), 1) << "the start ends as a failure";
 }
 
 TEST_F(PasswordTest, ASettingThatCannotBeReadAsksAllTheSame) {
