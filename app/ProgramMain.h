@@ -5,14 +5,16 @@
 // Command words (the whole command line, exactly): "cr_income", "cr_expense", "cr_transfer"
 // open that entry once the home screen is up; "cr_recur" runs the due recurring transactions
 // without a window. Any other non-empty text is a database file path, stored (made absolute)
-// as "DB File" with "LocType" 2 for the next start. A running instance gets WM_USER with 4, 8
-// or 0x20 (brought to the front first), 0x10 (not brought to the front) or 0x40 (brought to
-// the front after).
+// as "DB File" with "LocType" 2 for the next start, when it names a volume file or nothing yet
+// (a new data file is made there); a path to a folder or to a file of another kind is refused
+// with a message naming it and the start ends, the setting unchanged and no request handed
+// over. A running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10
+// (not brought to the front) or 0x40 (brought to the front after).
 //
 // The exit status tells failure from success: 0 for a start that ran or handed its request
 // over, 1 for one that ended because something it needs cannot be used (the device's internal
-// database, the data, the start-up password) or no window can be opened or the running
-// instance does not answer; the user has been told why.
+// database, the data, the start-up password, the path it was given) or no window can be opened
+// or the running instance does not answer; the user has been told why.
 #pragma once
 
 #include <platform/display.h>
@@ -26,7 +28,8 @@ extern platform::DisplayOptions g_ProgramDisplay;
 // The main function: HandOverRequest; when no instance ran, the display, CreateMainWindow,
 // RunMessageLoop and EndProgram. Returns the exit status (above): the quit message's code for a
 // start that ran, 1 for a failed one, with nothing of the data opened when no window can be
-// opened (no display; a timed start needs none) or a running instance does not answer. Where no window shows (headless), a start that could not open the data ends
+// opened (no display; a timed start needs none), the path was refused or a running instance
+// does not answer. Where no window shows (headless), a start that could not open the data ends
 // after saying so instead of waiting on the Options for a choice no one can make.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 
@@ -35,12 +38,16 @@ enum HandOverResult {
     kStartHere = 0,  // no instance runs: this process is the first instance
     kHandedOver,     // the running instance got the request
     kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
+    kRefusedPath,    // the path is a folder or a file that is no data file: nothing stored or handed over
 };
 // Clears the start flags and the failure of an earlier start, reads the command line, and when
-// another instance runs hands it the request (see HandOverResult).
+// another instance runs hands it the request (see HandOverResult). A path is checked before
+// anything else, without writing anything.
 HandOverResult HandOverRequest(LPCWSTR commandLine);
-// The exit status of a start that ends after HandOverRequest: 1 for kNoAnswer, else 0.
-int ExitCodeOf(HandOverResult handOver);
+// Ends a start that HandOverRequest ended: a refused path is said first (a message box on the
+// display this start would have had; on the standard error where none can be seen). Returns
+// the exit status: 1 for kNoAnswer and kRefusedPath, else 0.
+int EndHandOver(HandOverResult handOver);
 // Marks this start as failed: something it needs cannot be used, and the user has been told.
 // EndProgram then gives the exit status 1, whatever ended the program.
 void FailStart();

@@ -74,6 +74,11 @@ CeString LiveLocationName() {
     return LocationName(path.IsEmpty() ? kLocationObjectStore : kLocationVolumeFile, path.GetText());
 }
 
+void ReportNoDataFile(const CeString& path) {
+    Show(WithInserts(kTextNoDataFile, LocationName(kLocationVolumeFile, path.GetText()).GetText()),
+         MB_OK | MB_ICONHAND);
+}
+
 void ReportUnreadRecords() {
     g_DataManager.AwaitFileCheck();
     const FinanceDatabase::UnreadRecords& unread = g_DataManager.unreadAtLoad;

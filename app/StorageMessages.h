@@ -26,6 +26,10 @@ UINT StorageMessage(StorageAction action, DWORD error, UINT fallback);
 CeString LocationName(DWORD locationType, const wchar_t* path);
 CeString LiveLocationName();
 
+// Tells the user, in a message box, that `path` (a device path the program was given) is no
+// data file and was not opened.
+void ReportNoDataFile(const CeString& path);
+
 // Tells the user, in a message box, which location the last full reload could not read whole
 // and how many records it lacks, or that its file is damaged though it was read whole; nothing
 // when it read a sound file whole.

@@ -78,7 +78,7 @@ std::optional<int> NumberIn(const char* text, int least, int most) {
 
 // The first screen painted headless and saved.
 int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         MSG message;
@@ -140,7 +140,7 @@ int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
         std::fprintf(stderr, "cannot read %s\n", file);
         return 1;
     }
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         // Every line is queued first: each runs when the program next waits for the user,

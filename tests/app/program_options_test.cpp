@@ -113,6 +113,15 @@ TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
         std::wstring dataFile;       // "DB File" afterwards ("": the store cannot be read)
     };
     const Case cases[] = {
+        {"a QIF file",
+         [&] {
+             std::ofstream(documents() / "in.qif") << "!Type:Bank\nT-5.00\n^\n";
+             return documents() / "in.qif";
+         },
+         "'\\My Documents\\in.qif'", 1, "Orvik Pursa: \"\\My Documents\\in.qif\" is no data file of this program",
+         kept},
+        {"a folder", books, "'\\My Documents'", 1, "Orvik Pursa: \"\\My Documents\" is no data file of this program",
+         kept},
         {"a data file not made yet", books, "'My Documents\\New.QLXDB'", 0, "", L"\\My Documents\\New.QLXDB"},
         {"a damaged device database",
          [&] {

@@ -137,6 +137,27 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
     }
 }
 
+// A path to something that is no data file is refused before any instance is looked for, so
+// that neither this start nor a running instance takes it: the data setting stays.
+TEST_F(StartUpTest, APathThatNamesNoDataFileIsRefusedAndTheSettingKept) {
+    const fs::path documents = platform::DeviceFolder() / "My Documents";
+    std::ofstream(documents / "in.qif") << "!Type:Bank\n";
+    std::ofstream(documents / "empty.QLXDB");
+    for (bool running : {false, true}) {
+        if (running) {
+            ASSERT_TRUE(Start());
+        }
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        for (const wchar_t* line : {L"\\My Documents\\in.qif", L"My Documents", L"\\My Documents\\empty.QLXDB",
+                                    L"\\Windows\\objectstore.db", L"\\..\\outside.QLXDB"}) {
+            SCOPED_TRACE(platform::ToUtf8(line) + (running ? ", beside a running instance" : ""));
+            EXPECT_EQ(HandOverRequest(line), kRefusedPath) << "not handed over";
+            EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
+        }
+    }
+    EXPECT_EQ(FileBytes(documents / "in.qif"), "!Type:Bank\n");
+}
+
 TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
     const struct {
         const wchar_t* line;
