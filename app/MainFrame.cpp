@@ -86,7 +86,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
 
     // The password is the door to the data: nothing is opened without it. Where the device's
     // own database cannot even say whether one is asked for, the user learns why.
-    if (!CheckDeviceStore() || !AskStartUpPassword()) return -1;
+    if (!CheckDeviceStore() || !AskStartUpPassword()) {
+        FailStart();
+        return -1;
+    }
 
     LanguageTable& languages = g_AppContext.GetLanguageTable();
     languages.TranslateMenuBar(menuBar_->GetHandle());
@@ -97,6 +100,8 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     // Open makes a volume file found empty anew: the user learns first that what it held is lost.
     ReportEmptyVolumeFile();
     if (!g_DataManager.Open()) {
+        // Whatever the user then chooses, this start did not get to the data.
+        FailStart();
         Screens().RunOperation(ScreenOperation::MarkDatabaseNotOpened);
         ShowFrameParts();
         Screens().ShowScreen(kOptionsScreen, ScreenManager::kPlain, 0, true);
@@ -240,6 +245,7 @@ void MainFrame::RunRecurringOnly() {
     // A volume file found empty is made anew only once a start with a window has told the user.
     CeString emptyFile;
     if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile) || !g_DataManager.Open()) {
+        FailStart();
         g_DataManager.ScheduleRecurrenceWakeup();
         return;
     }

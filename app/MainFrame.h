@@ -149,7 +149,7 @@ public:
     // The run of a timed start ("cr_recur") when no instance runs, without any window: the
     // due recurring transactions created, the next timed start scheduled, the alerts checked
     // (not shown while the start-up password is on). When the data cannot be opened, only the
-    // timed start is registered again.
+    // timed start is registered again, and the start fails (FailStart).
     static void RunRecurringOnly();
 
     // ---- State ----

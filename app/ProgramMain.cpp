@@ -2,6 +2,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
 #include <context/Instance.h>
@@ -13,6 +14,7 @@
 
 #include <foundation/CeRegKey.h>
 
+#include <platform/errors.h>
 #include <platform/gdi.h>
 #include <platform/input.h>
 #include <platform/instances.h>
@@ -31,6 +33,10 @@ platform::DisplayOptions g_ProgramDisplay;
 
 namespace {
 
+bool g_startFailed = false;
+// The path of the command line that HandOverRequest refused, for EndHandOver to say.
+CeString g_refusedPath;
+
 constexpr UINT kProgramIcon = 128;
 
 // A text of the program's string table itself, never a translation.
@@ -48,12 +54,21 @@ CeString AbsolutePath(LPCWSTR path) {
     return absolute;
 }
 
-void StoreDatabasePath(LPCWSTR path) {
+void StoreDatabasePath(const CeString& path) {
     CeRegKey key(1);
     if (key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr) < 0) return;
-    key.SetString(L"DB File", AbsolutePath(path).GetText());
+    key.SetString(L"DB File", path.GetText());
     key.SetDword(L"Loctype", kLocationVolumeFile);
     key.Close();
+}
+
+// Whether a path may become the data's location: a volume file, or nothing yet (the open makes
+// a new data file there). A folder, or a file of any other kind, would leave every later start
+// without the user's data.
+bool MayHoldData(const CeString& path) {
+    if (CeIsDBVol(path.GetText())) return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace
@@ -63,18 +78,26 @@ HWND FindMainWindow() {
 }
 
 HandOverResult HandOverRequest(LPCWSTR commandLine) {
-    // Looking first also settles which of two processes started at once is the first: the
-    // one that holds the device's first-instance lock; the other one's search waits until its
-    // window exists (see platform/instances.h).
-    HWND running = FindMainWindow();
     g_StartNewIncome = g_StartNewExpense = g_StartNewTransfer = 0;
     g_StartRecurringOnly = 0;
+    g_startFailed = false;
     const wchar_t* line = commandLine ? commandLine : L"";
+    CeString path;
     if (std::wcscmp(line, L"cr_income") == 0) g_StartNewIncome = 1;
     else if (std::wcscmp(line, L"cr_expense") == 0) g_StartNewExpense = 1;
     else if (std::wcscmp(line, L"cr_recur") == 0) g_StartRecurringOnly = 1;
     else if (std::wcscmp(line, L"cr_transfer") == 0) g_StartNewTransfer = 1;
-    else if (*line) StoreDatabasePath(line);
+    else if (*line) path = AbsolutePath(line);
+    // Refused before the search: a start that only says so never holds the first-instance lock.
+    if (!path.IsEmpty() && !MayHoldData(path)) {
+        g_refusedPath = path;
+        return kRefusedPath;
+    }
+    // Looking also settles which of two processes started at once is the first: the one that
+    // holds the device's first-instance lock; the other one's search waits until its window
+    // exists (see platform/instances.h).
+    HWND running = FindMainWindow();
+    if (!path.IsEmpty()) StoreDatabasePath(path);
     if (!running && platform::IsFirstInstance()) return kStartHere;
     if (!running) {
         // Another start holds the device and does not answer: opening the data beside it
@@ -134,7 +157,7 @@ int RunMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-void EndProgram() {
+int EndProgram(int code) {
     // The screens and their windows go first, while the background window they stand on and
     // the platform are still there.
     g_AppContext.GetScreenManager().DestroyScreens();
@@ -152,18 +175,31 @@ void EndProgram() {
     // Last, as nothing reads the settings after it: the device's store file then holds them and
     // the data on its own, with no log beside it that a copy of the file would leave behind.
     CeCloseObjectStore();
+    return g_startFailed ? 1 : code;
 }
 
-int ExitCodeOf(HandOverResult handOver) { return handOver == kNoAnswer ? 1 : 0; }
+void FailStart() { g_startFailed = true; }
+
+int EndHandOver(HandOverResult handOver) {
+    if (handOver == kRefusedPath) {
+        // Said where the program would have shown itself, in the user's language.
+        platform::StartDisplay(g_ProgramDisplay);
+        g_AppContext.InitModulePaths();
+        g_AppContext.LoadLanguage();
+        ReportNoDataFile(g_refusedPath);
+        g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
+    }
+    return handOver == kNoAnswer || handOver == kRefusedPath ? 1 : 0;
+}
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
     // A timed start shows nothing, so it needs no screen (it may run where there is none); a
     // start the user made must not run on unseen where no window can be opened (the display
     // has said why).
     if (!g_StartRecurringOnly && !platform::StartDisplay(g_ProgramDisplay)) return 1;
     int code = 0;
-    if (CreateMainWindow(instance, show)) code = RunMessageLoop();
-    EndProgram();
-    return code;
+    // Headless, no one can choose another location for data that could not be opened.
+    if (CreateMainWindow(instance, show) && !(g_startFailed && g_ProgramDisplay.headless)) code = RunMessageLoop();
+    return EndProgram(code);
 }

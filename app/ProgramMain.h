@@ -5,9 +5,16 @@
 // Command words (the whole command line, exactly): "cr_income", "cr_expense", "cr_transfer"
 // open that entry once the home screen is up; "cr_recur" runs the due recurring transactions
 // without a window. Any other non-empty text is a database file path, stored (made absolute)
-// as "DB File" with "LocType" 2 for the next start. A running instance gets WM_USER with 4, 8
-// or 0x20 (brought to the front first), 0x10 (not brought to the front) or 0x40 (brought to
-// the front after).
+// as "DB File" with "LocType" 2 for the next start, when it names a volume file or nothing yet
+// (a new data file is made there); a path to a folder or to a file of another kind is refused
+// with a message naming it and the start ends, the setting unchanged and no request handed
+// over. A running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10
+// (not brought to the front) or 0x40 (brought to the front after).
+//
+// The exit status tells failure from success: 0 for a start that ran or handed its request
+// over, 1 for one that ended because something it needs cannot be used (the device's internal
+// database, the data, the start-up password, the path it was given) or no window can be opened
+// or the running instance does not answer; the user has been told why.
 #pragma once
 
 #include <platform/display.h>
@@ -19,10 +26,11 @@ extern BYTE g_StartRecurringOnly;
 extern platform::DisplayOptions g_ProgramDisplay;
 
 // The main function: HandOverRequest; when no instance ran, the display, CreateMainWindow,
-// RunMessageLoop and EndProgram. Returns the quit message's code, 0 when the request was handed
-// over or the main window could not be made, 1 when no window can be opened (no display; a
-// timed start needs none) or a running instance does not answer, with nothing of the data
-// opened.
+// RunMessageLoop and EndProgram. Returns the exit status (above): the quit message's code for a
+// start that ran, 1 for a failed one, with nothing of the data opened when no window can be
+// opened (no display; a timed start needs none), the path was refused or a running instance
+// does not answer. Where no window shows (headless), a start that could not open the data ends
+// after saying so instead of waiting on the Options for a choice no one can make.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 
 // What a start found; anything but kStartHere means this process has nothing more to do.
@@ -30,12 +38,19 @@ enum HandOverResult {
     kStartHere = 0,  // no instance runs: this process is the first instance
     kHandedOver,     // the running instance got the request
     kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
+    kRefusedPath,    // the path is a folder or a file that is no data file: nothing stored or handed over
 };
-// Clears the start flags, reads the command line, and when another instance runs hands it the
-// request (see HandOverResult).
+// Clears the start flags and the failure of an earlier start, reads the command line, and when
+// another instance runs hands it the request (see HandOverResult). A path is checked before
+// anything else, without writing anything.
 HandOverResult HandOverRequest(LPCWSTR commandLine);
-// The exit status of a start that ends after HandOverRequest: 1 for kNoAnswer, else 0.
-int ExitCodeOf(HandOverResult handOver);
+// Ends a start that HandOverRequest ended: a refused path is said first (a message box on the
+// display this start would have had; on the standard error where none can be seen). Returns
+// the exit status: 1 for kNoAnswer and kRefusedPath, else 0.
+int EndHandOver(HandOverResult handOver);
+// Marks this start as failed: something it needs cannot be used, and the user has been told.
+// EndProgram then gives the exit status 1, whatever ended the program.
+void FailStart();
 // The work area into g_WorkAreaWidth and g_WorkAreaHeight, the instance into g_Instance, the
 // main frame created (its create handler runs the start-up) and shown with the input-panel
 // button. A timed start runs the recurring run instead and makes no window. False when there is
@@ -46,7 +61,8 @@ int RunMessageLoop();
 // Deletes the screens, the main frame (its window with it) and the menu bar, and lets go of
 // the fonts, pictures, language file and data location, and closes the device's store, so that
 // nothing is left for the static destructors but memory and every file holds its data alone.
-void EndProgram();
+// Returns the exit status: 1 after FailStart, else `code` (the quit message's).
+int EndProgram(int code = 0);
 
 // The program's main window, found by its class (string 33211) and title (string 32820) in
 // this process or another instance; null when none runs.

@@ -101,6 +101,11 @@ void ReportEmptyVolumeFile() {
     Show(WithInserts(kTextVolumeFileFoundEmpty, name.GetText()), MB_OK | MB_ICONEXCLAMATION);
 }
 
+void ReportNoDataFile(const CeString& path) {
+    Show(WithInserts(kTextNoDataFile, LocationName(kLocationVolumeFile, path.GetText()).GetText()),
+         MB_OK | MB_ICONHAND);
+}
+
 void ReportUnreadRecords() {
     g_DataManager.AwaitFileCheck();
     const FinanceDatabase::UnreadRecords& unread = g_DataManager.unreadAtLoad;

@@ -36,6 +36,10 @@ void ReportOpenFailure();
 // Open, which makes it anew, so that the file stays as it was until the user was told.
 void ReportEmptyVolumeFile();
 
+// Tells the user, in a message box, that `path` (a device path the program was given) is no
+// data file and was not opened.
+void ReportNoDataFile(const CeString& path);
+
 // Tells the user, in a message box, which location the last full reload could not read whole
 // and how much of it it read (how many records it lacks of how many, how many it read where
 // the rest cannot be counted, or none), or that its file is damaged though it was read whole;

@@ -5,7 +5,8 @@
 //                      fits)
 //   --headless         no real window
 //   --screenshot FILE  headless; starts as usual, paints the first screen and writes the device
-//                      screen to FILE as PNG, then ends
+//                      screen to FILE as PNG, then ends (with the exit status 1 when the start
+//                      failed: the data could not be opened, for instance)
 //   --script FILE      headless; starts as usual, then acts as a user would, one line of FILE
 //                      after another, and ends: "tap-text TEXT" taps the text the screen shows
 //                      last ("tap-text DX DY TEXT" that far right of and below it), "tap X Y" a
@@ -16,6 +17,9 @@
 //                      the standard error at the end.
 //   --help             the usage on the standard output, and the end
 //   --version          the program's name and version on the standard output, and the end
+// Where no real window shows (--headless, --screenshot, --script, a timed start), a message box
+// or dialog that nothing answers does not wait: its text goes to the standard error and it takes
+// the answer that changes nothing (No, Cancel; OK where that is all it has).
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
 // "cr_recur" or a database file path), as the device hands it over: whole, unsplit. An argument
 // that starts with "-" and is none of the options (no device path starts so), an option without
@@ -74,7 +78,7 @@ std::optional<int> NumberIn(const char* text, int least, int most) {
 
 // The first screen painted headless and saved.
 int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         MSG message;
@@ -87,8 +91,7 @@ int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
             code = 1;
         }
     }
-    EndProgram();
-    return code;
+    return EndProgram(code);
 }
 
 // One line of a script queued as the user's next action; false for a line it does not know.
@@ -137,7 +140,7 @@ int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
         std::fprintf(stderr, "cannot read %s\n", file);
         return 1;
     }
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return ExitCodeOf(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         // Every line is queued first: each runs when the program next waits for the user,
@@ -152,8 +155,7 @@ int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
         if (code == 0) platform::test::PumpUntilIdle();
         for (const auto& box : platform::test::MessageBoxes()) std::fprintf(stderr, "message: %ls\n", box.text.c_str());
     }
-    EndProgram();
-    return code;
+    return EndProgram(code);
 }
 
 }  // namespace

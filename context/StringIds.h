@@ -269,3 +269,4 @@ inline constexpr UINT kTextVolumeFileFoundEmpty = 34177;  // "The database file 
 inline constexpr UINT kTextDeviceStoreUnusable = 34161;  // "The device's internal database (\\Windows\\objectstore.db..."
 inline constexpr UINT kTextDeviceStoreFoundEmpty = 34162;  // "The device's internal database (\\Windows\\objectstore.db..."
 inline constexpr UINT kTextCannotShowHelp = 34200;  // "The help cannot be shown: no viewer for it could be started."
+inline constexpr UINT kTextNoDataFile = 34210;  // "%1 is no data file of this program (it is a folder, or a f..."

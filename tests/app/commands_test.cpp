@@ -22,10 +22,12 @@
 #include <platform/queue.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
+#include <platform/test/screen.h>
 #include <platform/test/store_faults.h>
 #include <platform/window.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -260,6 +262,25 @@ TEST_F(CommandsTest, ExitEndsTheLoop) {
     MSG message{};
     EXPECT_FALSE(GetMessageW(&message, nullptr, 0, 0)) << "the quit message is next";
     EXPECT_EQ(message.wParam, 0u);
+}
+
+// The desktop session ends (SIGTERM) while the reset's question is up: the question takes the
+// answer that writes nothing, and the program's loop ends; the data is as it was.
+TEST_F(CommandsTest, TheEndOfTheSessionEndsAnOpenQuestionAndTheProgramAndChangesNothing) {
+    AddAccount(L"Checking");
+    bool asked = false;
+    platform::test::Call([&asked] {
+        asked = platform::test::FindDrawnText(L"Reset Database").has_value();
+        std::raise(SIGTERM);
+    });
+    Command(32780);
+    EXPECT_TRUE(asked) << "the question was on the screen";
+    EXPECT_EQ(platform::test::MessageBoxes().back().result, IDCANCEL);
+    EXPECT_EQ(RunMessageLoop(), 0) << "the loop ends at once";
+    EXPECT_EQ(EndProgram(0), 0) << "an end asked for is no failure";
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(g_DataManager.accounts.GetCount(false), 1);
 }
 
 // ---- Program commands ----

@@ -1,6 +1,7 @@
 // The program's own options as a user types them in a terminal: what it knows it does, anything
-// else it refuses with the usage before a setting is touched; and a start where no window can be
-// opened says so and ends.
+// else it refuses with the usage before a setting is touched; a start where no window can be
+// opened says so and ends; and a start without a window never waits on a message, says it on the
+// standard error and ends with a status that tells failure from success.
 #include "shell_fixture.h"
 
 #include <platform/host.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,6 +87,92 @@ TEST_F(ProgramOptionsTest, WhatIsNotAnOptionIsRefusedBeforeAnySettingIsTouched) 
         }
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB") << "the data stays where it is";
+    }
+}
+
+// Each start without a window (a hang would end it after 30 seconds: the status is then -1):
+// what a message box would have said is on the standard error, the start ends at once, as a
+// failure where it could not use a file, and the data setting and the files stay as they were.
+TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
+    namespace fs = std::filesystem;
+    // Paths in the device of the case.
+    auto documents = [] { return platform::DeviceFolder() / "My Documents"; };
+    auto store = [] { return platform::DeviceFolder() / "Windows" / "objectstore.db"; };
+    auto books = [&] { return documents() / "Books.QLXDB"; };
+    auto garble = [](const fs::path& file) {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.write("not a database!!", 16);
+    };
+    const std::wstring kept = L"\\My Documents\\Books.QLXDB";
+    struct Case {
+        const char* name;
+        std::function<fs::path()> prepare;  // returns a file whose bytes must stay as they are
+        std::string commandLine;
+        int status;
+        std::string said;            // a part of the standard error ("": nothing said)
+        std::wstring dataFile;       // "DB File" afterwards ("": the store cannot be read)
+    };
+    const Case cases[] = {
+        {"a QIF file",
+         [&] {
+             std::ofstream(documents() / "in.qif") << "!Type:Bank\nT-5.00\n^\n";
+             return documents() / "in.qif";
+         },
+         "'\\My Documents\\in.qif'", 1, "Orvik Pursa: \"\\My Documents\\in.qif\" is no data file of this program",
+         kept},
+        {"a folder", books, "'\\My Documents'", 1, "Orvik Pursa: \"\\My Documents\" is no data file of this program",
+         kept},
+        {"a data file not made yet", books, "'My Documents\\New.QLXDB'", 0, "", L"\\My Documents\\New.QLXDB"},
+        {"a damaged device database",
+         [&] {
+             garble(store());
+             return store();
+         },
+         "", 1, "Orvik Pursa: The device's internal database (\\Windows\\objectstore.db) is damaged", L""},
+        {"a damaged data file",
+         [&] {
+             garble(books());
+             return books();
+         },
+         "", 1, "Orvik Pursa: ", kept},
+        {"a timed start on a damaged data file",
+         [&] {
+             garble(books());
+             return books();
+         },
+         "cr_recur", 1, "", kept},
+    };
+    for (const Case& c : cases) {
+        // A headless start that goes well runs on (for requests of other starts): only the
+        // screenshot ends it.
+        for (const char* mode : {"--screenshot", "--headless"}) {
+            if (c.status == 0 && std::string(mode) == "--headless") continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + mode);
+            platform::SetDeviceFolder(FreshFolder("device-"));
+            SetSetting(L"FirstLaunch", 0);
+            SetLocation(kLocationVolumeFile, kept.c_str());
+            ASSERT_TRUE(g_DataManager.Open());  // makes Books.QLXDB
+            g_DataManager.CloseLocation();
+            platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+            const fs::path untouched = c.prepare();
+            const std::string bytes = FileBytes(untouched);
+            const fs::path shot = FreshFolder("shot-") / "shot.png";
+            const std::string option = std::string(mode) == "--screenshot" ? "--screenshot '" + shot.string() + "'" : mode;
+            const Outcome outcome = Run(option + " " + c.commandLine);
+            EXPECT_EQ(outcome.status, c.status) << outcome.err;
+            if (c.said.empty()) {
+                EXPECT_EQ(outcome.err, "");
+            } else {
+                EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+            }
+            EXPECT_EQ(FileBytes(untouched), bytes) << "nothing was written to it";
+            if (!c.dataFile.empty()) {
+                EXPECT_EQ(TextSetting(L"DB File"), c.dataFile);
+            }
+            if (c.status == 0) {
+                EXPECT_TRUE(fs::exists(documents() / "New.QLXDB")) << "made, as the path asked";
+            }
+        }
     }
 }
 

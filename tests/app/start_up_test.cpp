@@ -137,6 +137,27 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
     }
 }
 
+// A path to something that is no data file is refused before any instance is looked for, so
+// that neither this start nor a running instance takes it: the data setting stays.
+TEST_F(StartUpTest, APathThatNamesNoDataFileIsRefusedAndTheSettingKept) {
+    const fs::path documents = platform::DeviceFolder() / "My Documents";
+    std::ofstream(documents / "in.qif") << "!Type:Bank\n";
+    std::ofstream(documents / "empty.QLXDB");
+    for (bool running : {false, true}) {
+        if (running) {
+            ASSERT_TRUE(Start());
+        }
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        for (const wchar_t* line : {L"\\My Documents\\in.qif", L"My Documents", L"\\My Documents\\empty.QLXDB",
+                                    L"\\Windows\\objectstore.db", L"\\..\\outside.QLXDB"}) {
+            SCOPED_TRACE(platform::ToUtf8(line) + (running ? ", beside a running instance" : ""));
+            EXPECT_EQ(HandOverRequest(line), kRefusedPath) << "not handed over";
+            EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
+        }
+    }
+    EXPECT_EQ(FileBytes(documents / "in.qif"), "!Type:Bank\n");
+}
+
 TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
     const struct {
         const wchar_t* line;
@@ -248,6 +269,7 @@ TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
     EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
     EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+    EXPECT_EQ(EndProgram(), 1) << "whatever the user chooses there, the start did not get to the data";
 }
 
 TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
@@ -339,7 +361,8 @@ TEST_F(StartUpTest, ADeviceDatabaseThatCannotBeUsedIsToldAndNothingStarts) {
         EXPECT_FALSE(fs::exists(store.string() + "-wal"));
         EXPECT_FALSE(fs::exists(store.string() + "-shm"));
         c.mend();
-        EndProgram();  // as the refused process does, before the next start builds everything anew
+        // As the refused process does, before the next start builds everything anew.
+        EXPECT_EQ(EndProgram(), 1) << "the start ends as a failure";
     }
 }
 
@@ -388,7 +411,7 @@ TEST_F(StartUpTest, TheChosenLanguageFileNamesTheMenusAtTheStart) {
 TEST_F(StartUpTest, TheEndLeavesTheStaticObjectsNothingOfThePlatform) {
     ASSERT_TRUE(Start());
     ASSERT_NE(g_AppContext.GetFontSet().GetFont(0), nullptr);
-    EndProgram();
+    EXPECT_EQ(EndProgram(0), 0) << "a start that ran ends as a success";
     EXPECT_EQ(FindMainWindow(), nullptr);
     EXPECT_EQ(g_AppContext.GetScreenManager().GetElementPanel(0), nullptr);
     EXPECT_EQ(g_AppContext.GetFontSet().GetFont(0), nullptr);
@@ -423,6 +446,19 @@ TEST_F(PasswordTest, ACancelledPromptEndsTheProgramWithTheReason) {
     EXPECT_EQ(FindMainWindow(), nullptr);
     EXPECT_TRUE(LogOf("activate").empty()) << "no screen shows anything";
     EXPECT_EQ(g_DataManager.categories.GetCountOfKind('A'), 0) << "the data was never opened";
+    EXPECT_EQ(EndProgram(), 1) << "the start ends as a failure";
+}
+
+// Where no one can type the password (no window, as a start from a script), the prompt does not
+// wait: it is cancelled, and both it and the reason go to the standard error.
+TEST_F(PasswordTest, APromptNoOneCanAnswerIsCancelledAndTheStartEndsAsAFailure) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Password: Enter the device password: [Cancel: no one can answer]\n"
+              "Orvik Pursa: The password was not given. The program ends.\n");
+    EXPECT_EQ(g_DataManager.categories.GetCountOfKind('A'), 0) << "the data was never opened";
+    EXPECT_EQ(EndProgram(), 1);
 }
 
 TEST_F(PasswordTest, APromptThatCannotBeLoadedEndsTheProgram) {
@@ -433,6 +469,7 @@ TEST_F(PasswordTest, APromptThatCannotBeLoadedEndsTheProgram) {
     platform::process::AddBuiltinModule(real);
     EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"The password prompt cannot be loaded. The program ends."});
     EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_EQ(EndProgram(), 1) << "the start ends as a failure";
 }
 
 TEST_F(PasswordTest, ASettingThatCannotBeReadAsksAllTheSame) {

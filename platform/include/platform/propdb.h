@@ -166,6 +166,15 @@ struct CENOTIFYREQUEST;
 // to it) with ERROR_SHARING_VIOLATION; a path outside the device fails as the file calls do.
 BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags);
 
+// TRUE when the file at a device path holds a database volume, judged by its header alone:
+// nothing is mounted, written or made beside it, so that a path can be checked before it is
+// kept (a damaged volume whose header still names it ours counts; CeMountDBVol tells the rest). FALSE with
+// the reason otherwise: ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND (nothing there yet),
+// ERROR_ACCESS_DENIED (a folder, an unreadable file, a path leaving the device),
+// ERROR_BAD_FORMAT (a file of another kind, or an empty one: it holds no volume),
+// ERROR_SHARING_VIOLATION (the object store's own file), ERROR_INVALID_NAME.
+BOOL CeIsDBVol(LPCWSTR lpszDBVol);
+
 // Releases one mount of a volume; the last one closes the file (handles still open on it then
 // fail with ERROR_INVALID_HANDLE), having written its log back into it. When that fails (a full
 // disk: ERROR_DISK_FULL) the volume is unmounted all the same and FALSE says why: what was

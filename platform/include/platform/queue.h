@@ -5,6 +5,11 @@
 // retrieved), then WM_PAINT for a window with an update region, then WM_TIMER for a due timer.
 // The queue is re-entrant: a message handler may run a loop of its own (a pop-up, a dialog, a
 // menu) that pumps the same queue.
+//
+// The host's request that the program end (SIGTERM, SIGINT, SIGHUP, once the display has
+// started) comes as WM_QUIT with 0, unless a WM_QUIT waits already; whatever loop is pumped then
+// ends, and nothing modal waits for an answer afterwards (platform/dialog.h). A second signal
+// that comes before the queue has taken the first ends the process as the signal does.
 #pragma once
 
 #include <platform/messages.h>

@@ -65,12 +65,12 @@ bool PagesPastTheEnd(const fs::path& file, const unsigned char* header, off_t si
     return pages * (pageSize == 1 ? 65536 : pageSize) > static_cast<std::uint64_t>(size);
 }
 
-// 0 when the file is empty or ours, else the reason to refuse it: ERROR_BAD_FORMAT for a file
-// that is not ours, ERROR_FILE_CORRUPT for one of ours that is damaged past doubt. Our files are
-// written in SQLite's formats 1 (rollback journal) and 2 (WAL) alone; a header that names another
-// format (bytes 18 and 19) is damaged, and SQLite would open it only to fail its first write,
-// having laid a log and an index beside it.
-DWORD CheckHeader(const fs::path& file) {
+}  // namespace
+
+// Our files are written in SQLite's formats 1 (rollback journal) and 2 (WAL) alone; a header that
+// names another format (bytes 18 and 19) is damaged, and SQLite would open it only to fail its
+// first write, having laid a log and an index beside it.
+DWORD CheckStoreHeader(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
     unsigned char header[100];
@@ -85,6 +85,8 @@ DWORD CheckHeader(const fs::path& file) {
     if (header[18] > 2 || header[19] > 2) return ERROR_FILE_CORRUPT;
     return sized && PagesPastTheEnd(file, header, st.st_size) ? ERROR_FILE_CORRUPT : 0;
 }
+
+namespace {
 
 // True when the device sees the entry as read-only: its owner may not write it.
 bool IsReadOnly(const fs::path& entry) {
@@ -191,7 +193,7 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     if (!exists && !create) return ERROR_FILE_NOT_FOUND;
     if (exists) {
         if (fs::is_directory(file, ec)) return ERROR_ACCESS_DENIED;
-        if (DWORD bad = CheckHeader(file)) return bad;
+        if (DWORD bad = CheckStoreHeader(file)) return bad;
     }
     // A store is written, and its log lies beside it: a read-only file or folder would open,
     // and fail at the first write.

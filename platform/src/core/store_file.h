@@ -21,6 +21,12 @@ inline constexpr std::uint32_t kStoreApplicationId = 0x4F505631;  // "OPV1"
 // floors open their files with it too.
 inline constexpr const char* kStoreJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
 
+// 0 when the file is empty or one of ours by its header (the SQLite header with our application
+// id), else the reason to refuse it: ERROR_BAD_FORMAT (another kind of file), ERROR_FILE_CORRUPT
+// (one of ours damaged past doubt: a format we never write, pages counted past the file's end),
+// ERROR_ACCESS_DENIED (unreadable), ERROR_CANTOPEN. Reads the header only.
+DWORD CheckStoreHeader(const std::filesystem::path& file);
+
 // Opens a store file with the layer's settings (kStoreJournal, a busy time-out so that several
 // processes share it). A missing or empty file is created only when `create` is
 // set. A file that is not one of ours (no SQLite header, or another application id) is refused

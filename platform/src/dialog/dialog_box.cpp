@@ -2,7 +2,9 @@
 // CreateDialogIndirectParamW, EndDialog.
 #include "dialog/dialog_manager.h"
 #include "display/display.h"
+#include "harness/input_script.h"
 #include "harness/modal_answers.h"
+#include "window/end_request.h"
 #include "window/window.h"
 
 #include <platform/controls.h>
@@ -12,9 +14,11 @@
 #include <platform/input.h>
 #include <platform/queue.h>
 #include <platform/resource.h>
+#include <platform/utf16.h>
 #include <platform/window.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace platform::dialog {
@@ -127,6 +131,14 @@ test::DialogRecord RecordOf(HWND dialog) {
     return record;
 }
 
+// What a dialog says: its title and the texts of its static controls.
+std::wstring TextOf(const test::DialogRecord& record) {
+    std::wstring text = record.title + L":";
+    for (const test::DialogControlRecord& control : record.controls)
+        if (control.className == L"Static" && !control.text.empty()) text += L" " + control.text;
+    return text;
+}
+
 bool Ended(HWND dialog) {
     DialogInfo* info = Info(dialog);
     return !info || info->ended;
@@ -188,6 +200,16 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
     return dialog;
 }
 
+bool NobodyCanAnswer() {
+    return (DisplayIsHeadless() && !harness::ScriptHasSteps()) || window::EndRequested();
+}
+
+void SayUnanswered(const std::wstring& what, const wchar_t* answer) {
+    std::wstring line = what;
+    if (answer) line += std::wstring(L" [") + answer + L": no one can answer]";
+    std::fprintf(stderr, "%s\n", ToUtf8(line).c_str());
+}
+
 INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler) {
     if (DialogInfo* info = Info(dialog)) info->disabler = &disabler;
     if (!Ended(dialog)) ShowWindow(dialog, SW_SHOW);
@@ -216,6 +238,12 @@ INT_PTR DialogBox(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
         answered = true;
         for (const auto& [id, text] : answer->texts) SetDlgItemTextW(dialog, id, text.c_str());
         PressButton(dialog, answer->press);
+    } else if (NobodyCanAnswer()) {
+        // Cancelled as a tap on its Cancel button would, or ended so when it has none.
+        answered = true;
+        SayUnanswered(TextOf(RecordOf(dialog)), L"Cancel");
+        PressButton(dialog, IDCANCEL);
+        if (!Ended(dialog)) EndDialog(dialog, IDCANCEL);
     }
     INT_PTR result = RunModal(dialog, disabler);
     harness::FinishDialog(record, result, answered);

@@ -61,6 +61,21 @@ std::unordered_map<HWND, Box*>& Boxes() {
     return boxes;
 }
 
+// The answer that changes nothing: Cancel where the box has it, else No, Abort or (a box with
+// only OK) OK. What a box returns when nobody can answer it or the program ends under it.
+int AnswerThatChangesNothing(const std::vector<Button>& buttons) {
+    for (int id : {IDCANCEL, IDNO, IDABORT})
+        for (const Button& b : buttons)
+            if (b.id == id) return id;
+    return IDOK;
+}
+
+const wchar_t* LabelOf(const std::vector<Button>& buttons, int id) {
+    for (const Button& b : buttons)
+        if (b.id == id) return b.label;
+    return L"";
+}
+
 bool HasButton(const Box& box, int id) {
     return std::any_of(box.buttons.begin(), box.buttons.end(), [id](const Button& b) { return b.id == id; });
 }
@@ -204,6 +219,13 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         platform::harness::FinishMessageBox(record, *answer, true);
         return *answer;
     }
+    const int changesNothing = AnswerThatChangesNothing(box.buttons);
+    if (NobodyCanAnswer()) {
+        SayUnanswered(title + L": " + body,
+                      box.buttons.size() > 1 ? LabelOf(box.buttons, changesNothing) : nullptr);
+        platform::harness::FinishMessageBox(record, changesNothing, true);
+        return changesNothing;
+    }
 
     platform::display::EnsureStarted();
     box.stripBrush = CreateSolidBrush(kStrip);
@@ -217,6 +239,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         if (hwnd) {
             ReleaseCapture();  // the box takes the stylus wherever it was held
             result = static_cast<int>(RunModal(hwnd, disabler));
+            if (result == 0) result = changesNothing;  // the program ends under it
         }
     }
     DeleteObject(box.captionFont);

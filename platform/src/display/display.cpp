@@ -4,6 +4,7 @@
 #include "gdi/screen_dc.h"
 #include "gdi/screen_scale.h"
 #include "shell/shell_windows.h"
+#include "window/end_request.h"
 #include "window/system_classes.h"
 #include "window/task_bar.h"
 #include "window/window.h"
@@ -94,6 +95,8 @@ bool StartDisplay(const DisplayOptions& options) {
         std::fprintf(stderr, "display: scale %d is not 1 or 2\n", options.scale);
         return false;
     }
+    // Before the back end: the real window's library leaves a signal alone that has its handler.
+    window::ListenForEndRequests();
     std::unique_ptr<Backend> backend =
         options.headless ? CreateHeadlessBackend() : CreateSdlBackend(options.scale, options.zoom);
     if (!backend) return false;

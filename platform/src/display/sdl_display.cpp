@@ -214,6 +214,9 @@ int FittingZoom(int width, int height) {
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend(int scale, int zoom) {
+    // The end signals are the layer's (a window's close button is another thing: it asks the
+    // active window to close, which a message box may refuse).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: cannot start the video system: %s\n", SDL_GetError());
         return nullptr;

@@ -203,6 +203,28 @@ BOOL CeMountDBVol(PCEGUID pceguid, LPCWSTR lpszDBVol, DWORD dwFlags) {
     return TRUE;
 }
 
+BOOL CeIsDBVol(LPCWSTR lpszDBVol) {
+    if (!lpszDBVol) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    core::ResolvedPath path = core::ResolveDevicePath(lpszDBVol);
+    DWORD error = path.error;
+    struct stat st{};
+    if (!error && !path.exists) error = ERROR_FILE_NOT_FOUND;
+    if (!error && path.isDirectory) error = ERROR_ACCESS_DENIED;
+    if (!error && ::stat(path.host.c_str(), &st) != 0) error = ERROR_ACCESS_DENIED;
+    if (!error && core::IsObjectStoreFile(st)) error = ERROR_SHARING_VIOLATION;
+    if (!error && st.st_size == 0) error = ERROR_BAD_FORMAT;
+    // One of ours that its header shows damaged is a volume still: the mount says the damage.
+    if (!error && (error = core::CheckStoreHeader(path.host)) == ERROR_FILE_CORRUPT) error = 0;
+    if (error) {
+        SetLastError(error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CeUnmountDBVol(const CEGUID* pceguid) {
     MountTable& t = Mounts();
     std::shared_ptr<Volume> volume;

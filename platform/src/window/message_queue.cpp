@@ -6,6 +6,7 @@
 #include "harness/input_script.h"
 #include "ipc/peer_server.h"
 #include "ipc/peer_windows.h"
+#include "window/end_request.h"
 #include "window/painting.h"
 #include "window/raw_input.h"
 #include "window/timers.h"
@@ -62,6 +63,7 @@ std::optional<std::uint32_t> Earliest(std::optional<std::uint32_t> a, std::optio
 bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     ipc::ServePeers();
     display::Poll();
+    if (TakeEndRequest() && !g_quitPosted) PostQuitMessage(0);
     auto& posted = Posted();
     auto it = std::find_if(posted.begin(), posted.end(), [&](const MSG& m) { return Matches(m, filter, min, max); });
     if (it != posted.end()) {
@@ -162,4 +164,5 @@ bool platform::test::InQueuedMessage() { return g_inQueuedMessage; }
 void platform::test::DropPostedMessages() {
     Posted().clear();
     g_quitPosted = false;
+    ForgetEndRequests();
 }

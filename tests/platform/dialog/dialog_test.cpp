@@ -357,6 +357,27 @@ TEST_F(DialogTest, QuitEndsTheDialogAndReachesTheLoopsAroundIt) {
     EXPECT_TRUE(Enabled(owner_));
 }
 
+// Headless with no input to come: the dialog is cancelled at once, as a tap on its Cancel button
+// would, or ended with IDCANCEL where that does not end it, and says what it would have shown.
+TEST_F(DialogTest, ADialogNoOneCanAnswerIsCancelledAndSaysItsTextsOnTheStandardError) {
+    const struct {
+        bool endsOnCancel;
+        INT_PTR result;
+    } cases[] = {{true, IDCANCEL * 100 + 0}, {false, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endsOnCancel);
+        script_.handle = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+            if (!c.endsOnCancel && message == WM_COMMAND) return TRUE;
+            return EndOnButtons(dialog, message, wParam, lParam);
+        };
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(), c.result);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Sign in: Name: Password: [Cancel: no one can answer]\n");
+        EXPECT_EQ(test::Dialogs().back().result, c.result);
+        EXPECT_TRUE(Enabled(owner_));
+    }
+}
+
 TEST_F(DialogTest, ADialogThatCannotBeBuiltFailsAndLeavesTheOwnerAlone) {
     EXPECT_EQ(Run(kBroken), -1);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));

@@ -8,6 +8,8 @@
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
+#include <csignal>
+
 namespace platform::dialog::testing {
 
 namespace {
@@ -147,13 +149,64 @@ TEST_F(MessageBoxTest, ReturnAnswersTheDefaultButtonAndEscapeTheCancelOne) {
     EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", MB_YESNO), IDNO);
 }
 
-TEST_F(MessageBoxTest, QuitEndsTheBoxAndIsPostedAgain) {
-    test::Call([] { PostQuitMessage(3); });
-    EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", MB_OK), 0);
+// The answer that changes nothing, for each button set.
+struct Unanswered {
+    UINT type;
+    int answer;
+    const char* said;  // the line on the standard error
+};
+const Unanswered kUnanswered[] = {
+    {MB_OK, IDOK, "Caption: Text\n"},
+    {MB_OKCANCEL, IDCANCEL, "Caption: Text [Cancel: no one can answer]\n"},
+    {MB_YESNO | MB_DEFBUTTON1, IDNO, "Caption: Text [No: no one can answer]\n"},
+    {MB_YESNOCANCEL, IDCANCEL, "Caption: Text [Cancel: no one can answer]\n"},
+    {MB_RETRYCANCEL, IDCANCEL, "Caption: Text [Cancel: no one can answer]\n"},
+    {MB_ABORTRETRYIGNORE, IDABORT, "Caption: Text [Abort: no one can answer]\n"},
+};
+
+TEST_F(MessageBoxTest, QuitEndsTheBoxWithTheAnswerThatChangesNothingAndIsPostedAgain) {
+    for (const Unanswered& c : kUnanswered) {
+        SCOPED_TRACE(c.type);
+        test::Call([] { PostQuitMessage(3); });
+        EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", c.type), c.answer);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+        EXPECT_EQ(msg.wParam, 3u);
+        EXPECT_TRUE(Enabled(main_));
+    }
+}
+
+// Headless with no input to come, nothing could ever answer: the box says on the standard error
+// what it would have shown and does not wait.
+TEST_F(MessageBoxTest, ABoxNoOneCanAnswerSaysItsTextOnTheStandardErrorAndDoesNotWait) {
+    for (const Unanswered& c : kUnanswered) {
+        SCOPED_TRACE(c.type);
+        test::ClearDrawnTexts();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", c.type), c.answer);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_FALSE(test::FindDrawnText(L"Text")) << "nothing was shown";
+        EXPECT_EQ(test::MessageBoxes().back().result, c.answer);
+    }
+    EXPECT_TRUE(Enabled(main_));
+}
+
+// The desktop session ends (SIGTERM) while a question is up: the box takes No, and the quit
+// message goes on to the loops around it; no box waits after that, whatever input could come.
+TEST_F(MessageBoxTest, TheHostsRequestToEndEndsAnOpenBoxAndEveryLoopAroundIt) {
+    test::Call([] { std::raise(SIGTERM); });
+    EXPECT_EQ(MessageBoxW(main_, L"Delete the account?", L"Caption", MB_YESNO), IDNO);
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
-    EXPECT_TRUE(Enabled(main_));
+    EXPECT_EQ(msg.wParam, 0u);
+
+    TapOnceShown(L"Yes");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxW(main_, L"And this one?", L"Caption", MB_YESNO), IDNO);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Caption: And this one? [No: no one can answer]\n");
+    test::ClearInput();
 }
 
 TEST_F(MessageBoxTest, AnUnknownButtonSetIsRefused) {

@@ -388,8 +388,14 @@ TEST_F(InstancesTest, AStartBesideAnInstanceThatDoesNotAnswerDoesNotBecomeTheFir
     EXPECT_EQ(second.Wait(), 1);
     ::kill(first.Pid(), SIGCONT);
 
-    // Once it answers again, a start hands its request over as ever.
-    PeerProcess third([&] { return StartOrHandOver(lines.Report()); });
+    // Once it answers again, a start hands its request over as ever: it waits for that answer
+    // (not for a time the first may need longer on a busy machine to come back).
+    PeerProcess third([&] {
+        constexpr auto kHang = std::chrono::duration_cast<std::chrono::milliseconds>(kPeerHangLimit).count();
+        platform::test::SetFirstInstanceWait(kHang);
+        platform::test::SetPeerReplyTimeout(kHang);
+        return StartOrHandOver(lines.Report());
+    });
     EXPECT_EQ(lines.Next(), "user 64 0");
     EXPECT_EQ(lines.Next(), "second 1064");
     EXPECT_EQ(third.Wait(), 0);

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// How long a test waits for a peer's line, end or stop: long enough that only a peer that hangs
+// reaches it, whatever the load (a peer's sync to disk may take seconds on a busy machine), so
+// that the tests wait on what the peers do, never on how fast they do it.
+inline constexpr auto kPeerHangLimit = std::chrono::minutes(2);
+
 // Where a peer writes its lines; each line is one write, so lines of several peers sharing one
 // pipe do not mix.
 class PeerReport {
@@ -28,7 +33,8 @@ private:
     int fd_;
 };
 
-// The lines written to a pipe, read with a time limit so that a test fails instead of hanging.
+// The lines written to a pipe, read with a limit (kPeerHangLimit) so that a test fails instead of
+// hanging.
 class PeerLines {
 public:
     PeerLines() {
@@ -44,9 +50,9 @@ public:
         ::close(fds_[1]);
         fds_[1] = -1;
     }
-    // The next line, or "(none)" when none comes within ten seconds.
+    // The next line, or "(none)" when none comes within kPeerHangLimit.
     std::string Next() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + kPeerHangLimit;
         for (;;) {
             if (auto cut = buffer_.find('\n'); cut != std::string::npos) {
                 std::string line = buffer_.substr(0, cut);
@@ -82,7 +88,7 @@ public:
         }
     }
     pid_t Pid() const { return pid_; }
-    // The exit code, or -1 when it did not end normally within ten seconds.
+    // The exit code, or -1 when it did not end normally within kPeerHangLimit.
     int Wait() {
         int status = 0;
         if (!AwaitChange(0, &status)) return -1;
@@ -91,7 +97,7 @@ public:
     }
     // Stops the process and returns once all its threads have stopped: until a thread that is
     // inside a system call it cannot leave (a sync to disk) comes out, its other threads still
-    // run. False when it has not stopped within ten seconds.
+    // run. False when it has not stopped within kPeerHangLimit.
     bool Stop() {
         ::kill(pid_, SIGSTOP);
         int status = 0;
@@ -99,11 +105,12 @@ public:
     }
 
 private:
-    // Waits up to ten seconds for the process to end (or, with WUNTRACED, to stop).
+    // Waits up to kPeerHangLimit for the process to end (or, with WUNTRACED, to stop).
     bool AwaitChange(int options, int* status) {
-        for (int i = 0; i < 1000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + kPeerHangLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
             if (::waitpid(pid_, status, WNOHANG | options) == pid_) return true;
-            ::usleep(10000);
+            ::usleep(2000);
         }
         return false;
     }

@@ -234,6 +234,61 @@ TEST_F(MountTest, TheObjectStoresFilesAreNoVolumeUnderAnyName) {
     EXPECT_EQ(Walk(live).size(), 1u);
 }
 
+// What a file is, from its header alone: a path is checked before it is kept, and nothing is
+// written to the file or beside it.
+TEST_F(MountTest, IsDBVolTellsAVolumeFromItsHeaderAndTouchesNothing) {
+    ASSERT_TRUE(CeUnmountDBVol(&volume));
+    CREATE_SYSTEMGUID(&volume);
+    fs::create_directories(HostPath("My Documents/Folder.vol"));
+    std::ofstream(HostPath("My Documents/notes.txt"), std::ios::binary) << "Groceries 12.50\n";
+    std::ofstream(HostPath("My Documents/Empty.vol"), std::ios::binary);
+    MakeSqliteFile(HostPath("My Documents/other.db"), 0x12345678);
+    // A volume whose schema, right after the header, is garbage: damaged, but a volume all the same.
+    fs::copy_file(HostPath("My Documents/Test.vol"), HostPath("My Documents/Damaged.vol"));
+    {
+        std::fstream f(HostPath("My Documents/Damaged.vol"), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(100);
+        f << std::string(400, 'x');
+    }
+    // One whose header names a format the layer never writes: refused as damaged when mounted.
+    fs::copy_file(HostPath("My Documents/Test.vol"), HostPath("My Documents/Format.vol"));
+    {
+        std::fstream f(HostPath("My Documents/Format.vol"), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(18);
+        f.put('\x07');
+    }
+    struct Case {
+        const wchar_t* path;
+        DWORD error;  // 0: a volume
+    } cases[] = {
+        {kPath, 0},
+        {L"\\MY DOCUMENTS\\test.VOL", 0},
+        {L"\\My Documents\\Damaged.vol", 0},
+        {L"\\My Documents\\Format.vol", 0},
+        {L"\\My Documents\\Missing.vol", ERROR_FILE_NOT_FOUND},
+        {L"\\Nowhere\\Missing.vol", ERROR_PATH_NOT_FOUND},
+        {L"\\My Documents\\Folder.vol", ERROR_ACCESS_DENIED},
+        {L"\\..\\Outside.vol", ERROR_ACCESS_DENIED},
+        {L"\\My Documents\\notes.txt", ERROR_BAD_FORMAT},
+        {L"\\My Documents\\other.db", ERROR_BAD_FORMAT},
+        {L"\\My Documents\\Empty.vol", ERROR_BAD_FORMAT},
+        {L"\\Windows\\objectstore.db", ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        SetLastError(0);
+        EXPECT_EQ(CeIsDBVol(c.path), c.error == 0 ? TRUE : FALSE);
+        if (c.error) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+    }
+    for (const char* name : {"Test.vol", "Damaged.vol", "Empty.vol"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::exists(HostPath(("My Documents/" + std::string(name) + "-wal").c_str())));
+    }
+    EXPECT_EQ(fs::file_size(HostPath("My Documents/Empty.vol")), 0u);
+}
+
 TEST_F(MountTest, MountFailuresSayWhy) {
     fs::create_directories(HostPath("My Documents/Folder.vol"));
     // A volume is written: one that is read-only, or lies in a read-only folder, is refused.

@@ -176,6 +176,7 @@ int g_timerProcCalls = 0;
 void CountingTimerProc(HWND, UINT, UINT_PTR, DWORD) { ++g_timerProcCalls; }
 
 TEST_F(Queue, ATimerProcedureIsCalledOnlyForATimerThatExists) {
+    g_timerProcCalls = 0;
     UINT_PTR id = SetTimer(nullptr, 0, 20, CountingTimerProc);
     EXPECT_NE(id, 0u);
     test::Hold(45);

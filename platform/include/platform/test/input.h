@@ -56,8 +56,8 @@ void ResetInput();
 // message if the queue never empties (a window that never validates its WM_PAINT).
 int PumpUntilIdle();
 
-// Forgets the messages posted and not yet retrieved, a posted quit included (paints and timers
-// stay due).
+// Forgets the messages posted and not yet retrieved, a posted quit and the host's request to end
+// included (paints and timers stay due).
 void DropPostedMessages();
 
 // True while a window procedure runs for a message that DispatchMessageW took from the queue
