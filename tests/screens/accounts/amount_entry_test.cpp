@@ -10,7 +10,6 @@
 
 #include <app/ScreenIds.h>
 #include <screens/accounts/AccountEditScreen.h>
-#include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
@@ -43,10 +42,7 @@ class AmountEntryTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        // What an earlier test of the process left in the entry being edited.
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         checking = AddAccount(L"Checking");
         savings = AddAccount(L"Savings");
         AddCategory(L"Food");

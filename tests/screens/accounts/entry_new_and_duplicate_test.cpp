@@ -5,7 +5,6 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 
 #include <app/MainFrame.h>
@@ -41,10 +40,7 @@ class EntryNewAndDuplicateTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        // What an earlier test of the process left in the entry being edited.
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         checking = AddAccount(L"Checking");
         // Within the picker's first page of all categories.
         dining = AddCategory(L"Dining");

@@ -8,7 +8,6 @@
 
 #include <screens/accounts/AccountEditForm.h>
 #include <screens/accounts/AccountEditScreen.h>
-#include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/TransferEditScreen.h>
 
@@ -41,10 +40,7 @@ class IncomeExpenseScreenTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        // What an earlier test of the process left in the entry being edited.
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         checking = AddAccount(L"Checking");
         food = AddCategory(L"Food");
         salary = AddCategory(L"Salary", kIncomeKind);

@@ -29,10 +29,7 @@ class SplitScreenTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        // What an earlier test of the process left in the entry being edited.
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         checking = AddAccount(L"Checking");
         for (const wchar_t* name : {L"Books", L"Cinema", L"Coffee"}) AddCategory(name);
         g_DataManager.Reload(true, false);

@@ -23,13 +23,9 @@ class TransactionFormTest : public lists_test::ListsTest {
 public:
     void SetUp() override {
         ListsTest::SetUp();
-        // What an earlier test of the process left in the entry being edited.
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         g_AppContext.ReadLocale();
         platform::test::ClearMessageBoxes();
-        g_DisplayState.resumeEntry = 0;
         checking = AddAccount(L"Checking");
         food = AddCategory(L"Food");
         salary = AddCategory(L"Salary", kIncomeKind);

@@ -26,10 +26,7 @@ class TransferFormTest : public lists_test::ListsTest {
 public:
     void SetUp() override {
         ListsTest::SetUp();
-        // What an earlier test of the process left in the entry being edited.
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         g_AppContext.ReadLocale();
         checking = AddAccount(L"Checking");
         savings = AddAccount(L"Savings");

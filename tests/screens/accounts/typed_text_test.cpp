@@ -49,9 +49,7 @@ class TypedTextTest : public lists_test::ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         checking = AddAccount(L"Checking");
         AddCategory(L"Food");
         g_DataManager.Reload(true, false);

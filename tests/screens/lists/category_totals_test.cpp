@@ -4,7 +4,6 @@
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
-#include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
@@ -41,9 +40,7 @@ protected:
     // A location holding only the categories the test uses, and an account.
     void SetUp() override {
         ListsTest::SetUp();
-        ResetEntryState();
-        g_DataManager.editSplits.Clear();
-        g_DisplayState.resumeEntry = 0;
+        ForgetEntryBeingEdited();
         while (g_DataManager.categories.GetCount() > 0)
             ASSERT_TRUE(g_DataManager.DeleteCategory(g_DataManager.categories.GetAtStorage(0)->objectId, 0, true));
         for (const wchar_t* name : {L"Fares", L"Fares:Train", L"Fares:Other fares", L"Food"}) AddCategory(name);

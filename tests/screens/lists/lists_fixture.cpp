@@ -3,6 +3,7 @@
 
 #include <screens/ScreenTable.h>
 #include <screens/accounts/CalculatorPopup.h>
+#include <screens/accounts/EntryState.h>
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
@@ -51,6 +52,12 @@ void ListsTest::StartAtScale(int scale) {
     platform::test::PumpUntilIdle();
     ASSERT_TRUE(platform::StartDisplay({scale, true, 0}));
     ASSERT_TRUE(Start());
+}
+
+void ListsTest::ForgetEntryBeingEdited() {
+    ResetEntryState();
+    g_DataManager.editSplits.Clear();
+    g_DisplayState.resumeEntry = 0;
 }
 
 POINT ListsTest::CentreOf(const std::wstring& text) {

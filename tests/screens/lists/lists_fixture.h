@@ -36,6 +36,9 @@ protected:
 
     // Restarts the program on a display of that scale (1: 240 x 320, 2: 480 x 640).
     void StartAtScale(int scale);
+    // Forgets what an earlier test of the process left in the entry being edited: its shared
+    // values, its split rows and a resume of it.
+    static void ForgetEntryBeingEdited();
 
     template <class T>
     static T* ScreenOf(int id) {
