@@ -119,10 +119,11 @@ void ReportUnreadRecords() {
     else if (!unread.databases && !unread.uncounted)
         text = WithInserts(kTextDamagedFileReadWhole, where.GetText());
     else if (counted)
-        text = WithInserts(kTextUnreadCounted, where.GetText(), Number(unread.records).GetText(),
-                           Number(unread.read + unread.records).GetText());
+        text = WithInserts(unread.records == 1 ? kTextUnreadCountedOne : kTextUnreadCounted, where.GetText(),
+                           Number(unread.records).GetText(), Number(unread.read + unread.records).GetText());
     else
-        text = WithInserts(kTextUnreadUncounted, where.GetText(), Number(unread.read).GetText());
+        text = WithInserts(unread.read == 1 ? kTextUnreadUncountedOne : kTextUnreadUncounted, where.GetText(),
+                           Number(unread.read).GetText());
     Show(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
