@@ -272,3 +272,6 @@ inline constexpr UINT kTextDeviceStoreUnusable = 34161;  // "The device's intern
 inline constexpr UINT kTextDeviceStoreFoundEmpty = 34162;  // "The device's internal database (\\Windows\\objectstore.db..."
 inline constexpr UINT kTextCannotShowHelp = 34200;  // "The help cannot be shown: no viewer for it could be started."
 inline constexpr UINT kTextNoDataFile = 34210;  // "%1 is no data file of this program (it is a folder, or a f..."
+inline constexpr UINT kTextNoFolderForDataFile = 34211;  // "%1 was not opened: its folder is not on the device (a fol..."
+inline constexpr UINT kTextEmptyFileNotOpened = 34212;  // "%1 is empty (0 bytes): it holds no data of this program a..."
+inline constexpr UINT kTextDataFileNotMade = 34215;  // "No data file could be made at %1. The data is where it was."

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,15 +66,29 @@ public:
 
     // ---- Location and lifecycle ----
 
-    // Reads "LocType" and "DB File", mounts the volume file when the data lives in one
-    // (creating it when missing), and opens the fourteen databases there, creating those that
-    // are missing. False when the volume cannot be mounted (no slot touched) or when the
-    // version or wallet database cannot be opened.
+    // Reads "LocType" and "DB File", mounts the volume file when the data lives in one, and
+    // opens the fourteen databases there, creating those that are missing. A volume file that is
+    // not there is never made here: data that is gone is told as missing (ERROR_FILE_NOT_FOUND
+    // or ERROR_PATH_NOT_FOUND in openError) rather than replaced by an empty file; a new
+    // location's file is made where it is chosen (PrepareVolumeFile). False when the volume
+    // cannot be mounted (no slot touched) or when the version or wallet database cannot be opened.
     bool Open();
+    // Readies the file at `path` to become the data's location, for a location the user has
+    // just chosen: true when a volume file is there (a damaged one too: its open says the
+    // damage), or when nothing was there yet and a new, empty one has been made, so that the
+    // next Open finds it. False, with the error, for anything else: its folder is not there
+    // (ERROR_PATH_NOT_FOUND), a folder, a file of another kind or an empty one, or (`making`
+    // set) the new file could not be made (read-only, the device full).
+    static bool PrepareVolumeFile(const wchar_t* path, bool& making);
+    // Deletes a volume file with the log and index that may lie beside it; 0 when none of them
+    // is left, else why one is (ERROR_SHARING_VIOLATION for a file in use).
+    static DWORD DeleteVolumeFile(const std::wstring& file);
     // True when the settings place the data in a volume file that is there and holds nothing
     // (0 bytes): Open would make it anew, without what it held. `path` gets the file's path.
     // Touches no file.
     static bool VolumeFileFoundEmpty(CeString& path);
+    // True when the file at `path` is there and holds nothing (0 bytes).
+    static bool IsEmptyFile(const wchar_t* path);
     // Closes the fourteen live databases, unmounts the live volume and empties the tables; the
     // location reads as the object store until the next Open. The options screen calls it
     // before it deletes an old volume file.
