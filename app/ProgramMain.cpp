@@ -201,6 +201,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     // start the user made must not run on unseen where no window can be opened (the display
     // has said why).
     if (!g_StartRecurringOnly && !platform::StartDisplay(g_ProgramDisplay)) return 1;
+    // Without a display, the host's request to end still lets the run close its files.
+    if (g_StartRecurringOnly) platform::ListenForEndRequests();
     int code = 0;
     // Headless, no one can choose another location for data that could not be opened.
     if (CreateMainWindow(instance, show) && !(g_startFailed && g_ProgramDisplay.headless)) code = RunMessageLoop();

@@ -288,8 +288,8 @@ public:
     // Fills the record from a record just read (a property that is absent leaves its field).
     // Returns true.
     bool GetCurrencyProperties(CurrencyRecord& record, const CeRecord& read);
-    // Rereads the table; an empty database is first given the four default currencies when
-    // `seedDefaults` is set.
+    // Rereads the table; with `seedDefaults`, a database read whole and found empty is then
+    // given the default currencies, and read again.
     void LoadCurrencies(CurrencyTable& table, bool seedDefaults);
     // Writes the record as a new currency (with a fresh stored id when `newId`); the record
     // gets its object id. False when the write failed.
@@ -321,8 +321,8 @@ public:
     // leaves its field).
     void PutWalletProperties(const WalletRecord& record);
     bool GetWalletProperties(WalletRecord& record, const CeRecord& read);
-    // Rereads and sorts the table; an empty database is first given the default wallet when
-    // `seedDefaults` is set.
+    // Rereads and sorts the table; with `seedDefaults`, a database read whole and found empty
+    // is then given the default wallet, and read again.
     void LoadWallets(WalletTable& table, bool seedDefaults);
     // Writes the record as a new wallet (with a fresh stored id when `newId`); the record gets
     // its object id. False when the write failed.
@@ -404,6 +404,11 @@ public:
     // before. False when no occurrence lies ahead or the program's settings key is missing;
     // true, nothing registered, without a program folder.
     bool ScheduleRecurrenceWakeup();
+    // For a timed start that could not look at the data (gone, damaged): the timed start
+    // registered for the program stays as it is; where there is none (the one that started this
+    // run is used up), one is registered for the next hour occurrences fall due at, so that the
+    // runs go on once the data can be read. False without the program's settings key or folder.
+    static bool KeepRecurrenceWakeup();
     // Adds every occurrence of a recurring series that has fallen due, up to now, each series
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user
@@ -575,6 +580,10 @@ protected:
             return true;
         });
     }
+    // Whether the last walk of that live database read it whole and found nothing (`count` is
+    // what it found): only such a database gets defaults, as one that cannot be read is damage,
+    // which nothing is written into unasked.
+    bool IsReadWholeAndEmpty(int index, int count) { return count == 0 && DatabaseOf(index).LastWalk().error == 0; }
     // The object ids of the stored split rows of that transaction.
     std::vector<CEOID> SplitRecordsOf(DWORD transactionStoredId);
     // Writes every row of the table as a new split record, noting the new object ids; stops at
