@@ -118,8 +118,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     DWORD firstLaunch = 1;
     if (key.QueryDword(L"FirstLaunch", &firstLaunch) != 0) firstLaunch = 1;
     // The default categories go only into an empty table: a launch that counts as the first
-    // (a lost "FirstLaunch") never doubles the user's categories.
-    if (g_DataManager.categories.GetCountOfKind('A') == 0) {
+    // (a lost "FirstLaunch") never doubles the user's categories, and data that could not all
+    // be read (its categories may be what was lost) gets nothing written before the user is told.
+    const FinanceDatabase::UnreadRecords& unread = g_DataManager.unreadAtLoad;
+    if (g_DataManager.categories.GetCountOfKind('A') == 0 && unread.databases == 0 && !unread.uncounted) {
         WriteDefaultCategories(true);
         g_DataManager.Reload(true, true);
     }
@@ -242,15 +244,17 @@ bool MainFrame::WriteDefaultCategories(bool withDefault) {
 
 void MainFrame::RunRecurringOnly() {
     g_AppContext.InitWithoutScreens();
-    // A volume file found empty is made anew only once a start with a window has told the user.
-    CeString emptyFile;
-    if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile) || !g_DataManager.Open()) {
+    // No one is there to be told: data that is gone, empty or cannot all be read is left as it
+    // is for the next start the user opens to say so, and a timed start stays registered to
+    // look again.
+    if (!OpenSoundDataUnattended()) {
         FailStart();
-        g_DataManager.ScheduleRecurrenceWakeup();
+        FinanceDatabase::KeepRecurrenceWakeup();
         return;
     }
+    // The tables as read: the defaults of an empty currency or wallet table are for a start
+    // the user opens.
     auto run = [] {
-        g_DataManager.Reload(true, true);
         g_DataManager.CreateDueRecurringTransactions();
         g_DataManager.ScheduleRecurrenceWakeup();
         g_DataManager.CheckBalanceAlerts();
@@ -266,6 +270,23 @@ void MainFrame::RunRecurringOnly() {
     scope.DropAlertChecks();
     run();
     scope.Commit();
+}
+
+bool MainFrame::OpenSoundDataUnattended() {
+    // A volume file found empty is made anew only once a start with a window has told the user.
+    CeString emptyFile;
+    if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile)) return false;
+    if (!g_DataManager.Open()) {
+        ReportOpenFailure();
+        return false;
+    }
+    // Read before anything is written, the file's check awaited: what cannot all be read is
+    // damage, which this run leaves as it is.
+    g_DataManager.Reload(true, false);
+    g_DataManager.AwaitFileCheck();
+    if (!g_DataManager.unreadAtLoad.Any()) return true;
+    ReportUnreadRecords();
+    return false;
 }
 
 // ---- Requests from outside ----

@@ -148,9 +148,15 @@ public:
 
     // The run of a timed start ("cr_recur") when no instance runs, without any window: the
     // due recurring transactions created, the next timed start scheduled, the alerts checked
-    // (not shown while the start-up password is on). When the data cannot be opened, only the
-    // timed start is registered again, and the start fails (FailStart).
+    // (not shown while the start-up password is on). When the data is not there, found empty,
+    // cannot be opened or cannot all be read, nothing is written into it: the start fails
+    // (FailStart, with the reason on the standard error) and a timed start stays registered
+    // (FinanceDatabase::KeepRecurrenceWakeup).
     static void RunRecurringOnly();
+    // Opens the data for the timed start and reads it all, writing nothing; false, with the
+    // reason on the standard error where a message has one, when it is not there, found empty,
+    // cannot be opened or cannot all be read (the file's check included).
+    static bool OpenSoundDataUnattended();
 
     // ---- State ----
 

@@ -34,8 +34,9 @@ platform::DisplayOptions g_ProgramDisplay;
 namespace {
 
 bool g_startFailed = false;
-// The path of the command line that HandOverRequest refused, for EndHandOver to say.
+// The path of the command line that HandOverRequest refused and why, for EndHandOver to say.
 CeString g_refusedPath;
+PathRefusal g_refusal{};
 
 constexpr UINT kProgramIcon = 128;
 
@@ -62,13 +63,15 @@ void StoreDatabasePath(const CeString& path) {
     key.Close();
 }
 
-// Whether a path may become the data's location: a volume file, or nothing yet (the open makes
-// a new data file there). A folder, or a file of any other kind, would leave every later start
-// without the user's data.
-bool MayHoldData(const CeString& path) {
-    if (CeIsDBVol(path.GetText())) return true;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+// Whether a path may become the data's location: a volume file, or nothing yet in a folder that
+// is there, where a new data file is made now; else why not. A folder, a file of any other kind,
+// or a path whose folder is missing would leave every later start without the user's data.
+// The new file is made here, not by the start that opens it, which may be a running instance's
+// next: a data file found missing then is one that was there, and is said so.
+bool MayHoldData(const CeString& path, PathRefusal& refusal) {
+    if (FinanceDatabase::PrepareVolumeFile(path.GetText(), refusal.making)) return true;
+    refusal.error = GetLastError();
+    return false;
 }
 
 }  // namespace
@@ -89,7 +92,7 @@ HandOverResult HandOverRequest(LPCWSTR commandLine) {
     else if (std::wcscmp(line, L"cr_transfer") == 0) g_StartNewTransfer = 1;
     else if (*line) path = AbsolutePath(line);
     // Refused before the search: a start that only says so never holds the first-instance lock.
-    if (!path.IsEmpty() && !MayHoldData(path)) {
+    if (!path.IsEmpty() && !MayHoldData(path, g_refusal)) {
         g_refusedPath = path;
         return kRefusedPath;
     }
@@ -186,7 +189,7 @@ int EndHandOver(HandOverResult handOver) {
         platform::StartDisplay(g_ProgramDisplay);
         g_AppContext.InitModulePaths();
         g_AppContext.LoadLanguage();
-        ReportNoDataFile(g_refusedPath);
+        ReportRefusedPath(g_refusedPath, g_refusal);
         g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     }
     return handOver == kNoAnswer || handOver == kRefusedPath ? 1 : 0;
@@ -198,6 +201,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     // start the user made must not run on unseen where no window can be opened (the display
     // has said why).
     if (!g_StartRecurringOnly && !platform::StartDisplay(g_ProgramDisplay)) return 1;
+    // Without a display, the host's request to end still lets the run close its files.
+    if (g_StartRecurringOnly) platform::ListenForEndRequests();
     int code = 0;
     // Headless, no one can choose another location for data that could not be opened.
     if (CreateMainWindow(instance, show) && !(g_startFailed && g_ProgramDisplay.headless)) code = RunMessageLoop();

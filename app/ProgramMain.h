@@ -6,9 +6,9 @@
 // open that entry once the home screen is up; "cr_recur" runs the due recurring transactions
 // without a window. Any other non-empty text is a database file path, stored (made absolute)
 // as "DB File" with "LocType" 2 for the next start, when it names a volume file or nothing yet
-// (a new data file is made there); a path to a folder or to a file of another kind is refused
-// with a message naming it and the start ends, the setting unchanged and no request handed
-// over. A running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10
+// in a folder that is there (a new data file is made there at once); a path to a folder, to a
+// file of another kind or an empty one, or into a folder that is not there is refused with a
+// message naming it and the start ends, the setting unchanged and no request handed over. A running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10
 // (not brought to the front) or 0x40 (brought to the front after).
 //
 // The exit status tells failure from success: 0 for a start that ran or handed its request
@@ -38,11 +38,11 @@ enum HandOverResult {
     kStartHere = 0,  // no instance runs: this process is the first instance
     kHandedOver,     // the running instance got the request
     kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
-    kRefusedPath,    // the path is a folder or a file that is no data file: nothing stored or handed over
+    kRefusedPath,    // the path cannot hold the data (see above): nothing stored or handed over
 };
 // Clears the start flags and the failure of an earlier start, reads the command line, and when
 // another instance runs hands it the request (see HandOverResult). A path is checked before
-// anything else, without writing anything.
+// anything else, and its new data file made when none is there yet.
 HandOverResult HandOverRequest(LPCWSTR commandLine);
 // Ends a start that HandOverRequest ended: a refused path is said first (a message box on the
 // display this start would have had; on the standard error where none can be seen). Returns

@@ -20,6 +20,7 @@ constexpr FaultTexts kTexts[] = {
     {0, 34174, 34173},      // move
     {34170, 34171, 34172},  // open
     {34159, 34160, 34178},  // device store
+    {0, 34213, 34214},      // new data file
 };
 
 // The text with "%1" and "%2" replaced; the inserts are taken as they stand, whatever a
@@ -101,9 +102,15 @@ void ReportEmptyVolumeFile() {
     Show(WithInserts(kTextVolumeFileFoundEmpty, name.GetText()), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void ReportNoDataFile(const CeString& path) {
-    Show(WithInserts(kTextNoDataFile, LocationName(kLocationVolumeFile, path.GetText()).GetText()),
-         MB_OK | MB_ICONHAND);
+void ReportRefusedPath(const CeString& path, const PathRefusal& refusal) {
+    UINT text = kTextNoDataFile;
+    if (refusal.making)
+        text = StorageMessage(StorageAction::kMakeFile, refusal.error, kTextDataFileNotMade);
+    else if (refusal.error == ERROR_PATH_NOT_FOUND)
+        text = kTextNoFolderForDataFile;
+    else if (FinanceDatabase::IsEmptyFile(path.GetText()))
+        text = kTextEmptyFileNotOpened;
+    Show(WithInserts(text, LocationName(kLocationVolumeFile, path.GetText()).GetText()), MB_OK | MB_ICONHAND);
 }
 
 void ReportUnreadRecords() {
@@ -119,10 +126,11 @@ void ReportUnreadRecords() {
     else if (!unread.databases && !unread.uncounted)
         text = WithInserts(kTextDamagedFileReadWhole, where.GetText());
     else if (counted)
-        text = WithInserts(kTextUnreadCounted, where.GetText(), Number(unread.records).GetText(),
-                           Number(unread.read + unread.records).GetText());
+        text = WithInserts(unread.records == 1 ? kTextUnreadCountedOne : kTextUnreadCounted, where.GetText(),
+                           Number(unread.records).GetText(), Number(unread.read + unread.records).GetText());
     else
-        text = WithInserts(kTextUnreadUncounted, where.GetText(), Number(unread.read).GetText());
+        text = WithInserts(unread.read == 1 ? kTextUnreadUncountedOne : kTextUnreadUncounted, where.GetText(),
+                           Number(unread.read).GetText());
     Show(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -15,6 +15,7 @@ enum class StorageAction {
     kMove,          // the data copied to a new location by the options
     kOpen,          // the data's location opened at the start
     kDeviceStore,   // the device's internal database (the settings) opened at the start
+    kMakeFile,      // a new data file made where the user chose one
 };
 
 // The string id that tells the user about `error` during `action`: the action's own text for
@@ -36,9 +37,17 @@ void ReportOpenFailure();
 // Open, which makes it anew, so that the file stays as it was until the user was told.
 void ReportEmptyVolumeFile();
 
-// Tells the user, in a message box, that `path` (a device path the program was given) is no
-// data file and was not opened.
-void ReportNoDataFile(const CeString& path);
+// Why a device path the program was given was not taken as the data's location: the error of
+// looking at it, or (`making`) of making a new data file there.
+struct PathRefusal {
+    DWORD error;
+    bool making;
+};
+
+// Tells the user, in a message box, that `path` was not opened and why: its folder is not there
+// (or is a file), it is empty, it is a folder or a file of another kind, or a new data file
+// could not be made there (read-only, the device full).
+void ReportRefusedPath(const CeString& path, const PathRefusal& refusal);
 
 // Tells the user, in a message box, which location the last full reload could not read whole
 // and how much of it it read (how many records it lacks of how many, how many it read where

@@ -248,18 +248,6 @@ bool MayHoldBackup(const FinanceDatabase& f, const wchar_t* path) {
     return Failed(ERROR_SHARING_VIOLATION);
 }
 
-// Deletes a volume file with the log and index that may lie beside it; 0 when none of them is
-// left, else why one is (ERROR_SHARING_VIOLATION for a file in use).
-DWORD DeleteVolumeFile(const std::wstring& file) {
-    DWORD error = 0;
-    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) {
-        const std::wstring name = file + part;
-        if (!DeleteFileW(name.c_str()) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
-            error = GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED;
-    }
-    return error;
-}
-
 // The name a backup into `target` is written under until it is whole: the first of
 // "<target>.new", "<target>.new2" ... that is free once what an interrupted backup left there is
 // deleted. A file in use under such a name (the live data's, whatever its name) is not deleted,
@@ -269,7 +257,7 @@ constexpr int kWorkingNames = 9;
 bool ClearWorkingName(const std::wstring& target, std::wstring& working) {
     for (int n = 1; n <= kWorkingNames; ++n) {
         working = target + L".new" + (n > 1 ? std::to_wstring(n) : std::wstring());
-        const DWORD error = DeleteVolumeFile(working);
+        const DWORD error = FinanceDatabase::DeleteVolumeFile(working);
         if (error == 0) return true;
         if (error != ERROR_SHARING_VIOLATION) return Failed(error);
         DebugLog(L"The backup cannot be written under \"%s\": a file of that name is in use", working.c_str());

@@ -40,21 +40,24 @@ bool FinanceDatabase::GetCurrencyProperties(CurrencyRecord& record, const CeReco
 }
 
 void FinanceDatabase::LoadCurrencies(CurrencyTable& table, bool seedDefaults) {
-    table.Clear();
-    if (seedDefaults && !DatabaseOf(kCurrencyDatabase).SeekFirst()) {
-        for (const DefaultCurrency& currency : kDefaultCurrencies) {
+    auto load = [&] {
+        table.Clear();
+        ForEachByPosition(kCurrencyDatabase, [&](CEOID oid) {
             scratchCurrency.Reset();
-            scratchCurrency.name = LoadLocalizedString(currency.name);
-            scratchCurrency.code = LoadLocalizedString(currency.code);
-            scratchCurrency.home = currency.home;
-            WriteNewCurrency(scratchCurrency, true);
-        }
-    }
-    ForEachByPosition(kCurrencyDatabase, [&](CEOID oid) {
+            GetCurrencyProperties(scratchCurrency, readRecords[kCurrencyDatabase]);
+            table.Add(oid, scratchCurrency);
+        });
+    };
+    load();
+    if (!seedDefaults || !IsReadWholeAndEmpty(kCurrencyDatabase, table.GetCount())) return;
+    for (const DefaultCurrency& currency : kDefaultCurrencies) {
         scratchCurrency.Reset();
-        GetCurrencyProperties(scratchCurrency, readRecords[kCurrencyDatabase]);
-        table.Add(oid, scratchCurrency);
-    });
+        scratchCurrency.name = LoadLocalizedString(currency.name);
+        scratchCurrency.code = LoadLocalizedString(currency.code);
+        scratchCurrency.home = currency.home;
+        WriteNewCurrency(scratchCurrency, true);
+    }
+    load();
 }
 
 bool FinanceDatabase::WriteNewCurrency(CurrencyRecord& record, bool newId) {

@@ -24,15 +24,6 @@ constexpr CEGUID kObjectStore = {0, 0, 0, 0};
 
 bool IsObjectStore(const CEGUID& volume) { return CHECK_SYSTEMGUID(&volume); }
 
-// True when the file exists and holds nothing.
-bool IsEmptyFile(const wchar_t* path) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path, &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return found.nFileSizeLow == 0 && found.nFileSizeHigh == 0;
-}
-
 // Whether a database of that name exists on the volume: a name of 1 to 31 characters that
 // opens there, or whose open fails for another reason than a missing database.
 bool ExistsOn(const CEGUID& volume, const wchar_t* name) {
@@ -113,6 +104,14 @@ DWORD FinanceDatabase::ReadLocation(CeString& path) {
     return location;
 }
 
+bool FinanceDatabase::IsEmptyFile(const wchar_t* path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.nFileSizeLow == 0 && found.nFileSizeHigh == 0;
+}
+
 bool FinanceDatabase::VolumeFileFoundEmpty(CeString& path) {
     return ReadLocation(path) == kLocationVolumeFile && IsEmptyFile(path.GetText());
 }
@@ -136,7 +135,7 @@ bool FinanceDatabase::Open() {
         // A volume file is never left empty once it is made: one found so has lost what it held,
         // and is made anew.
         liveFileFoundEmpty_ = IsEmptyFile(path.GetText());
-        if (!CeMountDBVol(&volume, path.GetText(), OPEN_ALWAYS)) {
+        if (!CeMountDBVol(&volume, path.GetText(), OPEN_EXISTING)) {
             openError = GetLastError();
             DebugLog(L"Open: the database file \"%s\" cannot be mounted (error %u)", path.GetText(), openError);
             return false;
@@ -154,6 +153,30 @@ bool FinanceDatabase::Open() {
     const bool opened = liveDatabases[kEntityDatabase].opened && liveDatabases[kVersionDatabase].opened;
     if (opened) openError = 0;
     return opened;
+}
+
+bool FinanceDatabase::PrepareVolumeFile(const wchar_t* path, bool& making) {
+    making = false;
+    if (CeIsDBVol(path)) return true;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    making = true;
+    CEGUID volume;
+    if (CeMountDBVol(&volume, path, CREATE_NEW) && CeUnmountDBVol(&volume)) return true;
+    // What a make cut short left (on a full device) is no data file: the place stays as it was.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS) DeleteVolumeFile(path);
+    SetLastError(error);
+    return false;
+}
+
+DWORD FinanceDatabase::DeleteVolumeFile(const std::wstring& file) {
+    DWORD error = 0;
+    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) {
+        const std::wstring name = file + part;
+        if (!DeleteFileW(name.c_str()) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+            error = GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED;
+    }
+    return error;
 }
 
 void FinanceDatabase::CloseLocation() {

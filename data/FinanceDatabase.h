@@ -31,6 +31,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,15 +66,29 @@ public:
 
     // ---- Location and lifecycle ----
 
-    // Reads "LocType" and "DB File", mounts the volume file when the data lives in one
-    // (creating it when missing), and opens the fourteen databases there, creating those that
-    // are missing. False when the volume cannot be mounted (no slot touched) or when the
-    // version or wallet database cannot be opened.
+    // Reads "LocType" and "DB File", mounts the volume file when the data lives in one, and
+    // opens the fourteen databases there, creating those that are missing. A volume file that is
+    // not there is never made here: data that is gone is told as missing (ERROR_FILE_NOT_FOUND
+    // or ERROR_PATH_NOT_FOUND in openError) rather than replaced by an empty file; a new
+    // location's file is made where it is chosen (PrepareVolumeFile). False when the volume
+    // cannot be mounted (no slot touched) or when the version or wallet database cannot be opened.
     bool Open();
+    // Readies the file at `path` to become the data's location, for a location the user has
+    // just chosen: true when a volume file is there (a damaged one too: its open says the
+    // damage), or when nothing was there yet and a new, empty one has been made, so that the
+    // next Open finds it. False, with the error, for anything else: its folder is not there
+    // (ERROR_PATH_NOT_FOUND), a folder, a file of another kind or an empty one, or (`making`
+    // set) the new file could not be made (read-only, the device full).
+    static bool PrepareVolumeFile(const wchar_t* path, bool& making);
+    // Deletes a volume file with the log and index that may lie beside it; 0 when none of them
+    // is left, else why one is (ERROR_SHARING_VIOLATION for a file in use).
+    static DWORD DeleteVolumeFile(const std::wstring& file);
     // True when the settings place the data in a volume file that is there and holds nothing
     // (0 bytes): Open would make it anew, without what it held. `path` gets the file's path.
     // Touches no file.
     static bool VolumeFileFoundEmpty(CeString& path);
+    // True when the file at `path` is there and holds nothing (0 bytes).
+    static bool IsEmptyFile(const wchar_t* path);
     // Closes the fourteen live databases, unmounts the live volume and empties the tables; the
     // location reads as the object store until the next Open. The options screen calls it
     // before it deletes an old volume file.
@@ -273,8 +288,8 @@ public:
     // Fills the record from a record just read (a property that is absent leaves its field).
     // Returns true.
     bool GetCurrencyProperties(CurrencyRecord& record, const CeRecord& read);
-    // Rereads the table; an empty database is first given the four default currencies when
-    // `seedDefaults` is set.
+    // Rereads the table; with `seedDefaults`, a database read whole and found empty is then
+    // given the default currencies, and read again.
     void LoadCurrencies(CurrencyTable& table, bool seedDefaults);
     // Writes the record as a new currency (with a fresh stored id when `newId`); the record
     // gets its object id. False when the write failed.
@@ -306,8 +321,8 @@ public:
     // leaves its field).
     void PutWalletProperties(const WalletRecord& record);
     bool GetWalletProperties(WalletRecord& record, const CeRecord& read);
-    // Rereads and sorts the table; an empty database is first given the default wallet when
-    // `seedDefaults` is set.
+    // Rereads and sorts the table; with `seedDefaults`, a database read whole and found empty
+    // is then given the default wallet, and read again.
     void LoadWallets(WalletTable& table, bool seedDefaults);
     // Writes the record as a new wallet (with a fresh stored id when `newId`); the record gets
     // its object id. False when the write failed.
@@ -389,6 +404,11 @@ public:
     // before. False when no occurrence lies ahead or the program's settings key is missing;
     // true, nothing registered, without a program folder.
     bool ScheduleRecurrenceWakeup();
+    // For a timed start that could not look at the data (gone, damaged): the timed start
+    // registered for the program stays as it is; where there is none (the one that started this
+    // run is used up), one is registered for the next hour occurrences fall due at, so that the
+    // runs go on once the data can be read. False without the program's settings key or folder.
+    static bool KeepRecurrenceWakeup();
     // Adds every occurrence of a recurring series that has fallen due, up to now, each series
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user
@@ -560,6 +580,10 @@ protected:
             return true;
         });
     }
+    // Whether the last walk of that live database read it whole and found nothing (`count` is
+    // what it found): only such a database gets defaults, as one that cannot be read is damage,
+    // which nothing is written into unasked.
+    bool IsReadWholeAndEmpty(int index, int count) { return count == 0 && DatabaseOf(index).LastWalk().error == 0; }
     // The object ids of the stored split rows of that transaction.
     std::vector<CEOID> SplitRecordsOf(DWORD transactionStoredId);
     // Writes every row of the table as a new split record, noting the new object ids; stops at

@@ -199,6 +199,47 @@ bool FinanceDatabase::CreateDueRecurringTransactions() {
     return scope.Commit();
 }
 
+namespace {
+
+// The program file the timed start runs, from "AppPath"; false without the program's settings
+// key, an empty path without a program folder.
+bool TimedStartProgram(CeString& program) {
+    CeRegKey key(1);
+    if (!key.Open(HKEY_CURRENT_USER, kProgramKey)) return false;
+    wchar_t folder[MAX_PATH] = {};
+    if (key.QueryString(L"AppPath", folder, MAX_PATH) == 0 && folder[0] != 0) {
+        program = folder;
+        if (folder[std::wcslen(folder) - 1] != L'\\') program += L"\\";
+        program += kProgramFile;
+    }
+    key.Close();
+    return true;
+}
+
+// Registers the timed start of `program` on that day at the occurrence hour, so that the run it
+// starts finds an occurrence of that day due; the one registered before for the program and
+// argument is replaced.
+void RegisterTimedStart(const CeString& program, LONG julianDay) {
+    CeDate day(julianDay, LONG{0});
+    SYSTEMTIME at{};
+    at.wYear = static_cast<WORD>(day.year);
+    at.wMonth = static_cast<WORD>(day.month);
+    at.wDay = static_cast<WORD>(day.day);
+    at.wHour = kOccurrenceHour;
+    CE_NOTIFICATION_TRIGGER trigger{};
+    trigger.dwSize = sizeof trigger;
+    trigger.dwType = CNT_TIME;
+    trigger.dwEvent = 0;
+    trigger.lpszApplication = const_cast<LPWSTR>(program.GetText());
+    trigger.lpszArguments = const_cast<LPWSTR>(kRecurringRunArgument);
+    trigger.stStartTime = at;
+    trigger.stEndTime = at;
+    if (!CeSetUserNotificationEx(nullptr, &trigger, nullptr))
+        DebugLog(L"The recurring run cannot be scheduled (error %u)", GetLastError());
+}
+
+}  // namespace
+
 bool FinanceDatabase::ScheduleRecurrenceWakeup() {
     const Now now = CurrentTime();
     CeDate limit(now.day, LONG{0});
@@ -217,35 +258,20 @@ bool FinanceDatabase::ScheduleRecurrenceWakeup() {
     }
     if (!found) return false;
 
-    CeRegKey key(1);
-    if (!key.Open(HKEY_CURRENT_USER, kProgramKey)) return false;
-    wchar_t folder[MAX_PATH] = {};
-    if (key.QueryString(L"AppPath", folder, MAX_PATH) != 0 || folder[0] == 0) {
-        key.Close();
-        return true;
-    }
-    CeString program(folder);
-    if (folder[std::wcslen(folder) - 1] != L'\\') program += L"\\";
-    program += kProgramFile;
+    CeString program;
+    if (!TimedStartProgram(program)) return false;
+    if (!program.IsEmpty()) RegisterTimedStart(program, wakeup);
+    return true;
+}
 
-    // The start falls on the hour the occurrence becomes due, so that the run it starts finds
-    // it due; a registration made before for the program and argument is replaced.
-    CeDate day(wakeup, LONG{0});
-    SYSTEMTIME at{};
-    at.wYear = static_cast<WORD>(day.year);
-    at.wMonth = static_cast<WORD>(day.month);
-    at.wDay = static_cast<WORD>(day.day);
-    at.wHour = kOccurrenceHour;
-    CE_NOTIFICATION_TRIGGER trigger{};
-    trigger.dwSize = sizeof trigger;
-    trigger.dwType = CNT_TIME;
-    trigger.dwEvent = 0;
-    trigger.lpszApplication = const_cast<LPWSTR>(program.GetText());
-    trigger.lpszArguments = const_cast<LPWSTR>(kRecurringRunArgument);
-    trigger.stStartTime = at;
-    trigger.stEndTime = at;
-    if (!CeSetUserNotificationEx(nullptr, &trigger, nullptr))
-        DebugLog(L"The recurring run cannot be scheduled (error %u)", GetLastError());
-    key.Close();
+bool FinanceDatabase::KeepRecurrenceWakeup() {
+    CeString program;
+    if (!TimedStartProgram(program) || program.IsEmpty()) return false;
+    for (const platform::TimedNotification& registered : platform::TimedNotifications())
+        if (registered.arguments == kRecurringRunArgument && program.CompareNoCase(registered.application.c_str()) == 0)
+            return true;
+    // The next hour occurrences fall due at: the data is looked at again then.
+    const Now now = CurrentTime();
+    RegisterTimedStart(program, now.IsBefore(now.day) ? now.day : now.day + 1);
     return true;
 }

@@ -21,18 +21,21 @@ bool FinanceDatabase::GetWalletProperties(WalletRecord& record, const CeRecord& 
 }
 
 void FinanceDatabase::LoadWallets(WalletTable& table, bool seedDefaults) {
-    table.Clear();
-    if (seedDefaults && !DatabaseOf(kEntityDatabase).SeekFirst()) {
-        WalletRecord wallet;
-        wallet.name = LoadLocalizedString(kTextDefaultWalletName);
-        WriteNewWallet(wallet, true);
-    }
-    ForEachByPosition(kEntityDatabase, [&](CEOID oid) {
-        WalletRecord wallet;
-        GetWalletProperties(wallet, readRecords[kEntityDatabase]);
-        table.Add(oid, wallet);
-    });
-    table.Sort();
+    auto load = [&] {
+        table.Clear();
+        ForEachByPosition(kEntityDatabase, [&](CEOID oid) {
+            WalletRecord wallet;
+            GetWalletProperties(wallet, readRecords[kEntityDatabase]);
+            table.Add(oid, wallet);
+        });
+        table.Sort();
+    };
+    load();
+    if (!seedDefaults || !IsReadWholeAndEmpty(kEntityDatabase, table.GetCount())) return;
+    WalletRecord wallet;
+    wallet.name = LoadLocalizedString(kTextDefaultWalletName);
+    WriteNewWallet(wallet, true);
+    load();
 }
 
 bool FinanceDatabase::WriteNewWallet(WalletRecord& record, bool newId) {

@@ -238,6 +238,7 @@ bool OptionsForm::Save() {
 
     const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
     const bool move = changed && !(oldLocation == 1 && newLocation == 1);
+    bool madeFile = false;  // a new data file where the one the start looked for is missing
     if (move && !notFoundMode && Ask(kTextCopyDatabaseQuestion)) {
         // A copy of data found damaged lacks what could not be read: it replaces what is at the
         // new place only when the user says so.
@@ -257,6 +258,15 @@ bool OptionsForm::Save() {
         if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
         if (Ask(kTextDeleteOldDatabaseQuestion)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
     } else {
+        // A file chosen where none is yet is made now: a start finds the data's file there, and
+        // one that is gone later is told as missing rather than made anew empty.
+        const bool chosen = changed || notFoundMode;
+        if (newLocation == 2 && chosen && !FinanceDatabase::PrepareVolumeFile(newFile.GetText(), madeFile)) {
+            const PathRefusal refusal{GetLastError(), madeFile};
+            ReportRefusedPath(newFile, refusal);
+            key.Close();
+            return false;
+        }
         key.SetDword(L"LocType", newLocation);
         if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
     }
@@ -265,7 +275,7 @@ bool OptionsForm::Save() {
         PostQuitMessage(0);
     }
     key.Close();
-    if (oldFile.IsEqual(newFile.GetText()) && oldLocation == newLocation && notFoundMode) {
+    if (oldFile.IsEqual(newFile.GetText()) && oldLocation == newLocation && notFoundMode && !madeFile) {
         Inform(kTextShouldChangeLocation);
         PostQuitMessage(0);
         return true;

@@ -442,8 +442,8 @@ TEST_F(CommandsTest, ABackupOrRestoreOnAFullDiskSaysSoAndChangesNothing) {
 TEST_F(CommandsTest, DataFoundDamagedIsToldAndAsksBeforeItsBackupReplacesAFile) {
     const auto live = [] { return platform::DeviceFolder() / "My Documents/Live.QLXDB"; };
     const std::wstring unreadOne =
-        L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 1 of its 42 records could not be read and are not "
-        L"shown. Keep your last backup: a backup made now would lack them.";
+        L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 1 of its 10 records could not be read and is not "
+        L"shown. Keep your last backup: a backup made now would lack it.";
     struct Case {
         const char* name;
         std::function<void()> spoil;

@@ -140,7 +140,7 @@ TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
              garble(books());
              return books();
          },
-         "cr_recur", 1, "", kept},
+         "cr_recur", 1, "Orvik Pursa: The database file \"\\My Documents\\Books.QLXDB\" is damaged", kept},
     };
     for (const Case& c : cases) {
         // A headless start that goes well runs on (for requests of other starts): only the

@@ -11,17 +11,22 @@
 
 #include <framework/CeElementPanel.h>
 
+#include <foundation/CeRegKey.h>
+
 #include <platform/errors.h>
 #include <platform/handle.h>
 #include <platform/host.h>
 #include <platform/notify.h>
 #include <platform/process.h>
+#include <platform/propdb.h>
 #include <platform/queue.h>
 #include <platform/test/clock.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 
 #include <ipc/peer_socket.h>
+
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <stdlib.h>
@@ -37,6 +42,7 @@ namespace shell_test {
 namespace {
 
 using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 
 // The program installed on the device, so that it can be started as a process of its own.
@@ -125,8 +131,8 @@ TEST_F(SecondInstanceTest, EachRequestReachesTheRunningInstance) {
         }
     }
     EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Other.QLXDB") << "for the next start";
-    EXPECT_FALSE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Other.QLXDB"))
-        << "the running instance keeps its data";
+    EXPECT_TRUE(CeIsDBVol(L"\\My Documents\\Other.QLXDB")) << "its new data file is made at once";
+    EXPECT_TRUE(g_DataManager.GetLiveVolumePath().IsEmpty()) << "the running instance keeps its data";
 
     // Only the program's own codes are acted on.
     Log().clear();
@@ -199,6 +205,55 @@ TEST_F(ProgramProcessTest, ATimedStartIsIgnoredWhileTheDataCouldNotBeOpened) {
     EXPECT_TRUE(platform::TimedNotifications().empty());
     EXPECT_TRUE(Log().empty()) << "no screen moved";
     EXPECT_EQ(CurrentScreen(), 22);
+}
+
+// The host ends a timed start, which has no display, while it waits to write into the data:
+// it ends as the windowed program does, its write done and its files closed, with no log left
+// beside the device's store.
+TEST_F(ProgramProcessTest, AHostRequestToEndATimedStartLetsItCloseItsFiles) {
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
+    const int before = g_DataManager.transactions.GetCount();
+    g_DataManager.CloseLocation();
+    const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+    const fs::path storeLog = platform::DeviceFolder() / "Windows/objectstore.db-wal";
+
+    // Another program writes into the data file meanwhile: the run waits at its first write.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
+    PROCESS_INFORMATION run = Launch(L"cr_recur");
+    ASSERT_NE(run.hProcess, nullptr);
+    const auto holds = [&run, &file] {
+        const fs::path fds = "/proc/" + std::to_string(run.dwProcessId) + "/fd";
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator(fds, error))
+            if (fs::read_symlink(fd.path(), error) == file) return true;
+        return false;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!holds() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(holds()) << "the run opened the data";
+    ::kill(static_cast<pid_t>(run.dwProcessId), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    DWORD code = STILL_ACTIVE;
+    while (GetExitCodeProcess(run.hProcess, &code) && code == STILL_ACTIVE && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    CloseHandle(run.hProcess);
+    EXPECT_EQ(code, 0u) << "ended by its own end, not by the signal";
+    EXPECT_FALSE(fs::exists(storeLog)) << "the device's store closed";
+    EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the data file closed";
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the write it waited for was done";
 }
 
 // Two starts of the program at the same moment, on a device where none runs yet.

@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "data/alert_fixture.h"
+#include "platform/system_time_of.h"
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
@@ -25,6 +26,8 @@
 #include <platform/utf16.h>
 
 #include <process/builtin_modules.h>
+
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <functional>
@@ -137,25 +140,71 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
     }
 }
 
-// A path to something that is no data file is refused before any instance is looked for, so
-// that neither this start nor a running instance takes it: the data setting stays.
-TEST_F(StartUpTest, APathThatNamesNoDataFileIsRefusedAndTheSettingKept) {
+// A path that cannot hold the data is refused before any instance is looked for, so that
+// neither this start nor a running instance takes it: the data setting stays, and the start says
+// what is there and ends as a failure.
+TEST_F(StartUpTest, APathThatCannotHoldTheDataIsRefusedAndTheSettingKept) {
     const fs::path documents = platform::DeviceFolder() / "My Documents";
     std::ofstream(documents / "in.qif") << "!Type:Bank\n";
     std::ofstream(documents / "empty.QLXDB");
+    const std::wstring otherKind =
+        L" is no data file of this program (it is a folder, or a file of another kind) and was not opened. The data "
+        L"is where it was.";
+    const std::wstring noFolder =
+        L" was not opened: its folder is not on the device (a folder of the path is missing, or is a file). The data "
+        L"is where it was.";
+    const struct {
+        const wchar_t* line;
+        std::wstring told;
+    } cases[] = {
+        {L"\\My Documents\\in.qif", L"\"\\My Documents\\in.qif\"" + otherKind},
+        {L"My Documents", L"\"\\My Documents\"" + otherKind},
+        {L"\\Windows\\objectstore.db", L"\"\\Windows\\objectstore.db\"" + otherKind},
+        {L"\\..\\outside.QLXDB", L"\"\\..\\outside.QLXDB\"" + otherKind},
+        {L"\\My Documents\\empty.QLXDB",
+         L"\"\\My Documents\\empty.QLXDB\" is empty (0 bytes): it holds no data of this program and was not opened. "
+         L"The data is where it was."},
+        {L"\\Nowhere\\New.QLXDB", L"\"\\Nowhere\\New.QLXDB\"" + noFolder},                     // a typo in the folder
+        {L"\\My Documents\\in.qif\\x.QLXDB", L"\"\\My Documents\\in.qif\\x.QLXDB\"" + noFolder},  // under a file
+    };
     for (bool running : {false, true}) {
         if (running) {
             ASSERT_TRUE(Start());
         }
         SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
-        for (const wchar_t* line : {L"\\My Documents\\in.qif", L"My Documents", L"\\My Documents\\empty.QLXDB",
-                                    L"\\Windows\\objectstore.db", L"\\..\\outside.QLXDB"}) {
-            SCOPED_TRACE(platform::ToUtf8(line) + (running ? ", beside a running instance" : ""));
-            EXPECT_EQ(HandOverRequest(line), kRefusedPath) << "not handed over";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(platform::ToUtf8(c.line) + (running ? ", beside a running instance" : ""));
+            EXPECT_EQ(HandOverRequest(c.line), kRefusedPath) << "not handed over";
             EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
+            if (running) continue;
+            // Said where the program would have shown itself.
+            platform::test::ClearMessageBoxes();
+            platform::test::AnswerMessageBox(IDOK);
+            EXPECT_EQ(EndHandOver(kRefusedPath), 1);
+            EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
         }
     }
     EXPECT_EQ(FileBytes(documents / "in.qif"), "!Type:Bank\n");
+    EXPECT_EQ(fs::file_size(documents / "empty.QLXDB"), 0u);
+    EXPECT_FALSE(fs::exists(platform::DeviceFolder() / "Nowhere"));
+}
+
+// A path where no file is yet, in a folder that is there, gets its new data file at once, also
+// when a running instance keeps its data until its next start: that start opens it as the data,
+// not as a data file that is gone.
+TEST_F(StartUpTest, APathWhereNoFileIsYetGetsItsDataFileAtOnce) {
+    ASSERT_TRUE(Start());
+    AddAccount(L"Checking");
+    EXPECT_EQ(HandOverRequest(L"\\My Documents\\New.QLXDB"), kHandedOver);
+    EXPECT_TRUE(CeIsDBVol(L"\\My Documents\\New.QLXDB"));
+    EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\New.QLXDB");
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the running instance keeps its data";
+    EndProgram();
+    platform::test::ClearMessageBoxes();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(CurrentScreen(), 0);
+    EXPECT_STREQ(g_DataManager.GetLiveVolumePath().GetText(), L"\\My Documents\\New.QLXDB");
 }
 
 TEST_F(StartUpTest, AStartWordOpensItsEntryOnceTheHomeListIsUp) {
@@ -247,29 +296,129 @@ TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
     }
 }
 
+// As the timed start runs: no desktop to show anything on. Its exit status and the standard
+// error tell a run that could not look at the data.
 TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, true);
-    AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
-    const int before = g_DataManager.transactions.GetCount();
-    g_DataManager.CloseLocation();
-    // As the timed start runs it: no desktop to show anything on.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PURSA_DEVICE_ROOT='" +
-                                platform::DeviceFolder().string() + "' '" PURSA_PROGRAM "' cr_recur";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, false);
-    EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the rents due since November";
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        platform::SetDeviceFolder(FreshFolder("timed-"));
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
+        const int before = g_DataManager.transactions.GetCount();
+        g_DataManager.CloseLocation();
+        const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+        if (damaged) DamageStoredRecords(file, "OrvikPursa21_Transaction", 1);
+        const fs::path said = platform::DeviceFolder() / "said.txt";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PURSA_DEVICE_ROOT='" +
+                                    platform::DeviceFolder().string() + "' '" PURSA_PROGRAM "' cr_recur 2>'" +
+                                    said.string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), damaged ? 1 : 0);
+        EXPECT_EQ(FileBytes(said).find("\"\\My Documents\\Books.QLXDB\" is damaged") != std::string::npos, damaged)
+            << FileBytes(said);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        if (damaged)
+            EXPECT_EQ(g_DataManager.transactions.GetCount(), before - 1) << "nothing entered";
+        else
+            EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the rents due since November";
+        g_DataManager.CloseLocation();
+    }
 }
 
+// No one is there to be told at a timed start: data that is not there, empty or cannot all be
+// read is left byte for byte as it is, the start fails, and a timed start stays registered (the
+// one the device used up to start this run is registered again, for the next day), so that the
+// runs go on once the data can be read. The next start the user opens says what is wrong.
+TEST_F(StartUpTest, ATimedStartLeavesDataThatIsGoneOrCannotAllBeReadAsItIs) {
+    using Spoil = std::function<void(const fs::path&)>;
+    const struct {
+        const char* name;
+        Spoil spoil;
+        bool toldAtTheNextStart;  // else the Options say it
+    } cases[] = {
+        {"two records that cannot be read",
+         [](const fs::path& f) { DamageStoredRecords(f, "OrvikPursa21_Transaction", 2); }, true},
+        {"the table of records unreadable", [](const fs::path& f) { ZeroRootPage(f, "pdb_objects"); }, true},
+        {"the id table's page zeroed", [](const fs::path& f) { ZeroRootPage(f, "pdb_id_floor"); }, true},
+        {"not there", [](const fs::path& f) { fs::remove(f); }, false},
+        {"cut to 0 bytes", [](const fs::path& f) { fs::resize_file(f, 0); }, true},
+    };
+    const std::wstring program = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
+    for (const auto& c : cases) {
+        for (bool registered : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (registered ? ", a later timed start registered" : ""));
+            EndProgram();
+            platform::SetDeviceFolder(FreshFolder("timed-"));
+            SetSetting(L"FirstLaunch", 0);
+            CeRegKey key(1);
+            key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+            key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
+            SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+            ASSERT_TRUE(g_DataManager.Open());
+            g_DataManager.Reload(true, true);
+            AccountRecord checking = AddAccount(L"Checking");
+            for (int i = 0; i < 4; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
+            AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+            g_DataManager.CloseLocation();
+            for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+            if (registered) {
+                CE_NOTIFICATION_TRIGGER later{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0,
+                                              const_cast<wchar_t*>(program.c_str()), const_cast<wchar_t*>(L"cr_recur"),
+                                              SystemTimeOf(2027, 1, 5, 2), SystemTimeOf(2027, 1, 5, 2)};
+                ASSERT_NE(CeSetUserNotificationEx(nullptr, &later, nullptr), nullptr);
+            }
+            const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+            c.spoil(file);
+            const std::string before = FileBytes(file);
+
+            EXPECT_FALSE(Start(L"cr_recur"));
+            EXPECT_EQ(EndProgram(), 1);
+            EXPECT_TRUE(FileBytes(file) == before) << "written into";
+            const auto timed = platform::TimedNotifications();
+            ASSERT_EQ(timed.size(), 1u);
+            EXPECT_EQ(timed[0].application, program);
+            EXPECT_EQ(timed[0].arguments, L"cr_recur");
+            // The clock stands at 2026-12-14 10:00: the next day, at the hour occurrences fall due.
+            EXPECT_EQ(timed[0].start.wDay, registered ? 5 : 15);
+            EXPECT_EQ(timed[0].start.wHour, 2);
+
+            platform::test::ClearMessageBoxes();
+            platform::test::AnswerMessageBox(IDOK);
+            ASSERT_TRUE(Start());
+            EXPECT_EQ(MessageTexts().size(), c.toldAtTheNextStart ? 1u : 0u);
+            EXPECT_EQ(CurrentScreen(), c.toldAtTheNextStart ? 0 : 22);
+        }
+    }
+}
+
+// Data that is not there (its folder gone, or the file alone) leaves only the Options, which say
+// so; nothing is made in its place.
 TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
-    SetLocation(kLocationVolumeFile, L"\\No Such Folder\\Books.QLXDB");
-    ASSERT_TRUE(Start());
-    EXPECT_EQ(LogOf("op Mark"), Lines{"op MarkDatabaseNotOpened 0"});
-    EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
-    EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
-    EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
-    EXPECT_EQ(EndProgram(), 1) << "whatever the user chooses there, the start did not get to the data";
+    const struct {
+        const wchar_t* file;
+        const char* gone;  // what of it is not there
+    } cases[] = {{L"\\No Such Folder\\Books.QLXDB", "No Such Folder"},
+                 {L"\\My Documents\\Books.QLXDB", "My Documents/Books.QLXDB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gone);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", 0);
+        SetLocation(kLocationVolumeFile, c.file);
+        fs::remove_all(platform::DeviceFolder() / c.gone);
+        Log().clear();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(LogOf("op Mark"), Lines{"op MarkDatabaseNotOpened 0"});
+        EXPECT_EQ(LogOf("activate"), Lines{"activate 22 1 0"}) << "the home screen is never shown";
+        EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{});
+        EXPECT_TRUE(IsWindowVisible(g_MainFrame->GetBackgroundWindow().GetHandle()));
+        EXPECT_EQ(EndProgram(), 1) << "whatever the user chooses there, the start did not get to the data";
+        EXPECT_FALSE(fs::exists(platform::DeviceFolder() / c.gone)) << "nothing made in its place";
+    }
 }
 
 TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
@@ -279,10 +428,10 @@ TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
         const wchar_t* told;
     } cases[] = {
         {nullptr, "Windows/objectstore.db",
-         L"The data in the device's internal database is damaged: 2 of its 43 records could not be read and are not "
+         L"The data in the device's internal database is damaged: 2 of its 11 records could not be read and are not "
          L"shown. Keep your last backup: a backup made now would lack them."},
         {L"\\My Documents\\Live.QLXDB", "My Documents/Live.QLXDB",
-         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 2 of its 43 records could not be read and are not "
+         L"The data in \"\\My Documents\\Live.QLXDB\" is damaged: 2 of its 11 records could not be read and are not "
          L"shown. Keep your last backup: a backup made now would lack them."},
     };
     for (const Case& c : cases) {
@@ -304,6 +453,7 @@ TEST_F(StartUpTest, DataThatCannotAllBeReadIsToldAtTheStart) {
         EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
         EXPECT_EQ(CurrentScreen(), 0) << "what could be read is shown";
         EXPECT_EQ(g_DataManager.transactions.GetCount(), 3);
+        EXPECT_EQ(CategoryNames(), std::vector<std::wstring>{}) << "no default written into data not read whole";
         EndProgram();
     }
 }

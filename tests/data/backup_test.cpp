@@ -492,8 +492,8 @@ protected:
 };
 
 TEST_F(RefusedCopyTest, TheLiveVolumeUnderAnySpellingIsNoBackup) {
-    SetLocation(kLocationVolumeFile, L"\\Data\\Live.qlxdb");
     fs::create_directories(platform::DeviceFolder() / "Data");
+    SetLocation(kLocationVolumeFile, L"\\Data\\Live.qlxdb");
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, true);
     StoreEveryKind();

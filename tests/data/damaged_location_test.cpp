@@ -68,8 +68,25 @@ TEST_F(DamagedLocationTest, AReloadCountsTheRecordsItCouldNotRead) {
         g_DataManager.CloseLocation();
         fs::remove(platform::DeviceFolder() / location.hostFile);
         platform::SetDeviceFolder(platform::DeviceFolder());
+        SetLocation(location.file ? kLocationVolumeFile : kLocationObjectStore, location.file);
         OpenAndReload();
         EXPECT_EQ(g_DataManager.unreadAtLoad.databases, 0);
+    }
+}
+
+// The default currencies and wallet go only into a table read whole and found empty: one whose
+// records cannot be read gets nothing written into it.
+TEST_F(DamagedLocationTest, DefaultsGoOnlyIntoATableReadWholeAndEmpty) {
+    for (const Location& location : kLocations) {
+        SCOPED_TRACE(location.name);
+        StoreAndClose(location, 1);
+        const fs::path file = platform::DeviceFolder() / location.hostFile;
+        DamageStoredRecords(file, "OrvikPursa21_Currencies", 4);
+        DamageStoredRecords(file, "OrvikPursa21_Entities", 1);
+        OpenAndReload();
+        EXPECT_EQ(g_DataManager.currencies.GetCount(), 0);
+        EXPECT_EQ(StoredCount(kCurrencyDatabase), 4) << "the damaged ones alone";
+        EXPECT_EQ(StoredCount(kEntityDatabase), 1);
     }
 }
 

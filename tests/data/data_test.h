@@ -27,7 +27,8 @@ protected:
 
     // A new empty folder beside the test's device folder, named `name` and a number.
     static std::filesystem::path FreshFolder(const char* name);
-    // The settings values "LocType" and "DB File".
+    // The settings values "LocType" and "DB File", as the user's choice of a location leaves
+    // them: a volume file chosen where none is yet, in a folder that is there, is made.
     static void SetLocation(DWORD type, const wchar_t* file);
     // From now on the object store refuses every write, as a read-only volume would.
     static void RefuseWrites(bool refuse);

@@ -7,9 +7,10 @@
 // menu) that pumps the same queue.
 //
 // The host's request that the program end (SIGTERM, SIGINT, SIGHUP, once the display has
-// started) comes as WM_QUIT with 0, unless a WM_QUIT waits already; whatever loop is pumped then
-// ends, and nothing modal waits for an answer afterwards (platform/dialog.h). A second signal
-// that comes before the queue has taken the first ends the process as the signal does.
+// started or platform::ListenForEndRequests was called) comes as WM_QUIT with 0, unless a WM_QUIT
+// waits already; whatever loop is pumped then ends, and nothing modal waits for an answer
+// afterwards (platform/dialog.h). A second signal that comes before the queue has taken the
+// first ends the process as the signal does.
 #pragma once
 
 #include <platform/messages.h>
@@ -59,3 +60,12 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 // Stops the timer; a WM_TIMER of it that is not yet retrieved will not be. FALSE when there is no
 // such timer.
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+namespace platform {
+
+// Takes the host's request that the program end (above) from now on, as starting the display
+// does, for a process that runs without one: where it pumps no loop, the request does not cut
+// it short, and the process ends through its own end, its files closed.
+void ListenForEndRequests();
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "display/display.h"
 
+#include <platform/queue.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -79,3 +81,5 @@ void ForgetEndRequests() {
 }
 
 }  // namespace platform::window
+
+void platform::ListenForEndRequests() { window::ListenForEndRequests(); }

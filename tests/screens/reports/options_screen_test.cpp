@@ -246,6 +246,53 @@ TEST_F(OptionsScreenTest, TheNotFoundModeCopiesAndDeletesNothingAndEndsTheProgra
     EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the object store kept its data";
 }
 
+// A data file that is gone is made anew, empty, only once the user has been told and saves its
+// place in the Options; the next start opens it.
+TEST_F(OptionsScreenTest, AFileThatIsGoneIsMadeAnewOnlyWhenTheUserSavesItsPlace) {
+    EndProgram();
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+    fs::remove(Device("Books.QLXDB"));
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(CurrentScreen(), kOptionsScreen);
+    EXPECT_FALSE(fs::exists(Device("Books.QLXDB")));
+    Save({IDOK});
+    EXPECT_TRUE(Told(L"DB location has changed. Please restart OrvikPursa."));
+    EXPECT_FALSE(Told(L"You should change DB location for Orvik Pursa to start normally."));
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_TRUE(CeIsDBVol(L"\\My Documents\\Books.QLXDB"));
+    Restart();
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(CurrentScreen(), kHomeScreen);
+}
+
+// A file chosen where none is yet is made at once, without a copy of the data; one that cannot be
+// made is told, and the place stays as it was.
+TEST_F(OptionsScreenTest, AFileChosenWithoutTheDataIsMadeAtOnce) {
+    AddAccount(L"Checking");
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    Browse(L"New.QLXDB");
+    platform::test::LimitDeviceSpace(0);
+    Save({IDNO, IDOK});
+    platform::test::UnlimitDeviceSpace();
+    EXPECT_EQ(MessageTexts().back(),
+              L"No data file could be made at \"\\My Documents\\New.QLXDB\": the device is full. The data is where it "
+              L"was.");
+    EXPECT_EQ(Setting(L"LocType", 1), 1u);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_FALSE(fs::exists(Device("New.QLXDB")));
+
+    Save({IDNO, IDOK});
+    EXPECT_TRUE(Told(L"DB location has changed. Please restart OrvikPursa."));
+    EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\New.QLXDB");
+    Restart();
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(CurrentScreen(), kHomeScreen);
+    EXPECT_EQ(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "not copied";
+}
+
 // Whatever keeps the data file from being read whole at the start is told as what it is, naming
 // the file; and the file is as it was when the user is told, and after the program has ended
 // (but for one found empty: that one is made anew once the user was told).
@@ -292,6 +339,9 @@ TEST_F(OptionsScreenTest, AStartSaysWhatIsWrongWithTheDataFileAndLeavesItAsItIs)
          L"The device is full: the database file " + name +
              L" cannot be opened. Please make room, or specify another database location.",
          kOptionsScreen, false, true},
+        // Gone, its folder there: as a folder that is gone, nothing is made in its place.
+        {"deleted", [&] { fs::remove(file); },
+         L"Database file " + name + L" not found. Please specify new database location.", kOptionsScreen, false},
         {"cut to 0 bytes", [&] { fs::resize_file(file, 0); },
          L"The database file " + name +
              L" is empty (0 bytes): the data it held is lost. It is made anew, empty; data it held can be restored from "
@@ -327,7 +377,8 @@ TEST_F(OptionsScreenTest, AStartSaysWhatIsWrongWithTheDataFileAndLeavesItAsItIs)
         EXPECT_EQ(CurrentScreen(), c.screen);
         EXPECT_TRUE(whenTold == before) << "the file was written before the user was told";
         EndProgram();
-        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        std::error_code gone;  // the deleted file has no permissions to give back
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, gone);
         if (c.madeAnew)
             EXPECT_TRUE(PassesQuickCheck(file)) << "made anew, sound";
         else
