@@ -116,8 +116,8 @@ void IncomeExpenseEditScreen::LoadEntry(int code) {
     modified_ = 0;
     g_DataManager.editSplits.Clear();
     form_.entry.Reset();
-    form_.Load(current);
     form_.SetEntryKind((code & ~kSide) | side);
+    form_.Load(current);
     SetTemplateMode((code & kEntryKindTemplate) ? 1 : 0);
     // A new income or expense starts on the account shown, with its currency and wallet (a
     // template is given its account by the command that starts it).
@@ -128,9 +128,14 @@ void IncomeExpenseEditScreen::LoadEntry(int code) {
 void IncomeExpenseEditScreen::TakeOverSplitRows() {
     form_.entry.hasSplits = static_cast<DWORD>(g_DataManager.editSplits.GetCount());
     if (form_.entry.hasSplits > 0) {
-        form_.SetAmount(g_DataManager.editSplits.SumAmounts(), false);
+        form_.SetAmount(form_.EntrySign() * g_DataManager.editSplits.SumAmounts(), false);
         form_.SetCategory(form_.entry.categoryObjectId, false);
     }
+}
+
+void IncomeExpenseEditScreen::LoadSplitPage() {
+    if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
+        split->GetGrid().LoadSplits(form_.entry.storedId, form_.EntrySign());
 }
 
 void IncomeExpenseEditScreen::ActOnField(int child) {
@@ -187,8 +192,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
             LowerInputPanel();
             modified_ = 1;
             if (entry.hasSplits) {
-                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
-                    split->GetGrid().LoadSplits(entry.storedId);
+                LoadSplitPage();
                 OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_);
             }
             else
@@ -219,8 +223,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormCategoryButton:
             LowerInputPanel();
             if (entry.hasSplits) {
-                if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
-                    split->GetGrid().LoadSplits(entry.storedId);
+                LoadSplitPage();
                 Screens().ShowScreen(kSplitPageScreen, ScreenManager::kPush, 0, true);
             } else if (auto* picker = dynamic_cast<CategoryPickerPopup*>(Screens().GetScreen(kCategoryPickerScreen))) {
                 CategoryListGrid* grid = picker->Grid();
@@ -252,8 +255,7 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
 
 void IncomeExpenseEditScreen::OnTabTapped(int tab) {
     // The split page works on the entry's rows, whichever page opens next.
-    if (auto* split = dynamic_cast<SplitScreen*>(Screens().GetScreen(kSplitPageScreen)))
-        split->GetGrid().LoadSplits(form_.entry.storedId);
+    LoadSplitPage();
     switch (tab) {
         case 1: OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_); break;
         case 2: OpenEntryPage(kMemoPageScreen, kIncomeExpenseEditScreen, title_); break;

@@ -54,8 +54,11 @@ private:
     // An activation that enters the screen afresh: the display state's current transaction
     // loaded (0: a new entry), its kind, title and template mode taken from `code`.
     void LoadEntry(int code);
-    // The return from the split page: its rows' total becomes the amount.
+    // The return from the split page: its rows' total, as the page shows them, becomes the
+    // amount.
     void TakeOverSplitRows();
+    // The split page takes the entry's rows, to show them in the sense they were entered in.
+    void LoadSplitPage();
     void ActOnField(int child) override;
     void OnTabTapped(int tab) override;
 

@@ -38,6 +38,11 @@ CeTextStyle RowStyle(COLORREF fill, COLORREF text, LONG alignment, LONG shape) {
     return style;
 }
 
+// Negating is exact: the rows shown and handed back are the stored ones to the bit.
+void TimesSign(SplitTable& rows, double sign) {
+    for (int i = 0; i < rows.GetCount(); ++i) rows.GetAt(i)->amount *= sign;
+}
+
 }  // namespace
 
 SplitRowsGrid::SplitRowsGrid() {
@@ -66,9 +71,16 @@ SplitRowsGrid::SplitRowsGrid() {
 
 SplitRowsGrid::~SplitRowsGrid() = default;
 
-void SplitRowsGrid::LoadSplits(DWORD transactionId) {
+void SplitRowsGrid::LoadSplits(DWORD transactionId, double entrySign) {
+    entrySign_ = entrySign;
     rows_.AssignFrom(g_DataManager.editSplits);
     rows_.SetTransactionId(transactionId);
+    TimesSign(rows_, entrySign_);
+}
+
+void SplitRowsGrid::CopyStoredRows(SplitTable& target) const {
+    target.AssignFrom(rows_);
+    TimesSign(target, entrySign_);
 }
 
 void SplitRowsGrid::Layout(bool keep) {
@@ -245,8 +257,8 @@ void SplitScreen::Activate(bool active, int code) {
 void SplitScreen::HandOverRows() {
     grid_.SetModified();
     g_DataManager.editSplits.Clear();
-    g_DataManager.editSplits.AssignFrom(grid_.Rows());
-    g_SplitsToSave.AssignFrom(grid_.Rows());
+    grid_.CopyStoredRows(g_DataManager.editSplits);
+    grid_.CopyStoredRows(g_SplitsToSave);
     g_SplitsToSave.SetTransactionId(grid_.Rows().GetTransactionId());
 }
 

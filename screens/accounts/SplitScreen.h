@@ -23,7 +23,13 @@ public:
     ~SplitRowsGrid() override;
 
     // The rows become a copy of the edit split table, stamped with the transaction's stored id.
-    void LoadSplits(DWORD transactionId);
+    // The stored rows carry the entry's sign (`entrySign`, -1 for an expense); the page holds
+    // and shows them times that sign, in the sense the user entered them: an expense's rows
+    // positive, a refund within it negative.
+    void LoadSplits(DWORD transactionId, double entrySign);
+    // `target` made a copy of the rows as they are stored: each amount times the entry's sign.
+    // The transaction id of `target` stays.
+    void CopyStoredRows(SplitTable& target) const;
     SplitTable& Rows() { return rows_; }
     bool IsModified() const { return modified_; }
     void SetModified() { modified_ = true; }
@@ -44,6 +50,7 @@ private:
     void CalculateAmount(int row);
 
     SplitTable rows_;
+    double entrySign_ = 1.0;
     bool modified_ = false;
     CeBitmap arrow_;
     SplitRecord scratch_;
@@ -86,7 +93,7 @@ protected:
     int EntryTab() const override { return 1; }
 
 private:
-    // The rows copied into the edit split table and the rows to save.
+    // The rows, as they are stored, copied into the edit split table and the rows to save.
     void HandOverRows();
 
     SplitRowsGrid grid_;

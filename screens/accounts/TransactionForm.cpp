@@ -165,7 +165,8 @@ void TransactionForm::Load(CEOID objectId) {
     SetAccount(entry.accountObjectId, entry.objectId == 0, true);
     SetCategory(entry.categoryObjectId, false);
     SetDate(entry.date, false);
-    SetAmount(entry.hasSplits ? entry.amount : std::fabs(entry.amount), false);
+    // As it was entered: unsigned, and a split entry's total in the sense its rows are shown in.
+    SetAmount(entry.hasSplits ? EntrySign() * entry.amount : std::fabs(entry.amount), false);
     if (entry.rate != 0.0)
         SetRate(entry.rate, false);
     else

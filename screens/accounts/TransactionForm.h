@@ -69,7 +69,8 @@ public:
 
     // Loads the transaction with that object id from the data manager's list, with its memo,
     // split rows and recurrence into the shared entry state; an id the list does not hold
-    // prepares a new entry dated now (the caller has reset the record).
+    // prepares a new entry dated now (the caller has reset the record and set the entry kind,
+    // by whose sign a split entry's total is shown).
     void Load(CEOID objectId);
 
     // Setters: each changes the entry and the field's text; with `redraw` the child is
@@ -101,6 +102,10 @@ public:
     // split entry is stored with.
     void SetEntryKind(LONG code) { entryKind_ = code; }
     LONG GetEntryKind() const { return entryKind_; }
+    // The sign a split entry and its rows are stored with: 1 for an income, -1 for an expense.
+    // The user sees and enters them times this sign, so that an expense's rows are positive and
+    // a refund within it negative.
+    double EntrySign() const { return IsIncomeEntry() ? 1.0 : -1.0; }
     void SetTemplateMode(LONG flag) { templateFlag_ = flag; }
     // The menus whose check marks follow the Status and the Ref type (the screen manager's
     // popup menus 7 and 14); none until the screen names them.

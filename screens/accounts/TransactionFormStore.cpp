@@ -17,18 +17,16 @@
 
 #include <platform/dialog.h>
 
-#include <cmath>
-
 bool TransactionForm::CheckEntry(double& amount, double& rate) {
     if (entry.currencyId == 0) return RefuseEntry(33354, MB_ICONINFORMATION);
     if (entry.walletId == 0) return RefuseEntry(33355, MB_ICONINFORMATION);
 
-    // A split entry's amount is the total of its rows, which may come out on either side of 0;
-    // the store gives it the sign of the entry's kind.
+    // A split entry's amount is the total of its rows as the user entered them, which meets the
+    // checks of any other amount.
     amount = 0;
     if (ReadTypedAmount(ChildText(kFormAmount), amount) == AmountRead::Refused) return false;
     if (amount == 0) return RefuseEntry(32969, MB_ICONEXCLAMATION);
-    if (amount < 0 && !entry.hasSplits) return RefuseEntry(33418, MB_ICONINFORMATION);
+    if (amount < 0) return RefuseEntry(33418, MB_ICONINFORMATION);
     if (entry.hasSplits && g_SplitsToSave.HasIncompleteRows()) return RefuseEntry(33420, MB_ICONEXCLAMATION);
 
     const CeString& categoryText = ChildText(kFormCategory);
@@ -76,12 +74,8 @@ bool TransactionForm::ValidateAndSave() {
         entry.categoryId = category->storedId;
         entry.amount = category->IsIncome() ? amount : -amount;
     } else {
-        const bool income = IsIncomeEntry();
-        entry.amount = income ? std::fabs(amount) : -std::fabs(amount);
-        // The rows keep their proportions and sum to the stored amount.
-        if ((amount < 0) != (entry.amount < 0))
-            for (SplitTable* rows : {&g_SplitsToSave, &g_DataManager.editSplits})
-                for (int i = 0; i < rows->GetCount(); ++i) rows->GetAt(i)->amount = -rows->GetAt(i)->amount;
+        // The split page has handed the rows over with this sign already.
+        entry.amount = EntrySign() * amount;
     }
     entry.memo = g_MemoText;
     entry.number = ChildText(kFormRef);

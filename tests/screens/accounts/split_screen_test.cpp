@@ -2,7 +2,10 @@
 // rows added through the blank row with the category picker and the calculator, refused while
 // a row lacks its category, the split entry stored with the expense's sign, and a calculator
 // that keeps no cell of the page once its run has ended or the page has made its cells anew
-// (these run in the sanitizer build too, where a write into a cell that is gone faults).
+// (these run in the sanitizer build too, where a write into a cell that is gone faults). Split
+// entries made, opened again, edited and saved untouched from the register: the page shows the
+// rows as they were entered, the store gives them and the entry the entry's sign, and a total of
+// zero or less is refused as any amount is.
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
@@ -18,12 +21,23 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr UINT kSave = 32837;
+constexpr UINT kCancel = 32838;
+// The register's header buttons, and the items of its New menu.
+constexpr int kNewButton = 1;
+constexpr int kEditButton = 2;
+constexpr UINT kNewExpenseItem = 1;
+constexpr UINT kNewIncomeItem = 3;
 
 class SplitScreenTest : public lists_test::ListsTest {
 protected:
@@ -136,6 +150,239 @@ TEST_F(SplitScreenTest, ALayoutDuringACalculationEndsItAndKeepsTheRow) {
     EXPECT_FALSE(g_CalculatorPopup->GetPanel(0)->IsPopupActive());
     EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
     EXPECT_EQ(Amounts(), (std::vector<double>{10.0, 15.0}));
+}
+
+// A row as the user enters it on the split page: an expense's rows positive, a refund within
+// it negative.
+struct EnteredRow {
+    const wchar_t* category;
+    double entered;
+};
+
+// A split entry as stored: its amount and rows, compared to the bit.
+struct StoredSplit {
+    double amount = 0.0;
+    std::vector<SplitRecord> rows;
+
+    bool operator==(const StoredSplit& other) const {
+        auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        if (!same(amount, other.amount) || rows.size() != other.rows.size()) return false;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!same(rows[i].amount, other.rows[i].amount) || rows[i].categoryId != other.rows[i].categoryId ||
+                rows[i].order != other.rows[i].order)
+                return false;
+        return true;
+    }
+};
+
+void PrintTo(const StoredSplit& split, std::ostream* out) {
+    *out << "amount " << split.amount << ", rows";
+    for (const SplitRecord& row : split.rows)
+        *out << " (" << row.order << ": category " << row.categoryId << ", " << row.amount << ")";
+}
+
+class SplitEntriesTest : public lists_test::ListsTest {
+protected:
+    void SetUp() override {
+        ListsTest::SetUp();
+        ForgetEntryBeingEdited();
+        checking = AddAccount(L"Checking");
+        for (const wchar_t* name : {L"Bus", L"Air", L"Cabin"}) AddCategory(name);
+        for (const wchar_t* name : {L"Salary", L"Bonus"}) AddCategory(name, kIncomeKind);
+        g_DataManager.Reload(true, false);
+    }
+    static SplitRowsGrid& Grid() { return ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid(); }
+    static std::wstring Shown(int child) {
+        return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm().ChildText(child).GetText();
+    }
+    static std::wstring AmountShown(double amount) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%.2f", amount);
+        return text;
+    }
+    // What the page shows in its amount column, row by row.
+    static std::vector<std::wstring> ShownRows() {
+        std::vector<std::wstring> shown;
+        for (int row = Grid().headerRows; row < Grid().firstFooterRow; ++row)
+            if (const CeElement* cell = Grid().GetCell(row, SplitRowsGrid::kAmountColumn); !cell->text.IsEmpty())
+                shown.push_back(cell->text.GetText());
+        return shown;
+    }
+    static std::vector<std::wstring> ShownRows(const std::vector<EnteredRow>& rows) {
+        std::vector<std::wstring> shown;
+        for (const EnteredRow& row : rows) shown.push_back(AmountShown(row.entered));
+        return shown;
+    }
+    static double Total(const std::vector<EnteredRow>& rows) {
+        double total = 0.0;
+        for (const EnteredRow& row : rows) total += row.entered;
+        return total;
+    }
+    // The calculator's keys for an amount: its digits, then the sign key for one below zero.
+    static std::wstring Keys(double amount) {
+        return std::to_wstring(static_cast<int>(std::abs(amount))) + (amount < 0 ? L"-" : L"");
+    }
+    static DWORD CategoryId(const wchar_t* name) {
+        const CategoryRecord* category = g_DataManager.categories.FindByFullName(name);
+        EXPECT_NE(category, nullptr);
+        return category ? category->storedId : 0;
+    }
+    // The rows as the store must hold them: each entered amount times the entry's sign.
+    static StoredSplit Expected(double sign, const std::vector<EnteredRow>& rows) {
+        StoredSplit expected{sign * Total(rows), {}};
+        for (const EnteredRow& row : rows) {
+            SplitRecord& stored = expected.rows.emplace_back();
+            stored.order = static_cast<DWORD>(expected.rows.size());
+            stored.categoryId = CategoryId(row.category);
+            stored.amount = sign * row.entered;
+        }
+        return expected;
+    }
+    // The live entry with that payee, as stored.
+    static StoredSplit StoredEntry(const wchar_t* payee) {
+        StoredSplit found;
+        int entries = 0;
+        for (const TransactionRecord& t : Stored()) {
+            if (!t.payee.IsEqual(payee)) continue;
+            ++entries;
+            found.amount = t.amount;
+            SplitTable rows;
+            g_DataManager.allSplits.CollectForTransaction(t.storedId, rows);
+            EXPECT_EQ(t.hasSplits, static_cast<DWORD>(rows.GetCount()));
+            for (int i = 0; i < rows.GetCount(); ++i) found.rows.push_back(*rows.GetAt(i));
+        }
+        EXPECT_EQ(entries, 1);
+        return found;
+    }
+    double Balance() const { return g_DataManager.accounts.FindById(checking.objectId)->sumAll; }
+    // From the register, the entry of that payee selected (a tap on the row selected already
+    // would show its details) and opened for editing.
+    static void OpenAgain(const wchar_t* payee) {
+        OpenRegister(L"Checking");
+        const TransactionRecord* selected = g_DataManager.transactions.FindById(g_DisplayState.currentTransactionId);
+        if (!selected || !selected->payee.IsEqual(payee)) TapText(payee);
+        TapRegisterButton(kEditButton);
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    }
+    // A new entry from the register's New menu with that payee, its rows added on the split
+    // page, which is left with its Save.
+    static void NewSplitEntry(UINT newItem, const wchar_t* payee, const std::vector<EnteredRow>& rows) {
+        OpenRegister(L"Checking");
+        platform::test::AnswerPopupMenu(newItem);
+        TapRegisterButton(kNewButton);
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        TypeText(payee);  // the payee field opens for typing
+        TapText(L"Split");
+        for (const EnteredRow& row : rows) AddSplitRow(row.category, Keys(row.entered));
+        Command(kSave);  // the page's
+        ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    }
+
+    AccountRecord checking;
+};
+
+TEST_F(SplitEntriesTest, RowsShowAsEnteredAndAreStoredWithTheEntrysSign) {
+    const struct Case {
+        const char* name;
+        const wchar_t* payee;
+        // The register's New menu item; 0 for an entry written straight into the data as the
+        // previous version stored it after an edit that turned the untouched row into a refund.
+        UINT newItem;
+        double sign;
+        std::vector<EnteredRow> rows;
+        // The row changed on the calculator, and its new amount.
+        int edited;
+        double changed;
+    } cases[] = {
+        {"expense", L"Commute", kNewExpenseItem, -1.0, {{L"Bus", 10}, {L"Air", 5}}, 0, 20},
+        {"expense with a refund row", L"Journey", kNewExpenseItem, -1.0,
+         {{L"Bus", 40}, {L"Cabin", -15}, {L"Air", 5}}, 2, 10},
+        {"income", L"Payroll", kNewIncomeItem, 1.0, {{L"Salary", 30}, {L"Bonus", 20}}, 1, 25},
+        {"expense stored by the previous version", L"Holiday", 0, -1.0, {{L"Bus", 20}, {L"Air", -5}}, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = Balance();
+        const std::wstring total = AmountShown(Total(c.rows));
+        if (c.newItem != 0) {
+            NewSplitEntry(c.newItem, c.payee, c.rows);
+            EXPECT_EQ(Shown(kFormAmount), total);
+            Command(kSave);  // the entry's
+        } else {
+            TransactionRecord t = Transaction(checking, c.sign * Total(c.rows), Hours(2026, 12, 1));
+            t.payee = c.payee;
+            t.hasSplits = static_cast<DWORD>(c.rows.size());
+            const TransactionRecord stored = Add(t);
+            SplitTable rows;
+            for (const SplitRecord& row : Expected(c.sign, c.rows).rows) rows.Add(row, false);
+            rows.SetTransactionId(stored.storedId);
+            ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
+        }
+        const StoredSplit made = StoredEntry(c.payee);
+        EXPECT_EQ(made, Expected(c.sign, c.rows));
+        EXPECT_DOUBLE_EQ(Balance(), before + made.amount);
+
+        // Opened and saved as it is, from the entry and after a look at its rows.
+        OpenAgain(c.payee);
+        EXPECT_EQ(Shown(kFormAmount), total);
+        EXPECT_EQ(Shown(kFormCategory), L"-- split --");
+        Command(kSave);
+        EXPECT_EQ(StoredEntry(c.payee), made);
+        OpenAgain(c.payee);
+        TapText(L"Split");
+        EXPECT_EQ(ShownRows(), ShownRows(c.rows));
+        Command(kSave);  // the page's
+        EXPECT_EQ(Shown(kFormAmount), total);
+        Command(kSave);
+        EXPECT_EQ(StoredEntry(c.payee), made);
+        EXPECT_DOUBLE_EQ(Balance(), before + made.amount);
+
+        // One row changed: the others keep their sense.
+        OpenAgain(c.payee);
+        TapText(L"Split");
+        CalculateOn(*Grid().GetCell(Grid().headerRows + c.edited, SplitRowsGrid::kAmountColumn), Keys(c.changed));
+        std::vector<EnteredRow> rows = c.rows;
+        rows[static_cast<size_t>(c.edited)].entered = c.changed;
+        Command(kSave);  // the page's
+        EXPECT_EQ(Shown(kFormAmount), AmountShown(Total(rows)));
+        TapText(L"Split");  // the rows as the entry now holds them
+        EXPECT_EQ(ShownRows(), ShownRows(rows));
+        Command(kSave);  // the page's
+        Command(kSave);
+        const StoredSplit edited = StoredEntry(c.payee);
+        EXPECT_EQ(edited, Expected(c.sign, rows));
+        EXPECT_DOUBLE_EQ(Balance(), before + edited.amount);
+    }
+}
+
+// Rows that add up to nothing or to less are refused with the messages of any amount of 0 or
+// below, and nothing is stored.
+TEST_F(SplitEntriesTest, RowsTotallingZeroOrLessAreRefused) {
+    const struct {
+        const wchar_t* payee;
+        std::vector<EnteredRow> rows;
+        const wchar_t* message;
+    } cases[] = {
+        {L"Even", {{L"Bus", 10}, {L"Cabin", -10}}, L"Please enter a non-zero amount."},
+        {L"Refunded", {{L"Bus", 5}, {L"Cabin", -10}}, L"Transaction amount should be greater than zero."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        NewSplitEntry(kNewExpenseItem, c.payee, c.rows);
+        EXPECT_EQ(Shown(kFormAmount), AmountShown(Total(c.rows)));
+        platform::test::ClearMessageBoxes();
+        Answer(IDOK);
+        Command(kSave);  // the entry's
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+        EXPECT_TRUE(Stored().empty());
+        EXPECT_EQ(g_DataManager.allSplits.GetCount(), 0);
+        EXPECT_EQ(Balance(), 0.0);
+        Command(kCancel);
+    }
 }
 
 }  // namespace

@@ -272,25 +272,25 @@ TEST_F(TransactionFormTest, AmountsSurviveARoundTripInEveryLocale) {
     g_AppContext.ReadLocale();
 }
 
-// The split rows' total is stored with the sign of the entry's kind, and the rows follow it.
+// A split entry's total, as the rows were entered, is stored with the sign of the entry's kind;
+// the rows are stored as the split page hands them over, with that sign already.
 TEST_F(TransactionFormTest, ASplitEntryIsStoredWithTheSignOfItsKind) {
     const CategoryRecord rent = AddCategory(L"Rent"), fuel = AddCategory(L"Fuel");
     struct Case {
         LONG kind;
         double rows[3];
+        const wchar_t* total;
         double stored;
     } cases[] = {
-        {kEntryKindExpense, {10.0, 15.0, 5.0}, -30.0},
-        {kEntryKindExpense, {-10.0, -15.0, -5.0}, -30.0},
-        {kEntryKindIncome, {-10.0, -15.0, -5.0}, 30.0},
-        {kEntryKindExpense, {40.0, -15.0, 5.0}, -30.0},
+        {kEntryKindExpense, {-10.0, -15.0, -5.0}, L"30.00", -30.0},
+        {kEntryKindIncome, {10.0, 15.0, 5.0}, L"30.00", 30.0},
+        {kEntryKindExpense, {-40.0, 15.0, -5.0}, L"30.00", -30.0},
     };
     double balance = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         NewEntry(c.kind);
         const CategoryRecord* categories[] = {&food, &rent, &fuel};
-        double total = 0.0;
         for (int i = 0; i < 3; ++i) {
             SplitRecord row;
             row.order = static_cast<DWORD>(i + 1);
@@ -298,12 +298,12 @@ TEST_F(TransactionFormTest, ASplitEntryIsStoredWithTheSignOfItsKind) {
             row.amount = c.rows[i];
             g_SplitsToSave.Add(row, false);
             g_DataManager.editSplits.Add(row, false);
-            total += c.rows[i];
         }
         // As the screen takes the rows over on the split page's return.
         form.entry.hasSplits = 3;
-        form.SetAmount(total, false);
+        form.SetAmount(form.EntrySign() * g_DataManager.editSplits.SumAmounts(), false);
         form.SetCategory(0, false);
+        EXPECT_EQ(Shown(kFormAmount), c.total);
         EXPECT_EQ(Shown(kFormCategory), L"-- split --");
         ASSERT_TRUE(Save());
         const TransactionRecord* saved = g_DataManager.transactions.FindById(form.entry.objectId);
@@ -313,25 +313,26 @@ TEST_F(TransactionFormTest, ASplitEntryIsStoredWithTheSignOfItsKind) {
         SplitTable rows;
         g_DataManager.allSplits.CollectForTransaction(saved->storedId, rows);
         ASSERT_EQ(rows.GetCount(), 3);
-        EXPECT_DOUBLE_EQ(rows.SumAmounts(), c.stored);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(rows.GetAt(i)->amount, c.rows[i]);
         balance += c.stored;
         EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, balance);
     }
 }
 
-TEST_F(TransactionFormTest, AStoredSplitEntryShowsItsSignedTotal) {
+TEST_F(TransactionFormTest, AStoredSplitExpenseShowsItsTotalAsEntered) {
     NewEntry(kEntryKindExpense);
     SplitRecord row;
     row.order = 1;
     row.categoryId = food.storedId;
-    row.amount = 12.5;
+    row.amount = -12.5;
     g_SplitsToSave.Add(row, false);
     form.entry.hasSplits = 1;
     form.SetAmount(12.5, false);
     form.SetCategory(0, false);
     ASSERT_TRUE(Save());
+    EXPECT_EQ(g_DataManager.transactions.FindById(form.entry.objectId)->amount, -12.5);
     Edit(form.entry.objectId);
-    EXPECT_EQ(Shown(kFormAmount), L"-12.50");
+    EXPECT_EQ(Shown(kFormAmount), L"12.50");
     EXPECT_EQ(Shown(kFormCategory), L"-- split --");
     EXPECT_EQ(g_SplitsToSave.GetCount(), 1);
 }
