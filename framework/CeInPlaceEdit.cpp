@@ -54,7 +54,11 @@ void CeInPlaceEdit::BeginEdit(CeElement* element) {
     SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
     SetWindowTextW(hwnd_, element->text.IsEmpty() ? L" " : element->text.GetText());
     openingBlank_ = element->text.IsEmpty() ? 1 : 0;
-    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    // An amount or a rate opens selected as a whole, so that the first key, a paste or the
+    // minus replaces the number shown, as the calculator's first key does; a text opens with
+    // nothing selected, for the user to add to it.
+    const bool replace = numeric_ && !openingBlank_;
+    SendMessageW(hwnd_, EM_SETSEL, replace ? 0 : static_cast<WPARAM>(-1), replace ? -1 : 0);
     ShowCaret(hwnd_);
     SetFocus(hwnd_);
 
@@ -113,9 +117,10 @@ bool CeInPlaceEdit::Admits(wchar_t character) const {
     wchar_t text[kTextBuffer] = {};
     GetWindowTextW(hwnd_, text, kTextBuffer);
     if (character == L'-') {
-        DWORD start = 0;
-        SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-        return start == 0 && text[0] != L'-';
+        // The minus replaces what is selected: it takes the front, unless a minus stays after it.
+        DWORD start = 0, end = 0;
+        SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return start == 0 && text[end] != L'-';
     }
     return false;
 }

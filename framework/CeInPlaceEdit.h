@@ -2,15 +2,16 @@
 // this object (SubclassWindow). A screen moves it over the field element being edited, loads the
 // element's text into it and gives it the focus; when the edit ends, the text (without
 // surrounding white space) goes back into the element, which is marked modified, and the
-// element's listener is told (OnActivate). An empty field opens with a single blank, which is
-// no part of the text: it goes before the first key, paste, cut or clear changes the text,
-// wherever the caret stands then, and left alone it ends as an empty text. It takes no more
-// characters than the element keeps (its text limit, at most 511), so the text the user sees is
-// the text that is stored. In numeric mode only what an amount can hold is typed: digits, a
-// leading '-', backspace, and the marks a number is written with: '.', ',' and the user locale's
-// decimal mark and thousands separator, each as often as typed. No mark is dropped, so that a
-// text the screen cannot read as an amount is refused when it is read rather than read as
-// another number.
+// element's listener is told (OnActivate). In numeric mode (an amount or a rate) the text opens
+// selected as a whole, so that what is typed or pasted replaces it; a text field opens with
+// nothing selected. An empty field opens with a single blank, which is no part of the text: it
+// goes before the first key, paste, cut or clear changes the text, wherever the caret stands
+// then, and left alone it ends as an empty text. It takes no more characters than the element
+// keeps (its text limit, at most 511), so the text the user sees is the text that is stored. In
+// numeric mode only what an amount can hold is typed: digits, a '-' in front of the rest,
+// backspace, and the marks a number is written with: '.', ',' and the user locale's decimal mark
+// and thousands separator, each as often as typed. No mark is dropped, so that a text the screen
+// cannot read as an amount is refused when it is read rather than read as another number.
 #pragma once
 
 #include "framework/CeWnd.h"
@@ -25,12 +26,14 @@ public:
 
     // Creates an "EDIT" child of `parent`'s window and keeps its font as the creation font.
     virtual bool Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId);
-    // Switches the numeric key filter.
+    // Switches numeric mode, for an amount or a rate: the key filter, and the text selected as
+    // a whole when an edit begins.
     void SetNumeric(bool on) { numeric_ = on; }
     // Ends any edit in progress, then places the editor over the element's text rectangle in
-    // the element's font, with its text (a single blank for an empty text) and no selection,
-    // limited to the element's text limit, gives it the focus and raises the input panel.
-    // Nothing more for none.
+    // the element's font, with its text (a single blank for an empty text), limited to the
+    // element's text limit, gives it the focus and raises the input panel. The text is all
+    // selected in numeric mode (switched before this call), nothing is selected otherwise or
+    // for the blank. Nothing more for none.
     void BeginEdit(CeElement* element);
     // Stores the edit's text into the edited element (see above; a text loaded longer than the
     // limit is cut to it), then hides the editor.

@@ -103,8 +103,8 @@ void BudgetEditScreen::Activate(bool active, int code) {
         SetTitle();
         if (g_FocusWindow) SetFocus(g_FocusWindow);
         CeInPlaceEdit* editor = CeInPlaceEdit::GetShared();
-        if (editor && load) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
         if (editor) editor->SetNumeric(false);
+        if (editor && load) editor->BeginEdit(form_->GetChild(BudgetHeaderForm::kNameField));
     } else {
         CeInPlaceEdit::EndSharedEdit();
         EmptyPanels();

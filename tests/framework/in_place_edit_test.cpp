@@ -244,6 +244,67 @@ TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
     EXPECT_EQ(EditText(), L"7a") << "a text field takes any character";
 }
 
+// An amount or a rate opens with its number selected, so that what is typed or pasted replaces
+// it; the keys and the stylus act on that selection as on any other: Backspace clears it, an
+// arrow or a tap puts the caret there and drops it. The blank of an empty field is not selected
+// and still goes before the first key. A text opens with nothing selected.
+TEST_F(InPlaceEditTest, ANumberOpensSelectedSoThatWhatIsTypedReplacesIt) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const wchar_t pasted[] = L"7";
+    HLOCAL block = LocalAlloc(LPTR, sizeof pasted);
+    std::memcpy(block, pasted, sizeof pasted);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+    // '<' and '>' the arrow keys, '|' a tap in the field after its text, '^' the Edit menu's
+    // paste; every other character is typed.
+    const struct {
+        bool numeric;
+        const wchar_t* loaded;
+        const wchar_t* steps;
+        const wchar_t* shown;
+    } cases[] = {
+        {true, L"0.00", L"25", L"25"},
+        {true, L"12.50", L"-12", L"-12"},
+        {true, L"-12.50", L"-3", L"-3"},  // the minus replaces the one selected
+        {true, L"12.50", L"^", L"7"},
+        {true, L"12.50", L"\b", L""},
+        {true, L"12.50", L"\b4", L"4"},
+        {true, L"12.50", L"<9", L"912.50"},
+        {true, L"12.50", L">9", L"12.509"},
+        {true, L"12.50", L"|9", L"12.509"},
+        {true, L"12.50", L"<-", L"-12.50"},
+        {true, L"", L"-5", L"-5"},
+        {false, L"Rent", L"x", L"xRent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "steps \"" << std::string(c.steps, c.steps + wcslen(c.steps)) << "\" on \""
+                                        << std::string(c.loaded, c.loaded + wcslen(c.loaded)) << "\"");
+        editor.SetNumeric(c.numeric);
+        CeElement& field = c.numeric ? amount : name;
+        field.text = c.loaded;
+        editor.BeginEdit(&field);
+        for (const wchar_t* step = c.steps; *step; ++step) {
+            if (*step == L'<' || *step == L'>') {
+                platform::test::PressKey(*step == L'<' ? VK_LEFT : VK_RIGHT);
+            } else if (*step == L'|') {
+                RECT shown{};
+                GetWindowRect(editor.GetHandle(), &shown);
+                platform::test::Tap(shown.right - 2, (shown.top + shown.bottom) / 2);
+            } else if (*step == L'^') {
+                SendMessageW(editor.GetHandle(), WM_PASTE, 0, 0);
+            } else {
+                platform::test::Type(std::wstring(1, *step));
+            }
+            Pump();
+        }
+        EXPECT_EQ(EditText(), c.shown);
+        editor.EndEdit();
+        EXPECT_EQ(std::wstring(field.text.GetText()), c.shown);
+    }
+    editor.SetNumeric(false);
+}
+
 TEST_F(InPlaceEditTest, TheFocusAndALiftedStylusKeepTheMainWindowsEditMenuCurrent) {
     RecordingMainWindow frame;
     name.text = L"Weekly shopping";

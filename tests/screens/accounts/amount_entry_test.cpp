@@ -3,7 +3,10 @@
 // message and nothing of it is stored, while the largest amount kept to the cent is stored as
 // typed. In every locale, by the calculator's keys and typed with the locale's own marks, on an
 // entry's amount and rate, a split row, an account's balance and a balance alert's limit: the
-// amount shown and stored is the amount entered, and a text that is no amount is refused.
+// amount shown and stored is the amount entered, and a text that is no amount is refused. Typed
+// once a second tap on the field closed the calculator, into an expense's and a transfer's
+// amount and rate and an account's balance (a split row by the keys): the number typed replaces
+// the one the field showed.
 #include "data/alert_fixture.h"
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
@@ -15,12 +18,15 @@
 #include <screens/accounts/TransferEditScreen.h>
 #include <screens/lists/BalanceAlertsScreen.h>
 
+#include <framework/CeInPlaceEdit.h>
+
 #include <platform/clipboard.h>
 #include <platform/dialog.h>
 #include <platform/runtime.h>
 #include <platform/test/locale.h>
 #include <platform/test/modal.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -129,8 +135,8 @@ TEST_F(AmountEntryTest, ASplitRowRefusesAnAmountBeyondTheCent) {
 
 // How an amount reaches its field: by the calculator's keys (a tap on the field, the keys by
 // their labels, a tap outside it), typed over what the field shows (a tap on the field, the
-// calculator closed at once, Select All and the keys typed), or pasted over it from the
-// clipboard (a text another program copied).
+// calculator closed at once, the keys typed: the field opens for typing with its number
+// selected), or pasted over it from the clipboard (a text another program copied).
 enum class Entered { Keys, Typed, Pasted };
 
 struct EnteredAmount {
@@ -178,7 +184,6 @@ const EnteredAmount kEnteredAmounts[] = {
 
 constexpr const wchar_t* kNotAnAmount =
     L"This is not an amount. Please type digits, with the decimal mark and the thousands separators this device uses.";
-constexpr UINT kSelectAll = 32834;
 constexpr UINT kPaste = 32831;
 constexpr UINT kShowAlerts = 32858;
 constexpr UINT kHome = 32777;
@@ -196,6 +201,7 @@ void CopyToClipboard(const std::wstring& text) {
 
 // One kind of amount field, as the user reaches it and saves it.
 struct AmountField {
+    const char* name;
     bool typedInPlace;  // the field is typed in after the calculator closes
     bool rate;
     std::function<CeElement*()> open;  // shows the field on its screen
@@ -204,6 +210,19 @@ struct AmountField {
     // Saves as the screen does: the amount stored, or none when nothing was stored. Leaves the
     // data as it was before the field was opened.
     std::function<std::optional<double>()> save;
+    bool takesNegative = false;  // a negative amount is stored as entered
+};
+
+// What the user types once the calculator, opened by a tap on the field, is closed by a second
+// tap on the field, in a locale that writes the decimal point and one that writes a comma.
+struct TypedOver {
+    const wchar_t* locale;
+    const wchar_t* typed;
+    double stored;
+};
+const TypedOver kTypedOver[] = {
+    {L"en-US", L"25", 25.0}, {L"en-US", L"12.5", 12.5}, {L"en-US", L"-12", -12.0},
+    {L"de-DE", L"25", 25.0}, {L"de-DE", L"12,5", 12.5}, {L"de-DE", L"-12", -12.0},
 };
 
 class EnteredAmountTest : public AmountEntryTest {
@@ -224,7 +243,6 @@ protected:
                 CalculateOn(*field, c.input);
             } else {
                 CalculateOn(*field, L"");
-                Command(kSelectAll);
                 if (c.how == Entered::Typed) {
                     TypeText(c.input);
                 } else {
@@ -288,108 +306,183 @@ protected:
     static SplitRowsGrid& SplitGrid() { return ScreenOf<SplitScreen>(kSplitPageScreen)->GetGrid(); }
     static AccountEditForm& AccountForm() { return *ScreenOf<AccountEditScreen>(kAccountEditScreen)->GetForm(); }
     static BalanceAlertGrid& Alerts() { return *ScreenOf<BalanceAlertsScreen>(kBalanceAlertsScreen)->Grid(); }
+
+    // A new transfer from Checking to Savings; its amount field.
+    static CeElement* NewTransfer() {
+        Command(kNewTransfer);
+        TapMiddleOf(*Transfer()->GetForm().GetChild(kTransferToArrow));
+        TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
+        platform::test::PumpUntilIdle();
+        return Transfer()->GetForm().GetChild(kTransferAmount);
+    }
+    // A transfer's save: the screen goes and both sides are stored, or it stays and nothing is
+    // stored; `read` takes the value from the side the form wrote, which carries the amount and
+    // the rate as typed (the other side is its partner). The transfer is taken away again.
+    std::optional<double> SaveTransfer(const std::function<double(const TransactionRecord&)>& read) {
+        Command(kSave);
+        const std::vector<TransactionRecord> stored = Stored();
+        if (CurrentScreen() == kTransferEditScreen) {
+            EXPECT_TRUE(stored.empty());
+            Command(kCancel);
+            return std::nullopt;
+        }
+        if (stored.size() != 2u) {
+            ADD_FAILURE() << stored.size() << " sides stored";
+            return std::nullopt;
+        }
+        const TransactionRecord* typed = g_DataManager.transactions.FindById(g_DisplayState.currentTransactionId);
+        if (!typed) {
+            ADD_FAILURE() << "the side written is not the current transaction";
+            return std::nullopt;
+        }
+        const double value = read(*typed);
+        EXPECT_TRUE(g_DataManager.DeleteTransaction(stored[0].objectId, true, true));
+        return value;
+    }
+
+    AmountField ExpenseAmount() {
+        return {"the expense's amount", true, false, [this] { return NewExpense(); },
+                [] { return Entry()->GetForm().GetChild(kFormAmount); },
+                [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
+                [this] { return SaveEntry([](const TransactionRecord& t) { return -t.amount; }); }};
+    }
+    AmountField ExpenseRate() {
+        return {"the expense's rate", true, true,
+                [this] {
+                    CalculateOn(*NewExpense(), L"1");
+                    return Entry()->GetForm().GetChild(kFormRate);
+                },
+                [] { return Entry()->GetForm().GetChild(kFormRate); },
+                [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
+                [this] { return SaveEntry([](const TransactionRecord& t) { return t.rate; }); }};
+    }
+    // Typed with either sign, the transfer moves the amount from Checking to Savings.
+    AmountField TransferAmount() {
+        return {"the transfer's amount", true, false, [] { return NewTransfer(); },
+                [] { return Transfer()->GetForm().GetChild(kTransferAmount); },
+                [] { return Transfer()->GetForm().GetChild(kTransferAmountLabel); },
+                [this] {
+                    return SaveTransfer([this](const TransactionRecord& typed) {
+                        const double received = g_DataManager.accounts.FindById(savings.objectId)->sumAll;
+                        EXPECT_DOUBLE_EQ(received, std::fabs(typed.amount));
+                        EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -received);
+                        return typed.amount;
+                    });
+                },
+                true};
+    }
+    AmountField TransferRate() {
+        return {"the transfer's rate", true, true,
+                [] {
+                    CalculateOn(*NewTransfer(), L"1");
+                    return Transfer()->GetForm().GetChild(kTransferRate);
+                },
+                [] { return Transfer()->GetForm().GetChild(kTransferRate); },
+                [] { return Transfer()->GetForm().GetChild(kTransferAmountLabel); },
+                [this] { return SaveTransfer([](const TransactionRecord& t) { return t.rate; }); }};
+    }
+    // The split page keeps its rows until the entry is saved: what it keeps is the row's amount.
+    static AmountField SplitRow() {
+        return {"a split row's amount", false, false,
+                [] {
+                    Command(kNewExpense);
+                    TapText(L"Split");
+                    EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
+                    return SplitGrid().GetCell(SplitGrid().headerRows, SplitRowsGrid::kAmountColumn);
+                },
+                [] { return SplitGrid().GetCell(SplitGrid().headerRows, SplitRowsGrid::kAmountColumn); }, nullptr,
+                [] {
+                    std::optional<double> kept;
+                    if (SplitGrid().Rows().GetCount() == 1) kept = SplitGrid().Rows().GetAt(0)->amount;
+                    Command(kCancel);
+                    return kept;
+                }};
+    }
+    // The balance an account is edited to; an account may be overdrawn.
+    AmountField AccountBalance() {
+        return {"an account's balance", true, false,
+                [] {
+                    Command(kHome);  // Checking is the current account
+                    platform::test::AnswerPopupMenu(5);  // "Edit && Reconcile"
+                    TapText(L"Actions");
+                    EXPECT_EQ(CurrentScreen(), kAccountEditScreen);
+                    return AccountForm().GetChild(AccountEditForm::kBalance);
+                },
+                [] { return AccountForm().GetChild(AccountEditForm::kBalance); },
+                [] { return AccountForm().GetChild(AccountEditForm::kBalance - 1); },
+                [this]() -> std::optional<double> {
+                    const double before = g_DataManager.accounts.FindById(checking.objectId)->balance;
+                    Command(kSave);
+                    const double after = g_DataManager.accounts.FindById(checking.objectId)->balance;
+                    const std::vector<TransactionRecord> stored = Stored();
+                    if (CurrentScreen() == kAccountEditScreen) {
+                        EXPECT_TRUE(stored.empty());
+                        EXPECT_EQ(after, before);
+                        Command(kCancel);
+                        return std::nullopt;
+                    }
+                    // The opening balance booked for it goes again.
+                    for (const TransactionRecord& t : stored)
+                        EXPECT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
+                    return after;
+                },
+                true};
+    }
+
+    // Each amount of kTypedOver that the field takes, entered as the user does and saved: a tap
+    // on the field opens the calculator, a second tap on the field closes it and opens the
+    // field for typing, the keys go in. What is typed replaces the number the field showed; a
+    // field that is not typed in place takes the same amount by the calculator's keys, whose
+    // first one replaces the number too.
+    void TypeEachAmountOver(const AmountField& kind) {
+        for (const TypedOver& c : kTypedOver) {
+            if (c.stored < 0 && !kind.takesNegative) continue;
+            SCOPED_TRACE(std::wstring(c.locale) + L" " + c.typed);
+            ASSERT_TRUE(platform::test::SetLocale(c.locale));
+            g_AppContext.ReadLocale();
+            CeElement* field = kind.open();
+            ASSERT_NE(field, nullptr);
+            if (!kind.typedInPlace) CalculateOn(*field, L"7");  // a row to change
+            EXPECT_FALSE(field->text.IsEmpty()) << "a number is shown";
+            TapMiddleOf(*field);
+            if (kind.typedInPlace) {
+                platform::test::Call([field] { TapMiddleOf(*field); });
+                platform::test::PumpUntilIdle();
+                ASSERT_EQ(CeInPlaceEdit::GetShared()->GetEditedElement(), field);
+                TypeText(c.typed);
+                EXPECT_EQ(EditorText(), c.typed);
+            } else {
+                CalculatorKeysWhenShown(c.typed);
+                platform::test::PumpUntilIdle();
+            }
+            platform::test::ClearMessageBoxes();
+            EXPECT_EQ(kind.save(), c.stored);
+            EXPECT_EQ(Messages(), std::vector<std::wstring>{});
+        }
+    }
 };
 
-TEST_F(EnteredAmountTest, AnExpensesAmount) {
-    EnterEachAmountInto({true, false, [this] { return NewExpense(); },
-                         [] { return Entry()->GetForm().GetChild(kFormAmount); },
-                         [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
-                         [this] { return SaveEntry([](const TransactionRecord& t) { return -t.amount; }); }});
+TEST_F(EnteredAmountTest, WhatIsTypedAfterTheCalculatorReplacesTheNumberShown) {
+    for (const AmountField& kind :
+         {ExpenseAmount(), ExpenseRate(), TransferAmount(), TransferRate(), SplitRow(), AccountBalance()}) {
+        SCOPED_TRACE(kind.name);
+        TypeEachAmountOver(kind);
+    }
 }
 
-TEST_F(EnteredAmountTest, AnExpensesRate) {
-    EnterEachAmountInto({true, true,
-                         [this] {
-                             CalculateOn(*NewExpense(), L"1");
-                             return Entry()->GetForm().GetChild(kFormRate);
-                         },
-                         [] { return Entry()->GetForm().GetChild(kFormRate); },
-                         [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
-                         [this] { return SaveEntry([](const TransactionRecord& t) { return t.rate; }); }});
-}
+TEST_F(EnteredAmountTest, AnExpensesAmount) { EnterEachAmountInto(ExpenseAmount()); }
 
-TEST_F(EnteredAmountTest, ATransfersAmount) {
-    EnterEachAmountInto({true, false,
-                         [] {
-                             Command(kNewTransfer);
-                             TapMiddleOf(*Transfer()->GetForm().GetChild(kTransferToArrow));
-                             TapPickerRowWhenShown(kAccountPickerScreen, L"Savings");
-                             platform::test::PumpUntilIdle();
-                             return Transfer()->GetForm().GetChild(kTransferAmount);
-                         },
-                         [] { return Transfer()->GetForm().GetChild(kTransferAmount); },
-                         [] { return Transfer()->GetForm().GetChild(kTransferAmountLabel); },
-                         [this]() -> std::optional<double> {
-                             Command(kSave);
-                             const std::vector<TransactionRecord> stored = Stored();
-                             if (CurrentScreen() == kTransferEditScreen) {
-                                 EXPECT_TRUE(stored.empty());
-                                 Command(kCancel);
-                                 return std::nullopt;
-                             }
-                             // Both sides; Savings receives the amount.
-                             if (stored.size() != 2u) {
-                                 ADD_FAILURE() << stored.size() << " sides stored";
-                                 return std::nullopt;
-                             }
-                             const double received = g_DataManager.accounts.FindById(savings.objectId)->sumAll;
-                             EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(checking.objectId)->sumAll, -received);
-                             EXPECT_TRUE(g_DataManager.DeleteTransaction(stored[0].objectId, true, true));
-                             return received;
-                         }});
-}
+TEST_F(EnteredAmountTest, AnExpensesRate) { EnterEachAmountInto(ExpenseRate()); }
 
-// The split page keeps its rows until the entry is saved: what it keeps is the row's amount.
-TEST_F(EnteredAmountTest, ASplitRowsAmount) {
-    EnterEachAmountInto({false, false,
-                         [] {
-                             Command(kNewExpense);
-                             TapText(L"Split");
-                             EXPECT_EQ(CurrentScreen(), kSplitPageScreen);
-                             return SplitGrid().GetCell(SplitGrid().headerRows, SplitRowsGrid::kAmountColumn);
-                         },
-                         [] { return SplitGrid().GetCell(SplitGrid().headerRows, SplitRowsGrid::kAmountColumn); },
-                         nullptr,
-                         [] {
-                             std::optional<double> kept;
-                             if (SplitGrid().Rows().GetCount() == 1) kept = SplitGrid().Rows().GetAt(0)->amount;
-                             Command(kCancel);
-                             return kept;
-                         }});
-}
+TEST_F(EnteredAmountTest, ATransfersAmount) { EnterEachAmountInto(TransferAmount()); }
 
-TEST_F(EnteredAmountTest, AnAccountsBalance) {
-    EnterEachAmountInto({true, false,
-                         [] {
-                             Command(kHome);  // Checking is the current account
-                             platform::test::AnswerPopupMenu(5);  // "Edit && Reconcile"
-                             TapText(L"Actions");
-                             EXPECT_EQ(CurrentScreen(), kAccountEditScreen);
-                             return AccountForm().GetChild(AccountEditForm::kBalance);
-                         },
-                         [] { return AccountForm().GetChild(AccountEditForm::kBalance); },
-                         [] { return AccountForm().GetChild(AccountEditForm::kBalance - 1); },
-                         [this]() -> std::optional<double> {
-                             const double before = g_DataManager.accounts.FindById(checking.objectId)->balance;
-                             Command(kSave);
-                             const double after = g_DataManager.accounts.FindById(checking.objectId)->balance;
-                             const std::vector<TransactionRecord> stored = Stored();
-                             if (CurrentScreen() == kAccountEditScreen) {
-                                 EXPECT_TRUE(stored.empty());
-                                 EXPECT_EQ(after, before);
-                                 Command(kCancel);
-                                 return std::nullopt;
-                             }
-                             // The opening balance booked for it goes again.
-                             for (const TransactionRecord& t : stored)
-                                 EXPECT_TRUE(g_DataManager.DeleteTransaction(t.objectId, true, true));
-                             return after;
-                         }});
-}
+TEST_F(EnteredAmountTest, ASplitRowsAmount) { EnterEachAmountInto(SplitRow()); }
+
+TEST_F(EnteredAmountTest, AnAccountsBalance) { EnterEachAmountInto(AccountBalance()); }
 
 TEST_F(EnteredAmountTest, ABalanceAlertsLimit) {
     SaveBalanceAlerts({Alert(checking.storedId, 100.0, Usd())});
-    EnterEachAmountInto({false, false,
+    EnterEachAmountInto({"a balance alert's limit", false, false,
                          [] {
                              Command(kShowAlerts);
                              EXPECT_EQ(CurrentScreen(), kBalanceAlertsScreen);

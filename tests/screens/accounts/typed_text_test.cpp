@@ -1,7 +1,8 @@
 // Text fields typed into as the user does, with taps into the field and keys that move the
 // caret between the characters: what the field shows and what is stored is what was typed. The
 // editor opens an empty field with a blank; it never ends up inside the text. The payee of a
-// new expense, its memo, and a new account's name.
+// new expense, its memo, and a new account's name; the payee tapped again after an amount was
+// typed, which opens with its text kept, not selected as an amount's is.
 #include "lists_fixture.h"
 #include "../reports/picker_taps.h"
 
@@ -155,6 +156,30 @@ TEST_F(TypedTextTest, ANewAccountsNameKeepsWhatWasTyped) {
             Command(kCancel);
         }
     }
+}
+
+// A text field tapped after an amount was typed over its number: the payee opens with nothing
+// selected and the caret in front of its text, as ever, so what is typed there is added to the
+// name rather than put in its place.
+TEST_F(TypedTextTest, ATextFieldOpenedAfterAnAmountKeepsItsText) {
+    Command(kNewExpense);
+    Play(Entry().GetChild(kFormPayee), L"Grocer");
+    CeElement* amount = Entry().GetChild(kFormAmount);
+    TapMiddleOf(*amount);  // the calculator
+    platform::test::Call([amount] { TapMiddleOf(*amount); });
+    platform::test::PumpUntilIdle();
+    Play(amount, L"25");
+    EXPECT_EQ(EditorHolds(), L"25");
+    TapElement(*Entry().GetChild(kFormPayee));
+    Play(Entry().GetChild(kFormPayee), L"x");
+    EXPECT_EQ(EditorHolds(), L"xGrocer");
+    TapMiddleOf(*Entry().GetChild(kFormCategoryButton));
+    TapPickerRowWhenShown(kCategoryPickerScreen, L"Food");
+    platform::test::PumpUntilIdle();
+    Command(kSave);
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(std::wstring(Newest().payee.GetText()), L"xGrocer");
+    EXPECT_EQ(Newest().amount, -25.0);
 }
 
 }  // namespace

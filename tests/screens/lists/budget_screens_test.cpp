@@ -2,9 +2,10 @@
 // rows by calculator and pickers) saved, listed and watched; the refusals in their order; a save
 // the store refuses halfway, which leaves the stored budget whole; the sums of whole days; a
 // relayout or a category made from the picker keeps what was typed; amounts in every locale;
-// deletes from the list.
+// the name typed as a text after an amount was typed elsewhere; deletes from the list.
 #include "category_fixture.h"
 
+#include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/BudgetListScreen.h>
 #include <screens/lists/CategoryEditScreen.h>
@@ -321,6 +322,27 @@ TEST_F(BudgetScreensTest, AmountsAreReadAsTheCalculatorWritesThemInEveryLocale) 
         EXPECT_EQ(NewMessages(), c.refused ? std::vector<std::wstring>{Text(34050)} : std::vector<std::wstring>{});
         Command(32838);
     }
+}
+
+// A budget opened after an amount was typed on another screen: its name opens as a text, with
+// nothing selected, so what is typed goes in front of it and replaces none of it.
+TEST_F(BudgetScreensTest, ABudgetsNameOpensAsATextAfterAnAmountWasTyped) {
+    const DWORD june = Hours(2026, 6, 1);
+    AddBudget(L"June", june, june + 24 * 29, {{Find(L"Food")->storedId, 80.0}});
+    AddAccount(L"Checking");
+    g_DataManager.Reload(true, false);
+    Command(32873);  // New Expense
+    CeElement* amount = ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm().GetChild(kFormAmount);
+    TapMiddleOf(*amount);  // the calculator, closed by a second tap on the field
+    platform::test::Call([amount] { TapMiddleOf(*amount); });
+    platform::test::PumpUntilIdle();
+    TypeText(L"5");
+    Command(32838);  // Cancel
+    Command(kShowBudgets);
+    HoldText(L"June", 2);
+    ASSERT_EQ(CurrentScreen(), kBudgetEditScreen);
+    TypeText(L"x");
+    EXPECT_EQ(EditorText(), L"xJune");
 }
 
 TEST_F(BudgetScreensTest, TheListDeletesTheHeldBudgetAndItsRows) {
