@@ -236,6 +236,8 @@ inline constexpr UINT kTextQifAccountCount = 34301;  // "%1 account"
 inline constexpr UINT kTextQifAccountsCount = 34302;  // "%1 accounts"
 inline constexpr UINT kTextQifCategoryCount = 34303;  // "%1 category"
 inline constexpr UINT kTextQifCategoriesCount = 34304;  // "%1 categories"
+inline constexpr UINT kTextQifReadUnevenSplit = 34305;  // "%1 transaction has split lines that do not add up to its ..."
+inline constexpr UINT kTextQifReadUnevenSplits = 34306;  // "%1 transactions have split lines that do not add up to th..."
 
 // recurrence.strings
 inline constexpr UINT kTextFirstPeriod = 33229;  // "None"

@@ -94,8 +94,13 @@ void TransactionListGrid::FillRows() {
             }
         }
         CeElement* amount = GetCell(r, 3);
-        amount->value = entry->amount;
-        amount->text = AmountText(entry->amount, currencies.CurrencySuffix(entry->currencyId));
+        if (accountAmounts_) {
+            amount->value = entry->AccountAmount();
+            amount->text = AmountText(amount->value, currencies.AccountCurrencySuffix(entry->accountId));
+        } else {
+            amount->value = entry->amount;
+            amount->text = AmountText(amount->value, currencies.CurrencySuffix(entry->currencyId));
+        }
         StyleRow(r);
     }
 }

@@ -23,6 +23,11 @@ public:
     int GetSecondColumn() const { return secondColumn_; }
     void SetTemplatePickMode(bool pick) { templatePick_ = pick; }
     bool GetTemplatePickMode() const { return templatePick_; }
+    // Whether each row shows its amount in its account's currency, as the register's balance and
+    // a plain QIF file count it (TransactionRecord::AccountAmount), instead of in the entry's own
+    // currency: the receiving side of a transfer between two currencies, or an entry made in
+    // another currency than its account's, then shows what its account gains or loses.
+    void SetAccountAmounts(bool account) { accountAmounts_ = account; }
 
     void ResetCellRects() override;
     void FillRows() override;
@@ -46,6 +51,7 @@ private:
 
     int secondColumn_ = 0;
     bool templatePick_ = false;
+    bool accountAmounts_ = false;
     // Set during a pen down: a template selected then is picked once the pen down ends, unless
     // it turned into a hold.
     bool tapping_ = false;

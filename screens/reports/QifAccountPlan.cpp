@@ -172,6 +172,10 @@ void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vecto
                 noteOnce(result.unknownSplitCategories, file.categoryNames[static_cast<size_t>(split.category)]);
             } else if (split.transfer) {
                 ++result.splitTransfersLost;
+            } else if (split.leftOver) {
+                ++result.unevenSplits;
+                noteOnce(result.unevenSplitAccounts,
+                         t.account >= 0 ? file.accounts[static_cast<size_t>(t.account)].record.name : L"");
             }
             row.amount = split.amount;
         }

@@ -53,7 +53,7 @@ void GiveAccountDefaults(AccountRecord& account);
 // category and transfer by stored id and object id, flags `mode`; and the split rows of the
 // file's split lines, one for each of file.splits (transaction id not yet set). Counts in
 // `result` what the data cannot hold: unknown transfer accounts, and split rows that lose their
-// category or their transfer.
+// category or their transfer; and the transactions whose split lines leave part of the amount.
 void ResolveRows(FileParser& file, DWORD mode, QifReadResult& result, std::vector<SplitRecord>& splitRows);
 
 // Extended form: the first record to be created whose stored id is in use refuses the file.

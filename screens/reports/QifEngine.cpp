@@ -60,6 +60,11 @@ std::wstring Joined(const std::vector<std::wstring>& names) {
     return out;
 }
 
+// The name of an account a read noted, "" being rows under none.
+std::wstring AccountName(const std::wstring& name) {
+    return name.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : name;
+}
+
 }  // namespace
 
 CeString QifReadResult::Describe() const {
@@ -77,12 +82,16 @@ CeString QifReadResult::Describe() const {
                        Counted(categoriesCreated, kTextQifCategoryCount, kTextQifCategoriesCount).GetText()});
         if (sectionsSkipped > 0) more(Counted(sectionsSkipped, kTextQifReadSectionSkipped, kTextQifReadSectionsSkipped));
         for (const auto& [account, count] : actionsLeftOut)
-            more(Counted(count, kTextQifReadActionLeftOut, kTextQifReadActionsLeftOut,
-                         {account.empty() ? LoadLocalizedString(kTextQifReadNoAccountName).GetText() : account}));
+            more(Counted(count, kTextQifReadActionLeftOut, kTextQifReadActionsLeftOut, {AccountName(account)}));
         for (const std::wstring& name : unknownAccounts) more(Filled(kTextQifReadUnknownAccount, {name}));
         if (splitCategoriesLost > 0)
             more(Filled(kTextQifReadSplitCategoriesLost, {Number(splitCategoriesLost), Joined(unknownSplitCategories)}));
         if (splitTransfersLost > 0) more(Filled(kTextQifReadSplitTransfersLost, {Number(splitTransfersLost)}));
+        if (unevenSplits > 0) {
+            std::vector<std::wstring> accounts;
+            for (const std::wstring& name : unevenSplitAccounts) accounts.push_back(AccountName(name));
+            more(Counted(unevenSplits, kTextQifReadUnevenSplit, kTextQifReadUnevenSplits, {Joined(accounts)}));
+        }
         if (notUtf8Line > 0) more(Filled(kTextQifReadAs8Bit, {Number(notUtf8Line)}));
         return text;
     }

@@ -113,6 +113,11 @@ struct QifReadResult {
     int splitCategoriesLost = 0;
     std::vector<std::wstring> unknownSplitCategories;
     int splitTransfersLost = 0;
+    // Transactions whose split lines do not add up to their amount, so that what the lines leave
+    // became a split row without category (lines written with the other sign leave twice the
+    // amount), and the accounts they are under, each once ("" for none).
+    int unevenSplits = 0;
+    std::vector<std::wstring> unevenSplitAccounts;
     // (Storing at once) transactions stored into their accounts.
     int stored = 0;
     // 8-bit text that is not UTF-8, read as Windows-1252: the first line that is not; 0 when

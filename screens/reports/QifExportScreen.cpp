@@ -43,6 +43,8 @@ void QifExportScreen::CreateControls() {
     elementCount = 4;
     elements = new CeElement*[4]{};
     list_ = new TransactionListGrid;
+    // The file gives each account's amounts in that account's currency: the list shows them so.
+    list_->SetAccountAmounts(true);
     form_ = new QifExportOptionsForm;
     BuildStrips(33044, form_);
     formStyle_.alignment = kAlignCenter;

@@ -1,7 +1,8 @@
 // QifExportScreen: writes transactions into a QIF file. The account header chooses the account
 // (one or all) and, under "Actions", whether the list shows the payee or the category and
 // whether only what changed or was created on the handheld is exported or everything; the list
-// shows exactly what Save writes. The options form below keeps the two QIF formats.
+// shows exactly what Save writes, each amount in its account's currency as the file holds it.
+// The options form below keeps the two QIF formats.
 #pragma once
 
 #include "screens/reports/QifEngine.h"

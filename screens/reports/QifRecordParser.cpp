@@ -464,6 +464,7 @@ bool FileParser::FinishTransaction() {
     if (splits.size() > first && std::fabs(gap) >= 0.005) {
         FileSplit rest;
         rest.amount = std::round(gap * 100.0) / 100.0;
+        rest.leftOver = true;
         splits.push_back(rest);
     }
     t.firstSplit = static_cast<unsigned>(first);

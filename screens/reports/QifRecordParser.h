@@ -49,6 +49,7 @@ struct FileSplit {
     double amount = 0.0;
     bool hasPercent = false;
     double percent = 0.0;
+    bool leftOver = false;  // made of what the file's split lines leave of the amount
 };
 
 // What a transaction of the file names beside the fields of its record.

@@ -24,9 +24,12 @@
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,14 @@ protected:
     static void SaveAs(const wchar_t* name) {
         platform::test::AnswerDialog({{{platform::kFileNameField, name}}, IDOK});
         Command(32837);
+    }
+
+    // The "T" amount of the record with that payee in a file's text; empty when there is none.
+    static std::string AmountOf(const std::string& text, const std::string& payee) {
+        const size_t at = text.find("\r\nP" + payee + "\r\n");
+        if (at == std::string::npos) return "";
+        const size_t start = text.rfind("\r\nT", at) + 3;
+        return text.substr(start, text.find("\r\n", start) - start);
     }
 
     static std::string Written(const char* name) {
@@ -218,6 +229,51 @@ TEST_F(QifExportScreenTest, DeletedAndEditedTransactionsAreNotWritten) {
     EXPECT_EQ(text.find("Baker"), std::string::npos);
     EXPECT_NE(text.find("T-5.00\r\n0-5.00\r\nPGrocer"), std::string::npos);
     EXPECT_EQ(text.find("-21.00"), std::string::npos);
+}
+
+// The file gives each account's amounts in that account's currency, and the list shows each row as
+// the file holds it: two transfers between dollars and euros, one each way, seen from either
+// account, and an expense of the euro account paid in dollars.
+TEST_F(QifExportScreenTest, EachRowShowsTheAmountTheFileHoldsInItsAccountsCurrency) {
+    const AccountRecord euros = AddAccount(L"Euro Savings", L"Bank", Eur());
+    auto add = [](TransactionRecord t, double rate, const wchar_t* payee) {
+        t.rate = rate;
+        t.payee = payee;
+        Add(t, t.IsTransfer());
+    };
+    add(Transfer(checking_, euros, -80.0, Hours(2026, 12, 3)), 0.9, L"Buying euros");
+    add(Transfer(euros, checking_, -50.0, Hours(2026, 12, 4)), 1.2, L"Buying dollars");
+    TransactionRecord museum = Transaction(euros, -20.0, Hours(2026, 12, 5));
+    museum.currencyId = Usd();
+    add(museum, 0.9, L"Museum");
+
+    struct Row {
+        const char* payee;
+        const char* amount;  // as the file holds it, and the list before the account's currency
+    };
+    struct Case {
+        const wchar_t* account;
+        const wchar_t* currency;
+        std::vector<Row> rows;
+    };
+    for (const Case& c : {Case{L"Euro Savings", L"EUR", {{"Buying euros", "72.00"}, {"Buying dollars", "-50.00"},
+                                                         {"Museum", "-18.00"}}},
+                          Case{L"Checking", L"USD", {{"Buying euros", "-80.00"}, {"Buying dollars", "60.00"}}}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.account)));
+        ChooseAccount(c.account);
+        const std::wstring file = std::wstring(c.currency) + L".QIF";
+        SaveAs(file.c_str());
+        const std::string text = Written(std::string(file.begin(), file.end()).c_str());
+        for (const Row& row : c.rows) {
+            SCOPED_TRACE(row.payee);
+            const std::wstring payee(row.payee, row.payee + strlen(row.payee));
+            // The latest text drawn beside the payee: the row as the list shows it now.
+            const std::vector<std::wstring> beside = RowOf(payee.c_str());
+            ASSERT_FALSE(beside.empty());
+            EXPECT_EQ(beside.back(), std::wstring(row.amount, row.amount + strlen(row.amount)) + L" " + c.currency);
+            EXPECT_EQ(AmountOf(text, row.payee), row.amount) << text;
+        }
+    }
 }
 
 TEST_F(QifExportScreenTest, ANameTypedWithoutExtensionIsSavedAsQif) {

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -397,6 +398,72 @@ TEST_F(QifImportScreenTest, WhatAReadDropsIsSaidAndNoTransferToItselfIsStored) {
     }
     EXPECT_EQ(opening, 1);
     EXPECT_NEAR(Balance(checking_), 35.0, 0.001);
+}
+
+// Split lines that do not add up to their record's amount, as a program that writes them with
+// the other sign leaves them: what they leave is kept as a split row without category, so that
+// the entry keeps its amount, and the summary says how many entries and in which accounts (the
+// single-account file's one such record is under none).
+TEST_F(QifImportScreenTest, SplitLinesThatDoNotAddUpAreKeptWithTheirRestAndSaid) {
+    const CategoryRecord food = AddCategory(L"Food");
+    const CategoryRecord fares = AddCategory(L"Fares");
+    const CategoryRecord salary = AddCategory(L"Salary", kIncomeKind);
+    Open("Uneven.QIF",
+         "!Account\nNChecking\nTBank\n^\n!Type:Bank\n"
+         "D1/5'03\nT-115.00\nPRail office\nSFood\n$15.00\nSFares\n$100.00\n^\n"
+         "D1/6'03\nT-40.00\nPGrocer\nSFood\n$-25.00\nSFares\n$-15.00\n^\n"
+         "D1/7'03\nT-9.00\nPKiosk\nSFood\n$-4.00\n^\n"
+         "!Account\nNSavings\nTBank\n^\n!Type:Bank\n"
+         "D1/8'03\nT200.00\nPEmployer\nSSalary\n$150.00\n^\n");
+    const std::wstring summary = LastMessage();
+    EXPECT_NE(summary.find(L"\n3 transactions have split lines that do not add up to their amounts (Checking, Savings): "
+                           L"each difference was kept as a split line without category."),
+              std::wstring::npos)
+        << summary;
+    ChooseWallet();
+    ChooseCurrency(L"USD");
+    Answer(IDNO);  // no clearing
+    Answer(IDOK);  // all accepted
+    Command(kSelectAll);
+    ASSERT_EQ(Staged(), 0);
+
+    struct Row {
+        DWORD category;
+        double amount;
+    };
+    const std::map<std::wstring, std::pair<double, std::vector<Row>>> expected = {
+        {L"Rail office", {-115.0, {{food.storedId, 15.0}, {fares.storedId, 100.0}, {0, -230.0}}}},
+        {L"Grocer", {-40.0, {{food.storedId, -25.0}, {fares.storedId, -15.0}}}},
+        {L"Kiosk", {-9.0, {{food.storedId, -4.0}, {0, -5.0}}}},
+        {L"Employer", {200.0, {{salary.storedId, 150.0}, {0, 50.0}}}},
+    };
+    g_DataManager.Reload(true, false);
+    size_t found = 0;
+    for (const TransactionRecord& t : Stored()) {
+        const auto entry = expected.find(t.payee.GetText());
+        if (entry == expected.end()) continue;
+        ++found;
+        SCOPED_TRACE(testing::PrintToString(entry->first));
+        const AccountRecord* account = g_DataManager.accounts.FindById(t.accountObjectId);
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(std::wstring(account->name), entry->first == L"Employer" ? L"Savings" : L"Checking");
+        EXPECT_DOUBLE_EQ(t.amount, entry->second.first);
+        SplitTable rows;
+        g_DataManager.allSplits.CollectForTransaction(t.storedId, rows);
+        ASSERT_EQ(rows.GetCount(), static_cast<int>(entry->second.second.size()));
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            EXPECT_EQ(rows.GetAt(i)->categoryId, entry->second.second[static_cast<size_t>(i)].category) << i;
+            EXPECT_DOUBLE_EQ(rows.GetAt(i)->amount, entry->second.second[static_cast<size_t>(i)].amount) << i;
+        }
+    }
+    EXPECT_EQ(found, expected.size());
+
+    Command(32774);
+    Open("Single.QIF", qif_fixtures::kSingleAccount);
+    EXPECT_NE(LastMessage().find(L"\n1 transaction has split lines that do not add up to its amount (no account): the "
+                                 L"difference was kept as a split line without category."),
+              std::wstring::npos)
+        << LastMessage();
 }
 
 // Accepts of transfers as files bring them, each file read and accepted in turn (all accounts,
