@@ -17,9 +17,10 @@
 //                      the standard error at the end.
 //   --help             the usage on the standard output, and the end
 //   --version          the program's name and version on the standard output, and the end
-// Where no real window shows (--headless, --screenshot, --script, a timed start), a message box
-// or dialog that nothing answers does not wait: its text goes to the standard error and it takes
-// the answer that changes nothing (No, Cancel; OK where that is all it has).
+// Where no real window shows (--headless, --screenshot, --script, a timed start), a message box,
+// dialog, file dialog, menu or pop-up that nothing answers (the script's lines used up) does not
+// wait: what it shows goes to the standard error and it takes the answer that changes nothing
+// (No, Cancel; OK where that is all it has; nothing chosen from a menu or a pop-up).
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
 // "cr_recur" or a database file path), as the device hands it over: whole, unsplit. An argument
 // that starts with "-" and is none of the options (no device path starts so), an option without

@@ -90,6 +90,14 @@ int CeElementPanel::RunModalLoop(DWORD) {
     MSG waiting;
     for (;;) {
         while (idle && !PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) idle = false;
+        if (!platform::WaitForAnswer()) {
+            // Nothing more can come: the pop-up ends as one the program ends, which no caller
+            // takes for a choice.
+            platform::SayUnanswered(L"Pop-up", L"Closed");
+            modalFlags_ &= ~(kModalLoopRuns | kModalLoopContinues);
+            modalResult_ = kPopupEndedByProgram;
+            return modalResult_;
+        }
         do {
             if (!PumpMessage()) {
                 // The program is ending: so does the pop-up, and the loops around it see the

@@ -6,10 +6,12 @@
 // beep at the start, it runs a nested message loop until EndPopup gives it a result: a choice
 // (0 or more, with a second beep), -1 for a tap outside it, kPopupEndedByProgram when the
 // program ends it (a relayout, a save, a request of a second instance, the end of the run), so
-// that no caller takes the program's own end for a choice. While
-// it runs, a 40 ms timer re-sends a held stylus to the child window under it (the scroll bar of
-// a list). When the loop meets WM_QUIT the pop-up ends with 0 and WM_QUIT is posted again with
-// the same code, so every enclosing loop ends too.
+// that no caller takes the program's own end for a choice. While it runs, a 40 ms timer re-sends
+// a held stylus to the child window under it (the scroll bar of a list). When the loop meets
+// WM_QUIT the pop-up ends with kPopupEndedByProgram and WM_QUIT is posted again with the same
+// code, so every enclosing loop ends too. Where no one can answer (a headless display with no
+// input to come: platform::WaitForAnswer) the pop-up does not wait: it says so on the standard
+// error and ends with kPopupEndedByProgram as well.
 //
 // Callers act on a pop-up's result only when it is a choice (0 or more).
 //
@@ -69,8 +71,9 @@ public:
     bool IsShownWithScreen() const { return shownWithScreen_ != 0; }
     void SetShownWithScreen(bool show) { shownWithScreen_ = show; }
 
-    // The nested loop: pumps messages until EndPopup clears the continue flag, or WM_QUIT
-    // arrives (the result is then kPopupEndedByProgram and WM_QUIT is posted again). Returns the
+    // The nested loop: pumps messages until EndPopup clears the continue flag, WM_QUIT arrives
+    // (the result is then kPopupEndedByProgram and WM_QUIT is posted again), or no message waits
+    // and no one can answer (kPopupEndedByProgram too, said on the standard error). Returns the
     // modal result.
     int RunModalLoop(DWORD flags);
     // Fetches and dispatches one message (0x36A is dropped); false for WM_QUIT.

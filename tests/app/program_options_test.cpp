@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -173,6 +174,54 @@ TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
                 EXPECT_TRUE(fs::exists(documents() / "New.QLXDB")) << "made, as the path asked";
             }
         }
+    }
+}
+
+// A script whose last lines leave a file dialog, a menu or a pop-up open (a hang would end it
+// after 30 seconds: the status is then -1): what is open says so on the standard error and takes
+// the answer that changes nothing, the program ends as the script's end takes it, and nothing
+// is stored that the script did not choose: no backup under the name typed, no account.
+TEST_F(ProgramOptionsTest, AScriptThatEndsWithSomethingOpenClosesItUnansweredAndEnds) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        const char* lines;
+        const char* said;
+    } cases[] = {
+        {"the backup's file dialog, a name typed", "command 32789\ntype Nightly\n",
+         "Save As: \\My Documents Name: Type: [Cancel: no one can answer]\n"},
+        {"the New menu", "tap-text New\n",
+         "Menu: Budget, Account, Category, Wallet, Currency, Expense, Income, Transfer [Nothing chosen: no one can "
+         "answer]\n"},
+        {"the currency picker of a new account",
+         "tap-text New\ntap-text Account\ntype Savings\ntap-text 100 0 Currency:\n",
+         "Pop-up [Closed: no one can answer]\n"},
+        {"the calculator of a new account's balance, a key tapped",
+         "tap-text New\ntap-text Account\ntype Savings\ntap-text 0.00\ntap-text 4\n",
+         "Pop-up [Closed: no one can answer]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", 0);
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.CloseLocation();
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+        const fs::path script = FreshFolder("script-") / "user.script";
+        std::ofstream(script) << c.lines;
+
+        const Outcome outcome = Run("--script '" + script.string() + "'");
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, c.said);
+        std::vector<fs::path> documents;
+        for (const fs::directory_entry& entry : fs::directory_iterator(platform::DeviceFolder() / "My Documents"))
+            documents.push_back(entry.path().filename());
+        EXPECT_EQ(documents, std::vector<fs::path>{"Books.QLXDB"}) << "no backup was made";
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.accounts.GetCount(false), 0);
+        g_DataManager.CloseLocation();
     }
 }
 

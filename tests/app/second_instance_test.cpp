@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace shell_test {
@@ -82,6 +83,14 @@ protected:
         CloseHandle(process.hProcess);
         ServeFor(std::chrono::milliseconds(20));
         return code;
+    }
+    // The user is there and taps nothing while `waiting()` holds: a step that takes itself again.
+    static void StayWhile(std::function<bool()> waiting) {
+        platform::test::Call([waiting] {
+            if (!waiting()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            StayWhile(waiting);
+        });
     }
     // Handles what arrives for a while.
     static void ServeFor(std::chrono::milliseconds time) {
@@ -160,13 +169,17 @@ TEST_F(SecondInstanceTest, SilentConnectionsDoNotKeepASecondStartAway) {
 }
 
 TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen) {
-    // The account picker runs its own loop when the request comes.
+    // The account picker runs its own loop when the request comes, the user there and tapping
+    // nothing (a pop-up no one can answer would not wait for it).
     PROCESS_INFORMATION process = Launch(L"cr_expense");
     ASSERT_NE(process.hProcess, nullptr);
+    DWORD code = STILL_ACTIVE;
+    const auto running = [&] { return GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE; };
+    StayWhile(running);
     const int picked = Screens().GetScreen(24)->ShowPanels(true, 0, 0, 1);
     EXPECT_EQ(picked, CeElementPanel::kPopupEndedByProgram) << "ended by the request, not a choice of the first row";
-    DWORD code = STILL_ACTIVE;
-    while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) ServeFor(std::chrono::milliseconds(5));
+    platform::test::ClearInput();
+    while (running()) ServeFor(std::chrono::milliseconds(5));
     CloseHandle(process.hProcess);
     EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
 

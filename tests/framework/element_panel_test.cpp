@@ -228,6 +228,25 @@ TEST_F(ElementPanelTest, TheProgramsOwnEndOfAPopupIsNoChoiceAndDoesNotBeepAsOne)
     EXPECT_EQ(panel->RunPopup(), -1);
 }
 
+// Headless, a pop-up whose input is used up while it is open (a tap on an element that chose
+// nothing) does not wait: it ends as the program's own end does, no choice and no second beep,
+// and says so on the standard error.
+TEST_F(ElementPanelTest, APopupNoOneCanAnswerEndsAsTheProgramsOwnEndAndSaysSo) {
+    ShowWindow(panel->GetHandle(), SW_HIDE);
+    first.SetListener(&target);
+    panel->AddElement(&first);
+    platform::test::ResetBeepCount();
+    platform::test::Tap(20, 60);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(panel->RunPopup(), CeElementPanel::kPopupEndedByProgram);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pop-up [Closed: no one can answer]\n");
+    EXPECT_EQ(target.log.size(), 2u) << "the tap reached the element";
+    EXPECT_EQ(platform::test::BeepCount(), 1);
+    EXPECT_FALSE(IsWindowVisible(panel->GetHandle()));
+    EXPECT_FALSE(panel->IsModalLoopRunning());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(ElementPanelTest, AStylusHeldOnAChildOfThePopupIsSentAgainEvery40Milliseconds) {
     HWND child = MakeChild(panel->GetHandle(), RECT{100, 0, 150, 50});
     g_childLog.clear();

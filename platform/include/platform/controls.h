@@ -189,10 +189,11 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 // below) when the field is tapped. The field is one row high whatever height the combo box is
 // given: that height is how far down the dropped list may reach. In the dropped list a tap on a
 // row selects it, closes the list and, when that changed the selection, sends CBN_SELCHANGE to
-// the parent; a tap anywhere else closes it and changes nothing. The window text is the
-// selected text ("" for none); WM_SETTEXT selects the row of that text (without regard to case),
-// CB_ERR when there is none. The CB_ messages keep the texts and the selection as the list box's
-// LB_ messages of the same kinds do; CBS_SORT sorts as LBS_SORT does.
+// the parent; a tap anywhere else closes it and changes nothing, as does the end of input where
+// no one can answer (platform::WaitForAnswer; its texts are said on the standard error). The
+// window text is the selected text ("" for none); WM_SETTEXT selects the row of that text
+// (without regard to case), CB_ERR when there is none. The CB_ messages keep the texts and the
+// selection as the list box's LB_ messages of the same kinds do; CBS_SORT sorts as LBS_SORT does.
 #define CBS_DROPDOWNLIST 0x0003
 #define CBS_SORT 0x0100
 #define CB_OKAY 0

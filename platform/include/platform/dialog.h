@@ -58,9 +58,9 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
 // cannot be read (ERROR_INVALID_DATA) or the dialog is destroyed without EndDialog; the owner is
 // then enabled again as well. A template not from the resources must be well formed.
 // Where no one can answer (a headless display without a test's input to come, or after the host
-// asked the program to end) the dialog does not wait: its title and texts go to the standard
-// error and it is cancelled as a tap on its Cancel button would (ended with IDCANCEL when that
-// does not end it).
+// asked the program to end), when it starts or once its input is used up, the dialog does not
+// wait: its title and texts go to the standard error and it is cancelled as a tap on its Cancel
+// button would (ended with IDCANCEL when that does not end it).
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC proc,
                                 LPARAM param);
 // Creates the dialog as above and returns it, without a loop of its own: the program's loop
@@ -133,8 +133,9 @@ LONG GetDialogBaseUnits();
 // escape IDCANCEL when there is a Cancel button (IDOK for MB_OK). With an owner, the owner is
 // disabled while the box is up; without one, every window of the program is. Where no one can
 // answer (a headless display without a test's input to come, or after the host asked the program
-// to end) the box does not wait: its caption and text go to the standard error and it returns the
-// answer that changes nothing: IDCANCEL when it has Cancel, else IDNO, IDABORT, or IDOK for MB_OK.
+// to end), when it starts or once its input is used up, the box does not wait: its caption and
+// text go to the standard error and it returns the answer that changes nothing: IDCANCEL when it
+// has Cancel, else IDNO, IDABORT, or IDOK for MB_OK.
 // On WM_QUIT the box ends with that answer too, and WM_QUIT is posted again. 0
 // (ERROR_INVALID_PARAMETER) for an unknown button set.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

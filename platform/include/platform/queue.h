@@ -11,10 +11,16 @@
 // waits already; whatever loop is pumped then ends, and nothing modal waits for an answer
 // afterwards (platform/dialog.h). A second signal that comes before the queue has taken the
 // first ends the process as the signal does.
+//
+// A modal loop never waits for an answer no one can give (WaitForAnswer, below): a message box,
+// a dialog (the open and save dialogs among them), a menu and a combo box's list of the layer
+// end then with the answer that changes nothing, and say so on the standard error.
 #pragma once
 
 #include <platform/messages.h>
 #include <platform/types.h>
+
+#include <string>
 
 struct MSG {
     HWND hwnd;
@@ -67,5 +73,19 @@ namespace platform {
 // does, for a process that runs without one: where it pumps no loop, the request does not cut
 // it short, and the process ends through its own end, its files closed.
 void ListenForEndRequests();
+
+// A modal loop's wait (a loop of its own that waits for the user's answer): waits until a message
+// is waiting, as WaitMessage, and returns true; or returns false, without waiting further, once
+// none is waiting and no one can answer: nobody sees the display (it is headless) and the test's
+// input script (platform/test/input.h) has no step left, or the host has asked the program to
+// end. The loop then ends with the answer that changes nothing (a box or a dialog cancelled, a
+// menu or a list with nothing chosen) and says on the standard error what it closed
+// (SayUnanswered). The layer's modal loops wait so themselves; a loop of the program's own calls
+// this before each GetMessageW.
+bool WaitForAnswer();
+// The line on the standard error for a modal thing that ends without anyone to answer it:
+// `what` it showed, and the `answer` it took (null: its only one), as
+// "what [answer: no one can answer]".
+void SayUnanswered(const std::wstring& what, const wchar_t* answer);
 
 }  // namespace platform

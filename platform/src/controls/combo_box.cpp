@@ -15,9 +15,11 @@
 #include <platform/display.h>
 #include <platform/gdi.h>
 #include <platform/paint.h>
+#include <platform/queue.h>
 #include <platform/window.h>
 
 #include <algorithm>
+#include <string>
 
 namespace platform::controls {
 
@@ -103,6 +105,13 @@ HWND OpenList(HWND hwnd, const ComboBox& box) {
     return list;
 }
 
+// What a dropped list says: its texts.
+std::wstring TextOf(const ComboBox& box) {
+    std::wstring text = L"List:";
+    for (int i = 0; i < box.items.Count(); ++i) text += (i ? L", " : L" ") + box.items.Text(i);
+    return text;
+}
+
 // Drops the list down and waits until the user picks a row (the stylus lifted on the list) or
 // taps anywhere else; the row picked becomes the selection.
 void Drop(HWND hwnd, ComboBox& box) {
@@ -110,7 +119,7 @@ void Drop(HWND hwnd, ComboBox& box) {
     if (!list) return;
     box.dropped = list;
     bool picked = false, closed = false;
-    window::RunModalLoop([&] { return closed || !IsWindow(list); },
+    const window::ModalEnd end = window::RunModalLoop([&] { return closed || !IsWindow(list); },
                          [&](MSG& msg) {
                              switch (msg.message) {
                                  case WM_LBUTTONDOWN:
@@ -130,6 +139,7 @@ void Drop(HWND hwnd, ComboBox& box) {
     int row = picked && IsWindow(list) ? static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)) : -1;
     if (IsWindow(list)) DestroyWindow(list);
     ComboBox* now = ComboBoxes().Find(hwnd);  // the loop may have destroyed it
+    if (end == window::ModalEnd::kUnanswered) SayUnanswered(now ? TextOf(*now) : L"List:", L"Nothing chosen");
     if (!now) return;
     now->dropped = nullptr;
     if (row < 0 || row == now->items.Selected() || !now->items.Select(row)) return;

@@ -2,9 +2,7 @@
 // CreateDialogIndirectParamW, EndDialog.
 #include "dialog/dialog_manager.h"
 #include "display/display.h"
-#include "harness/input_script.h"
 #include "harness/modal_answers.h"
-#include "window/end_request.h"
 #include "window/window.h"
 
 #include <platform/controls.h>
@@ -14,11 +12,9 @@
 #include <platform/input.h>
 #include <platform/queue.h>
 #include <platform/resource.h>
-#include <platform/utf16.h>
 #include <platform/window.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace platform::dialog {
@@ -200,23 +196,15 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
     return dialog;
 }
 
-bool NobodyCanAnswer() {
-    return (DisplayIsHeadless() && !harness::ScriptHasSteps()) || window::EndRequested();
-}
-
-void SayUnanswered(const std::wstring& what, const wchar_t* answer) {
-    std::wstring line = what;
-    if (answer) line += std::wstring(L" [") + answer + L": no one can answer]";
-    std::fprintf(stderr, "%s\n", ToUtf8(line).c_str());
-}
-
-INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler) {
+INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler, const std::function<void()>& unanswered) {
     if (DialogInfo* info = Info(dialog)) info->disabler = &disabler;
     if (!Ended(dialog)) ShowWindow(dialog, SW_SHOW);
-    bool quit = !window::RunModalLoop([dialog] { return Ended(dialog); },
-                                      [dialog](MSG& msg) { return IsDialogMessageW(dialog, &msg) != FALSE; });
+    const window::ModalEnd end =
+        window::RunModalLoop([dialog] { return Ended(dialog); },
+                             [dialog](MSG& msg) { return IsDialogMessageW(dialog, &msg) != FALSE; });
+    if (end == window::ModalEnd::kUnanswered) unanswered();
     DialogInfo* info = Info(dialog);
-    INT_PTR result = quit ? 0 : info ? info->result : -1;
+    INT_PTR result = end == window::ModalEnd::kQuit ? 0 : info ? info->result : -1;
     if (info) info->disabler = nullptr;
     disabler.Restore();  // first, so that the owner takes the activation back
     DestroyWindow(dialog);
@@ -234,18 +222,21 @@ INT_PTR DialogBox(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     }
     std::size_t record = harness::RecordDialog(RecordOf(dialog));
     bool answered = false;
+    // Cancelled as a tap on its Cancel button would, or ended so when it has none.
+    const auto cancel = [dialog] {
+        SayUnanswered(TextOf(RecordOf(dialog)), L"Cancel");
+        PressButton(dialog, IDCANCEL);
+        if (!Ended(dialog)) EndDialog(dialog, IDCANCEL);
+    };
     if (std::optional<test::DialogAnswer> answer = harness::TakeDialogAnswer()) {
         answered = true;
         for (const auto& [id, text] : answer->texts) SetDlgItemTextW(dialog, id, text.c_str());
         PressButton(dialog, answer->press);
-    } else if (NobodyCanAnswer()) {
-        // Cancelled as a tap on its Cancel button would, or ended so when it has none.
+    } else if (window::NobodyCanAnswer()) {
         answered = true;
-        SayUnanswered(TextOf(RecordOf(dialog)), L"Cancel");
-        PressButton(dialog, IDCANCEL);
-        if (!Ended(dialog)) EndDialog(dialog, IDCANCEL);
+        cancel();
     }
-    INT_PTR result = RunModal(dialog, disabler);
+    INT_PTR result = RunModal(dialog, disabler, cancel);
     harness::FinishDialog(record, result, answered);
     return result;
 }

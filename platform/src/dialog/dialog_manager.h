@@ -8,8 +8,8 @@
 #include <platform/dialog.h>
 #include <platform/resource_templates.h>
 
+#include <functional>
 #include <memory>
-#include <string>
 
 namespace platform::dialog {
 
@@ -55,19 +55,11 @@ inline constexpr WORD kStaticOrdinal = 0x82;
 DialogItemTemplate ControlItem(WORD classOrdinal, int id, DWORD style, const wchar_t* title,
                                const wchar_t* className = nullptr);
 
-// True when a modal dialog or message box about to run could get no answer: nobody sees the
-// display (it is headless) and the test's input script has no step left, or the host has asked
-// the program to end. Such a one does not wait: it says on the standard error what it would have
-// shown and takes the answer that changes nothing. (A test's stated answer is taken before this
-// is asked.)
-bool NobodyCanAnswer();
-// The standard error's line for a modal thing that ran without anyone to answer it: `what` it
-// would have shown, and the `answer` it took (null: its only button).
-void SayUnanswered(const std::wstring& what, const wchar_t* answer);
-
 // Shows a modal dialog and runs its loop until EndDialog (or until it is destroyed: -1, or
 // WM_QUIT: 0); enables what `disabler` disabled, destroys the dialog and returns its result.
-INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler);
+// When the loop comes to wait with no one to answer (window::NobodyCanAnswer), `unanswered`
+// ends the dialog with the answer that changes nothing and says so.
+INT_PTR RunModal(HWND dialog, window::ModalDisabler& disabler, const std::function<void()>& unanswered);
 
 // Runs a modal dialog from a template read already, with the test's answer when one is given
 // (see platform/test/modal.h): what DialogBoxParamW and DialogBoxIndirectParamW do.

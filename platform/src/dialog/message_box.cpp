@@ -220,9 +220,12 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         return *answer;
     }
     const int changesNothing = AnswerThatChangesNothing(box.buttons);
-    if (NobodyCanAnswer()) {
-        SayUnanswered(title + L": " + body,
-                      box.buttons.size() > 1 ? LabelOf(box.buttons, changesNothing) : nullptr);
+    const auto sayUnanswered = [&] {
+        platform::SayUnanswered(title + L": " + body,
+                                box.buttons.size() > 1 ? LabelOf(box.buttons, changesNothing) : nullptr);
+    };
+    if (platform::window::NobodyCanAnswer()) {
+        sayUnanswered();
         platform::harness::FinishMessageBox(record, changesNothing, true);
         return changesNothing;
     }
@@ -238,7 +241,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         HWND hwnd = CreateBox(disabler.Owner(), body, title, box);
         if (hwnd) {
             ReleaseCapture();  // the box takes the stylus wherever it was held
-            result = static_cast<int>(RunModal(hwnd, disabler));
+            result = static_cast<int>(RunModal(hwnd, disabler, [&] {
+                sayUnanswered();
+                EndDialog(hwnd, changesNothing);
+            }));
             if (result == 0) result = changesNothing;  // the program ends under it
         }
     }

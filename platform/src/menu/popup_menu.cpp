@@ -18,6 +18,7 @@
 #include <platform/window.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace platform::menu {
@@ -269,6 +270,19 @@ std::vector<test::MenuItemRecord> RecordItems(HMENU handle, int depth = 0) {
     return records;
 }
 
+// What a menu says: its items' texts.
+std::wstring TextOf(HMENU handle) {
+    std::wstring text = L"Menu:";
+    const wchar_t* before = L" ";
+    if (const Menu* menu = Lookup(handle))
+        for (const MenuItem& item : menu->items) {
+            if (item.IsSeparator()) continue;
+            text += before + item.text;
+            before = L", ";
+        }
+    return text;
+}
+
 UINT RunTracking(HMENU menu, UINT flags, POINT point) {
     Tracker tracker;
     Level first;
@@ -285,8 +299,9 @@ UINT RunTracking(HMENU menu, UINT flags, POINT point) {
     Tracker* outer = g_tracker;
     g_tracker = &tracker;
     SetCapture(tracker.levels.front().window);
-    window::RunModalLoop([&tracker] { return tracker.done; },
-                         [&tracker](MSG& msg) { return Filter(tracker, msg); });
+    const window::ModalEnd end = window::RunModalLoop([&tracker] { return tracker.done; },
+                                                      [&tracker](MSG& msg) { return Filter(tracker, msg); });
+    if (end == window::ModalEnd::kUnanswered) SayUnanswered(TextOf(menu), L"Nothing chosen");
     g_tracker = outer;
     if (GetCapture() == tracker.levels.front().window) ReleaseCapture();
     CloseLevelsBelow(tracker, 0);

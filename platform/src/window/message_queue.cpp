@@ -7,6 +7,7 @@
 #include "ipc/peer_server.h"
 #include "ipc/peer_windows.h"
 #include "window/end_request.h"
+#include "window/modal_loop.h"
 #include "window/painting.h"
 #include "window/raw_input.h"
 #include "window/timers.h"
@@ -104,10 +105,11 @@ bool MessageWaiting() {
     return Fetch(&msg, nullptr, 0, 0, false);
 }
 
-bool WaitForMessage(std::optional<std::uint32_t> limit) {
+bool WaitForMessage(std::optional<std::uint32_t> limit, bool modal) {
     for (;;) {
         if (MessageWaiting()) return true;
         if (limit && Reached(*limit)) return false;
+        if (modal && NobodyCanAnswer()) return false;
         std::optional<std::uint32_t> stop = Earliest(limit, NextTimerDue());
         if (harness::ScriptHasSteps()) {
             harness::TakeScriptStep(stop);
@@ -131,6 +133,8 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
 }
 
 BOOL WaitMessage() { return WaitForMessage(std::nullopt) ? TRUE : FALSE; }
+
+bool platform::WaitForAnswer() { return WaitForMessage(std::nullopt, true); }
 
 LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg || (!msg->hwnd && msg->message != WM_TIMER)) return 0;

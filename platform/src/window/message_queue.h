@@ -14,9 +14,10 @@ bool MessageInRange(UINT message, UINT min, UINT max);
 void DropPostedMessagesOf(HWND hwnd);
 // True when a message of any kind is waiting.
 bool MessageWaiting();
-// Waits until a message is waiting or, with a limit, until the layer's tick count reaches it.
-// True when a message is waiting. While nothing happens the test script takes its steps, or the
-// display waits for the user (see platform/test/input.h).
-bool WaitForMessage(std::optional<std::uint32_t> limit);
+// Waits until a message is waiting or, with a limit, until the layer's tick count reaches it; a
+// modal loop's wait (`modal`) also ends once no message is waiting and no one can answer
+// (NobodyCanAnswer). True when a message is waiting. While nothing happens the test script takes
+// its steps, or the display waits for the user (see platform/test/input.h).
+bool WaitForMessage(std::optional<std::uint32_t> limit, bool modal = false);
 
 }  // namespace platform::window

@@ -1,10 +1,15 @@
 #include "window/modal_loop.h"
 
+#include "harness/input_script.h"
+#include "window/end_request.h"
 #include "window/window.h"
 
+#include <platform/display.h>
+#include <platform/utf16.h>
 #include <platform/window.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_set>
 
 namespace platform::window {
@@ -18,18 +23,21 @@ std::unordered_set<HWND>& DeviceWindows() {
 
 }  // namespace
 
-bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter) {
+bool NobodyCanAnswer() { return (DisplayIsHeadless() && !harness::ScriptHasSteps()) || EndRequested(); }
+
+ModalEnd RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter) {
     while (!done()) {
+        if (!WaitForAnswer()) return ModalEnd::kUnanswered;
         MSG msg;
         if (!GetMessageW(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
+            return ModalEnd::kQuit;
         }
         if (filter && filter(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return true;
+    return ModalEnd::kDone;
 }
 
 ModalDisabler::ModalDisabler(HWND owner) {
@@ -63,3 +71,9 @@ void MarkDeviceWindow(HWND hwnd) { DeviceWindows().insert(hwnd); }
 bool IsDeviceWindow(HWND hwnd) { return DeviceWindows().count(hwnd) != 0; }
 
 }  // namespace platform::window
+
+void platform::SayUnanswered(const std::wstring& what, const wchar_t* answer) {
+    std::wstring line = what;
+    if (answer) line += std::wstring(L" [") + answer + L": no one can answer]";
+    std::fprintf(stderr, "%s\n", ToUtf8(line).c_str());
+}

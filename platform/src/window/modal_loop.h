@@ -9,11 +9,26 @@
 
 namespace platform::window {
 
+// True when a modal thing could get no answer: nobody sees the display (it is headless) and the
+// test's input script has no step left, or the host has asked the program to end. A message box
+// or dialog about to run then does not wait at all; a modal loop stops waiting once no message
+// is left (platform::WaitForAnswer). Either says on the standard error what it would have shown
+// and takes the answer that changes nothing. (A test's stated answer is taken before this is
+// asked.)
+bool NobodyCanAnswer();
+
+// How a modal loop ended.
+enum class ModalEnd {
+    kDone,        // `done()` came true
+    kQuit,        // WM_QUIT came: it is posted again, so that the loops around end too
+    kUnanswered,  // no message waited and no one can answer (NobodyCanAnswer): the modal thing
+                  // is to end with the answer that changes nothing, and say so
+};
+
 // Pumps the queue until `done()` is true, which is asked before every message. Each message goes
 // first to `filter` (when given), which takes it by returning true; the others are translated
-// and dispatched. On WM_QUIT the loop posts it again (so the loops around end too) and returns
-// false; otherwise true.
-bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter = {});
+// and dispatched.
+ModalEnd RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter = {});
 
 // Disables windows while a modal thing runs and enables them again when it ends: the top-level
 // window holding `owner`, or, without an owner, every top-level window of the program (the

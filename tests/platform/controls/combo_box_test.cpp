@@ -64,11 +64,13 @@ TEST_F(ComboBoxTest, ATapDropsTheListBelowTheFieldAndATapOnARowPicksIt) {
     EXPECT_EQ(test::TextsIn(field), (std::vector<std::wstring>{L"Three"})) << "the field shows the pick";
 }
 
+// ... and so does the end of the input with the list down, where no one can answer.
 TEST_F(ComboBoxTest, ATapBesideTheListOrOnTheSelectedRowClosesItAndChangesNothing) {
     HWND combo = Combo();
     struct Case {
         const char* what;
         std::function<void()> tap;
+        const char* said = "";  // on the standard error
     };
     const Case cases[] = {
         {"beside the list", [] { test::Tap(200, 280); }},
@@ -80,11 +82,14 @@ TEST_F(ComboBoxTest, ATapBesideTheListOrOnTheSelectedRowClosesItAndChangesNothin
              const auto row = test::FindDrawnText(L"One");
              test::Tap(row->rect.left + 2, (row->rect.top + row->rect.bottom) / 2);
          }},
+        {"none: the input ends", [] {}, "List: One, Two, Three [Nothing chosen: no one can answer]\n"},
     };
     for (const Case& c : cases) {
         ClearLog();
+        ::testing::internal::CaptureStderr();
         Drop(combo, c.tap);
         test::PumpUntilIdle();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.what;
         EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << c.what;
         EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0) << c.what;
         EXPECT_TRUE(ParentGot(WM_COMMAND).empty()) << c.what;

@@ -359,14 +359,23 @@ TEST_F(DialogTest, QuitEndsTheDialogAndReachesTheLoopsAroundIt) {
 
 // Headless with no input to come: the dialog is cancelled at once, as a tap on its Cancel button
 // would, or ended with IDCANCEL where that does not end it, and says what it would have shown.
+// So is one whose input is used up while it is open: what was typed into it is not taken.
 TEST_F(DialogTest, ADialogNoOneCanAnswerIsCancelledAndSaysItsTextsOnTheStandardError) {
     const struct {
         bool endsOnCancel;
+        const wchar_t* typed;  // into the name field before the input ends (null: no input at all)
         INT_PTR result;
-    } cases[] = {{true, IDCANCEL * 100 + 0}, {false, IDCANCEL}};
+    } cases[] = {
+        {true, nullptr, IDCANCEL * 100 + 0},
+        {false, nullptr, IDCANCEL},
+        {true, L"ann", IDCANCEL * 100 + 3},
+        {false, L"ann", IDCANCEL},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.endsOnCancel);
+        SCOPED_TRACE(c.typed ? "typed" : "no input");
         script_.handle = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+            if (message == WM_INITDIALOG && c.typed) test::Type(c.typed);
             if (!c.endsOnCancel && message == WM_COMMAND) return TRUE;
             return EndOnButtons(dialog, message, wParam, lParam);
         };

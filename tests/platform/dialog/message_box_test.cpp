@@ -192,6 +192,22 @@ TEST_F(MessageBoxTest, ABoxNoOneCanAnswerSaysItsTextOnTheStandardErrorAndDoesNot
     EXPECT_TRUE(Enabled(main_));
 }
 
+// Shown while input was still to come, a box whose input is used up without answering it takes
+// the same answer and says the same, rather than wait.
+TEST_F(MessageBoxTest, ABoxWhoseInputRunsOutUnansweredTakesTheAnswerThatChangesNothing) {
+    for (const Unanswered& c : kUnanswered) {
+        SCOPED_TRACE(c.type);
+        test::ClearDrawnTexts();
+        test::Tap(5, 300);  // on the owner, which the box disabled
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxW(main_, L"Text", L"Caption", c.type), c.answer);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_TRUE(test::FindDrawnText(L"Text")) << "it was shown";
+        EXPECT_EQ(test::MessageBoxes().back().result, c.answer);
+        EXPECT_TRUE(Enabled(main_));
+    }
+}
+
 // The desktop session ends (SIGTERM) while a question is up: the box takes No, and the quit
 // message goes on to the loops around it; no box waits after that, whatever input could come.
 TEST_F(MessageBoxTest, TheHostsRequestToEndEndsAnOpenBoxAndEveryLoopAroundIt) {

@@ -169,6 +169,29 @@ TEST_F(PopupMenuTest, OneSubmenuServesTwoMenus) {
     EXPECT_EQ(GetMenuItemCount(sub_), 2);
 }
 
+// Headless, a menu whose input is used up while it is open (at once, or after a tap opened a
+// submenu) is dismissed: nothing is chosen or posted, and its items are said on the standard
+// error.
+TEST_F(PopupMenuTest, AMenuNoOneCanAnswerIsDismissedAndSaysItsItems) {
+    for (bool submenu : {false, true}) {
+        SCOPED_TRACE(submenu);
+        test::ClearDrawnTexts();
+        if (submenu) TapItem(L"Income");
+        ClearLog();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(TrackPopupMenuEx(menu_, 0, 10, 10, owner_, nullptr), TRUE);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Menu: Income, Edit, Delete, By Name [Nothing chosen: no one can answer]\n");
+        test::PumpUntilIdle();
+        for (const auto& r : Log()) EXPECT_NE(r.message, static_cast<UINT>(WM_COMMAND)) << "no command posted";
+        EXPECT_EQ(test::PopupMenus().back().result, 0u);
+        if (submenu) {
+            EXPECT_TRUE(test::FindDrawnText(L"Create New")) << "the submenu was open";
+        }
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
 TEST_F(PopupMenuTest, QuitDismissesTheMenuAndIsPostedAgain) {
     test::Call([] { PostQuitMessage(4); });
     EXPECT_EQ(Track(), 0u);

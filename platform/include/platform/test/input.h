@@ -8,7 +8,8 @@
 // Time: a Hold step moves the layer's virtual clock forward, stopping at every due timer so that
 // WM_TIMER arrives on time and in order; tests never sleep. When the program waits for input with
 // the script used up, a wait with a time limit lets the clock run to that limit (the user keeps
-// still); a wait without one cannot end, and the test process stops with a message saying so.
+// still); a wait without one cannot end, and the test process stops with a message saying so. A
+// modal loop does not come to wait so: it ends as one no one answers (platform::WaitForAnswer).
 #pragma once
 
 #include <platform/types.h>
