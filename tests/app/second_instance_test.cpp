@@ -11,8 +11,6 @@
 
 #include <framework/CeElementPanel.h>
 
-#include <foundation/CeRegKey.h>
-
 #include <platform/errors.h>
 #include <platform/handle.h>
 #include <platform/host.h>
@@ -224,15 +222,7 @@ TEST_F(ProgramProcessTest, ATimedStartIsIgnoredWhileTheDataCouldNotBeOpened) {
 // it ends as the windowed program does, its write done and its files closed, with no log left
 // beside the device's store.
 TEST_F(ProgramProcessTest, AHostRequestToEndATimedStartLetsItCloseItsFiles) {
-    SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, true);
-    AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
-    const int before = g_DataManager.transactions.GetCount();
-    g_DataManager.CloseLocation();
+    const int before = StoreRentDueInBooks();
     const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
     const fs::path storeLog = platform::DeviceFolder() / "Windows/objectstore.db-wal";
 

@@ -155,6 +155,21 @@ void ShellTest::AddMonthlyRent(const AccountRecord& account, DWORD date) {
     Add(rent);
 }
 
+int ShellTest::StoreRentDueInBooks() {
+    CeRegKey key(1);
+    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+    EXPECT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, true);
+    const AccountRecord checking = AddAccount(L"Checking");
+    for (int i = 0; i < 4; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
+    AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
+    const int stored = g_DataManager.transactions.GetCount();
+    g_DataManager.CloseLocation();
+    return stored;
+}
+
 std::vector<std::wstring> ShellTest::MessageTexts() {
     std::vector<std::wstring> texts;
     for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);

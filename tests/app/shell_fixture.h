@@ -87,6 +87,10 @@ protected:
     static std::vector<std::wstring> CategoryNames();
     // A monthly series on the account whose last entry, of 700, was on `date`.
     static void AddMonthlyRent(const AccountRecord& account, DWORD date);
+    // The data in the volume file "\My Documents\Books.QLXDB" that the settings name: Checking
+    // with four entries of November and a monthly rent due since October's end, and "AppPath"
+    // set for the timed start; closed again. Returns how many transactions it holds.
+    static int StoreRentDueInBooks();
     // The texts of the message boxes asked so far.
     static std::vector<std::wstring> MessageTexts();
 };

@@ -302,12 +302,7 @@ TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
     for (bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "sound");
         platform::SetDeviceFolder(FreshFolder("timed-"));
-        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
-        ASSERT_TRUE(g_DataManager.Open());
-        g_DataManager.Reload(true, true);
-        AddMonthlyRent(AddAccount(L"Checking"), Hours(2026, 10, 31, 2));
-        const int before = g_DataManager.transactions.GetCount();
-        g_DataManager.CloseLocation();
+        const int before = StoreRentDueInBooks();
         const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
         if (damaged) DamageStoredRecords(file, "OrvikPursa21_Transaction", 1);
         const fs::path said = platform::DeviceFolder() / "said.txt";
@@ -354,16 +349,7 @@ TEST_F(StartUpTest, ATimedStartLeavesDataThatIsGoneOrCannotAllBeReadAsItIs) {
             EndProgram();
             platform::SetDeviceFolder(FreshFolder("timed-"));
             SetSetting(L"FirstLaunch", 0);
-            CeRegKey key(1);
-            key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-            key.SetString(L"AppPath", L"\\Program Files\\Orvik Pursa");
-            SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
-            ASSERT_TRUE(g_DataManager.Open());
-            g_DataManager.Reload(true, true);
-            AccountRecord checking = AddAccount(L"Checking");
-            for (int i = 0; i < 4; ++i) Add(Transaction(checking, -10.0 - i, Hours(2026, 11, 2 + i)));
-            AddMonthlyRent(checking, Hours(2026, 10, 31, 2));
-            g_DataManager.CloseLocation();
+            StoreRentDueInBooks();
             for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
             if (registered) {
                 CE_NOTIFICATION_TRIGGER later{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0,
