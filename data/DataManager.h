@@ -52,7 +52,7 @@ public:
 
     // Draws a stored id and writes the record (its object id and category object id set);
     // with `transfer`, for a transfer to another account, writes the partner side on the other
-    // account and links both. Both sides enter the list. With `resort`, sorts the split table
+    // account, without split rows and with a split count of 0, and links both. Both sides enter the list. With `resort`, sorts the split table
     // and the list, recomputes the totals and checks the alerts. False, nothing kept, when a
     // write failed.
     bool AddTransaction(TransactionRecord& record, bool transfer, bool resort);
@@ -66,8 +66,8 @@ public:
     // alerts. False, the stored transaction kept, when a write failed.
     bool UpdateTransaction(TransactionRecord& record, bool reload, bool alert, bool splits);
     // Deletes the transaction and its transfer partner from the database and the list (with
-    // their split rows when `splits`: only the transaction's own); with `reload` sorts and
-    // recomputes; checks the alerts. False when a deletion failed (then none of them goes).
+    // the split rows of both when `splits`); with `reload` sorts and recomputes; checks the
+    // alerts. False when a deletion failed (then none of them goes).
     bool DeleteTransaction(CEOID objectId, bool reload, bool splits);
 
     // Deletes the transaction alone (with its split rows when `splits`): a transfer partner

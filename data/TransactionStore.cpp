@@ -230,6 +230,9 @@ bool DataManager::AddTransaction(TransactionRecord& record, bool transfer, bool 
         std::swap(partner.accountObjectId, partner.transferAccountObjectId);
         std::swap(partner.accountId, partner.transferAccountId);
         partner.amount *= -1.0;
+        // The record's split rows are its own: its caller stores them under its stored id, so
+        // the other side holds none and counts none.
+        partner.hasSplits = 0;
         // A transfer is stored as both sides or not at all.
         if (!WriteNewTransaction(partner)) {
             DeleteTransactionRecord(record.objectId);
@@ -323,17 +326,11 @@ bool DataManager::DeleteTransaction(CEOID objectId, bool reload, bool splits) {
         FinishDeletion(reload);
         return false;
     }
-    // Both sides and their split rows go in one commit.
+    // Both sides and their split rows go in one commit: a side an import brought may have
+    // rows of its own, which no transaction would name once it is gone.
     BulkWriteScope once(*this);
     const TransactionRecord* p = t->partnerObjectId ? transactions.FindById(t->partnerObjectId) : nullptr;
-    bool deleted = DeleteSide(*t, splits);
-    if (deleted && p) {
-        CEOID partner = p->objectId;
-        if (DeleteTransactionRecord(partner))
-            transactions.MarkRemoved(partner, false);
-        else
-            deleted = false;
-    }
+    const bool deleted = DeleteSide(*t, splits) && (!p || DeleteSide(*p, splits));
     FinishDeletion(reload);
     return deleted && once.Commit();
 }

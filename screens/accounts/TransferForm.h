@@ -107,6 +107,8 @@ public:
     // included, runs before anything is written; a save that cannot be stored says so and
     // leaves the stored data as it was and the transfer as it was typed. A stored side without
     // its other side is stored again alone, on its side (giving or receiving) of the two accounts.
+    // The split rows a stored side has (an import brings them) are stored again on the side of
+    // the same sense; a new amount they do not add up to is refused, as no page here edits them.
     bool ValidateAndSave();
 
     CEOID GetFromAccount() const { return fromAccount_; }

@@ -139,4 +139,18 @@ inline const std::string kWholeFile =
     "\"ACME\",10.5,\"02/10/2004\"\n"
     "^\n";
 
+// Two accounts' sections, month first with apostrophe years, LF only, with two transfers whose
+// Checking side is split over the categories the file lists, and whose Savings side has no
+// split lines. "Costs", 500.00 from Checking to Savings on 3 February, gives Rent -300.00, Food
+// -150.00 and Fuel -50.00; "Refund", 80.00 from Savings to Checking on 10 February, takes back
+// Rent 30.00 and Food 50.00.
+inline const std::string kSplitTransfers =
+    "!Type:Cat\nNRent\nE\n^\nNFood\nE\n^\nNFuel\nE\n^\n"
+    "!Account\nNChecking\nTBank\n^\n"
+    "!Type:Bank\nD2/3'04\nT-500.00\nPCosts\nL[Savings]\nSRent\n$-300.00\nSFood\n$-150.00\nSFuel\n$-50.00\n^\n"
+    "D2/10'04\nT80.00\nPRefund\nL[Savings]\nSRent\n$30.00\nSFood\n$50.00\n^\n"
+    "!Account\nNSavings\nTBank\n^\n"
+    "!Type:Bank\nD2/3'04\nT500.00\nPCosts\nL[Checking]\n^\n"
+    "D2/10'04\nT-80.00\nPRefund\nL[Checking]\n^\n";
+
 }  // namespace qif_fixtures

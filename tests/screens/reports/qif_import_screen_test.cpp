@@ -7,6 +7,7 @@
 #include "qif_fixtures.h"
 
 #include <app/ScreenIds.h>
+#include <screens/accounts/TransferEditScreen.h>
 #include <screens/reports/QifImportScreen.h>
 
 
@@ -36,7 +37,7 @@ namespace {
 
 using lists_test::ListsTest;
 
-constexpr UINT kOpen = 32852, kSelectAll = 32854, kDelete = 32850, kCancel = 32838;
+constexpr UINT kOpen = 32852, kSelectAll = 32854, kDelete = 32850, kCancel = 32838, kSave = 32837;
 
 class QifImportScreenTest : public ListsTest {
 protected:
@@ -799,5 +800,127 @@ TEST_F(QifImportScreenTest, TheReadsMessagesFollowTheLanguageFile) {
         << LastMessage();
     Open("Open.QIF", "!Type:Bank\nD1/5'03\nT-1.00\n!Type:Cash\nD1/6'03\nT-2.00\n^\n");
     EXPECT_EQ(LastMessage(), L"Zeile 4: !Type:Cash\nVor dem Kopf fehlt das Ende des Satzes.");
+}
+// Transfer sides the import split over categories, opened from the register and saved on the
+// transfer entry screen. Saved unchanged, the giving side and the receiving one each store what
+// was stored: both sides on their accounts linked to each other, the rows with their count on
+// the side that had them (the record the save writes, or its other side), none on the other, the
+// balances and the category totals. A new amount, which the rows do not add up to, is refused
+// and changes nothing; a new memo keeps the rows.
+TEST_F(QifImportScreenTest, ImportedTransferSidesKeepTheirSplitRowsThroughTheTransferScreensSaves) {
+    constexpr int kEditButton = 2;
+    Open("Split.QIF", qif_fixtures::kSplitTransfers);
+    ChooseWallet();
+    ChooseCurrency(L"USD");
+    Answer(IDNO);  // no clearing
+    for (int i = 0; i < 3; ++i) Answer(IDOK);  // the notes, all accepted
+    Command(kSelectAll);
+    platform::test::ClearAnswers();
+    ASSERT_EQ(Staged(), 0);
+
+    // What is stored, read afresh: each side (account, payee, amount, split count, its rows by
+    // category, the account of the side linked to it and whether that one links back), every
+    // split record, the balances and the category totals; ids aside, which a save draws anew.
+    const auto stored = [] {
+        g_DataManager.Reload(true, true);
+        DataManager& data = g_DataManager;
+        const auto accountName = [&data](CEOID id) {
+            const AccountRecord* account = data.accounts.FindById(id);
+            return std::wstring(account ? account->name : L"none");
+        };
+        const auto amount = [](double value) { return std::wstring(CeString().Format(L"%.2f", value).GetText()); };
+        std::vector<std::wstring> lines;
+        for (const TransactionRecord& t : Stored()) {
+            std::wstring line = accountName(t.accountObjectId) + L" " + t.payee.GetText() + L" " + amount(t.amount) +
+                                L" count " + std::to_wstring(t.hasSplits) + L":";
+            SplitTable rows;
+            data.allSplits.CollectForTransaction(t.storedId, rows);
+            for (int i = 0; i < rows.GetCount(); ++i) {
+                const CategoryRecord* category = data.categories.FindByStoredId(rows.GetAt(i)->categoryId);
+                line += L" " + std::wstring(category ? category->fullName.GetText() : L"none") + L" " +
+                        amount(rows.GetAt(i)->amount);
+            }
+            const TransactionRecord* partner = data.transactions.FindById(t.partnerObjectId);
+            line += L"; other side " + (partner ? accountName(partner->accountObjectId) : L"none");
+            if (partner && partner->partnerObjectId != t.objectId) line += L" linked elsewhere";
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.push_back(L"split records " + std::to_wstring(data.allSplits.GetCount()));
+        for (const wchar_t* name : {L"Checking", L"Savings"})
+            lines.push_back(std::wstring(name) + L" " + amount(data.accounts.FindByName(name)->sumAll));
+        for (const wchar_t* name : {L"Rent", L"Food", L"Fuel"}) {
+            const CategoryRecord* category = data.categories.FindByFullName(name);
+            lines.push_back(std::wstring(name) + L" " + amount(category->sumAll) + L" in " +
+                            std::to_wstring(category->countAll));
+        }
+        return lines;
+    };
+    const std::vector<std::wstring> imported = stored();
+    ASSERT_EQ(imported, (std::vector<std::wstring>{
+                            L"Checking Costs -500.00 count 3: Rent -300.00 Food -150.00 Fuel -50.00; other side Savings",
+                            L"Checking Refund 80.00 count 2: Rent 30.00 Food 50.00; other side Savings",
+                            L"Savings Costs 500.00 count 0:; other side Checking",
+                            L"Savings Refund -80.00 count 0:; other side Checking",
+                            L"split records 5",
+                            L"Checking -420.00",
+                            L"Savings 420.00",
+                            L"Rent -270.00 in 2",
+                            L"Food -100.00 in 2",
+                            L"Fuel -50.00 in 1",
+                        }));
+
+    // The entry of the payee in the account's register on the transfer entry screen: tapped to
+    // select it, unless the register shows it selected already (where a tap would open it), then
+    // Edit.
+    const auto edit = [](const wchar_t* account, const wchar_t* payee) {
+        OpenRegister(account);
+        const CEOID own = g_DataManager.accounts.FindByName(account)->objectId;
+        const std::vector<TransactionRecord> entries = Stored();
+        const auto side = std::find_if(entries.begin(), entries.end(), [own, payee](const TransactionRecord& t) {
+            return t.accountObjectId == own && t.payee.IsEqual(payee);
+        });
+        ASSERT_NE(side, entries.end());
+        if (g_DisplayState.currentTransactionId != side->objectId) TapText(payee);
+        ASSERT_EQ(g_DisplayState.currentTransactionId, side->objectId);
+        TapRegisterButton(kEditButton);
+        ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    };
+
+    // The giving side, which the save makes the other side of its record; the receiving one,
+    // which the save writes as its record. Refused at each of its writes in turn, the save
+    // changes nothing, until one goes through whole.
+    for (const wchar_t* payee : {L"Costs", L"Refund"}) {
+        SCOPED_TRACE(payee);
+        edit(L"Checking", payee);
+        const int refused = SaveRefusedAtEachWrite(kTransferEditScreen, [&] { EXPECT_EQ(stored(), imported); });
+        EXPECT_GT(refused, 5) << "both sides, the old ones gone, and the rows";
+        EXPECT_NE(CurrentScreen(), kTransferEditScreen);
+        EXPECT_EQ(stored(), imported);
+    }
+
+    // From the side without rows, whose other side has them.
+    edit(L"Savings", L"Costs");
+    CalculateOn(*ScreenOf<TransferEditScreen>(kTransferEditScreen)->GetForm().GetChild(kTransferAmount), L"450");
+    platform::test::ClearMessageBoxes();
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(LastMessage(), L"This transfer is split over categories, and its split rows cannot be changed here. "
+                             L"Please keep its amount as it was.");
+    EXPECT_EQ(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(stored(), imported);
+    Command(kCancel);
+
+    edit(L"Savings", L"Costs");
+    TapText(L"Memo");
+    ASSERT_EQ(CurrentScreen(), kMemoPageScreen);
+    TypeText(L"Paid in February");
+    Command(kSave);  // the page's
+    ASSERT_EQ(CurrentScreen(), kTransferEditScreen);
+    Command(kSave);  // the transfer's
+    EXPECT_NE(CurrentScreen(), kTransferEditScreen);
+    EXPECT_EQ(stored(), imported);
+    for (const TransactionRecord& t : Stored())
+        EXPECT_EQ(std::wstring(t.memo.GetText()), t.payee.IsEqual(L"Costs") ? L"Paid in February" : L"") << t.payee.GetText();
 }
 }  // namespace
