@@ -52,9 +52,9 @@ public:
 
     // Draws a stored id and writes the record (its object id and category object id set);
     // with `transfer`, for a transfer to another account, writes the partner side on the other
-    // account, without split rows and with a split count of 0, and links both. Both sides enter the list. With `resort`, sorts the split table
-    // and the list, recomputes the totals and checks the alerts. False, nothing kept, when a
-    // write failed.
+    // account, without split rows and with a split count of 0, and links both. Both sides enter
+    // the list. With `resort`, sorts the split table and the list, recomputes the totals and
+    // checks the alerts. False, nothing kept, when a write failed.
     bool AddTransaction(TransactionRecord& record, bool transfer, bool resort);
     // Replaces the stored transaction of the record's object id by the record with the same
     // stored id (no payee added, nothing sorted).
