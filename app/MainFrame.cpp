@@ -22,6 +22,7 @@
 #include <foundation/StaticOrder.h>
 
 #include <platform/dialog.h>
+#include <platform/errors.h>
 #include <platform/gdi.h>
 #include <platform/input.h>
 #include <platform/menu.h>
@@ -275,7 +276,10 @@ void MainFrame::RunRecurringOnly() {
 bool MainFrame::OpenSoundDataUnattended() {
     // A volume file found empty is made anew only once a start with a window has told the user.
     CeString emptyFile;
-    if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile)) return false;
+    if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile)) {
+        ReportRefusedPath(emptyFile, {ERROR_BAD_FORMAT, false});
+        return false;
+    }
     if (!g_DataManager.Open()) {
         ReportOpenFailure();
         return false;

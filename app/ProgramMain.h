@@ -8,8 +8,9 @@
 // as "DB File" with "LocType" 2 for the next start, when it names a volume file or nothing yet
 // in a folder that is there (a new data file is made there at once); a path to a folder, to a
 // file of another kind or an empty one, or into a folder that is not there is refused with a
-// message naming it and the start ends, the setting unchanged and no request handed over. A running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10
-// (not brought to the front) or 0x40 (brought to the front after).
+// message naming it and the start ends, the setting unchanged and no request handed over. A
+// running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10 (not
+// brought to the front) or 0x40 (brought to the front after).
 //
 // The exit status tells failure from success: 0 for a start that ran or handed its request
 // over, 1 for one that ended because something it needs cannot be used (the device's internal

@@ -200,11 +200,7 @@ void OptionsForm::DeleteLivePlace(const CeString& keep) {
     if (livePath.IsEmpty() || livePath.CompareNoCase(keep.GetText()) == 0) return;
     // The log and index beside the file go with it: no log is left to be read with a file of
     // that name made later.
-    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) {
-        CeString file = livePath;
-        file += part;
-        DeleteFileW(file.GetText());
-    }
+    FinanceDatabase::DeleteVolumeFile(livePath.GetText());
 }
 
 bool OptionsForm::Save() {

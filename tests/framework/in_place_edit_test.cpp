@@ -20,6 +20,7 @@
 #include <platform/test/locale.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 using namespace framework_test;
@@ -32,6 +33,17 @@ bool InputPanelUp() {
     sip.cbSize = sizeof(sip);
     SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0);
     return (sip.fdwFlags & SIPF_ON) != 0;
+}
+
+// The text the Edit menu's paste then takes.
+void PutOnClipboard(const wchar_t* text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+    HLOCAL block = LocalAlloc(LPTR, bytes);
+    std::memcpy(block, text, bytes);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
 }
 
 class InPlaceEditTest : public FrameworkTest {
@@ -113,13 +125,7 @@ TEST_F(InPlaceEditTest, AnEmptyFieldOpensWithABlankAndLeftAloneEndsEmpty) {
 // paste: the blank is gone first, so that the sign of an amount is taken, a pasted text stands
 // alone, and a field that keeps 6 characters shows no seventh.
 TEST_F(InPlaceEditTest, TheOpeningBlankGoesBeforeTheFirstChange) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const wchar_t pasted[] = L"Bus";
-    HLOCAL block = LocalAlloc(LPTR, sizeof pasted);
-    std::memcpy(block, pasted, sizeof pasted);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
+    PutOnClipboard(L"Bus");
     const struct {
         bool numeric;
         UINT message;  // sent to the editor before the typing
@@ -249,13 +255,7 @@ TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
 // arrow or a tap puts the caret there and drops it. The blank of an empty field is not selected
 // and still goes before the first key. A text opens with nothing selected.
 TEST_F(InPlaceEditTest, ANumberOpensSelectedSoThatWhatIsTypedReplacesIt) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const wchar_t pasted[] = L"7";
-    HLOCAL block = LocalAlloc(LPTR, sizeof pasted);
-    std::memcpy(block, pasted, sizeof pasted);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
+    PutOnClipboard(L"7");
     // '<' and '>' the arrow keys, '|' a tap in the field after its text, '^' the Edit menu's
     // paste; every other character is typed.
     const struct {

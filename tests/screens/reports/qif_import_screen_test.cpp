@@ -94,6 +94,18 @@ protected:
         ChooseCurrency(L"USD");
     }
 
+    // The staged file's rows all accepted with the wallet and USD chosen, the register not
+    // cleared and every note answered OK.
+    static void AcceptAllInUsd() {
+        ChooseWallet();
+        ChooseCurrency(L"USD");
+        Answer(IDNO);  // no clearing
+        for (int i = 0; i < 3; ++i) Answer(IDOK);  // the notes, all accepted
+        Command(kSelectAll);
+        platform::test::ClearAnswers();
+        ASSERT_EQ(Staged(), 0);
+    }
+
     static double Balance(const AccountRecord& account) {
         double sum = 0;
         for (int i = 0; i < g_DataManager.transactions.GetCount(); ++i) {
@@ -549,13 +561,7 @@ TEST_F(QifImportScreenTest, AcceptedTransfersBookWhatTheFilesHoldAndNothingMore)
             Command(32774);
             Open("Transfers.QIF", file.bytes);
             if (file.into) ChooseAccount(file.into);
-            ChooseWallet();
-            ChooseCurrency(L"USD");
-            Answer(IDNO);  // no clearing
-            for (int i = 0; i < 3; ++i) Answer(IDOK);  // the notes, all accepted
-            Command(kSelectAll);
-            platform::test::ClearAnswers();
-            ASSERT_EQ(Staged(), 0);
+            ASSERT_NO_FATAL_FAILURE(AcceptAllInUsd());
         }
         g_DataManager.Reload(true, false);
         for (int i = 0; i < g_DataManager.accounts.GetCount(false); ++i) {
@@ -810,13 +816,7 @@ TEST_F(QifImportScreenTest, TheReadsMessagesFollowTheLanguageFile) {
 TEST_F(QifImportScreenTest, ImportedTransferSidesKeepTheirSplitRowsThroughTheTransferScreensSaves) {
     constexpr int kEditButton = 2;
     Open("Split.QIF", qif_fixtures::kSplitTransfers);
-    ChooseWallet();
-    ChooseCurrency(L"USD");
-    Answer(IDNO);  // no clearing
-    for (int i = 0; i < 3; ++i) Answer(IDOK);  // the notes, all accepted
-    Command(kSelectAll);
-    platform::test::ClearAnswers();
-    ASSERT_EQ(Staged(), 0);
+    ASSERT_NO_FATAL_FAILURE(AcceptAllInUsd());
 
     // What is stored, read afresh: each side (account, payee, amount, split count, its rows by
     // category, the account of the side linked to it and whether that one links back), every
