@@ -168,11 +168,17 @@ TEST_F(BudgetAlertTest, ThePeriodCoversWholeDaysWhateverHoursItsDatesCarry) {
               L"Budget alert! Category Food has expense 110.00 that's more than budget planned value of 100.00");
 }
 
-TEST_F(BudgetAlertTest, TheLaterRowOfACategoryDecides) {
+// Two budgets watch one category: its one notification stands while either row is beyond its
+// plan, whatever the order of the rows, and goes with the last such row.
+TEST_F(BudgetAlertTest, ACategoryWatchedTwiceIsWarnedWhileAnyRowIsBeyondItsPlan) {
     Add(Transaction(checking, -50.0, Hours(2026, 1, 10), &food));
-    SaveNewBudget(L"Tight", from, to, {Row(food.storedId, Usd(), 0.0, 10.0)});
+    const BudgetHeaderRecord tight = SaveNewBudget(L"Tight", from, to, {Row(food.storedId, Usd(), 0.0, 10.0)});
     SaveNewBudget(L"Loose", from, to, {Row(food.storedId, Usd(), 0.0, 1000.0)});
     g_DataManager.CheckBudgetAlerts();
+    EXPECT_EQ(Text(Standing(kBudgetExpenseClass, ExpenseId())),
+              L"Budget alert! Category Food has expense 50.00 that's more than budget planned value of 10.00");
+
+    ASSERT_TRUE(g_DataManager.DeleteBudget(tight.objectId));
     EXPECT_FALSE(Standing(kBudgetExpenseClass, ExpenseId()));
 }
 
