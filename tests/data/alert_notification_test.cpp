@@ -5,6 +5,8 @@
 
 #include <foundation/StringUtils.h>
 
+#include <platform/html_text.h>
+
 namespace {
 
 using AlertNotificationTest = DataTest;
@@ -87,8 +89,11 @@ TEST_F(AlertNotificationTest, NamesAreWrittenAsHtml) {
     Add(Transaction(odd, -1.0, Hours(2026, 12, 1)));
     SaveBalanceAlerts({Alert(odd.storedId, 0.0, Usd())});
     EXPECT_EQ(Text(Standing(kBalanceAlertClass, odd.storedId + 10000000)),
-              L"Balance alert! Account Tom &amp; Jerry&#39;s &lt;&quot;card&quot;&gt; has balance -1.00 that's lower "
+              L"Balance alert! Account Tom &amp; Jerry's &lt;&quot;card&quot;&gt; has balance -1.00 that's lower "
               L"than balance limit of 0.00");
+    // The shell's bubble reads the name back as it stands.
+    EXPECT_EQ(platform::HtmlToPlainText(Text(Standing(kBalanceAlertClass, odd.storedId + 10000000)).c_str()),
+              L"Balance alert! Account Tom & Jerry's <\"card\"> has balance -1.00 that's lower than balance limit of 0.00");
 }
 
 TEST_F(AlertNotificationTest, AlertOfAGoneAccountIsTakenDown) {
