@@ -1,8 +1,7 @@
 // The alert notifications: every balance alert, and every category a watched budget row plans,
 // has standing notifications of the shell of its own, named by a class id and a notification
-// id (a category's are shared by every budget that watches it). The checks decide afresh for
-// each alert whether its notification stands: they add it again (its bubble comes up once
-// more) or remove it.
+// id. The checks decide afresh for each alert whether its notification stands: they add it
+// again (its bubble comes up once more) or remove it.
 #include <data/BulkWriteScope.h>
 #include <data/DataManager.h>
 
