@@ -18,6 +18,8 @@
 #include <platform/resource.h>
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -179,21 +181,44 @@ void DataManager::CheckBudgetAlerts() {
             sums.push_back({row.categoryId, period.first, period.last});
         }
     }
-    transactions.SumForCategories(sums);
+    transactions.SumForCategories(sums, allSplits);
+
+    // A category has one income and one expense notification, whichever budgets watch it: each
+    // stands while any watched row of the category is beyond its plan, and tells of the first
+    // such row in table order. A row whose budget or category is gone (or that names none)
+    // watches nothing.
+    struct Beyond {
+        CeString name;
+        double amount;
+        double planned;
+    };
+    struct CategoryAlerts {
+        DWORD categoryId;
+        std::optional<Beyond> income;
+        std::optional<Beyond> expense;
+    };
+    std::vector<CategoryAlerts> alerts;
+    std::unordered_map<DWORD, size_t> byCategory;
     for (const Watched& w : watched) {
         const BudgetRowRecord& row = *w.row;
-        if (!w.category) {
-            // The budget or the category is gone (or the row names none): nothing to watch.
-            ShowBudgetIncomeAlert(CeString(), 0.0, 0.0, row.categoryId, false);
-            ShowBudgetExpenseAlert(CeString(), 0.0, 0.0, row.categoryId, false);
-            continue;
-        }
+        const auto [place, added] = byCategory.emplace(row.categoryId, alerts.size());
+        if (added) alerts.push_back({row.categoryId, std::nullopt, std::nullopt});
+        if (!w.category) continue;
+        CategoryAlerts& alert = alerts[place->second];
         const double income = sums[w.sums].income;
         const double expense = sums[w.sums].expense;
-        CeString name(w.category->leafName);
-        ShowBudgetIncomeAlert(name, income, row.plannedIncome, w.category->storedId, income > row.plannedIncome);
-        ShowBudgetExpenseAlert(name, std::fabs(expense), row.plannedExpense, w.category->storedId,
-                               expense < -row.plannedExpense);
+        if (!alert.income && income > row.plannedIncome)
+            alert.income = Beyond{CeString(w.category->leafName), income, row.plannedIncome};
+        if (!alert.expense && expense < -row.plannedExpense)
+            alert.expense = Beyond{CeString(w.category->leafName), std::fabs(expense), row.plannedExpense};
+    }
+    const Beyond none{CeString(), 0.0, 0.0};
+    for (const CategoryAlerts& alert : alerts) {
+        const Beyond income = alert.income.value_or(none);
+        const Beyond expense = alert.expense.value_or(none);
+        ShowBudgetIncomeAlert(income.name, income.amount, income.planned, alert.categoryId, alert.income.has_value());
+        ShowBudgetExpenseAlert(expense.name, expense.amount, expense.planned, alert.categoryId,
+                               alert.expense.has_value());
     }
 }
 

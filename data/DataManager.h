@@ -199,9 +199,12 @@ public:
     // currency (the home currency for an alert without one) for one account as for all of them
     // (the all-accounts alert adds them so), removing the others and those of gone accounts.
     void CheckBalanceAlerts();
-    // Shows or removes the income and expense notifications of every watched budget row by the
-    // category's income and expense within the budget's dates; a row whose budget or category
-    // is gone has both taken down. Rows not watched are passed over.
+    // Shows or removes the income and expense notifications of every category a watched budget
+    // row names, by the category's income and expense within each row's budget dates (split
+    // rows under their own categories, nothing converted): a notification stands while any
+    // watched row of the category is beyond its plan, and tells of the first such row. A row
+    // whose budget or category is gone watches nothing; a category only such rows name has
+    // both taken down. Rows not watched are passed over.
     void CheckBudgetAlerts();
     // Replaces the stored balance alerts by the rows of `alerts`: the rows are written as new
     // records before the old records are deleted, so that a failed write leaves the stored

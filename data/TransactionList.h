@@ -343,10 +343,12 @@ public:
     // converted by the factors of `accounts`.
     void ComputeTotals(DWORD periodStart, DWORD periodEnd, const SplitTable& allSplits, CategoryTable& categories,
                        AccountList& accounts, PayeeTable& payees) const;
-    // The sum of the positive (negative) account amounts of the entries with that category
-    // stored id dated from `first` to `last`, both included.
-    double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const;
-    double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const;
+    // The sum of the positive (negative) account amounts booked under that category stored id
+    // dated from `first` to `last`, both included: the entries of that category and the split
+    // rows of it (a row's amount times its entry's rate; a split entry counts only through its
+    // rows of `allSplits`), none converted between currencies.
+    double SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last, const SplitTable& allSplits) const;
+    double SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last, const SplitTable& allSplits) const;
     // The income and expense of a category between two dates, as the two sums above give them.
     struct CategorySums {
         DWORD categoryId;
@@ -356,7 +358,7 @@ public:
         double expense = 0.0;
     };
     // Fills the income and expense of every range in one pass over the list.
-    void SumForCategories(std::vector<CategorySums>& ranges) const;
+    void SumForCategories(std::vector<CategorySums>& ranges, const SplitTable& allSplits) const;
 
 private:
     // The first entry with that object id, writable; 0 finds nothing.

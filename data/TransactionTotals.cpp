@@ -44,6 +44,10 @@ private:
 // The factor of an entry's account, or 1.0 when the account is not found.
 double ToHome(const AccountFactor* factor) { return factor ? factor->toHome : 1.0; }
 
+// A split row's amount is in the transaction's currency: the transaction's rate takes it into
+// the account's currency, as it does the whole amount.
+double RowAccountAmount(const SplitRecord& row, const TransactionRecord& entry) { return row.amount * entry.rate; }
+
 // The object id and totals of every stored account, bit for bit: the part of the accounts that
 // the account totals read or write.
 std::vector<std::uint64_t> AccountTotalsImage(AccountList& accounts) {
@@ -124,11 +128,11 @@ public:
     void Take(const TransactionRecord& entry, const AccountFactor* factor) const {
         const double toHome = ToHome(factor);
         if (entry.hasSplits) {
-            // A row's amount is in the transaction's currency: it takes the transaction's rate
-            // into the account's currency and then the account's factor, as whole entries do.
+            // Each row in the account's currency, then by the account's factor, as whole entries.
             allSplits_.ForEachRowOf(entry.storedId, [&](const SplitRecord& row) {
                 if (CategoryRecord* category = byStoredId_.Find(row.categoryId, nullptr))
-                    BookDated(*category, row.amount * entry.rate * toHome, entry.date, entry.state, start_, end_);
+                    BookDated(*category, RowAccountAmount(row, entry) * toHome, entry.date, entry.state, start_,
+                              end_);
             });
         } else if (CategoryRecord* category = byObjectId_.Find(entry.categoryObjectId, nullptr)) {
             BookDated(*category, entry.AccountAmount() * toHome, entry.date, entry.state, start_, end_);
@@ -217,32 +221,42 @@ void TransactionList::NoteAccountTotals(DWORD periodStart, DWORD periodEnd, Acco
     accountTotals_ = AccountTotalsNote{changes_, periodStart, periodEnd, AccountTotalsImage(accounts)};
 }
 
-void TransactionList::SumForCategories(std::vector<CategorySums>& ranges) const {
+void TransactionList::SumForCategories(std::vector<CategorySums>& ranges, const SplitTable& allSplits) const {
     // The ranges of each category (0 included: the entries without one).
     if (ranges.empty()) return;
     std::unordered_map<DWORD, std::vector<CategorySums*>> byCategory;
     for (CategorySums& range : ranges) byCategory[range.categoryId].push_back(&range);
-    // Empty entries have the amount 0.0, which is neither income nor expense.
-    ForEachLive([&](const TransactionRecord& entry) {
-        auto found = byCategory.find(entry.categoryId);
+    auto take = [&](DWORD categoryId, DWORD date, double value) {
+        auto found = byCategory.find(categoryId);
         if (found == byCategory.end()) return;
-        const double value = entry.AccountAmount();
         for (CategorySums* range : found->second) {
-            if (entry.date < range->first || entry.date > range->last) continue;
+            if (date < range->first || date > range->last) continue;
             if (value > 0) range->income += value;
             if (value < 0) range->expense += value;
         }
+    };
+    // A split entry counts through its rows, each under its own category, as in the category
+    // totals; empty entries have the amount 0.0, which is neither income nor expense.
+    ForEachLive([&](const TransactionRecord& entry) {
+        if (entry.hasSplits)
+            allSplits.ForEachRowOf(entry.storedId, [&](const SplitRecord& row) {
+                take(row.categoryId, entry.date, RowAccountAmount(row, entry));
+            });
+        else
+            take(entry.categoryId, entry.date, entry.AccountAmount());
     });
 }
 
-double TransactionList::SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last) const {
+double TransactionList::SumIncomeForCategory(DWORD categoryId, DWORD first, DWORD last,
+                                             const SplitTable& allSplits) const {
     std::vector<CategorySums> range{{categoryId, first, last}};
-    SumForCategories(range);
+    SumForCategories(range, allSplits);
     return range[0].income;
 }
 
-double TransactionList::SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last) const {
+double TransactionList::SumExpenseForCategory(DWORD categoryId, DWORD first, DWORD last,
+                                              const SplitTable& allSplits) const {
     std::vector<CategorySums> range{{categoryId, first, last}};
-    SumForCategories(range);
+    SumForCategories(range, allSplits);
     return range[0].expense;
 }

@@ -15,6 +15,7 @@ wchar_t* HtmlToText(const wchar_t* text);
 // anything else.
 wchar_t HtmlEntityChar(const wchar_t* entity);
 
-// The text with the characters that HTML gives a meaning (& < > " ') written as character
-// entities, so that it shows as it stands inside an HTML text; empty for null.
+// The text with the characters that HTML gives a meaning in a text (& < > ") written as
+// character entities that HtmlToText reads back, so that it shows as it stands inside an HTML
+// text; empty for null.
 CeString TextToHtml(const wchar_t* text);

@@ -81,7 +81,7 @@ void BM_BudgetGridSums(benchmark::State& state) {
     std::vector<TransactionList::CategorySums> sums;
     for (int i = 0; i < 20; ++i) sums.push_back({grid.Rows().GetAt(i)->categoryId, period.first, period.last});
     const auto start = Clock::now();
-    g_DataManager.transactions.SumForCategories(sums);
+    g_DataManager.transactions.SumForCategories(sums, g_DataManager.allSplits);
     state.counters["floor_ms"] = Since(start);
     state.counters["rows"] = grid.Rows().GetCount();
     state.counters["transactions"] = g_DataManager.transactions.CountLive();

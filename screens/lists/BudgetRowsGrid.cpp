@@ -154,7 +154,7 @@ void BudgetRowsGrid::FillRows() {
         for (int r = headerRows; r < rows; r += 2)
             if (const BudgetRowRecord* row = rows_.GetAt(topRecord + (r - headerRows) / 2))
                 sums.push_back({row->categoryId, period.first, period.last});
-        g_DataManager.transactions.SumForCategories(sums);
+        g_DataManager.transactions.SumForCategories(sums, g_DataManager.allSplits);
     }
     size_t next = 0;
     for (int r = headerRows; r < rows; r += 2) {

@@ -431,6 +431,11 @@ bool FileParser::FinishTransaction() {
     // Stored at once, a transaction needs the account it goes into.
     if (mode_ == kQifImported && current_ < 0) return Refuse(QifError::NoAccount, recordStart_, recordFirst_);
     if (!hasAmount_ && hasAlternateAmount_) r.amount = alternateAmount_;
+    // A record without an amount line whose split lines give amounts has their sum as its
+    // amount (a share of no amount is nothing); one with neither keeps the amount 0.
+    if (!hasAmount_ && !hasAlternateAmount_)
+        for (const FileSplit& split : recordSplits_)
+            if (split.hasAmount) r.amount += split.amount;
     t.account = current_;
     // A transfer to the account the record is under ("Opening Balance") is a plain entry.
     if (!transfer_.empty() && !(current_ >= 0 && transfer_ == accounts[static_cast<size_t>(current_)].record.name))
@@ -443,11 +448,12 @@ bool FileParser::FinishTransaction() {
     }
     // The split rows: rows of one category add up; a row of only a share takes that share of
     // the amount; what the rows leave of the amount becomes a row without category.
+    const bool sharesOfAmount = hasAmount_ || hasAlternateAmount_;
     const size_t first = splits.size();
     double sum = 0.0;
     for (FileSplit& split : recordSplits_) {
         if (!split.hasAmount && !split.hasPercent) continue;
-        if (!split.hasAmount) split.amount = r.amount * split.percent / 100.0;
+        if (!split.hasAmount) split.amount = sharesOfAmount ? r.amount * split.percent / 100.0 : 0.0;
         sum += split.amount;
         FileSplit* same = nullptr;
         for (size_t i = first; i < splits.size(); ++i)

@@ -5,6 +5,8 @@
 
 #include <foundation/StringUtils.h>
 
+#include <platform/html_text.h>
+
 namespace {
 
 using AlertNotificationTest = DataTest;
@@ -87,8 +89,11 @@ TEST_F(AlertNotificationTest, NamesAreWrittenAsHtml) {
     Add(Transaction(odd, -1.0, Hours(2026, 12, 1)));
     SaveBalanceAlerts({Alert(odd.storedId, 0.0, Usd())});
     EXPECT_EQ(Text(Standing(kBalanceAlertClass, odd.storedId + 10000000)),
-              L"Balance alert! Account Tom &amp; Jerry&#39;s &lt;&quot;card&quot;&gt; has balance -1.00 that's lower "
+              L"Balance alert! Account Tom &amp; Jerry's &lt;&quot;card&quot;&gt; has balance -1.00 that's lower "
               L"than balance limit of 0.00");
+    // The shell's bubble reads the name back as it stands.
+    EXPECT_EQ(platform::HtmlToPlainText(Text(Standing(kBalanceAlertClass, odd.storedId + 10000000)).c_str()),
+              L"Balance alert! Account Tom & Jerry's <\"card\"> has balance -1.00 that's lower than balance limit of 0.00");
 }
 
 TEST_F(AlertNotificationTest, AlertOfAGoneAccountIsTakenDown) {
@@ -168,11 +173,17 @@ TEST_F(BudgetAlertTest, ThePeriodCoversWholeDaysWhateverHoursItsDatesCarry) {
               L"Budget alert! Category Food has expense 110.00 that's more than budget planned value of 100.00");
 }
 
-TEST_F(BudgetAlertTest, TheLaterRowOfACategoryDecides) {
+// Two budgets watch one category: its one notification stands while either row is beyond its
+// plan, whatever the order of the rows, and goes with the last such row.
+TEST_F(BudgetAlertTest, ACategoryWatchedTwiceIsWarnedWhileAnyRowIsBeyondItsPlan) {
     Add(Transaction(checking, -50.0, Hours(2026, 1, 10), &food));
-    SaveNewBudget(L"Tight", from, to, {Row(food.storedId, Usd(), 0.0, 10.0)});
+    const BudgetHeaderRecord tight = SaveNewBudget(L"Tight", from, to, {Row(food.storedId, Usd(), 0.0, 10.0)});
     SaveNewBudget(L"Loose", from, to, {Row(food.storedId, Usd(), 0.0, 1000.0)});
     g_DataManager.CheckBudgetAlerts();
+    EXPECT_EQ(Text(Standing(kBudgetExpenseClass, ExpenseId())),
+              L"Budget alert! Category Food has expense 50.00 that's more than budget planned value of 10.00");
+
+    ASSERT_TRUE(g_DataManager.DeleteBudget(tight.objectId));
     EXPECT_FALSE(Standing(kBudgetExpenseClass, ExpenseId()));
 }
 

@@ -40,7 +40,7 @@ TEST_F(TotalsTest, ThePeriodIncludesItsStartAndExcludesItsEnd) {
     EXPECT_EQ(totals.countAll, 5u);
     EXPECT_EQ(totals.sumAll, -31.0);
     EXPECT_EQ(totals.lastDate, end);
-    EXPECT_DOUBLE_EQ(g_DataManager.transactions.SumExpenseForCategory(0, start, end), -30.0)
+    EXPECT_DOUBLE_EQ(g_DataManager.transactions.SumExpenseForCategory(0, start, end, g_DataManager.allSplits), -30.0)
         << "both dates count in the category sums";
 }
 
@@ -233,16 +233,27 @@ TEST_F(TotalsTest, AccountTotalsAreComputedAfreshAfterEveryKindOfChange) {
 TEST_F(TotalsTest, CategorySumsTakeTheSignedAmountsBetweenTwoDates) {
     AccountRecord account = AddAccount(L"Checking");
     CategoryRecord misc = AddCategory(L"Misc");
+    CategoryRecord other = AddCategory(L"Other");
     const DWORD first = Hours(2026, 6, 1), last = Hours(2026, 6, 30);
     Add(Transaction(account, 30, first, &misc));
     Add(Transaction(account, 12, last, &misc));
     Add(Transaction(account, 99, last + 1, &misc));
     Add(Transaction(account, -7, first + 5, &misc));
+    // A split entry at rate 2 that still names Misc itself: only its rows count, each under its
+    // own category and times the rate.
+    TransactionRecord split = Transaction(account, -10, first + 24, &misc);
+    split.rate = 2.0;
+    split = Add(split);
+    SplitTable rows;
+    FillSplits(rows, split.storedId, {{other.storedId, -14.0}, {misc.storedId, 4.0}});
+    ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
     const TransactionList& list = g_DataManager.transactions;
-    EXPECT_DOUBLE_EQ(list.SumIncomeForCategory(misc.storedId, first, last), 42.0);
-    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(misc.storedId, first, last), -7.0);
-    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(misc.storedId, first, first), 0.0);
-    EXPECT_DOUBLE_EQ(list.SumIncomeForCategory(misc.storedId + 1000, first, last), 0.0);
+    const SplitTable& splits = g_DataManager.allSplits;
+    EXPECT_DOUBLE_EQ(list.SumIncomeForCategory(misc.storedId, first, last, splits), 50.0);
+    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(misc.storedId, first, last, splits), -7.0);
+    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(other.storedId, first, last, splits), -28.0);
+    EXPECT_DOUBLE_EQ(list.SumExpenseForCategory(misc.storedId, first, first, splits), 0.0);
+    EXPECT_DOUBLE_EQ(list.SumIncomeForCategory(misc.storedId + 1000, first, last, splits), 0.0);
 }
 
 TEST_F(TotalsTest, AnEmptyListGivesZeroTotals) {

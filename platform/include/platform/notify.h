@@ -85,7 +85,8 @@ struct SHNOTIFICATIONDATA {
 };
 
 // Adds the notification (clsid, dwID) to the standing set, with its priority, duration, flags,
-// title and text (null texts count as empty). Adding one that stands already replaces it, so its
+// title and text (null texts count as empty). The text is HTML: it is kept as given, and the
+// bubble shows it as plain text (see html_text.h). Adding one that stands already replaces it, so its
 // bubble comes up again. The icon, sink window and parameter belong to the calling process and
 // are not kept (only whether there was an icon). ERROR_SUCCESS, or ERROR_INVALID_PARAMETER.
 LRESULT SHNotificationAdd(SHNOTIFICATIONDATA* data);

@@ -1,6 +1,7 @@
 // The shell's items at the right end of the task bar: the OK button of the active window, and
-// the icon of the standing notifications (the notification-area icons stand left of them), whose tap shows their titles and texts in a bubble
-// below the task bar. The texts are shown as they are, never read as markup.
+// the icon of the standing notifications (the notification-area icons stand left of them), whose
+// tap shows their titles and texts in a bubble below the task bar. A title is shown as it is; a
+// text is HTML, shown as plain text (its tags taken out, its entities decoded).
 #include "controls/drawing.h"
 #include "core/device_folder.h"
 #include "display/display.h"
@@ -12,6 +13,7 @@
 #include <platform/dialog.h>
 #include <platform/display.h>
 #include <platform/gdi.h>
+#include <platform/html_text.h>
 #include <platform/input.h>
 #include <platform/notify.h>
 #include <platform/paint.h>
@@ -102,7 +104,7 @@ void CloseBubble() {
     if (g_bubble) DestroyWindow(g_bubble);
 }
 
-// The bubble: each notification's title in bold and its text below, broken at words.
+// The bubble: each notification's title in bold and its text below as plain text, broken at words.
 void PaintBubble(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -122,7 +124,8 @@ void PaintBubble(HWND hwnd) {
         y += DrawTextW(dc, n.title.c_str(), -1, &title, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(dc, old);
         RECT text{6 * s, y, client.right - 6 * s, client.bottom};
-        y += DrawTextW(dc, n.html.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX) + 6 * s;
+        y += DrawTextW(dc, HtmlToPlainText(n.html.c_str()).c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX) +
+             6 * s;
     }
     DeleteObject(bold);
     EndPaint(hwnd, &ps);
@@ -160,7 +163,7 @@ int BubbleHeight(int width) {
         DrawTextW(dc, n.title.c_str(), -1, &title, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(dc, old);
         RECT text{0, 0, width - 12 * s, 0};
-        DrawTextW(dc, n.html.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextW(dc, HtmlToPlainText(n.html.c_str()).c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         height += title.bottom + text.bottom + 6 * s;
     }
     DeleteObject(bold);

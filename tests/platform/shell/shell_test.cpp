@@ -253,7 +253,7 @@ TEST_F(ShellTest, StandingNotificationsShowAnIconWhoseTapShowsTheirTextsAsPlainT
     data.dwID = 1;
     data.npPriority = SHNP_INFORM;
     data.pszTitle = L"Balance alert";
-    data.pszHTML = L"<b>Cash</b> is below 10.00";
+    data.pszHTML = L"<b>&quot;All&quot;</b> &amp; &unknown; 10.00";
     ASSERT_EQ(SHNotificationAdd(&data), ERROR_SUCCESS);
     test::ClearDrawnTexts();
     test::PumpUntilIdle();
@@ -263,8 +263,8 @@ TEST_F(ShellTest, StandingNotificationsShowAnIconWhoseTapShowsTheirTextsAsPlainT
     test::Tap((count->rect.left + count->rect.right) / 2, 13);
     test::PumpUntilIdle();
     EXPECT_TRUE(test::FindDrawnText(L"Balance alert"));
-    EXPECT_TRUE(test::FindDrawnText(L"<b>Cash</b> is below 10.00")) << "the text is shown as it is";
-    const auto text = test::FindDrawnText(L"<b>Cash</b> is below 10.00");
+    const auto text = test::FindDrawnText(L"\"All\" & &unknown; 10.00");
+    ASSERT_TRUE(text) << "the text is shown without its tags and with its entities decoded";
     POINT onBubble{(text->rect.left + text->rect.right) / 2, (text->rect.top + text->rect.bottom) / 2};
     HWND bubble = test::WindowAtPoint(onBubble.x, onBubble.y);
     EXPECT_NE(bubble, main_);

@@ -75,18 +75,28 @@ protected:
     static void TypeAmount(int index, int column, const wchar_t* keys) { CalculateOn(*Cell(index, column), keys); }
     static void PickCategory(int index, const wchar_t* name) { TapCellThen(index, kCategoryArrow, Pick(name)); }
     static void PickCurrency(int index, const wchar_t* code) { TapCellThen(index, kCurrencyArrow, Pick(code)); }
-    // A budget typed as a user does from the New menu: name, June 2026, one watched row for
-    // Food planning `expense`.
-    static void TypeJuneBudget(const wchar_t* expense) {
+    // A budget typed as a user does from the New menu: its name and dates, and one watched USD
+    // row for the category planning `expense`.
+    static void TypeBudget(const wchar_t* name, DWORD from, DWORD to, const wchar_t* category, const wchar_t* expense) {
         Command(kNewBudget);
         ASSERT_EQ(CurrentScreen(), kBudgetEditScreen);
-        TypeText(L"June");
-        ChooseDate(3, Hours(2026, 6, 1));
-        ChooseDate(5, Hours(2026, 6, 30));
+        TypeText(name);
+        ChooseDate(3, from);
+        ChooseDate(5, to);
         TypeAmount(0, kExpense, expense);
-        PickCategory(0, L"Food");
+        PickCategory(0, category);
         PickCurrency(0, L"USD");
         TapCell(0, kAlert);
+    }
+    // The same for June 2026 and Food.
+    static void TypeJuneBudget(const wchar_t* expense) {
+        TypeBudget(L"June", Hours(2026, 6, 1), Hours(2026, 6, 30), L"Food", expense);
+    }
+    // The texts of the shell's standing notifications.
+    static std::vector<std::wstring> Warnings() {
+        std::vector<std::wstring> texts;
+        for (const auto& n : platform::StandingNotifications()) texts.push_back(n.html);
+        return texts;
     }
     static const BudgetHeaderRecord* Budget(const wchar_t* name) {
         for (int i = 0; i < g_DataManager.budgetHeaders.GetCount(); ++i)
@@ -252,6 +262,25 @@ TEST_F(BudgetScreensTest, TheSumsCoverWholeDays) {
     platform::test::PumpUntilIdle();
     EXPECT_EQ(std::wstring(Editor()->Grid()->GetCell(2, kExpense)->text.GetText()), L"30.00");
     EXPECT_EQ(std::wstring(Editor()->Grid()->GetCell(2, kDeposit)->text.GetText()), L"0.00");
+}
+
+// Two budgets watch Fuel, one of them beyond its plan: saving the second, which is not, leaves
+// the category's alert standing, and it tells of the one beyond.
+TEST_F(BudgetScreensTest, ACategoryStaysWarnedWhileAnyOfItsBudgetsIsBeyondItsPlan) {
+    Category(L"Fuel");
+    AddTransaction(L"Fuel", -850.0, Hours(2026, 12, 5));
+    const std::vector<std::wstring> beyond = {
+        L"Budget alert! Category Fuel has expense 850.00 that's more than budget planned value of 700.00"};
+    TypeBudget(L"Dec", Hours(2026, 12, 1), Hours(2026, 12, 31), L"Fuel", L"700");
+    Command(kSave);
+    ASSERT_EQ(CurrentScreen(), 0);
+    EXPECT_EQ(Warnings(), beyond);
+
+    TypeBudget(L"Car", Hours(2026, 1, 1), Hours(2026, 12, 31), L"Fuel", L"1000");
+    Command(kSave);
+    ASSERT_EQ(CurrentScreen(), 0);
+    ASSERT_NE(Budget(L"Car"), nullptr);
+    EXPECT_EQ(Warnings(), beyond);
 }
 
 TEST_F(BudgetScreensTest, ARelayoutOrACategoryMadeFromThePickerKeepsTheBudgetBeingTyped) {

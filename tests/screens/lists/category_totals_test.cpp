@@ -1,12 +1,15 @@
 // The totals of a category as its Info pop-up shows them, right after the user has saved an
 // expense split over categories, edited it so that a row goes to another category, and deleted
-// it: each total counts what was just stored, split rows included.
+// it: each total counts what was just stored, split rows included; and a budget of a category
+// counts the split rows as the Info pop-up does, in its sums and its alert.
 #include "lists_fixture.h"
+#include "data/alert_fixture.h"
 #include "../reports/picker_taps.h"
 
 #include <screens/accounts/IncomeExpenseEditScreen.h>
 #include <screens/accounts/SplitScreen.h>
 #include <screens/accounts/TransactionListScreen.h>
+#include <screens/lists/BudgetEditScreen.h>
 #include <screens/lists/CategoryBalancesPopup.h>
 #include <screens/lists/CategoryListScreen.h>
 
@@ -17,6 +20,7 @@
 #include <context/DisplayState.h>
 
 #include <platform/dialog.h>
+#include <platform/notify.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
@@ -30,6 +34,7 @@ namespace {
 
 constexpr UINT kNewExpense = 32873;
 constexpr UINT kShowCategories = 32800;
+constexpr UINT kShowBudgets = 32859;
 constexpr UINT kSave = 32837;
 constexpr int kEditButton = 2;
 constexpr int kDeleteButton = 3;
@@ -124,6 +129,44 @@ TEST_F(CategoryTotalsTest, InfoCountsASplitEntryAsSavedMovedAndDeleted) {
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(Info(L"Food"), (Shown{L"0.00 USD", L"0", L"0"}));
     EXPECT_EQ(Info(L"Fares:Other fares"), (Shown{L"0.00 USD", L"0", L"0"}));
+}
+
+// A split expense from Checking with a refund row into Entertainment, and an expense in euros
+// from a euro account: the Info pop-up converts the euros into dollars, the budget of 30 in and
+// 50 out on Entertainment counts them as they stand (converted, 50.05, they would be beyond it),
+// and both count the refund row: the budget shows it as its income, and its alert comes.
+TEST_F(CategoryTotalsTest, ABudgetCountsSplitRowsAsTheCategoryTotalsDo) {
+    for (const wchar_t* name : {L"Fares:Airfare", L"Entertainment"}) AddCategory(name);
+    const AccountRecord euro = AddAccount(L"Euro", L"Bank", Eur());
+    ASSERT_TRUE(g_DataManager.WriteNewExchangeRate(Rate(Eur(), 1, Usd(), 1.1)));
+    g_DataManager.Reload(true, false);
+    const CategoryRecord entertainment(*Find(L"Entertainment"));
+    Add(Transaction(euro, -45.5, Hours(2026, 12, 3), &entertainment));
+    SaveNewBudget(L"Dec", Hours(2026, 12, 1), Hours(2026, 12, 31), {Row(entertainment.storedId, Usd(), 30.0, 50.0)});
+
+    Command(kNewExpense);  // from Checking, today
+    ASSERT_EQ(CurrentScreen(), kIncomeExpenseEditScreen);
+    TypeText(L"Travel agent");
+    TapText(L"Split");
+    ASSERT_EQ(CurrentScreen(), kSplitPageScreen);
+    AddSplitRow(L"Airfare", L"100");
+    AddSplitRow(L"Train", L"25");
+    AddSplitRow(L"Entertainment", L"35-");  // the refund
+    Command(kSave);  // the page's
+    Command(kSave);  // the entry's
+    ASSERT_EQ(Stored().size(), 2u);
+    std::vector<std::wstring> warnings;
+    for (const auto& n : platform::StandingNotifications()) warnings.push_back(n.html);
+    EXPECT_EQ(warnings, std::vector<std::wstring>{L"Budget alert! Category Entertainment has income 35.00 that's "
+                                                  L"more than budget planned value of 30.00"});
+    EXPECT_EQ(Info(L"Entertainment"), (Shown{L"-15.05 USD", L"2", L"2"}));
+
+    Command(kShowBudgets);
+    HoldText(L"Dec", 2);  // Edit
+    ASSERT_EQ(CurrentScreen(), kBudgetEditScreen);
+    const BudgetRowsGrid& rows = *ScreenOf<BudgetEditScreen>(kBudgetEditScreen)->Grid();
+    EXPECT_EQ(std::wstring(rows.GetCell(2, 0)->text.GetText()), L"35.00");  // Deposit
+    EXPECT_EQ(std::wstring(rows.GetCell(2, 5)->text.GetText()), L"45.50");  // Expense
 }
 
 }  // namespace

@@ -479,6 +479,55 @@ TEST_F(QifImportScreenTest, SplitLinesThatDoNotAddUpAreKeptWithTheirRestAndSaid)
         << LastMessage();
 }
 
+// Records without an amount line, as some programs write split records: one whose split lines
+// give amounts has their sum as its amount, with its rows as the file has them and nothing said
+// about them; one with neither has the amount 0, as before.
+TEST_F(QifImportScreenTest, ARecordWithoutItsAmountLineHasTheSumOfItsSplitLines) {
+    const CategoryRecord food = AddCategory(L"Food");
+    const CategoryRecord fares = AddCategory(L"Fares");
+    const CategoryRecord account = AddCategory(L"Account", kIncomeKind);
+    Open("NoAmount.QIF",
+         "!Account\nNChecking\nTBank\n^\n!Type:Bank\n"
+         "D6/ 3/94\nSAccount\n$10.00\n^\n"
+         "D1/9'03\nPTravel agent\nSFares\n$-100.00\nSFood\n$-25.50\n^\n"
+         "D1/10'03\nPNothing\n^\n");
+    EXPECT_EQ(LastMessage().find(L"do not add up"), std::wstring::npos) << LastMessage();
+    ChooseWallet();
+    ChooseCurrency(L"USD");
+    Answer(IDNO);  // no clearing
+    Answer(IDOK);  // all accepted
+    Command(kSelectAll);
+    ASSERT_EQ(Staged(), 0);
+
+    struct Row {
+        DWORD category;
+        double amount;
+    };
+    const std::map<std::wstring, std::pair<double, std::vector<Row>>> expected = {
+        {L"", {10.0, {{account.storedId, 10.0}}}},
+        {L"Travel agent", {-125.5, {{fares.storedId, -100.0}, {food.storedId, -25.5}}}},
+        {L"Nothing", {0.0, {}}},
+    };
+    g_DataManager.Reload(true, false);
+    size_t found = 0;
+    for (const TransactionRecord& t : Stored()) {
+        const auto entry = expected.find(t.payee.GetText());
+        if (entry == expected.end()) continue;
+        ++found;
+        SCOPED_TRACE(testing::PrintToString(entry->first));
+        EXPECT_DOUBLE_EQ(t.amount, entry->second.first);
+        SplitTable rows;
+        g_DataManager.allSplits.CollectForTransaction(t.storedId, rows);
+        std::vector<std::pair<DWORD, double>> stored;
+        for (int i = 0; i < rows.GetCount(); ++i) stored.emplace_back(rows.GetAt(i)->categoryId, rows.GetAt(i)->amount);
+        std::vector<std::pair<DWORD, double>> wanted;
+        for (const Row& row : entry->second.second) wanted.emplace_back(row.category, row.amount);
+        EXPECT_EQ(stored, wanted);
+    }
+    EXPECT_EQ(found, expected.size());
+    EXPECT_DOUBLE_EQ(Balance(*g_DataManager.accounts.FindByName(L"Checking")), -115.5);
+}
+
 // Accepts of transfers as files bring them, each file read and accepted in turn (all accounts,
 // or the account named): every account ends with what its own rows say, a pair the files bring
 // on one day is linked, and a side whose other side is not there stands alone, which the accept
