@@ -2,6 +2,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/PasswordPrompt.h>
 #include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
@@ -206,6 +207,12 @@ int EndProgram(int code) {
     g_AppContext.GetFontSet().DeleteFonts();
     g_AppResources.ForgetImages();
     g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
+    // While the start-up password guards the data, nothing of it stands in the shell once the
+    // program has ended: the next start puts the alerts up again once the password is given.
+    if (PasswordPrompt::IsRequired()) {
+        g_DataManager.RemoveBalanceAlertNotifications();
+        g_DataManager.RemoveBudgetAlertNotifications();
+    }
     g_DataManager.CloseLocation();
     // Last, as nothing reads the settings after it: the device's store file then holds them and
     // the data on its own, with no log beside it that a copy of the file would leave behind.

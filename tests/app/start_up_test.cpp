@@ -646,6 +646,49 @@ TEST_F(PasswordTest, ASettingThatCannotBeReadAsksAllTheSame) {
     EXPECT_EQ(platform::test::Dialogs().size(), 1u) << "the prompt was shown";
 }
 
+// While the start-up password is on, no alert of the data stands in the shell beside the prompt:
+// a session the password opened takes its alerts down as it ends, and the next puts them up again
+// once the password is given. Without the password they stand on, as the shell keeps them.
+TEST_F(PasswordTest, TheDataShowsNoAlertInTheShellUntilThePasswordIsGiven) {
+    const auto classes = [] {
+        std::vector<std::string> standing;
+        for (const auto& n : platform::StandingNotifications())
+            standing.push_back(n.clsid == kBalanceAlertClass    ? "balance"
+                               : n.clsid == kBudgetExpenseClass ? "budget expense"
+                                                                : "other");
+        std::sort(standing.begin(), standing.end());
+        return standing;
+    };
+    // Checking below its limit, all the accounts below theirs, the food budget spent over its plan.
+    platform::test::AnswerDialog({{{platform::kDevicePasswordField, L"secret"}}, IDOK});
+    ASSERT_TRUE(Start());
+    const AccountRecord checking = AddAccount(L"Checking");
+    const CategoryRecord food = AddCategory(L"Food");
+    Add(Transaction(checking, -250.0, Hours(2026, 1, 10), &food));
+    SaveBalanceAlerts({Alert(checking.storedId, 0.0, Usd()), Alert(kAllAccountsId, 0.0, Usd())});
+    SaveNewBudget(L"January", Hours(2026, 1, 1), Hours(2026, 1, 31), {Row(food.storedId, Usd(), 0.0, 100.0)});
+    g_DataManager.CheckBudgetAlerts();
+    const std::vector<std::string> alerts{"balance", "balance", "budget expense"};
+    ASSERT_EQ(classes(), alerts);
+    EXPECT_EQ(EndProgram(), 0);
+    EXPECT_TRUE(classes().empty()) << "taken down as the program ended";
+
+    std::vector<std::string> besideThePrompt{"(no prompt)"};
+    platform::test::Call([&] {
+        besideThePrompt = classes();
+        HWND prompt = GetActiveWindow();
+        SetDlgItemTextW(prompt, platform::kDevicePasswordField, L"secret");
+        SendMessageW(prompt, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(besideThePrompt.empty());
+    EXPECT_EQ(classes(), alerts) << "up again once the password was given";
+
+    SetSetting(L"RequirePassword", 0);
+    EXPECT_EQ(EndProgram(), 0);
+    EXPECT_EQ(classes(), alerts) << "no password: they stand on";
+}
+
 TEST_F(PasswordTest, ARequestBeforeThePasswordWaitsForIt) {
     // A second instance's new-expense request arrives while the prompt is up.
     ASSERT_TRUE(g_DataManager.Open());
