@@ -2,6 +2,7 @@
 
 #include <app/AppContext.h>
 #include <app/MainFrame.h>
+#include <app/PasswordPrompt.h>
 #include <app/StorageMessages.h>
 
 #include <context/DisplayState.h>
@@ -23,10 +24,12 @@
 #include <platform/queue.h>
 #include <platform/resource.h>
 #include <platform/shell.h>
+#include <platform/textcase.h>
 #include <platform/window.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 
 BYTE g_StartRecurringOnly = 0;
 platform::DisplayOptions g_ProgramDisplay;
@@ -63,15 +66,40 @@ void StoreDatabasePath(const CeString& path) {
     key.Close();
 }
 
-// Whether a path may become the data's location: a volume file, or nothing yet in a folder that
-// is there, where a new data file is made now; else why not. A folder, a file of any other kind,
-// or a path whose folder is missing would leave every later start without the user's data.
-// The new file is made here, not by the start that opens it, which may be a running instance's
-// next: a data file found missing then is one that was there, and is said so.
-bool MayHoldData(const CeString& path, PathRefusal& refusal) {
-    if (FinanceDatabase::PrepareVolumeFile(path.GetText(), refusal.making)) return true;
-    refusal.error = GetLastError();
+// Readies a path to become the data's location: a volume file that is there, or a new data file
+// made now where nothing is yet (in a folder that is there); else false with why not. A path the
+// settings cannot keep, a name the storage gives a data file's companions, a folder, a file of any
+// other kind, or a path whose folder is missing would leave every later start without the user's
+// data. The new file is made here, not by the start that opens it, which may be a running
+// instance's next: a data file found missing then is one that was there, and is said so.
+bool PrepareDataFile(const CeString& path, PathRefusal& refusal) {
+    bool newFile = false;
+    if (FinanceDatabase::PrepareVolumeFile(path.GetText(), newFile)) return true;
+    refusal = {GetLastError(), newFile};
     return false;
+}
+
+// Whether the text ends in the data files' extension, compared as the device compares names.
+bool NamesDataFile(const wchar_t* text) {
+    constexpr wchar_t kExtension[] = L".QLXDB";
+    const size_t length = std::wcslen(text);
+    const size_t size = std::size(kExtension) - 1;
+    return length >= size && _wcsicmp(text + length - size, kExtension) == 0;
+}
+
+// The start flag the whole command line names as a command word (compared exactly); null for
+// any other text.
+BYTE* CommandWordFlag(const wchar_t* line) {
+    const struct {
+        const wchar_t* word;
+        BYTE* flag;
+    } kWords[] = {{L"cr_income", &g_StartNewIncome},
+                  {L"cr_expense", &g_StartNewExpense},
+                  {L"cr_recur", &g_StartRecurringOnly},
+                  {L"cr_transfer", &g_StartNewTransfer}};
+    for (const auto& w : kWords)
+        if (std::wcscmp(line, w.word) == 0) return w.flag;
+    return nullptr;
 }
 
 }  // namespace
@@ -80,19 +108,24 @@ HWND FindMainWindow() {
     return FindWindowW(ResourceText(kTextWindowClass).GetText(), ResourceText(kTextWindowTitle).GetText());
 }
 
+bool IsProgramCommandLine(LPCWSTR commandLine) {
+    const wchar_t* line = commandLine ? commandLine : L"";
+    return !*line || CommandWordFlag(line) || NamesDataFile(line);
+}
+
 HandOverResult HandOverRequest(LPCWSTR commandLine) {
     g_StartNewIncome = g_StartNewExpense = g_StartNewTransfer = 0;
     g_StartRecurringOnly = 0;
     g_startFailed = false;
     const wchar_t* line = commandLine ? commandLine : L"";
+    // A word that is neither (a command mistyped) never becomes a data file that a start then
+    // opens as the user's books, empty.
+    if (!IsProgramCommandLine(line)) return kNoCommandLine;
     CeString path;
-    if (std::wcscmp(line, L"cr_income") == 0) g_StartNewIncome = 1;
-    else if (std::wcscmp(line, L"cr_expense") == 0) g_StartNewExpense = 1;
-    else if (std::wcscmp(line, L"cr_recur") == 0) g_StartRecurringOnly = 1;
-    else if (std::wcscmp(line, L"cr_transfer") == 0) g_StartNewTransfer = 1;
+    if (BYTE* flag = CommandWordFlag(line)) *flag = 1;
     else if (*line) path = AbsolutePath(line);
     // Refused before the search: a start that only says so never holds the first-instance lock.
-    if (!path.IsEmpty() && !MayHoldData(path, g_refusal)) {
+    if (!path.IsEmpty() && !PrepareDataFile(path, g_refusal)) {
         g_refusedPath = path;
         return kRefusedPath;
     }
@@ -174,6 +207,12 @@ int EndProgram(int code) {
     g_AppContext.GetFontSet().DeleteFonts();
     g_AppResources.ForgetImages();
     g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
+    // While the start-up password guards the data, nothing of it stands in the shell once the
+    // program has ended: the next start puts the alerts up again once the password is given.
+    if (PasswordPrompt::IsRequired()) {
+        g_DataManager.RemoveBalanceAlertNotifications();
+        g_DataManager.RemoveBudgetAlertNotifications();
+    }
     g_DataManager.CloseLocation();
     // Last, as nothing reads the settings after it: the device's store file then holds them and
     // the data on its own, with no log beside it that a copy of the file would leave behind.
@@ -191,6 +230,10 @@ int EndHandOver(HandOverResult handOver) {
         g_AppContext.LoadLanguage();
         ReportRefusedPath(g_refusedPath, g_refusal);
         g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
+    }
+    if (handOver == kNoCommandLine) {
+        std::fprintf(stderr, "orvik-pursa: the command line is neither a command nor a data file (.QLXDB)\n");
+        return 2;
     }
     return handOver == kNoAnswer || handOver == kRefusedPath ? 1 : 0;
 }

@@ -4,18 +4,22 @@
 //
 // Command words (the whole command line, exactly): "cr_income", "cr_expense", "cr_transfer"
 // open that entry once the home screen is up; "cr_recur" runs the due recurring transactions
-// without a window. Any other non-empty text is a database file path, stored (made absolute)
-// as "DB File" with "LocType" 2 for the next start, when it names a volume file or nothing yet
-// in a folder that is there (a new data file is made there at once); a path to a folder, to a
-// file of another kind or an empty one, or into a folder that is not there is refused with a
-// message naming it and the start ends, the setting unchanged and no request handed over. A
-// running instance gets WM_USER with 4, 8 or 0x20 (brought to the front first), 0x10 (not
-// brought to the front) or 0x40 (brought to the front after).
+// without a window. A text that ends in ".QLXDB" (without regard to case, as the device compares
+// names) is a database file path, stored (made absolute) as "DB File" with "LocType" 2 for the
+// next start, when it names a volume file or nothing yet in a folder that is there (a new data
+// file is made there at once); a path longer than "DB File" keeps, one whose name the storage
+// gives a data file's companions (its log), to a folder, to a file of another kind or an empty
+// one, or into a folder that is not there is refused with a message naming it and the start
+// ends, the setting unchanged and no request handed over. Any other text (a command word
+// mistyped) is no command line: nothing is read or written. A running instance gets WM_USER with
+// 4, 8 or 0x20 (brought to the front first), 0x10 (not brought to the front) or 0x40 (brought to
+// the front after).
 //
 // The exit status tells failure from success: 0 for a start that ran or handed its request
 // over, 1 for one that ended because something it needs cannot be used (the device's internal
 // database, the data, the start-up password, the path it was given) or no window can be opened
-// or the running instance does not answer; the user has been told why.
+// or the running instance does not answer, 2 for a command line that is none; the user has been
+// told why.
 #pragma once
 
 #include <platform/display.h>
@@ -40,14 +44,19 @@ enum HandOverResult {
     kHandedOver,     // the running instance got the request
     kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
     kRefusedPath,    // the path cannot hold the data (see above): nothing stored or handed over
+    kNoCommandLine,  // neither a command word nor a data file path: nothing read or written
 };
+// Whether the command line is one of the program's: empty, a command word or a data file path
+// (see above). Reads nothing.
+bool IsProgramCommandLine(LPCWSTR commandLine);
 // Clears the start flags and the failure of an earlier start, reads the command line, and when
 // another instance runs hands it the request (see HandOverResult). A path is checked before
 // anything else, and its new data file made when none is there yet.
 HandOverResult HandOverRequest(LPCWSTR commandLine);
 // Ends a start that HandOverRequest ended: a refused path is said first (a message box on the
-// display this start would have had; on the standard error where none can be seen). Returns
-// the exit status: 1 for kNoAnswer and kRefusedPath, else 0.
+// display this start would have had; on the standard error where none can be seen), a command
+// line that is none on the standard error. Returns the exit status: 1 for kNoAnswer and
+// kRefusedPath, 2 for kNoCommandLine, else 0.
 int EndHandOver(HandOverResult handOver);
 // Marks this start as failed: something it needs cannot be used, and the user has been told.
 // EndProgram then gives the exit status 1, whatever ended the program.
@@ -59,9 +68,10 @@ void FailStart();
 bool CreateMainWindow(HINSTANCE instance, int show);
 // GetMessageW, TranslateMessage and DispatchMessageW until WM_QUIT; returns its code.
 int RunMessageLoop();
-// Deletes the screens, the main frame (its window with it) and the menu bar, and lets go of
-// the fonts, pictures, language file and data location, and closes the device's store, so that
-// nothing is left for the static destructors but memory and every file holds its data alone.
+// Deletes the screens, the main frame (its window with it) and the menu bar, takes the alerts of
+// the data down while the start-up password is on, and lets go of the fonts, pictures, language
+// file and data location, and closes the device's store, so that nothing is left for the static
+// destructors but memory and every file holds its data alone.
 // Returns the exit status: 1 after FailStart, else `code` (the quit message's).
 int EndProgram(int code = 0);
 

@@ -104,13 +104,26 @@ void ReportEmptyVolumeFile() {
 
 void ReportRefusedPath(const CeString& path, const PathRefusal& refusal) {
     UINT text = kTextNoDataFile;
-    if (refusal.making)
+    if (refusal.newFileNotMade)
         text = StorageMessage(StorageAction::kMakeFile, refusal.error, kTextDataFileNotMade);
+    else if (refusal.error == ERROR_FILENAME_EXCED_RANGE)
+        text = kTextDataFilePathTooLong;
+    else if (FinanceDatabase::IsCompanionFileName(path.GetText()))
+        text = kTextCompanionFileName;
     else if (refusal.error == ERROR_PATH_NOT_FOUND)
         text = kTextNoFolderForDataFile;
     else if (FinanceDatabase::IsEmptyFile(path.GetText()))
         text = kTextEmptyFileNotOpened;
-    Show(WithInserts(text, LocationName(kLocationVolumeFile, path.GetText()).GetText()), MB_OK | MB_ICONHAND);
+    Show(WithInserts(text, LocationName(kLocationVolumeFile, path.GetText()).GetText(),
+                     Number(kLongestDataFilePath).GetText()),
+         MB_OK | MB_ICONHAND);
+}
+
+void ReportOldFileNotDeleted(const CeString& path, DWORD error) {
+    const UINT text = error == ERROR_SHARING_VIOLATION ? kTextOldFileInUse
+                      : error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ? kTextOldFileReadOnly
+                                                                                     : kTextOldFileNotDeleted;
+    Show(WithInserts(text, LocationName(kLocationVolumeFile, path.GetText()).GetText()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void ReportUnreadRecords() {

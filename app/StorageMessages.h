@@ -38,16 +38,21 @@ void ReportOpenFailure();
 void ReportEmptyVolumeFile();
 
 // Why a device path the program was given was not taken as the data's location: the error of
-// looking at it, or (`making`) of making a new data file there.
+// looking at it, or (`newFileNotMade`: nothing was there) of making a new data file there.
 struct PathRefusal {
     DWORD error;
-    bool making;
+    bool newFileNotMade;
 };
 
-// Tells the user, in a message box, that `path` was not opened and why: its folder is not there
-// (or is a file), it is empty, it is a folder or a file of another kind, or a new data file
+// Tells the user, in a message box, that `path` was not opened and why: it is longer than the
+// settings keep, its name is one the storage gives a data file's companions, its folder is not
+// there (or is a file), it is empty, it is a folder or a file of another kind, or a new data file
 // could not be made there (read-only, the device full).
 void ReportRefusedPath(const CeString& path, const PathRefusal& refusal);
+
+// Tells the user, in a message box, that the old data file at `path` could not be deleted once
+// the data had moved, and why (`error`: another program uses it, it or its folder is read-only).
+void ReportOldFileNotDeleted(const CeString& path, DWORD error);
 
 // Tells the user, in a message box, which location the last full reload could not read whole
 // and how much of it it read (how many records it lacks of how many, how many it read where

@@ -22,10 +22,12 @@
 // wait: what it shows goes to the standard error and it takes the answer that changes nothing
 // (No, Cancel; OK where that is all it has; nothing chosen from a menu or a pop-up).
 // Any other argument is the program's command line ("cr_income", "cr_expense", "cr_transfer",
-// "cr_recur" or a database file path), as the device hands it over: whole, unsplit. An argument
-// that starts with "-" and is none of the options (no device path starts so), an option without
-// its value or with a value out of range, and a second command line are refused with the usage
-// on the standard error and the exit status 2, before anything is read or written.
+// "cr_recur" or a database file path ending in ".QLXDB"), as the device hands it over: whole,
+// unsplit. An argument that starts with "-" and is none of the options (no device path starts
+// so), an option without its value or with a value out of range, a second command line and a
+// command line that is neither a command word nor a database file path (a command word
+// mistyped) are refused with the usage on the standard error and the exit status 2, before
+// anything is read or written.
 #include <app/ProgramMain.h>
 
 #include <screens/ScreenTable.h>
@@ -53,7 +55,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [--script FILE]"
-    " [COMMAND-LINE]\n"
+    " [cr_income|cr_expense|cr_transfer|cr_recur|DATA-FILE.QLXDB]\n"
     "       orvik-pursa --help | --version\n";
 constexpr int kLargestZoom = 32;
 
@@ -200,10 +202,12 @@ int main(int argc, char** argv) {
             return Refuse("one command line only (quote a path with blanks)");
         }
     }
+    std::wstring line = platform::FromUtf8(commandLine);
+    if (!IsProgramCommandLine(line.c_str()))
+        return Refuse("\"" + commandLine + "\" is neither a command nor a data file (.QLXDB)");
     if (screenshot || script) g_ProgramDisplay.headless = true;
 
     RegisterScreens(g_AppContext.GetScreenManager());
-    std::wstring line = platform::FromUtf8(commandLine);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (screenshot) return Screenshot(instance, line.data(), screenshot);
     if (script) return Script(instance, line.data(), script);

@@ -183,6 +183,9 @@ inline constexpr UINT kTextRestartForLanguage = 33417;  // "Please restart Pursa
 inline constexpr UINT kTextQifNumFormat = 33423;  // "QIF Num Format:"
 inline constexpr UINT kTextDataNotCopied = 33428;  // "The data could not be copied to the new location. Nothing..."
 inline constexpr UINT kTextDatabaseUnopened = 34176;  // "The database file %1 cannot be opened. Please specify ano..."
+inline constexpr UINT kTextOldFileInUse = 34332;  // "The old data file %1 could not be deleted: another progra..."
+inline constexpr UINT kTextOldFileReadOnly = 34333;  // "The old data file %1 could not be deleted: it or its fold..."
+inline constexpr UINT kTextOldFileNotDeleted = 34334;  // "The old data file %1 could not be deleted. It is left whe..."
 
 // qifexport.strings
 inline constexpr UINT kTextNothingToExport = 32860;  // "There is nothing to export. To export all, please select ..."
@@ -278,3 +281,5 @@ inline constexpr UINT kTextNoDataFile = 34210;  // "%1 is no data file of this p
 inline constexpr UINT kTextNoFolderForDataFile = 34211;  // "%1 was not opened: its folder is not on the device (a fol..."
 inline constexpr UINT kTextEmptyFileNotOpened = 34212;  // "%1 is empty (0 bytes): it holds no data of this program a..."
 inline constexpr UINT kTextDataFileNotMade = 34215;  // "No data file could be made at %1. The data is where it was."
+inline constexpr UINT kTextDataFilePathTooLong = 34330;  // "%1 was not opened: the settings keep a data file's path o..."
+inline constexpr UINT kTextCompanionFileName = 34331;  // "%1 was not opened: a name ending in -wal, -shm or -journa..."

@@ -13,6 +13,7 @@
 #include <platform/files.h>
 #include <platform/handle.h>
 #include <platform/registry.h>
+#include <platform/textcase.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr CEGUID kObjectStore = {0, 0, 0, 0};
+
+// What the storage puts beside a volume file: its log, the log's index, and a journal.
+constexpr const wchar_t* kCompanionSuffixes[] = {L"-wal", L"-shm", L"-journal"};
 
 bool IsObjectStore(const CEGUID& volume) { return CHECK_SYSTEMGUID(&volume); }
 
@@ -98,8 +102,9 @@ DWORD FinanceDatabase::ReadLocation(CeString& path) {
     key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
     DWORD location = kLocationObjectStore;
     if (key.QueryDword(L"LocType", &location) != 0) location = kLocationObjectStore;
-    wchar_t file[257] = {};
-    if (location == kLocationVolumeFile && key.QueryString(L"DB File", file, 257) != 0) file[0] = 0;
+    wchar_t file[kLongestDataFilePath + 1] = {};
+    if (location == kLocationVolumeFile && key.QueryString(L"DB File", file, kLongestDataFilePath + 1) != 0)
+        file[0] = 0;
     path = file;
     return location;
 }
@@ -155,11 +160,21 @@ bool FinanceDatabase::Open() {
     return opened;
 }
 
-bool FinanceDatabase::PrepareVolumeFile(const wchar_t* path, bool& making) {
-    making = false;
+bool FinanceDatabase::PrepareVolumeFile(const wchar_t* path, bool& newFile) {
+    newFile = false;
+    // Refused before anything is made: a path the settings cannot keep leaves every start
+    // without a file, and a companion's name is taken for another file's log and deleted.
+    if (std::wcslen(path) > kLongestDataFilePath) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    if (IsCompanionFileName(path)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
     if (CeIsDBVol(path)) return true;
     if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    making = true;
+    newFile = true;
     CEGUID volume;
     if (CeMountDBVol(&volume, path, CREATE_NEW) && CeUnmountDBVol(&volume)) return true;
     // What a make cut short left (on a full device) is no data file: the place stays as it was.
@@ -169,13 +184,25 @@ bool FinanceDatabase::PrepareVolumeFile(const wchar_t* path, bool& making) {
     return false;
 }
 
+bool FinanceDatabase::IsCompanionFileName(const wchar_t* path) {
+    const size_t length = std::wcslen(path);
+    for (const wchar_t* suffix : kCompanionSuffixes) {
+        const size_t size = std::wcslen(suffix);
+        if (length > size && _wcsicmp(path + length - size, suffix) == 0) return true;
+    }
+    return false;
+}
+
 DWORD FinanceDatabase::DeleteVolumeFile(const std::wstring& file) {
     DWORD error = 0;
-    for (const wchar_t* part : {L"", L"-wal", L"-shm"}) {
-        const std::wstring name = file + part;
+    auto remove = [&error](const std::wstring& name) {
         if (!DeleteFileW(name.c_str()) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
             error = GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED;
-    }
+    };
+    remove(file);
+    // A file that stays keeps what its log holds: another program may still be writing it.
+    if (error) return error;
+    for (const wchar_t* suffix : kCompanionSuffixes) remove(file + suffix);
     return error;
 }
 

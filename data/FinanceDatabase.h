@@ -41,6 +41,9 @@ inline constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\ORVIK\\PURSA";
 // Where the finance data lives ("LocType"): the object store, or the volume file "DB File".
 inline constexpr DWORD kLocationObjectStore = 1;
 inline constexpr DWORD kLocationVolumeFile = 2;
+// The longest volume file path "DB File" keeps: it is read into that many characters and a
+// terminator, and a longer one reads as no file at all.
+inline constexpr unsigned kLongestDataFilePath = 256;
 // The threads a load of the transactions or split rows reads and lays out records on: two of
 // them read a large database, the others lay out (the platform takes fewer on a machine with
 // fewer cores).
@@ -76,12 +79,21 @@ public:
     // Readies the file at `path` to become the data's location, for a location the user has
     // just chosen: true when a volume file is there (a damaged one too: its open says the
     // damage), or when nothing was there yet and a new, empty one has been made, so that the
-    // next Open finds it. False, with the error, for anything else: its folder is not there
-    // (ERROR_PATH_NOT_FOUND), a folder, a file of another kind or an empty one, or (`making`
-    // set) the new file could not be made (read-only, the device full).
-    static bool PrepareVolumeFile(const wchar_t* path, bool& making);
-    // Deletes a volume file with the log and index that may lie beside it; 0 when none of them
-    // is left, else why one is (ERROR_SHARING_VIOLATION for a file in use).
+    // next Open finds it (`newFile` set). False, with the error, for anything else, nothing
+    // made: a path longer than "DB File" keeps (ERROR_FILENAME_EXCED_RANGE), a name the storage
+    // uses beside a data file (IsCompanionFileName; ERROR_INVALID_NAME), a folder that is not
+    // there (ERROR_PATH_NOT_FOUND), a folder, a file of another kind or an empty one, or
+    // (`newFile` set) a new file that could not be made (read-only, the device full).
+    static bool PrepareVolumeFile(const wchar_t* path, bool& newFile);
+    // True when the path's name is one the storage gives the files it keeps beside a data file
+    // (its log, index and journal: the data file's name followed by "-wal", "-shm" or
+    // "-journal", without regard to case, as the device compares names). A file of such a name
+    // is taken for the companion of the data file beside it, and deleted with it.
+    static bool IsCompanionFileName(const wchar_t* path);
+    // Deletes a volume file, then the log, index and journal that may lie beside it; 0 when none
+    // of them is left, else why one is (ERROR_SHARING_VIOLATION for a file in use,
+    // ERROR_ACCESS_DENIED for one that is read-only or in a read-only folder). A file that cannot
+    // be deleted keeps what lies beside it.
     static DWORD DeleteVolumeFile(const std::wstring& file);
     // True when the settings place the data in a volume file that is there and holds nothing
     // (0 bytes): Open would make it anew, without what it held. `path` gets the file's path.

@@ -114,8 +114,8 @@ void BuildFinanceLocation(const std::filesystem::path& folder, const FinanceLoca
     key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
     key.SetDword(L"LocType", kLocationVolumeFile);
     key.SetString(L"DB File", L"\\My Documents\\Bench.QLXDB");
-    bool making = false;
-    FinanceDatabase::PrepareVolumeFile(L"\\My Documents\\Bench.QLXDB", making);
+    bool newFile = false;
+    FinanceDatabase::PrepareVolumeFile(L"\\My Documents\\Bench.QLXDB", newFile);
     g_DisplayState.Reset();
     g_DataManager.Open();
     g_DataManager.Reload(true, true);

@@ -94,7 +94,7 @@ void TransactionListGrid::FillRows() {
             }
         }
         CeElement* amount = GetCell(r, 3);
-        if (accountAmounts_) {
+        if (amountsInAccountCurrency_) {
             amount->value = entry->AccountAmount();
             amount->text = AmountText(amount->value, currencies.AccountCurrencySuffix(entry->accountId));
         } else {

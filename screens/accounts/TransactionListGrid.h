@@ -27,7 +27,7 @@ public:
     // a plain QIF file count it (TransactionRecord::AccountAmount), instead of in the entry's own
     // currency: the receiving side of a transfer between two currencies, or an entry made in
     // another currency than its account's, then shows what its account gains or loses.
-    void SetAccountAmounts(bool account) { accountAmounts_ = account; }
+    void ShowAmountsInAccountCurrency(bool inAccountCurrency) { amountsInAccountCurrency_ = inAccountCurrency; }
 
     void ResetCellRects() override;
     void FillRows() override;
@@ -51,7 +51,7 @@ private:
 
     int secondColumn_ = 0;
     bool templatePick_ = false;
-    bool accountAmounts_ = false;
+    bool amountsInAccountCurrency_ = false;
     // Set during a pen down: a template selected then is picked once the pen down ends, unless
     // it turned into a hold.
     bool tapping_ = false;

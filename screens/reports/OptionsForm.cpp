@@ -145,8 +145,8 @@ void OptionsForm::LoadSettings() {
     value = 1;
     key.QueryDword(L"LocType", &value);
     if (value == 2) {
-        wchar_t path[257] = {};
-        if (key.QueryString(L"DB File", path, 257) == 0)
+        wchar_t path[kLongestDataFilePath + 1] = {};
+        if (key.QueryString(L"DB File", path, kLongestDataFilePath + 1) == 0)
             GetChild(kFileValue)->text = path[0] ? CeString(path) : LoadLocalizedString(kTextFileNotSpecified);
     }
     SetLocation(static_cast<int>(value));
@@ -200,72 +200,66 @@ void OptionsForm::DeleteLivePlace(const CeString& keep) {
     if (livePath.IsEmpty() || livePath.CompareNoCase(keep.GetText()) == 0) return;
     // The log and index beside the file go with it: no log is left to be read with a file of
     // that name made later.
-    FinanceDatabase::DeleteVolumeFile(livePath.GetText());
+    if (const DWORD error = FinanceDatabase::DeleteVolumeFile(livePath.GetText()))
+        ReportOldFileNotDeleted(livePath, error);
 }
 
 bool OptionsForm::Save() {
+    CeInPlaceEdit::EndSharedEdit();
     CeRegKey key(1);
     key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
     const CeString oldLanguage = ReadText(key, L"Language", 256);
-    CeString newLanguage;
     const CeString appPath = ReadText(key, L"AppPath", 260);
-    if (language == 0) {
-        key.DeleteValue(L"Language");
-    } else if (!appPath.IsEmpty()) {
+    // A language file is named only where the language files are known.
+    CeString newLanguage;
+    if (language != 0 && !appPath.IsEmpty())
         newLanguage = LanguageTable::GetLanguageFilePath(appPath.GetText(), kLanguagePattern, language);
-        key.SetString(L"Language", newLanguage.GetText());
-    }
-    CeInPlaceEdit::EndSharedEdit();
 
     DWORD oldLocation = 1;
     key.QueryDword(L"LocType", &oldLocation);
-    const CeString oldFile = ReadText(key, L"DB File", 256);
+    const CeString oldFile = ReadText(key, L"DB File", kLongestDataFilePath);
     const DWORD newLocation = Is(GetChild(kLocationValue), kTextLocationFile) ? 2 : 1;
-    const CeString& fileText = GetChild(kFileValue)->text;
-    if (newLocation == 2 && (fileText.IsEmpty() || Is(GetChild(kFileValue), kTextFileNotSpecified))) {
+    const CeString newFile = GetChild(kFileValue)->text;
+    // Whatever refuses the save does so before any setting is written: the user stays on the
+    // screen with the choices shown, and the settings are as they were.
+    if (newLocation == 2 && (newFile.IsEmpty() || Is(GetChild(kFileValue), kTextFileNotSpecified))) {
         Inform(kTextSpecifyFileName);
-        key.Close();
         return false;
     }
-    key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2);
-    key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0);
-    key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
-    const CeString newFile = fileText;
-
     const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
     const bool move = changed && !(oldLocation == 1 && newLocation == 1);
+    const bool copy = move && !notFoundMode && Ask(kTextCopyDatabaseQuestion);
     bool madeFile = false;  // a new data file where the one the start looked for is missing
-    if (move && !notFoundMode && Ask(kTextCopyDatabaseQuestion)) {
+    if (copy) {
         // A copy of data found damaged lacks what could not be read: it replaces what is at the
         // new place only when the user says so.
         const bool replaces = newLocation != 2 || GetFileAttributesW(newFile.GetText()) != INVALID_FILE_ATTRIBUTES;
-        if (replaces && !MayReplaceWithDamagedCopy(LocationName(newLocation, newFile.GetText()))) {
-            key.Close();
-            return false;
-        }
+        if (replaces && !MayReplaceWithDamagedCopy(LocationName(newLocation, newFile.GetText()))) return false;
         // The data goes to its new place first; the place is stored, and the old one deleted,
         // only once it is there and found whole.
         if (!g_DataManager.BackupToFile(newLocation, newLocation == 2 ? newFile.GetText() : L"")) {
             Inform(StorageMessage(StorageAction::kMove, GetLastError(), kTextDataNotCopied));
-            key.Close();
             return false;
         }
-        key.SetDword(L"LocType", newLocation);
-        if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
-        if (Ask(kTextDeleteOldDatabaseQuestion)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
-    } else {
+    } else if (newLocation == 2 && (changed || notFoundMode)) {
         // A file chosen where none is yet is made now: a start finds the data's file there, and
         // one that is gone later is told as missing rather than made anew empty.
-        const bool chosen = changed || notFoundMode;
-        if (newLocation == 2 && chosen && !FinanceDatabase::PrepareVolumeFile(newFile.GetText(), madeFile)) {
-            const PathRefusal refusal{GetLastError(), madeFile};
-            ReportRefusedPath(newFile, refusal);
-            key.Close();
+        if (!FinanceDatabase::PrepareVolumeFile(newFile.GetText(), madeFile)) {
+            ReportRefusedPath(newFile, {GetLastError(), madeFile});
             return false;
         }
-        key.SetDword(L"LocType", newLocation);
-        if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
     }
+
+    if (language == 0)
+        key.DeleteValue(L"Language");
+    else if (!appPath.IsEmpty())
+        key.SetString(L"Language", newLanguage.GetText());
+    key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2);
+    key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0);
+    key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
+    key.SetDword(L"LocType", newLocation);
+    if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
+    if (copy && Ask(kTextDeleteOldDatabaseQuestion)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
     if (move) {
         Inform(kTextLocationChanged);
         PostQuitMessage(0);

@@ -48,8 +48,9 @@ public:
     void SetLocation(int n);
     void SetLanguage(int position);
     // Validates and writes the settings, moves the data when the place changed, and ends the
-    // program or goes back. False when it stopped with the screen kept (no file chosen, a copy
-    // that failed).
+    // program or goes back. False when it was refused with the screen kept (no file chosen, a
+    // file that cannot be the data's, a copy that failed or was declined), said to the user,
+    // and then no setting is written.
     bool Save();
 
     // The language position of a language menu command: kBuiltInLanguageItem is 0, a file's
@@ -67,7 +68,7 @@ private:
     // Places the button and the file row for the location (2: shown, else hidden).
     void ShowFileRow(bool shown);
     // Deletes the place this run opened (its databases, its volume file), after its data was
-    // copied elsewhere; never `keep`.
+    // copied elsewhere; never `keep`. A volume file that cannot be deleted is said.
     void DeleteLivePlace(const CeString& keep);
 
     CeTextStyle formStyle_;

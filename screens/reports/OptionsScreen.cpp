@@ -83,7 +83,8 @@ void OptionsScreen::OnClose() {
 }
 
 void OptionsScreen::OnSave() {
-    form_->Save();
+    // A refused save has said why; the user chooses again.
+    if (!form_->Save()) return;
     if (notFoundMode) {
         ShowLocalizedMessage(kTextLocationChanged, kTextProductName, MB_ICONINFORMATION);
         PostQuitMessage(0);

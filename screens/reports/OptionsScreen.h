@@ -2,7 +2,8 @@
 // their menus, "Browse..." chooses the database file, Save stores through the form and Cancel
 // leaves. In the not-found mode (the databases could not be opened at start-up) it says so on
 // every activation, hides the program and screens menus, and a save or a cancel ends the
-// program so that the next start opens the new place.
+// program so that the next start opens the new place; a save the form refuses (said to the
+// user, nothing written) keeps the screen for another choice.
 #pragma once
 
 #include "screens/reports/OptionsForm.h"

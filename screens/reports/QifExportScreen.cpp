@@ -44,7 +44,7 @@ void QifExportScreen::CreateControls() {
     elements = new CeElement*[4]{};
     list_ = new TransactionListGrid;
     // The file gives each account's amounts in that account's currency: the list shows them so.
-    list_->SetAccountAmounts(true);
+    list_->ShowAmountsInAccountCurrency(true);
     form_ = new QifExportOptionsForm;
     BuildStrips(33044, form_);
     formStyle_.alignment = kAlignCenter;

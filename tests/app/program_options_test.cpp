@@ -119,10 +119,17 @@ TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
              std::ofstream(documents() / "in.qif") << "!Type:Bank\nT-5.00\n^\n";
              return documents() / "in.qif";
          },
-         "'\\My Documents\\in.qif'", 1, "Orvik Pursa: \"\\My Documents\\in.qif\" is no data file of this program",
-         kept},
-        {"a folder", books, "'\\My Documents'", 1, "Orvik Pursa: \"\\My Documents\" is no data file of this program",
-         kept},
+         "'\\My Documents\\in.qif'", 2,
+         "orvik-pursa: \"\\My Documents\\in.qif\" is neither a command nor a data file (.QLXDB)\nusage:", kept},
+        {"a folder", books, "'\\My Documents'", 2,
+         "orvik-pursa: \"\\My Documents\" is neither a command nor a data file (.QLXDB)\nusage:", kept},
+        {"a file of another kind named as a data file",
+         [&] {
+             std::ofstream(documents() / "in.QLXDB") << "!Type:Bank\nT-5.00\n^\n";
+             return documents() / "in.QLXDB";
+         },
+         "'\\My Documents\\in.QLXDB'", 1,
+         "Orvik Pursa: \"\\My Documents\\in.QLXDB\" is no data file of this program", kept},
         {"a data file not made yet", books, "'My Documents\\New.QLXDB'", 0, "", L"\\My Documents\\New.QLXDB"},
         {"a damaged device database",
          [&] {
@@ -174,6 +181,65 @@ TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
                 EXPECT_TRUE(fs::exists(documents() / "New.QLXDB")) << "made, as the path asked";
             }
         }
+    }
+}
+
+// A command line that would leave the data where no start can open it is refused before anything
+// is made or stored: a name the storage gives a data file's log (a file of that name is taken for
+// the log of the data file beside it, and deleted with what was entered there), a command word
+// mistyped (it would become a new, empty data file), a path longer than the settings keep (no
+// start could read it back). "DB File" still names the data, and the next start opens it.
+TEST_F(ProgramOptionsTest, ACommandLineNoStartCouldOpenTheDataFromIsRefusedAndTheDataKept) {
+    namespace fs = std::filesystem;
+    const std::string longFolders = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(60, 'c');
+    const std::string longPath =
+        "\\" + std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\" + std::string(60, 'c') + "\\Long.QLXDB";
+    const struct {
+        std::string commandLine;
+        std::string made;  // what a start that took it would have made, under the device folder
+        int status;
+        std::string said;
+    } cases[] = {
+        {"'\\My Documents\\Data.QLXDB-wal'", "My Documents/Data.QLXDB-wal", 2,
+         "\"\\My Documents\\Data.QLXDB-wal\" is neither a command nor a data file (.QLXDB)\nusage:"},
+        {"'\\My Documents\\Data.QLXDB-SHM'", "My Documents/Data.QLXDB-SHM", 2, "usage:"},
+        {"'\\My Documents\\Data.QLXDB-journal'", "My Documents/Data.QLXDB-journal", 2, "usage:"},
+        {"cr_Income", "cr_Income", 2, "\"cr_Income\" is neither a command nor a data file (.QLXDB)\nusage:"},
+        {"'" + longPath + "'", longFolders + "/Long.QLXDB", 1,
+         "Orvik Pursa: \"" + longPath + "\" was not opened: the settings keep a data file's path of at most 256 "
+         "characters, and this one is longer. The data is where it was."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", 0);
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Data.QLXDB");
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, true);
+        AddAccount(L"Checking");
+        g_DataManager.CloseLocation();
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+        fs::create_directories(platform::DeviceFolder() / longFolders);
+        const fs::path shot = FreshFolder("shot-") / "shot.png";
+        const std::string screenshot = "--screenshot '" + shot.string() + "' ";
+
+        const Outcome refused = Run(screenshot + c.commandLine);
+        EXPECT_EQ(refused.status, c.status) << refused.err;
+        EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(platform::DeviceFolder() / c.made)) << "nothing made";
+        EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Data.QLXDB");
+        EXPECT_EQ(Setting(L"LocType"), 2u);
+
+        // The next start, and one that names the data file itself, open the data.
+        for (const std::string again : {"", "'\\My Documents\\Data.QLXDB'"}) {
+            const Outcome next = Run(screenshot + again);
+            EXPECT_EQ(next.status, 0) << next.err;
+            EXPECT_EQ(next.err, "");
+        }
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+        g_DataManager.CloseLocation();
     }
 }
 

@@ -108,21 +108,30 @@ TEST_F(StartUpTest, DefaultCategoriesGoOnlyIntoAnEmptyTable) {
     }
 }
 
+// A command word is matched exactly; a data file path ends in ".QLXDB" in any letter case, as the
+// device compares names; anything else (a command word mistyped, a file of another kind, a
+// folder) is no command line, and neither a data file nor a setting is made of it.
 TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
     struct Case {
         const wchar_t* line;
         BYTE income, expense, transfer;
         const wchar_t* storedPath;  // null: none stored
+        HandOverResult result = kStartHere;
     };
     const Case cases[] = {
         {L"cr_income", 1, 0, 0, nullptr},
         {L"cr_expense", 0, 1, 0, nullptr},
         {L"cr_transfer", 0, 0, 1, nullptr},
         {L"", 0, 0, 0, nullptr},
-        {L"Cr_Income", 0, 0, 0, L"\\Cr_Income"},
-        {L"cr_income ", 0, 0, 0, L"\\cr_income "},
+        {L"Cr_Income", 0, 0, 0, nullptr, kNoCommandLine},
+        {L"cr_income ", 0, 0, 0, nullptr, kNoCommandLine},
+        {L"\\My Documents\\in.qif", 0, 0, 0, nullptr, kNoCommandLine},
+        {L"My Documents", 0, 0, 0, nullptr, kNoCommandLine},
+        {L"\\Windows\\objectstore.db", 0, 0, 0, nullptr, kNoCommandLine},
+        {L"\\My Documents\\Books.QLXDB-wal", 0, 0, 0, nullptr, kNoCommandLine},
         {L"\\My Documents\\Books.QLXDB", 0, 0, 0, L"\\My Documents\\Books.QLXDB"},
         {L"My Documents\\Books.QLXDB", 0, 0, 0, L"\\My Documents\\Books.QLXDB"},
+        {L"\\My Documents\\Small.qlxdb", 0, 0, 0, L"\\My Documents\\Small.qlxdb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line, c.line + std::wcslen(c.line)));
@@ -130,7 +139,8 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
         key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
         key.DeleteValue(L"DB File");
         key.DeleteValue(L"LocType");
-        EXPECT_FALSE(HandOverRequest(c.line)) << "no instance runs";
+        EXPECT_EQ(HandOverRequest(c.line), c.result) << "no instance runs";
+        EXPECT_EQ(IsProgramCommandLine(c.line), c.result != kNoCommandLine);
         EXPECT_EQ(g_StartNewIncome, c.income);
         EXPECT_EQ(g_StartNewExpense, c.expense);
         EXPECT_EQ(g_StartNewTransfer, c.transfer);
@@ -138,6 +148,12 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
         EXPECT_EQ(TextSetting(L"DB File"), c.storedPath ? c.storedPath : L"");
         EXPECT_EQ(Setting(L"LocType", 0), c.storedPath ? 2u : 0u);
     }
+    std::vector<fs::path> documents;
+    for (const auto& entry : fs::directory_iterator(platform::DeviceFolder() / "My Documents"))
+        documents.push_back(entry.path().filename());
+    std::sort(documents.begin(), documents.end());
+    EXPECT_EQ(documents, (std::vector<fs::path>{"Books.QLXDB", "Small.qlxdb"})) << "data files made for paths alone";
+    EXPECT_FALSE(fs::exists(platform::DeviceFolder() / "Cr_Income"));
 }
 
 // A path that cannot hold the data is refused before any instance is looked for, so that
@@ -145,8 +161,15 @@ TEST_F(StartUpTest, TheCommandLineSetsOneStartFlagOrStoresADatabasePath) {
 // what is there and ends as a failure.
 TEST_F(StartUpTest, APathThatCannotHoldTheDataIsRefusedAndTheSettingKept) {
     const fs::path documents = platform::DeviceFolder() / "My Documents";
-    std::ofstream(documents / "in.qif") << "!Type:Bank\n";
+    std::ofstream(documents / "notes.QLXDB") << "!Type:Bank\n";
+    fs::create_directory(documents / "Folder.QLXDB");
     std::ofstream(documents / "empty.QLXDB");
+    // Folders of 100, 100 and 60 characters, all there: the path is too long for the settings.
+    const std::wstring longFolders =
+        L"\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') + L"\\" + std::wstring(60, L'c');
+    fs::create_directories(platform::DeviceFolder() / std::string(100, 'a') / std::string(100, 'b') /
+                           std::string(60, 'c'));
+    const std::wstring longPath = longFolders + L"\\Long.QLXDB";
     const std::wstring otherKind =
         L" is no data file of this program (it is a folder, or a file of another kind) and was not opened. The data "
         L"is where it was.";
@@ -157,15 +180,18 @@ TEST_F(StartUpTest, APathThatCannotHoldTheDataIsRefusedAndTheSettingKept) {
         const wchar_t* line;
         std::wstring told;
     } cases[] = {
-        {L"\\My Documents\\in.qif", L"\"\\My Documents\\in.qif\"" + otherKind},
-        {L"My Documents", L"\"\\My Documents\"" + otherKind},
-        {L"\\Windows\\objectstore.db", L"\"\\Windows\\objectstore.db\"" + otherKind},
+        {L"\\My Documents\\notes.QLXDB", L"\"\\My Documents\\notes.QLXDB\"" + otherKind},
+        {L"My Documents\\Folder.QLXDB", L"\"\\My Documents\\Folder.QLXDB\"" + otherKind},
         {L"\\..\\outside.QLXDB", L"\"\\..\\outside.QLXDB\"" + otherKind},
+        {longPath.c_str(), L"\"" + longPath +
+                               L"\" was not opened: the settings keep a data file's path of at most 256 characters, "
+                               L"and this one is longer. The data is where it was."},
         {L"\\My Documents\\empty.QLXDB",
          L"\"\\My Documents\\empty.QLXDB\" is empty (0 bytes): it holds no data of this program and was not opened. "
          L"The data is where it was."},
         {L"\\Nowhere\\New.QLXDB", L"\"\\Nowhere\\New.QLXDB\"" + noFolder},                     // a typo in the folder
-        {L"\\My Documents\\in.qif\\x.QLXDB", L"\"\\My Documents\\in.qif\\x.QLXDB\"" + noFolder},  // under a file
+        // under a file
+        {L"\\My Documents\\notes.QLXDB\\x.QLXDB", L"\"\\My Documents\\notes.QLXDB\\x.QLXDB\"" + noFolder},
     };
     for (bool running : {false, true}) {
         if (running) {
@@ -184,9 +210,11 @@ TEST_F(StartUpTest, APathThatCannotHoldTheDataIsRefusedAndTheSettingKept) {
             EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
         }
     }
-    EXPECT_EQ(FileBytes(documents / "in.qif"), "!Type:Bank\n");
+    EXPECT_EQ(FileBytes(documents / "notes.QLXDB"), "!Type:Bank\n");
     EXPECT_EQ(fs::file_size(documents / "empty.QLXDB"), 0u);
     EXPECT_FALSE(fs::exists(platform::DeviceFolder() / "Nowhere"));
+    EXPECT_TRUE(fs::is_empty(platform::DeviceFolder() / std::string(100, 'a') / std::string(100, 'b') /
+                             std::string(60, 'c')));
 }
 
 // A path where no file is yet, in a folder that is there, gets its new data file at once, also
@@ -616,6 +644,49 @@ TEST_F(PasswordTest, ASettingThatCannotBeReadAsksAllTheSame) {
     platform::test::AnswerMessageBox(IDOK);
     EXPECT_FALSE(Start());
     EXPECT_EQ(platform::test::Dialogs().size(), 1u) << "the prompt was shown";
+}
+
+// While the start-up password is on, no alert of the data stands in the shell beside the prompt:
+// a session the password opened takes its alerts down as it ends, and the next puts them up again
+// once the password is given. Without the password they stand on, as the shell keeps them.
+TEST_F(PasswordTest, TheDataShowsNoAlertInTheShellUntilThePasswordIsGiven) {
+    const auto classes = [] {
+        std::vector<std::string> standing;
+        for (const auto& n : platform::StandingNotifications())
+            standing.push_back(n.clsid == kBalanceAlertClass    ? "balance"
+                               : n.clsid == kBudgetExpenseClass ? "budget expense"
+                                                                : "other");
+        std::sort(standing.begin(), standing.end());
+        return standing;
+    };
+    // Checking below its limit, all the accounts below theirs, the food budget spent over its plan.
+    platform::test::AnswerDialog({{{platform::kDevicePasswordField, L"secret"}}, IDOK});
+    ASSERT_TRUE(Start());
+    const AccountRecord checking = AddAccount(L"Checking");
+    const CategoryRecord food = AddCategory(L"Food");
+    Add(Transaction(checking, -250.0, Hours(2026, 1, 10), &food));
+    SaveBalanceAlerts({Alert(checking.storedId, 0.0, Usd()), Alert(kAllAccountsId, 0.0, Usd())});
+    SaveNewBudget(L"January", Hours(2026, 1, 1), Hours(2026, 1, 31), {Row(food.storedId, Usd(), 0.0, 100.0)});
+    g_DataManager.CheckBudgetAlerts();
+    const std::vector<std::string> alerts{"balance", "balance", "budget expense"};
+    ASSERT_EQ(classes(), alerts);
+    EXPECT_EQ(EndProgram(), 0);
+    EXPECT_TRUE(classes().empty()) << "taken down as the program ended";
+
+    std::vector<std::string> besideThePrompt{"(no prompt)"};
+    platform::test::Call([&] {
+        besideThePrompt = classes();
+        HWND prompt = GetActiveWindow();
+        SetDlgItemTextW(prompt, platform::kDevicePasswordField, L"secret");
+        SendMessageW(prompt, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(besideThePrompt.empty());
+    EXPECT_EQ(classes(), alerts) << "up again once the password was given";
+
+    SetSetting(L"RequirePassword", 0);
+    EXPECT_EQ(EndProgram(), 0);
+    EXPECT_EQ(classes(), alerts) << "no password: they stand on";
 }
 
 TEST_F(PasswordTest, ARequestBeforeThePasswordWaitsForIt) {

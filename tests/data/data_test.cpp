@@ -72,8 +72,8 @@ void DataTest::SetLocation(DWORD type, const wchar_t* file) {
     key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
     key.SetDword(L"LocType", type);
     if (file) key.SetString(L"DB File", file);
-    bool making = false;
-    if (type == kLocationVolumeFile && file) FinanceDatabase::PrepareVolumeFile(file, making);
+    bool newFile = false;
+    if (type == kLocationVolumeFile && file) FinanceDatabase::PrepareVolumeFile(file, newFile);
 }
 
 void DataTest::RefuseWrites(bool refuse) {

@@ -13,6 +13,7 @@
 
 #include <platform/commdlg.h>
 #include <platform/dialog.h>
+#include <platform/files.h>
 #include <platform/host.h>
 #include <platform/propdb.h>
 #include <platform/test/input.h>
@@ -244,6 +245,134 @@ TEST_F(OptionsScreenTest, TheNotFoundModeCopiesAndDeletesNothingAndEndsTheProgra
     EXPECT_EQ(Setting(L"LocType"), 1u);
     Restart();
     EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr) << "the object store kept its data";
+}
+
+// In the not-found mode, a save whose location is refused says only why: no restart is announced,
+// the program goes on with the Options and the choices as the user left them, and no setting is
+// written, neither the location nor the language, the QIF formats or the password. A location
+// that can be the data's then saves them all.
+TEST_F(OptionsScreenTest, ARefusedSaveInTheNotFoundModeStaysAndWritesNoSetting) {
+    const fs::path language = platform::ProgramFolder() / "options-test.lang";
+    std::ofstream(language, std::ios::binary) << "[settings]\r\nlanguage=\"Testisch\"\r\n";
+    const std::wstring gone = L"\\Gone\\Books.QLXDB";
+    std::ofstream(Device("Empty.QLXDB"));
+    const struct Case {
+        const char* name;
+        const wchar_t* browse;  // the file chosen; null: the one the start did not find
+        std::function<void()> spoil, mend;
+        std::wstring told;
+    } cases[] = {
+        {"its folder gone", nullptr, [] {}, [] {},
+         L"\"\\Gone\\Books.QLXDB\" was not opened: its folder is not on the device (a folder of the path is missing, "
+         L"or is a file). The data is where it was."},
+        {"an empty file", L"Empty.QLXDB", [] {}, [] {},
+         L"\"\\My Documents\\Empty.QLXDB\" is empty (0 bytes): it holds no data of this program and was not opened. "
+         L"The data is where it was."},
+        {"a full device", L"New.QLXDB", [] { platform::test::LimitDeviceSpace(0); },
+         [] { platform::test::UnlimitDeviceSpace(); },
+         L"No data file could be made at \"\\My Documents\\New.QLXDB\": the device is full. The data is where it was."},
+        {"a read-only folder",
+         L"New.QLXDB", [] { fs::permissions(Device(""), fs::perms::owner_write, fs::perm_options::remove); },
+         [] { fs::permissions(Device(""), fs::perms::owner_write, fs::perm_options::add); },
+         L"No data file could be made at \"\\My Documents\\New.QLXDB\": its folder is read-only. The data is where it "
+         L"was."},
+        {"the name of a data file's log", L"Books.QLXDB-wal", [] {}, [] {},
+         L"\"\\My Documents\\Books.QLXDB-wal\" was not opened: a name ending in -wal, -shm or -journal is the one the "
+         L"storage gives the log it keeps beside a data file, and such a file would be deleted with it. The data is "
+         L"where it was."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndProgram();
+        SetLocation(kLocationVolumeFile, gone.c_str());
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(CurrentScreen(), kOptionsScreen);
+        Choose(OptionsForm::kSecurityValue, 1);
+        Choose(OptionsForm::kDateValue, 3);
+        Choose(OptionsForm::kNumberValue, 1);
+        Choose(OptionsForm::kLanguageValue, 1);
+        if (c.browse) {
+            if (fs::exists(Device(platform::ToUtf8(c.browse).c_str())))
+                platform::test::AnswerMessageBox(IDYES);  // the dialog's question: replace the file
+            Browse(c.browse);
+        }
+        c.spoil();
+        platform::test::ClearMessageBoxes();
+        platform::test::AnswerMessageBox(IDOK);
+        Command(IDOK);
+        c.mend();
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+        EXPECT_TRUE(platform::test::FindDrawnText(L"Start-up Password ON").has_value()) << "the choices stay shown";
+        EXPECT_EQ(TextSetting(L"DB File"), gone);
+        EXPECT_EQ(Setting(L"LocType"), 2u);
+        for (const wchar_t* unwritten : {L"RequirePassword", L"QIFDate", L"QIFNumFormat"})
+            EXPECT_EQ(Setting(unwritten), 0xFFFFFFFFu) << platform::ToUtf8(unwritten);
+        EXPECT_EQ(TextSetting(L"Language"), L"");
+    }
+
+    // Another choice that can be the data's is saved whole.
+    platform::test::ClearMessageBoxes();
+    Browse(L"Books.QLXDB");
+    Save({IDOK, IDOK, IDOK});
+    fs::remove(language);
+    EXPECT_TRUE(Told(L"DB location has changed. Please restart OrvikPursa."));
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
+    EXPECT_EQ(Setting(L"RequirePassword"), 1u);
+    EXPECT_EQ(Setting(L"QIFDate"), 3u);
+    EXPECT_EQ(Setting(L"QIFNumFormat"), 1u);
+    EXPECT_NE(TextSetting(L"Language"), L"");
+}
+
+// The old data file that cannot be deleted once the data has moved (another program has it open,
+// it is read-only) is said, and stays; the data is in its new place, which the next start opens.
+TEST_F(OptionsScreenTest, AnOldDataFileThatCannotBeDeletedIsSaid) {
+    const fs::path old = Device("Old.QLXDB");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const struct {
+        const char* name;
+        std::function<void()> hold, release;
+        std::wstring told;
+    } cases[] = {
+        {"in use",
+         [&] {
+             held = CreateFileW(L"\\My Documents\\Old.QLXDB", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+             ASSERT_NE(held, INVALID_HANDLE_VALUE);
+         },
+         [&] { CloseHandle(held); },
+         L"The old data file \"\\My Documents\\Old.QLXDB\" could not be deleted: another program is using it. It is "
+         L"left where it was; the data is in its new location."},
+        {"read-only", [&] { fs::permissions(old, fs::perms::owner_write, fs::perm_options::remove); },
+         [&] { fs::permissions(old, fs::perms::owner_write, fs::perm_options::add); },
+         L"The old data file \"\\My Documents\\Old.QLXDB\" could not be deleted: it or its folder is read-only. It "
+         L"is left where it was; the data is in its new location."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndProgram();
+        fs::remove(Device("New.QLXDB"));
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Old.QLXDB");
+        ASSERT_TRUE(Start());
+        AddAccount(L"Checking");
+        Open();
+        Browse(L"New.QLXDB");
+        c.hold();
+        platform::test::ClearMessageBoxes();
+        Save({IDYES, IDYES, IDOK, IDOK});
+        c.release();
+        EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Do you want to copy database to new location?",
+                                                              L"Do you want to delete the old database?", c.told,
+                                                              L"DB location has changed. Please restart OrvikPursa."}));
+        EXPECT_TRUE(fs::exists(old));
+        EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\New.QLXDB");
+        Restart();
+        EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+    }
 }
 
 // A data file that is gone is made anew, empty, only once the user has been told and saves its
