@@ -128,6 +128,7 @@ inline constexpr UINT kTextNewTransferTemplate = 33274;  // "New Transfer Templ.
 inline constexpr UINT kTextEntryNotSaved = 34102;  // "The transaction could not be saved. Nothing was changed."
 inline constexpr UINT kTextEntryNotDeleted = 34105;  // "The transaction could not be deleted. Nothing was changed."
 inline constexpr UINT kTextKeepSplitTransferAmount = 34107;  // "This transfer is split over categories, and its split row..."
+inline constexpr UINT kTextRateNotPositive = 34307;  // "The exchange rate should be greater than zero."
 
 // lists.strings
 inline constexpr UINT kTextPayeeListName = 32930;  // "Name"

@@ -196,9 +196,10 @@ CEOID ExchangeRateTable::FindIdByStoredId(DWORD storedId) const {
 double ExchangeRateTable::GetFactor(DWORD from, DWORD to) const {
     if (from == to) return 1.0;
     // A rate stated in the asked direction anywhere in the table wins over a reversed one.
-    // A rate with an amount of 0 converts nothing: dividing by it has no finite result.
+    // A rate with an amount of 0 or below converts nothing: dividing by 0 has no finite result,
+    // and an amount below 0 would turn the money converted the other way.
     auto factor = [](double numerator, double denominator) {
-        if (numerator == 0.0 || denominator == 0.0) return 1.0;
+        if (!(numerator > 0.0 && denominator > 0.0)) return 1.0;
         double value = numerator / denominator;
         return std::isfinite(value) ? value : 1.0;
     };

@@ -128,7 +128,7 @@ public:
     // The factor that converts an amount in currency `from` into currency `to`: 1.0 for the
     // same currency; amountB / amountA of the first rate stated from -> to; else amountA /
     // amountB of the first rate stated to -> from; else 1.0. A rate found with an amount of 0
-    // gives no conversion (1.0).
+    // or below gives no conversion (1.0).
     double GetFactor(DWORD from, DWORD to) const;
     // True for an empty table; otherwise false when a equals b or some rate is stated a -> b.
     bool IsPairFree(DWORD a, DWORD b) const;

@@ -52,10 +52,12 @@ public:
     // The amount in the account's currency, on which balances, totals and the income and
     // expense tests work: amount times rate. The giving (negative) side of a transfer between
     // two currencies holds its amount in its own account's currency already (the rate converts
-    // into the other side's currency), so for it the amount itself.
+    // into the other side's currency), so for it the amount itself; so for both sides of a
+    // transfer within one currency, which has nothing to convert (an earlier version stored
+    // such transfers with whatever rate was typed).
     double AccountAmount() const {
         bool transfer = transferAccountObjectId != 0 || transferAccountId != 0;
-        if (transfer && currencyId != transferCurrencyId && amount < 0) return amount;
+        if (transfer && (currencyId == transferCurrencyId || amount < 0)) return amount;
         return amount * rate;
     }
 

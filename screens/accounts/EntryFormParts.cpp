@@ -1,5 +1,6 @@
 #include "screens/accounts/EntryFormParts.h"
 
+#include "screens/accounts/AmountText.h"
 #include "screens/accounts/EntryState.h"
 
 #include <app/AppContext.h>
@@ -117,6 +118,17 @@ bool RefuseEntry(UINT message, UINT icon) {
     ShowLocalizedMessage(message, kTextProductName, icon);
     return false;
 }
+
+bool ReadEntryRate(const CeString& text, double& rate) {
+    double read = 0;
+    if (ReadTypedAmount(text, read) == AmountRead::Refused) return false;
+    if (read == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
+    if (read < 0) return RefuseEntry(kTextRateNotPositive, MB_ICONEXCLAMATION);
+    rate = read;
+    return true;
+}
+
+double RateToStore(DWORD currency, DWORD otherCurrency, double rate) { return currency == otherCurrency ? 1.0 : rate; }
 
 void StoreEntryPayee(const CeString& typedText, PayeeRecord& scratch, TransactionRecord& entry) {
     const CeString name = CutText(typedText, kMaxPayeeName);

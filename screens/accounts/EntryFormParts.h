@@ -66,6 +66,14 @@ CeString CutText(const CeString& text, int length);
 // Shows the message under the product's caption; returns false, for the check that refused.
 bool RefuseEntry(UINT message, UINT icon);
 
+// Reads the exchange rate a rate field holds, as a typed amount is read: true with a rate above
+// 0. Refused with a message, `rate` then unchanged: a text that holds no amount, a rate of 0 (an
+// empty field too), and a rate below 0, which would turn the money it converts the other way.
+bool ReadEntryRate(const CeString& text, double& rate);
+// The rate an entry between two currencies is stored with: the rate read, or 1 when the two are
+// one currency, which has nothing to convert whatever the rate field says.
+double RateToStore(DWORD currency, DWORD otherCurrency, double rate);
+
 // The payee the entry names by its typed text: found by the name a payee record keeps (the text
 // cut to it), or added with that name. An empty text clears the entry's payee.
 void StoreEntryPayee(const CeString& typedText, PayeeRecord& scratch, TransactionRecord& entry);

@@ -111,7 +111,7 @@ void IncomeExpenseEditScreen::LoadEntry(int code) {
     if (code & kSide)
         side = code & kSide;
     else if (stored)
-        side = stored->amount * stored->rate > 0 ? kEntryKindIncome : kEntryKindExpense;
+        side = EntryKindOf(*stored);
     SetTitle(code == 0 && stored ? side : code);
     modified_ = 0;
     g_DataManager.editSplits.Clear();
@@ -191,12 +191,14 @@ void IncomeExpenseEditScreen::ActOnField(int child) {
         case kFormRate:
             LowerInputPanel();
             modified_ = 1;
-            if (entry.hasSplits) {
+            // A split entry's amount is the total of its rows, which its page edits; its rate
+            // is the entry's own.
+            if (entry.hasSplits && child == kFormAmount) {
                 LoadSplitPage();
                 OpenEntryPage(kSplitPageScreen, kIncomeExpenseEditScreen, title_);
-            }
-            else
+            } else {
                 CalculateEntryField(form_.GetChild(child), child == kFormAmount);
+            }
             break;
         case kFormDate:
             LowerInputPanel();

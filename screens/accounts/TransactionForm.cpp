@@ -65,6 +65,8 @@ const CeString kNoText;
 
 }  // namespace
 
+LONG EntryKindOf(const TransactionRecord& stored) { return stored.amount > 0 ? kEntryKindIncome : kEntryKindExpense; }
+
 TransactionForm::TransactionForm() {
     style = &styles_.own;
     entry.Reset();

@@ -55,6 +55,11 @@ inline constexpr LONG kEntryKindTemplate = 2;
 inline constexpr LONG kEntryKindIncome = 4;
 inline constexpr LONG kEntryKindExpense = 8;
 
+// The side a stored income or expense is edited on: income for an amount above 0, else
+// expense. The amount carries the sign of its kind; the rate only converts it (and one an
+// earlier version stored below 0 does not turn the entry to the other side).
+LONG EntryKindOf(const TransactionRecord& stored);
+
 class TransactionForm : public CeCompositeElement {
 public:
     // The styles built, the template flag -1, the entry reset (pending).
@@ -115,7 +120,8 @@ public:
     // recurring transactions, in one commit; true when it was stored. Every check runs before
     // anything is written, so an entry refused with a message (or the question to create its
     // category) leaves the stored data as it was; so does a save that cannot be stored, which
-    // says so and leaves the entry as it was typed.
+    // says so and leaves the entry as it was typed. A rate at or below 0 is refused; an entry in
+    // its account's own currency is stored at the rate 1.
     bool ValidateAndSave();
 
     // The text of a child ("" for none).

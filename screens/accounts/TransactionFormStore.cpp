@@ -42,15 +42,16 @@ bool TransactionForm::CheckEntry(double& amount, double& rate) {
         return false;
     }
 
-    if (entry.accountObjectId == 0 || entry.accountObjectId == kAllAccountsId ||
-        !g_DataManager.accounts.FindById(entry.accountObjectId))
-        return RefuseEntry(32967, MB_ICONEXCLAMATION);
+    const AccountRecord* account = entry.accountObjectId == 0 || entry.accountObjectId == kAllAccountsId
+                                       ? nullptr
+                                       : g_DataManager.accounts.FindById(entry.accountObjectId);
+    if (!account) return RefuseEntry(32967, MB_ICONEXCLAMATION);
     if (!entry.hasSplits && !g_DataManager.categories.FindById(entry.categoryObjectId))
         return RefuseEntry(32918, MB_ICONEXCLAMATION);
 
-    rate = 0;
-    if (ReadTypedAmount(ChildText(kFormRate), rate) == AmountRead::Refused) return false;
-    if (rate == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
+    // The rate converts the entry's currency into its account's.
+    if (!ReadEntryRate(ChildText(kFormRate), rate)) return false;
+    rate = RateToStore(entry.currencyId, account->currencyId, rate);
     return true;
 }
 

@@ -383,7 +383,7 @@ void TransactionListScreen::NewFromRecord(const TransactionRecord& record, bool 
     form.SetDate(now, true);
     screen->MarkModified();
     g_DisplayState.currentTransactionId = 0;
-    screen->SetTitle(asTemplate ? kEntryKindTemplate : source.amount * source.rate > 0 ? kEntryKindIncome : kEntryKindExpense);
+    screen->SetTitle(asTemplate ? kEntryKindTemplate : EntryKindOf(source));
 }
 
 void TransactionListScreen::DeleteSelected() {

@@ -109,6 +109,8 @@ public:
     // its other side is stored again alone, on its side (giving or receiving) of the two accounts.
     // The split rows a stored side has (an import brings them) are stored again on the side of
     // the same sense; a new amount they do not add up to is refused, as no page here edits them.
+    // A rate at or below 0 is refused; a transfer within one currency is stored at the rate 1,
+    // so that what leaves the one account arrives whole in the other.
     bool ValidateAndSave();
 
     CEOID GetFromAccount() const { return fromAccount_; }

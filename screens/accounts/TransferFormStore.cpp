@@ -98,10 +98,7 @@ bool TransferForm::CheckTransfer(double& amount, double& rate) {
     amount = 0;
     if (ReadTypedAmount(ChildText(kTransferAmount), amount) == AmountRead::Refused) return false;
     if (amount == 0) return RefuseEntry(32969, MB_ICONEXCLAMATION);
-    rate = 0;
-    if (ReadTypedAmount(ChildText(kTransferRate), rate) == AmountRead::Refused) return false;
-    if (rate == 0) return RefuseEntry(33375, MB_ICONEXCLAMATION);
-    return true;
+    return ReadEntryRate(ChildText(kTransferRate), rate);
 }
 
 bool TransferForm::ValidateAndSave() {
@@ -129,7 +126,9 @@ bool TransferForm::ValidateAndSave() {
     StoreEntryRecurrence(record);
     record.templateKind = static_cast<SHORT>(templateFlag_ > 0 ? 1 : 0);
     record.number = ChildText(kTransferRef);
-    record.rate = rate;
+    // What leaves an account arrives whole in another of its currency; between two currencies
+    // the giving side falls by the amount and the receiving one gains it at the rate.
+    record.rate = RateToStore(record.currencyId, record.transferCurrencyId, rate);
     record.amount = sideAmount;
     record.accountObjectId = receiving ? toAccount_ : fromAccount_;
     record.accountId = receiving ? toAccountId_ : fromAccountId_;

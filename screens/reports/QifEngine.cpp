@@ -113,6 +113,7 @@ CeString QifReadResult::Describe() const {
             text += Filled(kTextQifReadFittingOrder, {LoadLocalizedString(kDateOrderNames[fittingOrder - 1]).GetText()});
         break;
     case QifError::BadAmount: text += LoadLocalizedString(kTextQifReadBadAmount); break;
+    case QifError::BadRate: text += LoadLocalizedString(kTextRateNotPositive); break;
     case QifError::IdInUse: text += LoadLocalizedString(kTextQifReadIdInUse); break;
     case QifError::WriteFailed: text += LoadLocalizedString(kTextQifReadWriteFailed); break;
     case QifError::CannotWrite: text += LoadLocalizedString(kTextQifReadCannotWrite); break;

@@ -86,6 +86,7 @@ enum class QifError {
     NoAccount,      // (storing at once) a transaction is under no account
     BadDate,        // a date that is no day in the chosen order
     BadAmount,      // an amount or (extended form) an integer that is no number
+    BadRate,        // (extended form) an exchange rate, or an amount of one, that is not above 0
     IdInUse,        // (extended form) a record to be created carries a stored id already in use
     WriteFailed,    // the data could not be written (nothing of the file was kept)
     CannotWrite,    // the export file could not be written (the target is as it was)

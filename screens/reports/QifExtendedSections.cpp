@@ -38,6 +38,12 @@ QifError Amount(std::wstring_view value, double& out) {
                                                                                        : QifError::BadAmount;
 }
 
+// An amount of an exchange rate: above 0, as the exchange rates screen keeps them.
+QifError RateAmount(std::wstring_view value, double& out) {
+    const QifError error = Amount(value, out);
+    return error != QifError::None ? error : out > 0 ? QifError::None : QifError::BadRate;
+}
+
 QifError Date(std::wstring_view value, DWORD order, DWORD& out) {
     return QifEngine::ParseDate(std::wstring(value).c_str(), order, out) ? QifError::None : QifError::BadDate;
 }
@@ -128,9 +134,9 @@ QifError QifExtendedSections::ParseCurrencyField(wchar_t code, std::wstring_view
 
 QifError QifExtendedSections::ParseExchangeRateField(wchar_t code, std::wstring_view value) {
     if (code == L'1') return Integer(value, rate_.currencyA);
-    if (code == L'2') return Amount(value, rate_.amountA);
+    if (code == L'2') return RateAmount(value, rate_.amountA);
     if (code == L'3') return Integer(value, rate_.currencyB);
-    if (code == L'4') return Amount(value, rate_.amountB);
+    if (code == L'4') return RateAmount(value, rate_.amountB);
     return QifError::None;
 }
 

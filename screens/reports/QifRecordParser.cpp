@@ -210,6 +210,11 @@ bool FileParser::Amount(Line value, Line line, int number, double& amount) {
     return Refuse(QifError::BadAmount, number, line);
 }
 
+bool FileParser::Rate(Line value, Line line, int number, double& rate) {
+    if (!Amount(value, line, number, rate)) return false;
+    return rate > 0 || Refuse(QifError::BadRate, number, line);
+}
+
 bool FileParser::Date(Line value, Line line, int number, DWORD& hours) {
     // A file names few days many times: each date text is read once.
     if (auto known = dates_.find(value); known != dates_.end()) {
@@ -278,7 +283,7 @@ bool FileParser::ParseTransactionField(wchar_t code, Line value, Line line, int 
         case L'7':
             return Integer(value, line, number, r.transferWalletId);
         case L'8':
-            return Amount(value, line, number, r.rate);
+            return Rate(value, line, number, r.rate);
         default:
             break;
         }

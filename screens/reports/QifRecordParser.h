@@ -112,6 +112,8 @@ private:
     bool ParseAccountField(wchar_t code, Line value, Line line, int number);
     bool ParseCategoryField(wchar_t code, Line value, Line line, int number);
     bool Amount(Line value, Line line, int number, double& amount);
+    // A transaction's rate: an amount above 0.
+    bool Rate(Line value, Line line, int number, double& rate);
     bool Date(Line value, Line line, int number, DWORD& hours);
     bool Integer(Line value, Line line, int number, DWORD& out);
     void PlanCategory(const std::wstring& name, WORD kind, DWORD storedId = 0);

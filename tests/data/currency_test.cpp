@@ -18,6 +18,8 @@ TEST_F(CurrencyTest, TheFactorPrefersARateInTheAskedDirection) {
     rates.Append(Rate(gbp, 2, jpy, 3));
     rates.Append(Rate(usd, 0, jpy, 150));
     rates.Append(Rate(eur, 5, gbp, 0));
+    rates.Append(Rate(gbp, -2, usd, 3));
+    rates.Append(Rate(jpy, 100, eur, -1));
     struct Case {
         DWORD from;
         DWORD to;
@@ -25,7 +27,8 @@ TEST_F(CurrencyTest, TheFactorPrefersARateInTheAskedDirection) {
     } cases[] = {
         {usd, eur, 0.75},   {eur, usd, 1.25}, {jpy, gbp, 2.0 / 3.0}, {gbp, jpy, 1.5},
         {usd, usd, 1.0},    {eur, 9, 1.0},    {usd, jpy, 1.0},       {jpy, usd, 1.0},
-        {eur, gbp, 1.0},    {gbp, eur, 1.0},
+        {eur, gbp, 1.0},    {gbp, eur, 1.0},    {gbp, usd, 1.0},       {usd, gbp, 1.0},
+        {jpy, eur, 1.0},    {eur, jpy, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);

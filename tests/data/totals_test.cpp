@@ -303,14 +303,16 @@ TEST_F(TotalsTest, EachSideOfATransferBetweenCurrenciesMovesInItsOwnCurrency) {
     EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(euros.objectId)->sumAll, 126.0);
 }
 
-TEST_F(TotalsTest, ATransferInOneCurrencyMovesBothSidesByAmountTimesRate) {
+// Within one currency nothing is converted: a transfer an earlier version stored with another
+// rate than 1 moves its amount whole, as both its rows show it.
+TEST_F(TotalsTest, ATransferInOneCurrencyMovesBothSidesByItsAmountWhateverItsRate) {
     AccountRecord a = AddAccount(L"A");
     AccountRecord b = AddAccount(L"B");
     TransactionRecord t = Transfer(a, b, -30, Hours(2026, 7, 1));
     t.rate = 2.0;
     Add(t, true);
-    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(a.objectId)->sumAll, -60.0);
-    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(b.objectId)->sumAll, 60.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(a.objectId)->sumAll, -30.0);
+    EXPECT_DOUBLE_EQ(g_DataManager.accounts.FindById(b.objectId)->sumAll, 30.0);
 }
 
 TEST_F(TotalsTest, AReloadWithoutTablesOnlyRecomputesForTheCurrentPeriod) {

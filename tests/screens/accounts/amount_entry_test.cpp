@@ -346,10 +346,18 @@ protected:
                 [] { return Entry()->GetForm().GetChild(kFormAmountLabel); },
                 [this] { return SaveEntry([](const TransactionRecord& t) { return -t.amount; }); }};
     }
+    // A rate converts between two currencies: the entry's (or the transfer's "to") currency is
+    // picked other than its account's.
+    static void PickEuro(int arrow, CeCompositeElement& form) {
+        TapMiddleOf(*form.GetChild(arrow));
+        TapPickerRowWhenShown(kCurrencyPickerScreen, L"EUR");
+        platform::test::PumpUntilIdle();
+    }
     AmountField ExpenseRate() {
         return {"the expense's rate", true, true,
                 [this] {
                     CalculateOn(*NewExpense(), L"1");
+                    PickEuro(kFormCurrencyButton, Entry()->GetForm());
                     return Entry()->GetForm().GetChild(kFormRate);
                 },
                 [] { return Entry()->GetForm().GetChild(kFormRate); },
@@ -375,6 +383,7 @@ protected:
         return {"the transfer's rate", true, true,
                 [] {
                     CalculateOn(*NewTransfer(), L"1");
+                    PickEuro(kTransferToCurrencyArrow, Transfer()->GetForm());
                     return Transfer()->GetForm().GetChild(kTransferRate);
                 },
                 [] { return Transfer()->GetForm().GetChild(kTransferRate); },

@@ -24,9 +24,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cwchar>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,11 +198,6 @@ protected:
     static std::wstring Shown(int child) {
         return ScreenOf<IncomeExpenseEditScreen>(kIncomeExpenseEditScreen)->GetForm().ChildText(child).GetText();
     }
-    static std::wstring AmountShown(double amount) {
-        wchar_t text[32];
-        std::swprintf(text, 32, L"%.2f", amount);
-        return text;
-    }
     // What the page shows in its amount column, row by row.
     static std::vector<std::wstring> ShownRows() {
         std::vector<std::wstring> shown;
@@ -209,16 +205,6 @@ protected:
             if (const CeElement* cell = Grid().GetCell(row, SplitRowsGrid::kAmountColumn); !cell->text.IsEmpty())
                 shown.push_back(cell->text.GetText());
         return shown;
-    }
-    static std::vector<std::wstring> ShownRows(const std::vector<EnteredRow>& rows) {
-        std::vector<std::wstring> shown;
-        for (const EnteredRow& row : rows) shown.push_back(AmountShown(row.entered));
-        return shown;
-    }
-    static double Total(const std::vector<EnteredRow>& rows) {
-        double total = 0.0;
-        for (const EnteredRow& row : rows) total += row.entered;
-        return total;
     }
     // The calculator's keys for an amount: its digits, then the sign key for one below zero.
     static std::wstring Keys(double amount) {
@@ -229,16 +215,16 @@ protected:
         EXPECT_NE(category, nullptr);
         return category ? category->storedId : 0;
     }
-    // The rows as the store must hold them: each entered amount times the entry's sign.
-    static StoredSplit Expected(double sign, const std::vector<EnteredRow>& rows) {
-        StoredSplit expected{sign * Total(rows), {}};
-        for (const EnteredRow& row : rows) {
-            SplitRecord& stored = expected.rows.emplace_back();
-            stored.order = static_cast<DWORD>(expected.rows.size());
-            stored.categoryId = CategoryId(row.category);
-            stored.amount = sign * row.entered;
+    // A split entry as it must be stored: its amount, and its rows by category name in order.
+    static StoredSplit Split(double amount, std::initializer_list<std::pair<const wchar_t*, double>> rows) {
+        StoredSplit split{amount, {}};
+        for (const auto& [category, rowAmount] : rows) {
+            SplitRecord& row = split.rows.emplace_back();
+            row.order = static_cast<DWORD>(split.rows.size());
+            row.categoryId = CategoryId(category);
+            row.amount = rowAmount;
         }
-        return expected;
+        return split;
     }
     // The live entry with that payee, as stored.
     static StoredSplit StoredEntry(const wchar_t* payee) {
@@ -283,77 +269,90 @@ protected:
     AccountRecord checking;
 };
 
+// An expense's rows are entered and shown positive (a refund within it negative) and stored
+// negative; an income's are entered, shown and stored as they are. Each entry is opened again
+// and saved untouched, from the entry and after a look at its page, and then with one row
+// changed: the page and the entry show the numbers entered, and the rows stored keep the sense
+// of their entry.
 TEST_F(SplitEntriesTest, RowsShowAsEnteredAndAreStoredWithTheEntrysSign) {
+    using Texts = std::vector<std::wstring>;
     const struct Case {
         const char* name;
         const wchar_t* payee;
         // The register's New menu item; 0 for an entry written straight into the data as the
         // previous version stored it after an edit that turned the untouched row into a refund.
         UINT newItem;
-        double sign;
-        std::vector<EnteredRow> rows;
-        // The row changed on the calculator, and its new amount.
+        std::vector<EnteredRow> entered;
+        StoredSplit stored;
+        const wchar_t* total;
+        Texts rows;
+        // The row changed on the calculator, its new amount, and what then shows and is stored.
         int edited;
         double changed;
+        StoredSplit storedChanged;
+        const wchar_t* totalChanged;
+        Texts rowsChanged;
     } cases[] = {
-        {"expense", L"Commute", kNewExpenseItem, -1.0, {{L"Bus", 10}, {L"Air", 5}}, 0, 20},
-        {"expense with a refund row", L"Journey", kNewExpenseItem, -1.0,
-         {{L"Bus", 40}, {L"Cabin", -15}, {L"Air", 5}}, 2, 10},
-        {"income", L"Payroll", kNewIncomeItem, 1.0, {{L"Salary", 30}, {L"Bonus", 20}}, 1, 25},
-        {"expense stored by the previous version", L"Holiday", 0, -1.0, {{L"Bus", 20}, {L"Air", -5}}, 1, 5},
+        {"expense", L"Commute", kNewExpenseItem, {{L"Bus", 10}, {L"Air", 5}},
+         Split(-15, {{L"Bus", -10}, {L"Air", -5}}), L"15.00", {L"10.00", L"5.00"},
+         0, 20, Split(-25, {{L"Bus", -20}, {L"Air", -5}}), L"25.00", {L"20.00", L"5.00"}},
+        {"expense with a refund row", L"Journey", kNewExpenseItem, {{L"Bus", 40}, {L"Cabin", -15}, {L"Air", 5}},
+         Split(-30, {{L"Bus", -40}, {L"Cabin", 15}, {L"Air", -5}}), L"30.00", {L"40.00", L"-15.00", L"5.00"},
+         2, 10, Split(-35, {{L"Bus", -40}, {L"Cabin", 15}, {L"Air", -10}}), L"35.00", {L"40.00", L"-15.00", L"10.00"}},
+        {"income", L"Payroll", kNewIncomeItem, {{L"Salary", 30}, {L"Bonus", 20}},
+         Split(50, {{L"Salary", 30}, {L"Bonus", 20}}), L"50.00", {L"30.00", L"20.00"},
+         1, 25, Split(55, {{L"Salary", 30}, {L"Bonus", 25}}), L"55.00", {L"30.00", L"25.00"}},
+        {"expense stored by the previous version", L"Holiday", 0, {},
+         Split(-15, {{L"Bus", -20}, {L"Air", 5}}), L"15.00", {L"20.00", L"-5.00"},
+         1, 5, Split(-25, {{L"Bus", -20}, {L"Air", -5}}), L"25.00", {L"20.00", L"5.00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double before = Balance();
-        const std::wstring total = AmountShown(Total(c.rows));
         if (c.newItem != 0) {
-            NewSplitEntry(c.newItem, c.payee, c.rows);
-            EXPECT_EQ(Shown(kFormAmount), total);
+            NewSplitEntry(c.newItem, c.payee, c.entered);
+            EXPECT_EQ(Shown(kFormAmount), c.total);
             Command(kSave);  // the entry's
         } else {
-            TransactionRecord t = Transaction(checking, c.sign * Total(c.rows), Hours(2026, 12, 1));
+            TransactionRecord t = Transaction(checking, c.stored.amount, Hours(2026, 12, 1));
             t.payee = c.payee;
-            t.hasSplits = static_cast<DWORD>(c.rows.size());
+            t.hasSplits = static_cast<DWORD>(c.stored.rows.size());
             const TransactionRecord stored = Add(t);
             SplitTable rows;
-            for (const SplitRecord& row : Expected(c.sign, c.rows).rows) rows.Add(row, false);
+            for (const SplitRecord& row : c.stored.rows) rows.Add(row, false);
             rows.SetTransactionId(stored.storedId);
             ASSERT_TRUE(g_DataManager.SaveSplits(rows, true));
         }
-        const StoredSplit made = StoredEntry(c.payee);
-        EXPECT_EQ(made, Expected(c.sign, c.rows));
-        EXPECT_DOUBLE_EQ(Balance(), before + made.amount);
+        EXPECT_EQ(StoredEntry(c.payee), c.stored);
+        EXPECT_DOUBLE_EQ(Balance(), before + c.stored.amount);
 
         // Opened and saved as it is, from the entry and after a look at its rows.
         OpenAgain(c.payee);
-        EXPECT_EQ(Shown(kFormAmount), total);
+        EXPECT_EQ(Shown(kFormAmount), c.total);
         EXPECT_EQ(Shown(kFormCategory), L"-- split --");
         Command(kSave);
-        EXPECT_EQ(StoredEntry(c.payee), made);
+        EXPECT_EQ(StoredEntry(c.payee), c.stored);
         OpenAgain(c.payee);
         TapText(L"Split");
-        EXPECT_EQ(ShownRows(), ShownRows(c.rows));
+        EXPECT_EQ(ShownRows(), c.rows);
         Command(kSave);  // the page's
-        EXPECT_EQ(Shown(kFormAmount), total);
+        EXPECT_EQ(Shown(kFormAmount), c.total);
         Command(kSave);
-        EXPECT_EQ(StoredEntry(c.payee), made);
-        EXPECT_DOUBLE_EQ(Balance(), before + made.amount);
+        EXPECT_EQ(StoredEntry(c.payee), c.stored);
+        EXPECT_DOUBLE_EQ(Balance(), before + c.stored.amount);
 
         // One row changed: the others keep their sense.
         OpenAgain(c.payee);
         TapText(L"Split");
         CalculateOn(*Grid().GetCell(Grid().headerRows + c.edited, SplitRowsGrid::kAmountColumn), Keys(c.changed));
-        std::vector<EnteredRow> rows = c.rows;
-        rows[static_cast<size_t>(c.edited)].entered = c.changed;
         Command(kSave);  // the page's
-        EXPECT_EQ(Shown(kFormAmount), AmountShown(Total(rows)));
+        EXPECT_EQ(Shown(kFormAmount), c.totalChanged);
         TapText(L"Split");  // the rows as the entry now holds them
-        EXPECT_EQ(ShownRows(), ShownRows(rows));
+        EXPECT_EQ(ShownRows(), c.rowsChanged);
         Command(kSave);  // the page's
         Command(kSave);
-        const StoredSplit edited = StoredEntry(c.payee);
-        EXPECT_EQ(edited, Expected(c.sign, rows));
-        EXPECT_DOUBLE_EQ(Balance(), before + edited.amount);
+        EXPECT_EQ(StoredEntry(c.payee), c.storedChanged);
+        EXPECT_DOUBLE_EQ(Balance(), before + c.storedChanged.amount);
     }
 }
 
@@ -363,15 +362,16 @@ TEST_F(SplitEntriesTest, RowsTotallingZeroOrLessAreRefused) {
     const struct {
         const wchar_t* payee;
         std::vector<EnteredRow> rows;
+        const wchar_t* total;
         const wchar_t* message;
     } cases[] = {
-        {L"Even", {{L"Bus", 10}, {L"Cabin", -10}}, L"Please enter a non-zero amount."},
-        {L"Refunded", {{L"Bus", 5}, {L"Cabin", -10}}, L"Transaction amount should be greater than zero."},
+        {L"Even", {{L"Bus", 10}, {L"Cabin", -10}}, L"0.00", L"Please enter a non-zero amount."},
+        {L"Refunded", {{L"Bus", 5}, {L"Cabin", -10}}, L"-5.00", L"Transaction amount should be greater than zero."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         NewSplitEntry(kNewExpenseItem, c.payee, c.rows);
-        EXPECT_EQ(Shown(kFormAmount), AmountShown(Total(c.rows)));
+        EXPECT_EQ(Shown(kFormAmount), c.total);
         platform::test::ClearMessageBoxes();
         Answer(IDOK);
         Command(kSave);  // the entry's

@@ -257,8 +257,9 @@ TEST_F(TransactionFormTest, AmountsSurviveARoundTripInEveryLocale) {
             SCOPED_TRACE(std::wstring(locale) + L" " + std::to_wstring(amount));
             platform::test::SetLocale(locale);
             g_AppContext.ReadLocale();
-            TransactionRecord stored = Add(Transaction(checking, -amount, Hours(2026, 12, 1), &food));
-            stored.rate = 1.25;
+            TransactionRecord euros = Transaction(checking, -amount, Hours(2026, 12, 1), &food);
+            euros.currencyId = Eur();  // a rate converts between two currencies
+            const TransactionRecord stored = Add(euros);
             Edit(stored.objectId);
             form.SetRate(1.25, false);
             ASSERT_TRUE(Save());

@@ -93,6 +93,14 @@ TEST_F(ExchangeRatesTest, SaveRefusesARateWhoseAmountsAreNotBothAboveZero) {
     EXPECT_EQ(CurrentScreen(), kExchangeRatesScreen);
     EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextRateAmounts).GetText());
     EXPECT_EQ(StoredCount(kExchangeRateDatabase), 0);
+    // Nor is an amount below 0 one: it would turn the money converted around.
+    TypeAmount(0, 5, L"2-");
+    EXPECT_DOUBLE_EQ(Grid()->Rates().GetAt(0)->amountB, -2.0);
+    Answer(IDOK);
+    Command(kSave);
+    EXPECT_EQ(CurrentScreen(), kExchangeRatesScreen);
+    EXPECT_EQ(MessageTexts().back(), LoadLocalizedString(kTextRateAmounts).GetText());
+    EXPECT_EQ(StoredCount(kExchangeRateDatabase), 0);
 
     // A row still without its second currency is no rate and is dropped.
     TypeAmount(0, 5, L"2");

@@ -176,6 +176,32 @@ TEST_F(QifExtendedTest, EachRecordStartsEmptyAndIntegersMayBeSigned) {
     EXPECT_EQ(before, Snapshot());
 }
 
+// A rate of 0 or below, a transaction's or an exchange rate's amount, would turn the money it
+// converts around or make it from nothing: the file is refused at its line and nothing of it is
+// kept.
+TEST_F(QifExtendedTest, ARateThatIsNotAboveZeroRefusesTheFileAtItsLine) {
+    const struct {
+        const char* file;
+        int line;
+    } files[] = {
+        {"!Type:Bank\nD5/1'3\nT-10.00\n8-1.2500\n^\n", 4},
+        {"!Type:Bank\nD5/1'3\nT-10.00\n80.0000\n^\n", 4},
+        {"!Currencies\nC901\n2CHF\n^\n!Exchanges\n1901\n2-1.0000\n3902\n41.0000\n^\n", 7},
+        {"!Exchanges\n1901\n22.0000\n3902\n40.0000\n^\n", 5},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::wstring before = Snapshot() + ExtendedTables();
+        const QifReadResult read = g_QifEngine.ReadFile(Put(L"in.qif", f.file).c_str(), kQifStaged, true, true);
+        EXPECT_EQ(QifError::BadRate, read.error);
+        EXPECT_EQ(f.line, read.line);
+        EXPECT_NE(std::wstring(read.Describe().GetText()).find(L"The exchange rate should be greater than zero."),
+                  std::wstring::npos);
+        EXPECT_EQ(before, Snapshot() + ExtendedTables());
+        EXPECT_TRUE(Staged().empty());
+    }
+}
+
 TEST_F(QifExtendedTest, AFailedWriteTakesBackTheExtendedRecords) {
     ASSERT_NO_FATAL_FAILURE(EmptyLocation());
     const std::string file =
