@@ -38,9 +38,17 @@ bool MayChangeText(UINT message, WPARAM wParam) {
 }  // namespace
 
 bool CeInPlaceEdit::Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId) {
-    const bool made = CeWnd::Create(L"EDIT", parent ? parent->GetHandle() : nullptr, rect, nullptr, style, 0, controlId);
+    // A system edit control of its own class, bound afterwards: the Edit menu and whoever asks
+    // for the focused window's class see an edit control (a superclass would bear another name).
+    HWND window = CreateWindowExW(0, L"EDIT", nullptr, style, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent ? parent->GetHandle() : nullptr,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)), nullptr, nullptr);
+    if (!window || !SubclassWindow(window)) {
+        if (window) DestroyWindow(window);
+        return false;
+    }
     creationFont_ = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
-    return made;
+    return true;
 }
 
 void CeInPlaceEdit::BeginEdit(CeElement* element) {

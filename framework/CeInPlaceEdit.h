@@ -24,7 +24,9 @@ public:
     // The shared editor, when this is it, is none from now on.
     ~CeInPlaceEdit() override;
 
-    // Creates an "EDIT" child of `parent`'s window and keeps its font as the creation font.
+    // Creates a system "EDIT" child of `parent`'s window (its class stays the system's) and binds
+    // this object to it, keeping its font as the creation font. False, with no window left, when
+    // the control cannot be made or this object is bound already.
     virtual bool Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId);
     // Switches numeric mode, for an amount or a rate: the key filter, and the text selected as
     // a whole when an edit begins.
