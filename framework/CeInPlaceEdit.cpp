@@ -35,6 +35,20 @@ bool MayChangeText(UINT message, WPARAM wParam) {
     }
 }
 
+// The keyboard's editing commands, which the control carries out rather than types: backspace,
+// and control-C, -V, -X and -Z (copy, paste, cut, undo). The numeric filter lets them through,
+// so that a number is pasted, copied, cut and undone as a text is.
+bool IsEditingKey(wchar_t character) {
+    switch (character) {
+        case 3:
+        case 8:
+        case 22:
+        case 24:
+        case 26: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool CeInPlaceEdit::Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId) {
@@ -140,7 +154,7 @@ LRESULT CeInPlaceEdit::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool
     if (openingBlank_ && MayChangeText(message, wParam)) TakeOpeningBlank();
     if (numeric_ && !passThrough_ && message == WM_CHAR) {
         const wchar_t character = static_cast<wchar_t>(LOWORD(wParam));
-        if (character != 8) {
+        if (!IsEditingKey(character)) {
             handled = true;
             if (Admits(character)) {
                 passThrough_ = 1;
