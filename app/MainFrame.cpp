@@ -301,6 +301,8 @@ LRESULT MainFrame::OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnHelp();
     } else if (message == WM_USER) {
         HandleRequest(wParam);
+    } else if (message == WM_INITMENUPOPUP) {
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
     }
     return result;
 }

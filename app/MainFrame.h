@@ -48,7 +48,7 @@ public:
     // RelayoutCurrentScreen); no message reaches it.
     void RelayoutCurrentScreen();
     void OnRelayout() override { RelayoutCurrentScreen(); }
-    // The help key and the second-instance requests.
+    // The help key, the second-instance requests, and a menu of the menu bar about to open.
     LRESULT OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
     // ---- Requests from outside ----
@@ -99,6 +99,10 @@ public:
     // control Select All enabled, Paste by the clipboard's text, Undo by EM_CANUNDO, Cut, Copy
     // and Clear by a non-empty selection; for any other window all six grayed.
     void UpdateEditMenu() override;
+    // A menu is about to open: the Edit menu's items are set anew (UpdateEditMenu), so that it
+    // offers what the focused control and the clipboard allow now (the clipboard may have
+    // changed since the focus came); any other menu is left as it is.
+    void OnInitMenuPopup(HMENU menu);
     // Enables "Create From Template" in the New menu and in popup menus 32 to 34 for each kind
     // of template that exists, grays it for the others.
     void UpdateTemplateMenuItems();

@@ -274,6 +274,10 @@ void MainFrame::UpdateEditMenu() {
     CloseClipboard();
 }
 
+void MainFrame::OnInitMenuPopup(HMENU menu) {
+    if (g_MainMenuBar && menu && menu == g_MainMenuBar->GetSubMenu(kEditButton)) UpdateEditMenu();
+}
+
 void MainFrame::UpdateTemplateMenuItems() {
     HMENU newMenu = g_MainMenuBar ? g_MainMenuBar->GetSubMenu(kNewMenuButton) : nullptr;
     const TransactionList& list = g_DataManager.transactions;

@@ -1,5 +1,6 @@
 #include "framework/CeElementPanel.h"
 
+#include "framework/CeCompositeElement.h"
 #include "framework/CeInputTarget.h"
 #include "framework/CeMainWindow.h"
 #include "framework/CeScrollBar.h"
@@ -9,6 +10,8 @@
 #include <platform/input.h>
 #include <platform/paint.h>
 #include <platform/queue.h>
+
+#include <string>
 
 BYTE g_StartNewIncome = 0;
 BYTE g_StartNewExpense = 0;
@@ -22,6 +25,20 @@ constexpr UINT kDroppedMessage = 0x36A;
 constexpr UINT kNotIdleMessage = 0x118;
 constexpr UINT_PTR kHeldStylusTimer = 1;
 constexpr UINT kHeldStylusInterval = 40;
+
+// Adds the texts a visible element shows, its own and those of its visible parts (the cells of a
+// list, the keys of a keypad), in drawing order, each after ", " (the first after a blank).
+void AddShownTexts(const CeElement& element, std::wstring& line, bool& first) {
+    if (!element.visible) return;
+    if (!element.text.IsEmpty()) {
+        line += first ? L" " : L", ";
+        line += element.text.GetText();
+        first = false;
+    }
+    if (const auto* composite = dynamic_cast<const CeCompositeElement*>(&element))
+        for (int i = 0; i < composite->GetChildCount(); ++i)
+            if (const CeElement* child = composite->GetChild(i)) AddShownTexts(*child, line, first);
+}
 
 }  // namespace
 
@@ -93,7 +110,7 @@ int CeElementPanel::RunModalLoop(DWORD) {
         if (!platform::WaitForAnswer()) {
             // Nothing more can come: the pop-up ends as one the program ends, which no caller
             // takes for a choice.
-            platform::SayUnanswered(L"Pop-up", L"Closed");
+            platform::SayUnanswered(ShownText(), L"Closed");
             modalFlags_ &= ~(kModalLoopRuns | kModalLoopContinues);
             modalResult_ = kPopupEndedByProgram;
             return modalResult_;
@@ -114,6 +131,14 @@ int CeElementPanel::RunModalLoop(DWORD) {
             if (IsIdleMessage(lastPumped_)) idle = true;
         } while (PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE));
     }
+}
+
+std::wstring CeElementPanel::ShownText() const {
+    std::wstring line = L"Pop-up:";
+    bool first = true;
+    for (int i = 0; i < GetElementCount(); ++i)
+        if (const CeElement* element = GetElement(i)) AddShownTexts(*element, line, first);
+    return line;
 }
 
 bool CeElementPanel::PumpMessage() {

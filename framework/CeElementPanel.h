@@ -10,8 +10,8 @@
 // a held stylus to the child window under it (the scroll bar of a list). When the loop meets
 // WM_QUIT the pop-up ends with kPopupEndedByProgram and WM_QUIT is posted again with the same
 // code, so every enclosing loop ends too. Where no one can answer (a headless display with no
-// input to come: platform::WaitForAnswer) the pop-up does not wait: it says so on the standard
-// error and ends with kPopupEndedByProgram as well.
+// input to come: platform::WaitForAnswer) the pop-up does not wait: it says on the standard error
+// what it shows (ShownText) and ends with kPopupEndedByProgram as well.
 //
 // Callers act on a pop-up's result only when it is a choice (0 or more).
 //
@@ -25,6 +25,8 @@
 #include "framework/CeWnd.h"
 
 #include <foundation/CeArrays.h>
+
+#include <string>
 
 // The start-up requests for a new income, expense or transfer (set by the start-up code from
 // the command line), and the flag the home screen's account list sets when it paints while one
@@ -76,6 +78,10 @@ public:
     // and no one can answer (kPopupEndedByProgram too, said on the standard error). Returns the
     // modal result.
     int RunModalLoop(DWORD flags);
+    // What the panel shows, as the line of a pop-up no one can answer says it: "Pop-up:" and the
+    // texts of its visible elements and of their visible parts (a list's cells, a keypad's
+    // keys) in drawing order, separated by commas, the empty ones left out.
+    std::wstring ShownText() const;
     // Fetches and dispatches one message (0x36A is dropped); false for WM_QUIT.
     bool PumpMessage();
     // False for WM_PAINT and 0x118, true for every other message.

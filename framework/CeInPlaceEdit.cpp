@@ -35,12 +35,34 @@ bool MayChangeText(UINT message, WPARAM wParam) {
     }
 }
 
+// The keyboard's editing commands, which the control carries out rather than types: backspace,
+// and control-C, -V, -X and -Z (copy, paste, cut, undo). The numeric filter lets them through,
+// so that a number is pasted, copied, cut and undone as a text is.
+bool IsEditingKey(wchar_t character) {
+    switch (character) {
+        case 3:
+        case 8:
+        case 22:
+        case 24:
+        case 26: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool CeInPlaceEdit::Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId) {
-    const bool made = CeWnd::Create(L"EDIT", parent ? parent->GetHandle() : nullptr, rect, nullptr, style, 0, controlId);
+    // A system edit control of its own class, bound afterwards: the Edit menu and whoever asks
+    // for the focused window's class see an edit control (a superclass would bear another name).
+    HWND window = CreateWindowExW(0, L"EDIT", nullptr, style, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent ? parent->GetHandle() : nullptr,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)), nullptr, nullptr);
+    if (!window || !SubclassWindow(window)) {
+        if (window) DestroyWindow(window);
+        return false;
+    }
     creationFont_ = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
-    return made;
+    return true;
 }
 
 void CeInPlaceEdit::BeginEdit(CeElement* element) {
@@ -132,7 +154,7 @@ LRESULT CeInPlaceEdit::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool
     if (openingBlank_ && MayChangeText(message, wParam)) TakeOpeningBlank();
     if (numeric_ && !passThrough_ && message == WM_CHAR) {
         const wchar_t character = static_cast<wchar_t>(LOWORD(wParam));
-        if (character != 8) {
+        if (!IsEditingKey(character)) {
             handled = true;
             if (Admits(character)) {
                 passThrough_ = 1;

@@ -10,8 +10,11 @@
 // keeps (its text limit, at most 511), so the text the user sees is the text that is stored. In
 // numeric mode only what an amount can hold is typed: digits, a '-' in front of the rest,
 // backspace, and the marks a number is written with: '.', ',' and the user locale's decimal mark
-// and thousands separator, each as often as typed. No mark is dropped, so that a text the screen
-// cannot read as an amount is refused when it is read rather than read as another number.
+// and thousands separator, each as often as typed. The keyboard's copy, paste, cut and undo
+// (control-C, -V, -X, -Z) work there as in a text, and a paste (by key or by the Edit menu) puts
+// the clipboard's text in as it is, over the selection. No mark is dropped and nothing pasted is
+// changed, so that a text the screen cannot read as an amount is refused when it is read rather
+// than read as another number.
 #pragma once
 
 #include "framework/CeWnd.h"
@@ -24,7 +27,9 @@ public:
     // The shared editor, when this is it, is none from now on.
     ~CeInPlaceEdit() override;
 
-    // Creates an "EDIT" child of `parent`'s window and keeps its font as the creation font.
+    // Creates a system "EDIT" child of `parent`'s window (its class stays the system's) and binds
+    // this object to it, keeping its font as the creation font. False, with no window left, when
+    // the control cannot be made or this object is bound already.
     virtual bool Create(DWORD style, const RECT& rect, CeWnd* parent, UINT controlId);
     // Switches numeric mode, for an amount or a rate: the key filter, and the text selected as
     // a whole when an edit begins.

@@ -261,10 +261,11 @@ TEST_F(ProgramOptionsTest, AScriptThatEndsWithSomethingOpenClosesItUnansweredAnd
          "answer]\n"},
         {"the currency picker of a new account",
          "tap-text New\ntap-text Account\ntype Savings\ntap-text 100 0 Currency:\n",
-         "Pop-up [Closed: no one can answer]\n"},
+         "Pop-up: US Dollar, USD, Euro, EUR, British Pound, GBP, Japanese Yen, JPY [Closed: no one can answer]\n"},
         {"the calculator of a new account's balance, a key tapped",
          "tap-text New\ntap-text Account\ntype Savings\ntap-text 0.00\ntap-text 4\n",
-         "Pop-up [Closed: no one can answer]\n"},
+         "Pop-up: MC, 7, 8, 9, /, MR, 4, 5, 6, X, C, MS, 1, 2, 3, -, CE, M+, 0, ., +/-, +, = [Closed: no one can "
+         "answer]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

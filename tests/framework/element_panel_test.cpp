@@ -230,16 +230,20 @@ TEST_F(ElementPanelTest, TheProgramsOwnEndOfAPopupIsNoChoiceAndDoesNotBeepAsOne)
 
 // Headless, a pop-up whose input is used up while it is open (a tap on an element that chose
 // nothing) does not wait: it ends as the program's own end does, no choice and no second beep,
-// and says so on the standard error.
-TEST_F(ElementPanelTest, APopupNoOneCanAnswerEndsAsTheProgramsOwnEndAndSaysSo) {
+// and says on the standard error what it shows (not what it hides).
+TEST_F(ElementPanelTest, APopupNoOneCanAnswerEndsAsTheProgramsOwnEndAndSaysWhatItShows) {
     ShowWindow(panel->GetHandle(), SW_HIDE);
     first.SetListener(&target);
+    first.text = L"Checking";
+    second.text = L"Savings";
+    second.visible = 0;
     panel->AddElement(&first);
+    panel->AddElement(&second);
     platform::test::ResetBeepCount();
     platform::test::Tap(20, 60);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(panel->RunPopup(), CeElementPanel::kPopupEndedByProgram);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pop-up [Closed: no one can answer]\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pop-up: Checking [Closed: no one can answer]\n");
     EXPECT_EQ(target.log.size(), 2u) << "the tap reached the element";
     EXPECT_EQ(platform::test::BeepCount(), 1);
     EXPECT_FALSE(IsWindowVisible(panel->GetHandle()));

@@ -252,8 +252,9 @@ TEST_F(InPlaceEditTest, TheNumericFilterAdmitsWhatAnAmountCanHold) {
 
 // An amount or a rate opens with its number selected, so that what is typed or pasted replaces
 // it; the keys and the stylus act on that selection as on any other: Backspace clears it, an
-// arrow or a tap puts the caret there and drops it. The blank of an empty field is not selected
-// and still goes before the first key. A text opens with nothing selected.
+// arrow or a tap puts the caret there and drops it, control-V pastes over it, control-X cuts it
+// and control-Z undoes what was typed. The blank of an empty field is not selected and still
+// goes before the first key. A text opens with nothing selected.
 TEST_F(InPlaceEditTest, ANumberOpensSelectedSoThatWhatIsTypedReplacesIt) {
     PutOnClipboard(L"7");
     // '<' and '>' the arrow keys, '|' a tap in the field after its text, '^' the Edit menu's
@@ -268,6 +269,8 @@ TEST_F(InPlaceEditTest, ANumberOpensSelectedSoThatWhatIsTypedReplacesIt) {
         {true, L"12.50", L"-12", L"-12"},
         {true, L"-12.50", L"-3", L"-3"},  // the minus replaces the one selected
         {true, L"12.50", L"^", L"7"},
+        {true, L"12.50", L"\x16", L"7"},
+        {true, L"12.50", L"4\x1a", L"12.50"},
         {true, L"12.50", L"\b", L""},
         {true, L"12.50", L"\b4", L"4"},
         {true, L"12.50", L"<9", L"912.50"},
@@ -275,6 +278,7 @@ TEST_F(InPlaceEditTest, ANumberOpensSelectedSoThatWhatIsTypedReplacesIt) {
         {true, L"12.50", L"|9", L"12.509"},
         {true, L"12.50", L"<-", L"-12.50"},
         {true, L"", L"-5", L"-5"},
+        {true, L"12.50", L"\x18\x16\x16", L"12.5012.50"},  // the clipboard holds "12.50" from now on
         {false, L"Rent", L"x", L"xRent"},
     };
     for (const auto& c : cases) {

@@ -117,10 +117,11 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
 // ---- Tracking ------------------------------------------------------------------------------
 
 // Shows `menu` with the point (x, y) (screen coordinates) at the corner or middle that `flags`
-// name (kept on the screen), and waits for the user. With TPM_RETURNCMD it returns the chosen
-// command id, 0 when the menu was dismissed. Otherwise the choice is posted to `owner` as
-// WM_COMMAND(id, 0) (unless TPM_NONOTIFY) and the result is TRUE. FALSE for an unknown menu or
-// owner. `params` is not used. On WM_QUIT the menu is dismissed and WM_QUIT posted again. Where
-// no one can answer (platform::WaitForAnswer) it is dismissed once nothing is left to handle,
-// its items said on the standard error.
+// name (kept on the screen), and waits for the user. `owner` gets WM_INITMENUPOPUP (wParam the
+// menu, lParam 0) before the menu shows, and may change its items then. With TPM_RETURNCMD it
+// returns the chosen command id, 0 when the menu was dismissed. Otherwise the choice is posted
+// to `owner` as WM_COMMAND(id, 0) (unless TPM_NONOTIFY) and the result is TRUE. FALSE for an
+// unknown menu or owner. `params` is not used. On WM_QUIT the menu is dismissed and WM_QUIT
+// posted again. Where no one can answer (platform::WaitForAnswer) it is dismissed once nothing
+// is left to handle, its items said on the standard error.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);

@@ -3,9 +3,10 @@
 // A menu bar is made from a menu-bar resource (resource_templates.h): its buttons are text
 // buttons (the label string) and image buttons (an index into the bitmap added with
 // CommandBar_AddBitmap), from left to right, hidden ones left out. A tap on a button with a
-// submenu opens that menu above the bar (tracked as TrackPopupMenuEx tracks it); a tap on any
-// other enabled button, or the choice of a menu item, sends WM_COMMAND to the bar's parent
-// (wParam the command id; lParam the bar for a button, 0 for a menu item). Holding the stylus
+// submenu opens that menu above the bar (tracked as TrackPopupMenuEx tracks it, with the bar's
+// parent as its owner, which hears of it by WM_INITMENUPOPUP first); a tap on any other enabled
+// button, or the choice of a menu item, sends WM_COMMAND to the bar's parent (wParam the
+// command id; lParam the bar for a button, 0 for a menu item). Holding the stylus
 // on a button (the tap-and-hold gesture) shows its tooltip instead and does nothing else. While
 // the parent's window is disabled (a modal dialog or message box stands in front of it) the bar
 // takes no taps.

@@ -52,6 +52,9 @@
 #define WM_TIMER 0x0113
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
+// A menu is about to show (TrackPopupMenuEx, a menu of the menu bar): sent to its owner with the
+// menu as wParam, so that the owner can bring its items up to date first.
+#define WM_INITMENUPOPUP 0x0117
 #define WM_CTLCOLORMSGBOX 0x0132
 #define WM_CTLCOLOREDIT 0x0133
 #define WM_CTLCOLORLISTBOX 0x0134

@@ -312,6 +312,8 @@ UINT RunTracking(HMENU menu, UINT flags, POINT point) {
 
 UINT TrackMenu(HMENU menu, UINT flags, POINT point, HWND owner) {
     display::EnsureStarted();
+    // The owner brings the items up to date before anyone sees or chooses them.
+    if (owner && IsWindow(owner)) SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     std::size_t record = harness::RecordPopupMenu({RecordItems(menu), point, flags, owner, 0, false});
     if (std::optional<UINT> answer = harness::TakePopupMenuAnswer()) {
         UINT result = HasCommand(menu, *answer) ? *answer : 0;

@@ -79,17 +79,37 @@ TEST_F(PopupMenuTest, AnAnsweredMenuReturnsTheCommandAndRecordsItsItems) {
     }
 }
 
+// The owner hears of the menu before it shows, then gets the choice.
 TEST_F(PopupMenuTest, WithoutReturnCmdTheChoiceIsPostedToTheOwner) {
+    using namespace window::testing;
+    const Message opening{WM_INITMENUPOPUP, sent | wparam | lparam, reinterpret_cast<WPARAM>(menu_), 0};
     test::AnswerPopupMenu(7);
     ClearLog();
     EXPECT_EQ(TrackPopupMenuEx(menu_, 0, 10, 10, owner_, nullptr), TRUE);
     test::PumpUntilIdle();
-    EXPECT_TRUE(Sequence(owner_, {{WM_COMMAND, window::testing::posted | window::testing::wparam | window::testing::lparam, 7, 0}}));
+    EXPECT_TRUE(Sequence(owner_, {opening, {WM_COMMAND, posted | wparam | lparam, 7, 0}}));
     test::AnswerPopupMenu(7);
     ClearLog();
     TrackPopupMenuEx(menu_, TPM_NONOTIFY, 10, 10, owner_, nullptr);
     test::PumpUntilIdle();
-    EXPECT_TRUE(Sequence(owner_, {}));
+    EXPECT_TRUE(Sequence(owner_, {opening}));
+}
+
+// What the owner changes when the menu is about to open is what the user sees and can choose.
+TEST_F(PopupMenuTest, TheOwnerBringsTheItemsUpToDateBeforeTheMenuOpens) {
+    OnMessage([this](const window::testing::Received& message) -> std::optional<LRESULT> {
+        if (message.message != WM_INITMENUPOPUP || reinterpret_cast<HMENU>(message.wParam) != menu_) return std::nullopt;
+        EnableMenuItem(menu_, 7, MF_BYCOMMAND | MF_GRAYED);
+        EnableMenuItem(menu_, 9, MF_BYCOMMAND | MF_ENABLED);
+        return 0;
+    });
+    test::AnswerPopupMenu(9);
+    EXPECT_EQ(Track(), 9u);
+    ASSERT_EQ(test::PopupMenus().size(), 1u);
+    EXPECT_TRUE(test::PopupMenus()[0].items[1].grayed);
+    EXPECT_FALSE(test::PopupMenus()[0].items[3].grayed);
+    test::AnswerPopupMenu(7);
+    EXPECT_EQ(Track(), 0u) << "grayed as it opened";
 }
 
 TEST_F(PopupMenuTest, ATapChoosesAndSubmenusOpenOnTap) {

@@ -1,9 +1,10 @@
 // Amounts entered where the screens take an amount or a rate. Beyond what is kept to the cent,
 // calculated on the expense's and the transfer's amount and a split row: each is refused with a
 // message and nothing of it is stored, while the largest amount kept to the cent is stored as
-// typed. In every locale, by the calculator's keys and typed with the locale's own marks, on an
-// entry's amount and rate, a split row, an account's balance and a balance alert's limit: the
-// amount shown and stored is the amount entered, and a text that is no amount is refused. Typed
+// typed. In every locale, by the calculator's keys, typed with the locale's own marks and pasted
+// (the Edit menu's Paste, control-V), on an entry's amount and rate, a split row, an account's
+// balance and a balance alert's limit: the amount shown and stored is the amount entered, and a
+// text that is no amount is refused. Typed
 // once a second tap on the field closed the calculator, into an expense's and a transfer's
 // amount and rate and an account's balance (a split row by the keys): the number typed replaces
 // the one the field showed.
@@ -20,14 +21,11 @@
 
 #include <framework/CeInPlaceEdit.h>
 
-#include <platform/clipboard.h>
 #include <platform/dialog.h>
-#include <platform/runtime.h>
 #include <platform/test/locale.h>
 #include <platform/test/modal.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -136,8 +134,9 @@ TEST_F(AmountEntryTest, ASplitRowRefusesAnAmountBeyondTheCent) {
 // How an amount reaches its field: by the calculator's keys (a tap on the field, the keys by
 // their labels, a tap outside it), typed over what the field shows (a tap on the field, the
 // calculator closed at once, the keys typed: the field opens for typing with its number
-// selected), or pasted over it from the clipboard (a text another program copied).
-enum class Entered { Keys, Typed, Pasted };
+// selected), or pasted over it from the clipboard (a text another program copied) by the Edit
+// menu's Paste or by control-V.
+enum class Entered { Keys, Typed, Pasted, PastedByKey };
 
 struct EnteredAmount {
     const wchar_t* locale;
@@ -161,6 +160,9 @@ const EnteredAmount kEnteredAmounts[] = {
     {L"en-US", Entered::Typed, L"12.5.3", kRefused},
     {L"en-US", Entered::Typed, L"1,2,3", kRefused},
     {L"en-US", Entered::Pasted, L"abc", kRefused},
+    {L"en-US", Entered::Pasted, L"37.5", 37.5, L"37.50", L"37.5"},
+    {L"en-US", Entered::PastedByKey, L"37.5", 37.5, L"37.50", L"37.5"},
+    {L"en-US", Entered::PastedByKey, L"37.5 USD", kRefused},
     {L"en-GB", Entered::Keys, L"12.5", 12.5, L"12.50", L"12.5"},
     {L"en-GB", Entered::Typed, L"1,250.00", 1250.0, L"1,250.00", L"1,250"},
     {L"en-GB", Entered::Typed, L"12,5", kRefused},
@@ -173,6 +175,7 @@ const EnteredAmount kEnteredAmounts[] = {
     {L"de-DE", Entered::Typed, L"12,5,3", kRefused},
     {L"de-DE", Entered::Typed, L"1.2.3", kRefused},
     {L"de-DE", Entered::Pasted, L"12,5 EUR", kRefused},
+    {L"de-DE", Entered::PastedByKey, L"1.250,75", 1250.75, L"1.250,75", L"1.250,75"},
     {L"fr-FR", Entered::Keys, L"12,5", 12.5, L"12,50", L"12,5"},
     {L"fr-FR", Entered::Keys, L"1234,5", 1234.5, L"1\u00a0234,50", L"1\u00a0234,5"},
     {L"fr-FR", Entered::Typed, L"12,5", 12.5, L"12,50", L"12,5"},
@@ -187,17 +190,6 @@ constexpr const wchar_t* kNotAnAmount =
 constexpr UINT kPaste = 32831;
 constexpr UINT kShowAlerts = 32858;
 constexpr UINT kHome = 32777;
-
-// The clipboard holding `text`, as another program leaves it.
-void CopyToClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t size = (text.size() + 1) * sizeof(wchar_t);
-    HLOCAL block = LocalAlloc(LPTR, size);
-    std::memcpy(block, text.c_str(), size);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-}
 
 // One kind of amount field, as the user reaches it and saves it.
 struct AmountField {
@@ -246,8 +238,9 @@ protected:
                 if (c.how == Entered::Typed) {
                     TypeText(c.input);
                 } else {
-                    CopyToClipboard(c.input);
-                    Command(kPaste);
+                    PutOnClipboard(c.input);
+                    if (c.how == Entered::Pasted) ChooseFromEditMenu(kPaste);
+                    else TypeText(L"\x16");  // control-V
                 }
             }
             if (c.stored != kRefused) {

@@ -15,13 +15,17 @@
 
 #include <framework/CeBackgroundWnd.h>
 
+#include <platform/clipboard.h>
 #include <platform/dialog.h>
 #include <platform/display.h>
+#include <platform/runtime.h>
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
 #include <platform/test/store_faults.h>
 #include <platform/window.h>
+
+#include <cstring>
 
 namespace lists_test {
 
@@ -150,6 +154,36 @@ std::vector<TransactionRecord> ListsTest::Stored() {
 void ListsTest::TypeText(const std::wstring& text) {
     platform::test::Type(text);
     platform::test::PumpUntilIdle();
+}
+
+void ListsTest::PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (!text.empty()) {
+        const size_t size = (text.size() + 1) * sizeof(wchar_t);
+        HLOCAL block = LocalAlloc(LPTR, size);
+        std::memcpy(block, text.c_str(), size);
+        SetClipboardData(CF_UNICODETEXT, block);
+    }
+    CloseClipboard();
+}
+
+std::vector<std::wstring> ListsTest::EditMenuChoices() {
+    platform::test::ClearPopupMenus();
+    ChooseFromEditMenu(0);
+    std::vector<std::wstring> choices;
+    if (platform::test::PopupMenus().empty()) {
+        ADD_FAILURE() << "the Edit menu did not open";
+        return choices;
+    }
+    for (const platform::test::MenuItemRecord& item : platform::test::PopupMenus().back().items)
+        if (!item.separator && !item.grayed) choices.push_back(item.text);
+    return choices;
+}
+
+void ListsTest::ChooseFromEditMenu(UINT item) {
+    platform::test::AnswerPopupMenu(item);
+    TapText(L"Edit");
 }
 
 void ListsTest::Answer(int button) { platform::test::AnswerMessageBox(button); }

@@ -69,6 +69,14 @@ protected:
     static void CalculateOn(const CeElement& cell, const std::wstring& keys);
     // Types into the focused editor.
     static void TypeText(const std::wstring& text);
+    // The clipboard holding `text`, as another program leaves it; empty for an empty text.
+    static void PutOnClipboard(const std::wstring& text);
+    // The menu bar's Edit menu as a tap on it opens it: the texts of the items it lets the user
+    // choose, in menu order (it is closed again with nothing chosen).
+    static std::vector<std::wstring> EditMenuChoices();
+    // The Edit menu opened by a tap and `item` chosen in it; an item the menu grays leads
+    // nowhere, as a tap on it does.
+    static void ChooseFromEditMenu(UINT item);
     // Answers the next message box.
     static void Answer(int button);
     // Save on the current screen while the store takes only `writes` more changes, with the
