@@ -116,8 +116,15 @@ HandOverResult HandOverRequest(LPCWSTR commandLine) {
     if (g_StartNewIncome) frontThenSend(MainFrame::kRequestIncome);
     else if (g_StartNewExpense) frontThenSend(MainFrame::kRequestExpense);
     else if (g_StartNewTransfer) frontThenSend(MainFrame::kRequestTransfer);
-    else if (g_StartRecurringOnly) SendMessageW(running, WM_USER, MainFrame::kRequestRecurringRun, 0);
-    else {
+    else if (g_StartRecurringOnly) {
+        // The running instance does the run, or leaves a timed start registered; one is kept
+        // from here as well, should it not have answered.
+        if (SendMessageW(running, WM_USER, MainFrame::kRequestRecurringRun, 0) != MainFrame::kRecurringRunDone) {
+            std::fprintf(stderr, "orvik-pursa: the running program did not do the recurring run\n");
+            MainFrame::KeepTimedStart();
+            return kRunNotDone;
+        }
+    } else {
         SendMessageW(running, WM_USER, MainFrame::kRequestActivation, 0);
         SetForegroundWindow(running);
     }
@@ -192,7 +199,7 @@ int EndHandOver(HandOverResult handOver) {
         ReportRefusedPath(g_refusedPath, g_refusal);
         g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     }
-    return handOver == kNoAnswer || handOver == kRefusedPath ? 1 : 0;
+    return handOver == kHandedOver ? 0 : 1;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {

@@ -15,7 +15,8 @@
 // The exit status tells failure from success: 0 for a start that ran or handed its request
 // over, 1 for one that ended because something it needs cannot be used (the device's internal
 // database, the data, the start-up password, the path it was given) or no window can be opened
-// or the running instance does not answer; the user has been told why.
+// or the running instance does not answer, and for a timed start whose run was not done (here
+// or by the running instance: a timed start then stays registered); the user has been told why.
 #pragma once
 
 #include <platform/display.h>
@@ -40,6 +41,7 @@ enum HandOverResult {
     kHandedOver,     // the running instance got the request
     kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
     kRefusedPath,    // the path cannot hold the data (see above): nothing stored or handed over
+    kRunNotDone,     // a timed start the running instance did not do (said): a timed start is kept registered
 };
 // Clears the start flags and the failure of an earlier start, reads the command line, and when
 // another instance runs hands it the request (see HandOverResult). A path is checked before
@@ -47,7 +49,7 @@ enum HandOverResult {
 HandOverResult HandOverRequest(LPCWSTR commandLine);
 // Ends a start that HandOverRequest ended: a refused path is said first (a message box on the
 // display this start would have had; on the standard error where none can be seen). Returns
-// the exit status: 1 for kNoAnswer and kRefusedPath, else 0.
+// the exit status: 0 for kHandedOver, else 1.
 int EndHandOver(HandOverResult handOver);
 // Marks this start as failed: something it needs cannot be used, and the user has been told.
 // EndProgram then gives the exit status 1, whatever ended the program.
