@@ -20,10 +20,10 @@ constexpr FaultTexts kTexts[] = {
     {34153, 34154, 34152, 0},      // restore
     {0, 34174, 34173, 0},          // move
     {34170, 34171, 34172, 0},      // open
-    {34159, 34160, 34178, 34330},  // device store
+    {34159, 34160, 34178, 34340},  // device store
     {0, 34213, 34214, 0},          // new data file
-    {0, 34332, 34333, 34331},      // recurring run
-    {0, 0, 34336, 34335},          // timed start
+    {0, 34342, 34343, 34341},      // recurring run
+    {0, 0, 34346, 34345},          // timed start
 };
 
 // The text with "%1" and "%2" replaced; the inserts are taken as they stand, whatever a
