@@ -29,6 +29,7 @@
 #include <platform/resource.h>
 #include <platform/menubar.h>
 #include <platform/propdb.h>
+#include <platform/queue.h>
 #include <platform/runtime.h>
 #include <platform/shell.h>
 #include <platform/window.h>
@@ -103,6 +104,12 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     if (!g_DataManager.Open()) {
         // Whatever the user then chooses, this start did not get to the data.
         FailStart();
+        if (g_DataManager.openLocation == 0) {
+            // The settings could not say where the data is: no other location is offered, as
+            // though none were set; the user learns why, and the program ends.
+            ReportOpenFailure();
+            return -1;
+        }
         Screens().RunOperation(ScreenOperation::MarkDatabaseNotOpened);
         ShowFrameParts();
         Screens().ShowScreen(kOptionsScreen, ScreenManager::kPlain, 0, true);
@@ -166,14 +173,17 @@ bool MainFrame::CreateBackgroundWindow() {
 }
 
 bool MainFrame::CheckDeviceStore() {
+    if (!DeviceStoreUsable()) return false;
+    // Made anew from an empty file, it holds nothing of what the user may have had there.
+    if (CeObjectStoreFoundEmpty(TRUE))
+        ShowLocalizedMessage(kTextDeviceStoreFoundEmpty, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool MainFrame::DeviceStoreUsable() {
     CeRegKey key(1);
     const LONG opened = key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
-    if (opened >= 0) {
-        // Made anew from an empty file, it holds nothing of what the user may have had there.
-        if (CeObjectStoreFoundEmpty(TRUE))
-            ShowLocalizedMessage(kTextDeviceStoreFoundEmpty, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
-        return true;
-    }
+    if (opened >= 0) return true;
     const DWORD error = static_cast<DWORD>(-opened);
     DebugLog(L"The settings cannot be opened (error %u)", error);
     ShowLocalizedMessage(StorageMessage(StorageAction::kDeviceStore, error, kTextDeviceStoreUnusable), kTextProductName,
@@ -243,41 +253,76 @@ bool MainFrame::WriteDefaultCategories(bool withDefault) {
     });
 }
 
+namespace {
+
+// How many times a timed start that did not do its run tries to register the next one while
+// another program holds the device's store: each try waits as long as any write of the store
+// waits, so that a store held for a few minutes (a backup, a sync) costs no timed start.
+constexpr int kTimedStartTries = 30;
+
+// Whether the host has asked the program to end: it stands as the quit message in the queue.
+bool EndRequested() {
+    MSG message;
+    return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
+// A timed start that did not do its run (and said why): it ends as a failure, and a timed start
+// stays registered to look again.
+void EndUndoneTimedStart() {
+    FailStart();
+    MainFrame::KeepTimedStart();
+}
+
+}  // namespace
+
 void MainFrame::RunRecurringOnly() {
+    // Before any setting is read: a store that another program holds, or that is damaged, is no
+    // store whose settings are not set (the data then looked for in the internal database).
+    if (!DeviceStoreUsable()) {
+        EndUndoneTimedStart();
+        return;
+    }
     g_AppContext.InitWithoutScreens();
     // No one is there to be told: data that is gone, empty or cannot all be read is left as it
-    // is for the next start the user opens to say so, and a timed start stays registered to
-    // look again.
-    if (!OpenSoundDataUnattended()) {
-        FailStart();
-        FinanceDatabase::KeepRecurrenceWakeup();
+    // is for the next start the user opens to say so.
+    if (!OpenSoundDataUnattended() || !EnterDueUnattended()) {
+        EndUndoneTimedStart();
         return;
     }
+    DWORD error = 0;
+    if (!g_DataManager.ScheduleRecurrenceWakeup(&error) && error && !KeepTimedStart()) FailStart();
+}
+
+bool MainFrame::EnterDueUnattended() {
     // The tables as read: the defaults of an empty currency or wallet table are for a start
-    // the user opens.
-    auto run = [] {
-        g_DataManager.CreateDueRecurringTransactions();
-        g_DataManager.ScheduleRecurrenceWakeup();
+    // the user opens. Without the start-up password nothing of the data is shown: the alerts of
+    // this run wait for the next start the user opens.
+    BulkWriteScope scope(g_DataManager);
+    if (PasswordPrompt::IsRequired()) scope.DropAlertChecks();
+    bool stored = g_DataManager.CreateDueRecurringTransactions();
+    if (stored) {
         g_DataManager.CheckBalanceAlerts();
         g_DataManager.CheckBudgetAlerts();
-    };
-    if (!PasswordPrompt::IsRequired()) {
-        run();
-        return;
+        stored = scope.Commit();
     }
-    // Without the start-up password nothing of the data is shown: the alerts of this run
-    // wait for the next start the user opens.
-    BulkWriteScope scope(g_DataManager);
-    scope.DropAlertChecks();
-    run();
-    scope.Commit();
+    if (!stored) ReportRecurringRunNotStored(scope.Error());
+    return stored;
+}
+
+bool MainFrame::KeepTimedStart() {
+    DWORD error = FinanceDatabase::KeepRecurrenceWakeup();
+    for (int tries = 1; error == ERROR_SHARING_VIOLATION && tries < kTimedStartTries && !EndRequested(); ++tries)
+        error = FinanceDatabase::KeepRecurrenceWakeup();
+    if (!error) return true;
+    ReportTimedStartNotKept(error);
+    return false;
 }
 
 bool MainFrame::OpenSoundDataUnattended() {
     // A volume file found empty is made anew only once a start with a window has told the user.
     CeString emptyFile;
     if (FinanceDatabase::VolumeFileFoundEmpty(emptyFile)) {
-        ReportRefusedPath(emptyFile, {ERROR_BAD_FORMAT, false});
+        ReportEmptyVolumeFileLeftAlone();
         return false;
     }
     if (!g_DataManager.Open()) {
@@ -287,10 +332,14 @@ bool MainFrame::OpenSoundDataUnattended() {
     // Read before anything is written, the file's check awaited: what cannot all be read is
     // damage, which this run leaves as it is.
     g_DataManager.Reload(true, false);
-    g_DataManager.AwaitFileCheck();
-    if (!g_DataManager.unreadAtLoad.Any()) return true;
+    if (ReadWhole()) return true;
     ReportUnreadRecords();
     return false;
+}
+
+bool MainFrame::ReadWhole() {
+    g_DataManager.AwaitFileCheck();
+    return !g_DataManager.unreadAtLoad.Any();
 }
 
 // ---- Requests from outside ----
@@ -300,14 +349,15 @@ LRESULT MainFrame::OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     if (message == WM_HELP) {
         if (CeScreen* screen = Screens().GetScreen(Screens().GetCurrentScreenId())) screen->OnHelp();
     } else if (message == WM_USER) {
-        HandleRequest(wParam);
+        handled = true;
+        return HandleRequest(wParam);
     } else if (message == WM_INITMENUPOPUP) {
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
     }
     return result;
 }
 
-void MainFrame::HandleRequest(WPARAM request) {
+LRESULT MainFrame::HandleRequest(WPARAM request) {
     switch (request) {
         case kRequestIncome:
         case kRequestExpense:
@@ -316,13 +366,13 @@ void MainFrame::HandleRequest(WPARAM request) {
         case kRequestActivation:
             break;
         default:
-            return;  // no request of the program's
+            return 0;  // no request of the program's
     }
     if (!started_) {
         // The start-up is not through (the password prompt may be up): nothing of the data
         // moves or shows before it is.
         pendingRequests_ |= request;
-        return;
+        return 0;
     }
     for (int id = 0; id < ScreenManager::kScreenCount; ++id)
         if (ScreenHasRole(id, kPicks)) EndPopupOf(Screens().GetScreen(id));
@@ -339,13 +389,11 @@ void MainFrame::HandleRequest(WPARAM request) {
             if (!editing) NewTransfer();
             break;
         case kRequestRecurringRun:
-            // Without data (only the Options are up, to choose another location) there is
-            // nothing to enter: a run would read and write a location that is closed.
-            if (dataOpened_) RunRecurringRequest();
-            break;
+            return RunRecurringRequest() ? kRecurringRunDone : 0;
         default:
             break;
     }
+    return 0;
 }
 
 void MainFrame::RunPendingRequests() {
@@ -355,17 +403,26 @@ void MainFrame::RunPendingRequests() {
         if (pending & request) HandleRequest(request);
 }
 
-void MainFrame::RunRecurringRequest() {
-    g_DataManager.CreateDueRecurringTransactions();
+bool MainFrame::RunRecurringRequest() {
+    // Under a timed start's rules: without data (only the Options are up, to choose another
+    // location) there is nothing to enter, and data that could not all be read (the user was
+    // told at the start) is left as it is. A run not done here leaves a timed start registered.
+    if (!dataOpened_ || !ReadWhole() || !g_DataManager.CreateDueRecurringTransactions()) {
+        if (const DWORD error = FinanceDatabase::KeepRecurrenceWakeup())
+            DebugLog(L"No timed start could be kept for the recurring run (error %u)", error);
+        return false;
+    }
     g_DisplayState.Reset();
     g_DataManager.Reload(true, true);
     // As the timed start does when no instance runs.
-    g_DataManager.ScheduleRecurrenceWakeup();
+    DWORD error = 0;
+    g_DataManager.ScheduleRecurrenceWakeup(&error);
     g_DataManager.CheckBalanceAlerts();
     g_DataManager.CheckBudgetAlerts();
     const int current = Screens().GetCurrentScreenId();
     if (current == kHomeScreen) Screens().RunOperation(ScreenOperation::RelayoutAccountList);
     if (current == kTransactionListScreen) Screens().RunOperation(ScreenOperation::RelayoutRegister);
+    return error == 0 || FinanceDatabase::KeepRecurrenceWakeup() == 0;
 }
 
 bool MainFrame::HasAccount() const {

@@ -26,6 +26,10 @@ public:
     static constexpr WPARAM kRequestRecurringRun = 0x10;
     static constexpr WPARAM kRequestTransfer = 0x20;
     static constexpr WPARAM kRequestActivation = 0x40;
+    // The answer to kRequestRecurringRun when the run was done: the due recurring transactions
+    // entered and a timed start registered. Any other answer (0) is a run not done, after which a
+    // timed start stays registered.
+    static constexpr LRESULT kRecurringRunDone = 1;
 
     MainFrame();
     // Frees the tooltip texts, then destroys the background window and the main window.
@@ -48,7 +52,8 @@ public:
     // RelayoutCurrentScreen); no message reaches it.
     void RelayoutCurrentScreen();
     void OnRelayout() override { RelayoutCurrentScreen(); }
-    // The help key, the second-instance requests, and a menu of the menu bar about to open.
+    // The help key, the second-instance requests (the answer to kRequestRecurringRun says
+    // whether the run was done), and a menu of the menu bar about to open.
     LRESULT OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
     // ---- Requests from outside ----
@@ -152,15 +157,23 @@ public:
 
     // The run of a timed start ("cr_recur") when no instance runs, without any window: the
     // due recurring transactions created, the next timed start scheduled, the alerts checked
-    // (not shown while the start-up password is on). When the data is not there, found empty,
-    // cannot be opened or cannot all be read, nothing is written into it: the start fails
+    // (not shown while the start-up password is on). When the device's store cannot be used
+    // (another program writing to it, damaged), or the data is not there, found empty, cannot be
+    // opened or cannot all be read, nothing is written into it; when the occurrences cannot be
+    // stored (the data busy, read-only, the device full), none is. Then the start fails
     // (FailStart, with the reason on the standard error) and a timed start stays registered
-    // (FinanceDatabase::KeepRecurrenceWakeup).
+    // (KeepTimedStart), as it does when the next one could not be scheduled.
     static void RunRecurringOnly();
     // Opens the data for the timed start and reads it all, writing nothing; false, with the
     // reason on the standard error where a message has one, when it is not there, found empty,
     // cannot be opened or cannot all be read (the file's check included).
     static bool OpenSoundDataUnattended();
+    // For a start whose timed run was not done: a timed start stays registered
+    // (FinanceDatabase::KeepRecurrenceWakeup). No one waits for a timed start, so a device store
+    // that another program is writing to is tried again for some minutes, each try waiting as
+    // long as a write of the store waits, until the host asks the program to end. False, after
+    // saying why, when none could be registered.
+    static bool KeepTimedStart();
 
     // ---- State ----
 
@@ -176,18 +189,29 @@ private:
     // nothing), the account checked, the transaction list pushed and `operation` run on it.
     void OpenNewEntry(ScreenOperation operation);
     // The requests of a second instance (wParam), run at once or, before the start-up is done,
-    // when it is. Only the program's five codes are acted on; the recurring run not while the
-    // data could not be opened.
-    void HandleRequest(WPARAM request);
+    // when it is. Only the program's five codes are acted on. Returns kRecurringRunDone for a
+    // recurring run done, else 0.
+    LRESULT HandleRequest(WPARAM request);
     void RunPendingRequests();
-    // The recurring run of a 0x10 request.
-    void RunRecurringRequest();
+    // The recurring run of a 0x10 request, under a timed start's rules: not while the data
+    // could not be opened or could not all be read; true when it was done (the occurrences
+    // stored and a timed start registered). A run not done leaves a timed start registered.
+    bool RunRecurringRequest();
+    // The timed start's run over data read whole: the occurrences due entered and the alerts
+    // checked (dropped while the start-up password is on), in one commit; false, after saying
+    // why, when that could not be stored.
+    static bool EnterDueUnattended();
+    // Whether the last full reload read the data whole, the file's check awaited.
+    static bool ReadWhole();
     // Steps of the start-up sequence.
     void CreateMenuBar();
     bool CreateBackgroundWindow();
     // Whether the device's internal database, which holds the settings and the password, can
-    // be used; false, after a message saying what is wrong with it, when it cannot.
+    // be used; false, after a message saying what is wrong with it, when it cannot. A store
+    // found empty (and made anew) is told.
     bool CheckDeviceStore();
+    // The same without the found-empty message, which waits for a start with a window.
+    static bool DeviceStoreUsable();
     bool AskStartUpPassword();
     void RegisterFileAssociation();
     void ShowFrameParts();

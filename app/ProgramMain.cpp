@@ -149,8 +149,15 @@ HandOverResult HandOverRequest(LPCWSTR commandLine) {
     if (g_StartNewIncome) frontThenSend(MainFrame::kRequestIncome);
     else if (g_StartNewExpense) frontThenSend(MainFrame::kRequestExpense);
     else if (g_StartNewTransfer) frontThenSend(MainFrame::kRequestTransfer);
-    else if (g_StartRecurringOnly) SendMessageW(running, WM_USER, MainFrame::kRequestRecurringRun, 0);
-    else {
+    else if (g_StartRecurringOnly) {
+        // The running instance does the run, or leaves a timed start registered; one is kept
+        // from here as well, should it not have answered.
+        if (SendMessageW(running, WM_USER, MainFrame::kRequestRecurringRun, 0) != MainFrame::kRecurringRunDone) {
+            std::fprintf(stderr, "orvik-pursa: the running program did not do the recurring run\n");
+            MainFrame::KeepTimedStart();
+            return kRunNotDone;
+        }
+    } else {
         SendMessageW(running, WM_USER, MainFrame::kRequestActivation, 0);
         SetForegroundWindow(running);
     }
@@ -235,7 +242,7 @@ int EndHandOver(HandOverResult handOver) {
         std::fprintf(stderr, "orvik-pursa: the command line is neither a command nor a data file (.QLXDB)\n");
         return 2;
     }
-    return handOver == kNoAnswer || handOver == kRefusedPath ? 1 : 0;
+    return handOver == kHandedOver ? 0 : 1;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {

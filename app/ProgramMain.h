@@ -18,8 +18,9 @@
 // The exit status tells failure from success: 0 for a start that ran or handed its request
 // over, 1 for one that ended because something it needs cannot be used (the device's internal
 // database, the data, the start-up password, the path it was given) or no window can be opened
-// or the running instance does not answer, 2 for a command line that is none; the user has been
-// told why.
+// or the running instance does not answer, and for a timed start whose run was not done (here
+// or by the running instance: a timed start then stays registered); 2 for a command line that is
+// none. The user has been told why.
 #pragma once
 
 #include <platform/display.h>
@@ -45,6 +46,7 @@ enum HandOverResult {
     kNoAnswer,       // an instance holds the device but does not answer (said on the standard error)
     kRefusedPath,    // the path cannot hold the data (see above): nothing stored or handed over
     kNoCommandLine,  // neither a command word nor a data file path: nothing read or written
+    kRunNotDone,     // a timed start the running instance did not do (said): a timed start is kept registered
 };
 // Whether the command line is one of the program's: empty, a command word or a data file path
 // (see above). Reads nothing.
@@ -55,8 +57,8 @@ bool IsProgramCommandLine(LPCWSTR commandLine);
 HandOverResult HandOverRequest(LPCWSTR commandLine);
 // Ends a start that HandOverRequest ended: a refused path is said first (a message box on the
 // display this start would have had; on the standard error where none can be seen), a command
-// line that is none on the standard error. Returns the exit status: 1 for kNoAnswer and
-// kRefusedPath, 2 for kNoCommandLine, else 0.
+// line that is none on the standard error. Returns the exit status: 0 for kHandedOver, 2 for
+// kNoCommandLine, else 1.
 int EndHandOver(HandOverResult handOver);
 // Marks this start as failed: something it needs cannot be used, and the user has been told.
 // EndProgram then gives the exit status 1, whatever ended the program.

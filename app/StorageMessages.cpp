@@ -10,17 +10,20 @@
 
 namespace {
 
-// The texts of each action for a damaged, a read-only and a full storage; 0: the caller's own.
+// The texts of each action for a damaged, a read-only, a full and a busy storage; 0: the
+// caller's own.
 struct FaultTexts {
-    UINT damaged, readOnly, full;
+    UINT damaged, readOnly, full, busy;
 };
 constexpr FaultTexts kTexts[] = {
-    {0, 34151, 34150},      // backup
-    {34153, 34154, 34152},  // restore
-    {0, 34174, 34173},      // move
-    {34170, 34171, 34172},  // open
-    {34159, 34160, 34178},  // device store
-    {0, 34213, 34214},      // new data file
+    {0, 34151, 34150, 0},          // backup
+    {34153, 34154, 34152, 0},      // restore
+    {0, 34174, 34173, 0},          // move
+    {34170, 34171, 34172, 0},      // open
+    {34159, 34160, 34178, 34340},  // device store
+    {0, 34213, 34214, 0},          // new data file
+    {0, 34342, 34343, 34341},      // recurring run
+    {0, 0, 34346, 34345},          // timed start
 };
 
 // The text with "%1" and "%2" replaced; the inserts are taken as they stand, whatever a
@@ -63,6 +66,9 @@ UINT StorageMessage(StorageAction action, DWORD error, UINT fallback) {
         case ERROR_HANDLE_DISK_FULL:
             text = texts.full;
             break;
+        case ERROR_SHARING_VIOLATION:
+            text = texts.busy;
+            break;
         default:
             break;
     }
@@ -84,6 +90,12 @@ CeString LiveLocationName() {
 
 void ReportOpenFailure() {
     const DWORD error = g_DataManager.openError;
+    if (g_DataManager.openLocation == 0) {
+        // The settings did not say where the data is: the store that holds them is at fault.
+        Show(LoadLocalizedString(StorageMessage(StorageAction::kDeviceStore, error, kTextDeviceStoreUnusable)),
+             MB_OK | MB_ICONHAND);
+        return;
+    }
     const CeString& path = g_DataManager.openPath;
     const bool volumeFile = g_DataManager.openLocation == kLocationVolumeFile;
     const bool missing = volumeFile && (path.IsEmpty() || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
@@ -100,6 +112,23 @@ void ReportEmptyVolumeFile() {
     if (!FinanceDatabase::VolumeFileFoundEmpty(path)) return;
     const CeString name = LocationName(kLocationVolumeFile, path.GetText());
     Show(WithInserts(kTextVolumeFileFoundEmpty, name.GetText()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportEmptyVolumeFileLeftAlone() {
+    CeString path;
+    if (!FinanceDatabase::VolumeFileFoundEmpty(path)) return;
+    const CeString name = LocationName(kLocationVolumeFile, path.GetText());
+    Show(WithInserts(kTextVolumeFileLeftEmpty, name.GetText()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportRecurringRunNotStored(DWORD error) {
+    const UINT text = StorageMessage(StorageAction::kRecurringRun, error, kTextRecurringRunNotStored);
+    Show(WithInserts(text, LiveLocationName().GetText()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportTimedStartNotKept(DWORD error) {
+    Show(LoadLocalizedString(StorageMessage(StorageAction::kTimedStart, error, kTextTimedStartNotKept)),
+         MB_OK | MB_ICONEXCLAMATION);
 }
 
 void ReportRefusedPath(const CeString& path, const PathRefusal& refusal) {

@@ -16,10 +16,13 @@ enum class StorageAction {
     kOpen,          // the data's location opened at the start
     kDeviceStore,   // the device's internal database (the settings) opened at the start
     kMakeFile,      // a new data file made where the user chose one
+    kRecurringRun,  // the recurring transactions due stored by a timed start
+    kTimedStart,    // the next timed start registered in the device's internal database
 };
 
 // The string id that tells the user about `error` during `action`: the action's own text for
-// a damaged, read-only or full storage, `fallback` for any other error.
+// a damaged, read-only, full or busy storage (another program writing to it), `fallback` for
+// any other error.
 UINT StorageMessage(StorageAction action, DWORD error, UINT fallback);
 
 // How the messages name a location (1 the object store, 2 the volume file at `path`): the
@@ -29,13 +32,24 @@ CeString LiveLocationName();
 
 // Tells the user, in a message box, why the last Open of the data's location failed, naming
 // the file: not found, damaged (nothing of it could be read), read-only, the device full, or
-// that it cannot be opened.
+// that it cannot be opened; or, when the settings could not say where the data is, what is
+// wrong with the device's internal database that holds them (another program writing to it).
 void ReportOpenFailure();
 
 // Tells the user, in a message box, that the volume file the settings name for the data was
 // found empty and is made anew, without what it held; nothing when it was not. Called before
 // Open, which makes it anew, so that the file stays as it was until the user was told.
 void ReportEmptyVolumeFile();
+// The same for a timed start, which leaves the file as it is: what it held is lost, nothing was
+// entered, and the next start the user opens makes it anew. Nothing when it was not found empty.
+void ReportEmptyVolumeFileLeftAlone();
+
+// Tells, in a message box, that the recurring transactions due were not stored in the live data
+// and why (`error`, as CreateDueRecurringTransactions leaves it).
+void ReportRecurringRunNotStored(DWORD error);
+// Tells, in a message box, that no timed start could be registered for the next recurring run
+// and why (`error`, as KeepRecurrenceWakeup or ScheduleRecurrenceWakeup give it).
+void ReportTimedStartNotKept(DWORD error);
 
 // Why a device path the program was given was not taken as the data's location: the error of
 // looking at it, or (`newFileNotMade`: nothing was there) of making a new data file there.

@@ -97,16 +97,34 @@ bool FinanceDatabase::OpenOrCreate(DatabaseSlot& slot, const CEGUID& volume, int
     return true;
 }
 
+namespace {
+
+// Whether a settings read's result is one the settings give: the value read, missing (its key
+// or itself), or of a size the program does not keep. Anything else is the device's store
+// failing the read, and says nothing of what the setting holds.
+bool SettingAnswered(LONG read) {
+    return read == ERROR_SUCCESS || read == ERROR_FILE_NOT_FOUND || read == ERROR_MORE_DATA;
+}
+
+}  // namespace
+
 DWORD FinanceDatabase::ReadLocation(CeString& path) {
-    CeRegKey key(1);
-    key.Create(HKEY_CURRENT_USER, kSettingsKey, nullptr);
+    path = CeString();
     DWORD location = kLocationObjectStore;
-    if (key.QueryDword(L"LocType", &location) != 0) location = kLocationObjectStore;
+    const LONG type = CeRegQueryDwordAt(HKEY_CURRENT_USER, kSettingsKey, L"LocType", &location);
+    if (!SettingAnswered(type)) {
+        SetLastError(static_cast<DWORD>(type));
+        return 0;
+    }
+    if (type != ERROR_SUCCESS || location != kLocationVolumeFile) return kLocationObjectStore;
     wchar_t file[kLongestDataFilePath + 1] = {};
-    if (location == kLocationVolumeFile && key.QueryString(L"DB File", file, kLongestDataFilePath + 1) != 0)
-        file[0] = 0;
-    path = file;
-    return location;
+    const LONG named = CeRegQueryStringAt(HKEY_CURRENT_USER, kSettingsKey, L"DB File", file, kLongestDataFilePath + 1);
+    if (!SettingAnswered(named)) {
+        SetLastError(static_cast<DWORD>(named));
+        return 0;
+    }
+    if (named == ERROR_SUCCESS) path = file;
+    return kLocationVolumeFile;
 }
 
 bool FinanceDatabase::IsEmptyFile(const wchar_t* path) {
@@ -127,14 +145,21 @@ bool FinanceDatabase::Open() {
     accounts.LoadAllAccountsName();
 
     CeString path;
-    const DWORD location = ReadLocation(path) == kLocationVolumeFile ? kLocationVolumeFile : kLocationObjectStore;
+    const DWORD location = ReadLocation(path);
+    const DWORD unread = location ? 0 : GetLastError();
 
     // A location opened before (the reset command opens again) is let go first, so that its
     // volume is mounted once.
     CloseLocation();
-    openError = 0;
+    openError = unread;
     openLocation = location;
     openPath = path;
+    if (unread) {
+        // A setting that cannot be read is no setting that is absent: the data is not looked
+        // for anywhere, the internal database least, which would be made anew there.
+        DebugLog(L"Open: the data's location cannot be read from the settings (error %u)", unread);
+        return false;
+    }
     CEGUID volume = kObjectStore;
     if (location == kLocationVolumeFile) {
         // A volume file is never left empty once it is made: one found so has lost what it held,

@@ -73,8 +73,10 @@ public:
     // opens the fourteen databases there, creating those that are missing. A volume file that is
     // not there is never made here: data that is gone is told as missing (ERROR_FILE_NOT_FOUND
     // or ERROR_PATH_NOT_FOUND in openError) rather than replaced by an empty file; a new
-    // location's file is made where it is chosen (PrepareVolumeFile). False when the volume
-    // cannot be mounted (no slot touched) or when the version or wallet database cannot be opened.
+    // location's file is made where it is chosen (PrepareVolumeFile). False when the settings
+    // cannot be read (the device's store busy, damaged ...: openLocation 0, nothing looked for or
+    // made anywhere), the volume cannot be mounted (no slot touched) or the version or wallet
+    // database cannot be opened.
     bool Open();
     // Readies the file at `path` to become the data's location, for a location the user has
     // just chosen: true when a volume file is there (a damaged one too: its open says the
@@ -414,19 +416,27 @@ public:
     // "AppPath" names) at the hour the earliest next occurrence within twenty years falls due
     // (of each series, the one after its latest-dated member), in place of the one registered
     // before. False when no occurrence lies ahead or the program's settings key is missing;
-    // true, nothing registered, without a program folder.
-    bool ScheduleRecurrenceWakeup();
-    // For a timed start that could not look at the data (gone, damaged): the timed start
-    // registered for the program stays as it is; where there is none (the one that started this
-    // run is used up), one is registered for the next hour occurrences fall due at, so that the
-    // runs go on once the data can be read. False without the program's settings key or folder.
-    static bool KeepRecurrenceWakeup();
+    // true, nothing registered, without a program folder. False also when the timed start could
+    // not be registered, or the settings not read: `error` (when given) then says why
+    // (ERROR_SHARING_VIOLATION while another program writes to the device's store); it is 0
+    // otherwise.
+    bool ScheduleRecurrenceWakeup(DWORD* error = nullptr);
+    // For a timed start that did not do its run (its data gone, damaged, busy ...): the timed
+    // start registered for the program stays as it is; where there is none (the one that started
+    // this run is used up), one is registered for the next hour occurrences fall due at, so that
+    // the runs go on once the data can be read and written. 0 when a timed start stays
+    // registered, and when none can be (no program's settings key or folder); else why none
+    // could be registered (ERROR_SHARING_VIOLATION while another program writes to the device's
+    // store, ERROR_DISK_FULL ...).
+    static DWORD KeepRecurrenceWakeup();
     // Adds every occurrence of a recurring series that has fallen due, up to now, each series
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user
     // starts no second run of dates). Then sorts, recomputes the totals and checks the alerts
     // once, in one commit. False when an occurrence cannot be written or the run cannot be
-    // stored: then none of the run is (the next run tries again).
+    // stored: then none of the run is (the next run tries again), and the last error says why
+    // (ERROR_SHARING_VIOLATION for a location another program is writing to, ERROR_DISK_FULL,
+    // ERROR_ACCESS_DENIED ...).
     bool CreateDueRecurringTransactions();
 
     // ---- Backup and restore ----
@@ -480,7 +490,8 @@ public:
     // for a file or folder that is not there, ERROR_FILE_CORRUPT or ERROR_BAD_FORMAT for a
     // damaged file, ERROR_ACCESS_DENIED for a read-only one, ERROR_DISK_FULL ...), 0 after one
     // that succeeded; and the location it opened or tried to: the object store, or the volume
-    // file at `openPath` (empty when "DB File" names none).
+    // file at `openPath` (empty when "DB File" names none); 0 when the settings could not be
+    // read (openError says why: ERROR_SHARING_VIOLATION for a store another program writes to).
     DWORD openError = 0;
     DWORD openLocation = kLocationObjectStore;
     CeString openPath;
@@ -536,8 +547,9 @@ public:
     ExchangeRateRecord scratchExchangeRate;
 
 protected:
-    // The location the settings name ("LocType"), and the volume file's path ("DB File", empty
-    // for the object store or when it cannot be read).
+    // The location the settings name ("LocType"; the object store when it is not set), and the
+    // volume file's path ("DB File", empty for the object store, or when it is not set or too
+    // long to read). 0, with the last error, when the device's store cannot answer the read.
     static DWORD ReadLocation(CeString& path);
     // The live volume file as Open found it: still to be checked whole (the first full reload
     // starts the check, StartFileCheck), found damaged by that check, or found empty (and made

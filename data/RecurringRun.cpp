@@ -175,51 +175,57 @@ bool CreateOccurrence(DataManager& manager, int index, LONG day) {
 
 bool FinanceDatabase::CreateDueRecurringTransactions() {
     DataManager& manager = g_DataManager;
-    BulkWriteScope scope(manager);
-    const Now now = CurrentTime();
-    SeriesIndex index(manager);
-    bool createdAny = false;
-    for (Due due; index.FindFirstDue(recurrences, now, &due);) {
-        int first = transactions.GetCount();
-        if (!CreateOccurrence(manager, due.index, due.day)) {
-            // The same occurrence would be tried for ever: the run ends here, and stores nothing.
-            DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written", due.recurrenceId);
-            return false;
+    DWORD error = 0;
+    const bool stored = BulkWriteScope::Store(manager, [&] {
+        const Now now = CurrentTime();
+        SeriesIndex index(manager);
+        bool createdAny = false;
+        for (Due due; index.FindFirstDue(recurrences, now, &due);) {
+            int first = transactions.GetCount();
+            if (!CreateOccurrence(manager, due.index, due.day)) {
+                // The same occurrence would be tried for ever: the run ends here, and stores nothing.
+                DebugLog(L"The recurring run stopped: an occurrence of series %u cannot be written", due.recurrenceId);
+                return false;
+            }
+            for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
+            createdAny = true;
         }
-        for (int i = first; i < transactions.GetCount(); ++i) index.Take(i);
-        createdAny = true;
-    }
-    if (createdAny) {
-        allSplits.Sort();
-        transactions.Sort();
-        manager.Reload(false, true);
-        manager.CheckBalanceAlerts();
-        manager.CheckBudgetAlerts();
-    }
-    return scope.Commit();
+        if (createdAny) {
+            allSplits.Sort();
+            transactions.Sort();
+            manager.Reload(false, true);
+            manager.CheckBalanceAlerts();
+            manager.CheckBudgetAlerts();
+        }
+        return true;
+    }, &error);
+    if (!stored) SetLastError(error ? error : ERROR_CAN_NOT_COMPLETE);
+    return stored;
 }
 
 namespace {
 
-// The program file the timed start runs, from "AppPath"; false without the program's settings
-// key, an empty path without a program folder.
-bool TimedStartProgram(CeString& program) {
-    CeRegKey key(1);
-    if (!key.Open(HKEY_CURRENT_USER, kProgramKey)) return false;
+// The program file the timed start runs, from "AppPath" (empty without a program folder): 0, or
+// ERROR_FILE_NOT_FOUND without the program's settings key, or the error of a store that cannot
+// answer the read.
+DWORD TimedStartProgram(CeString& program) {
+    program = CeString();
+    const LONG opened = CeRegQueryKeyInfo(HKEY_CURRENT_USER, kProgramKey, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (opened != ERROR_SUCCESS) return static_cast<DWORD>(opened);
     wchar_t folder[MAX_PATH] = {};
-    if (key.QueryString(L"AppPath", folder, MAX_PATH) == 0 && folder[0] != 0) {
-        program = folder;
-        if (folder[std::wcslen(folder) - 1] != L'\\') program += L"\\";
-        program += kProgramFile;
-    }
-    key.Close();
-    return true;
+    const LONG read = CeRegQueryStringAt(HKEY_CURRENT_USER, kProgramKey, L"AppPath", folder, MAX_PATH);
+    if (read == ERROR_FILE_NOT_FOUND || read == ERROR_MORE_DATA || (read == ERROR_SUCCESS && folder[0] == 0)) return 0;
+    if (read != ERROR_SUCCESS) return static_cast<DWORD>(read);
+    program = folder;
+    if (folder[std::wcslen(folder) - 1] != L'\\') program += L"\\";
+    program += kProgramFile;
+    return 0;
 }
 
 // Registers the timed start of `program` on that day at the occurrence hour, so that the run it
 // starts finds an occurrence of that day due; the one registered before for the program and
-// argument is replaced.
-void RegisterTimedStart(const CeString& program, LONG julianDay) {
+// argument is replaced. 0, or why the device did not keep it.
+DWORD RegisterTimedStart(const CeString& program, LONG julianDay) {
     CeDate day(julianDay, LONG{0});
     SYSTEMTIME at{};
     at.wYear = static_cast<WORD>(day.year);
@@ -234,13 +240,16 @@ void RegisterTimedStart(const CeString& program, LONG julianDay) {
     trigger.lpszArguments = const_cast<LPWSTR>(kRecurringRunArgument);
     trigger.stStartTime = at;
     trigger.stEndTime = at;
-    if (!CeSetUserNotificationEx(nullptr, &trigger, nullptr))
-        DebugLog(L"The recurring run cannot be scheduled (error %u)", GetLastError());
+    if (CeSetUserNotificationEx(nullptr, &trigger, nullptr)) return 0;
+    const DWORD error = GetLastError() ? GetLastError() : ERROR_CAN_NOT_COMPLETE;
+    DebugLog(L"The recurring run cannot be scheduled (error %u)", error);
+    return error;
 }
 
 }  // namespace
 
-bool FinanceDatabase::ScheduleRecurrenceWakeup() {
+bool FinanceDatabase::ScheduleRecurrenceWakeup(DWORD* error) {
+    if (error) *error = 0;
     const Now now = CurrentTime();
     CeDate limit(now.day, LONG{0});
     limit.AddYears(kWakeupYearsAhead);
@@ -259,19 +268,22 @@ bool FinanceDatabase::ScheduleRecurrenceWakeup() {
     if (!found) return false;
 
     CeString program;
-    if (!TimedStartProgram(program)) return false;
-    if (!program.IsEmpty()) RegisterTimedStart(program, wakeup);
-    return true;
+    DWORD failed = TimedStartProgram(program);
+    if (failed == ERROR_FILE_NOT_FOUND) return false;
+    if (!failed && !program.IsEmpty()) failed = RegisterTimedStart(program, wakeup);
+    if (error) *error = failed;
+    return !failed;
 }
 
-bool FinanceDatabase::KeepRecurrenceWakeup() {
+DWORD FinanceDatabase::KeepRecurrenceWakeup() {
     CeString program;
-    if (!TimedStartProgram(program) || program.IsEmpty()) return false;
+    const DWORD read = TimedStartProgram(program);
+    if (read == ERROR_FILE_NOT_FOUND || (!read && program.IsEmpty())) return 0;
+    if (read) return read;
     for (const platform::TimedNotification& registered : platform::TimedNotifications())
         if (registered.arguments == kRecurringRunArgument && program.CompareNoCase(registered.application.c_str()) == 0)
-            return true;
+            return 0;
     // The next hour occurrences fall due at: the data is looked at again then.
     const Now now = CurrentTime();
-    RegisterTimedStart(program, now.IsBefore(now.day) ? now.day : now.day + 1);
-    return true;
+    return RegisterTimedStart(program, now.IsBefore(now.day) ? now.day : now.day + 1);
 }

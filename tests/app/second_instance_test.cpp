@@ -203,19 +203,43 @@ TEST_F(SecondInstanceTest, ATimedStartLetsTheRunningInstanceEnterWhatIsDue) {
     EXPECT_EQ(CurrentScreen(), 0) << "no navigation";
 }
 
-// The running instance could not open its data and shows only the Options: a timed start that
-// reaches it has nothing to enter, and touches no location.
-TEST_F(ProgramProcessTest, ATimedStartIsIgnoredWhileTheDataCouldNotBeOpened) {
-    SetLocation(kLocationVolumeFile, L"\\No Such Folder\\Books.QLXDB");
-    ASSERT_TRUE(Start());
-    ASSERT_EQ(CurrentScreen(), 22);
-    Log().clear();
-    const std::string logBefore = DebugLogText();
-    EXPECT_EQ(SecondStart(L"cr_recur"), 0u);
-    EXPECT_EQ(DebugLogText(), logBefore) << "nothing was read from or written to a closed location";
-    EXPECT_TRUE(platform::TimedNotifications().empty());
-    EXPECT_TRUE(Log().empty()) << "no screen moved";
-    EXPECT_EQ(CurrentScreen(), 22);
+// The running instance has no data it may write a run into: it could not open it (only the
+// Options are up) or could not read it whole. A timed start that reaches it enters nothing,
+// touches no location, and leaves a timed start registered, also for the start after the one
+// that finds the data again; it ends as a run not done.
+TEST_F(ProgramProcessTest, ATimedStartTheRunningInstanceCannotDoStaysRegistered) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        int screen;
+    } cases[] = {
+        {"not there", [](const fs::path& f) { fs::remove(f); }, 22},
+        {"damaged", [](const fs::path& f) { DamageStoredRecords(f, "OrvikPursa21_Transaction", 1); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("handed-"));
+        SetSetting(L"FirstLaunch", 0);
+        StoreRentDueInBooks();
+        c.spoil(platform::DeviceFolder() / "My Documents/Books.QLXDB");
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(CurrentScreen(), c.screen);
+        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+        const int read = g_DataManager.transactions.GetCount();
+        Log().clear();
+        const std::string logBefore = DebugLogText();
+
+        EXPECT_EQ(SecondStart(L"cr_recur"), 1u);
+        EXPECT_EQ(DebugLogText(), logBefore) << "nothing was read from or written to the location";
+        EXPECT_TRUE(Log().empty()) << "no screen moved";
+        EXPECT_EQ(CurrentScreen(), c.screen);
+        const auto timed = platform::TimedNotifications();
+        ASSERT_EQ(timed.size(), 1u);
+        EXPECT_EQ(timed[0].arguments, L"cr_recur");
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.transactions.GetCount(), read) << "nothing entered";
+    }
 }
 
 // The host ends a timed start, which has no display, while it waits to write into the data:

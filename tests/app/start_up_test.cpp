@@ -27,13 +27,17 @@
 
 #include <process/builtin_modules.h>
 
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace shell_test {
 namespace {
@@ -324,6 +328,44 @@ TEST_F(StartUpTest, TheRecurringRunMakesNoWindowAndEntersWhatIsDue) {
     }
 }
 
+// The program run as the device's timer runs it, with no desktop to show anything on; its exit
+// status, and what it wrote on the standard error into `said`.
+int RunTimedStart(const fs::path& said) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PURSA_DEVICE_ROOT='" +
+                                platform::DeviceFolder().string() + "' '" PURSA_PROGRAM "' cr_recur 2>'" +
+                                said.string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another program's write on the SQLite file, held from construction until Release or the end.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The timed starts registered for the program.
+std::vector<platform::TimedNotification> TimedStarts() {
+    std::vector<platform::TimedNotification> starts;
+    for (const auto& timed : platform::TimedNotifications())
+        if (timed.arguments == L"cr_recur" && timed.application == L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe")
+            starts.push_back(timed);
+    return starts;
+}
+
 // As the timed start runs: no desktop to show anything on. Its exit status and the standard
 // error tell a run that could not look at the data.
 TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
@@ -334,12 +376,7 @@ TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
         const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
         if (damaged) DamageStoredRecords(file, "OrvikPursa21_Transaction", 1);
         const fs::path said = platform::DeviceFolder() / "said.txt";
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PURSA_DEVICE_ROOT='" +
-                                    platform::DeviceFolder().string() + "' '" PURSA_PROGRAM "' cr_recur 2>'" +
-                                    said.string() + "'";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), damaged ? 1 : 0);
+        EXPECT_EQ(RunTimedStart(said), damaged ? 1 : 0);
         EXPECT_EQ(FileBytes(said).find("\"\\My Documents\\Books.QLXDB\" is damaged") != std::string::npos, damaged)
             << FileBytes(said);
         ASSERT_TRUE(g_DataManager.Open());
@@ -352,6 +389,67 @@ TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
     }
 }
 
+// Another program writes into the data file (a sync, a second program mid-import) for longer
+// than the run waits: the run enters nothing, says why, ends as a failure and leaves a timed
+// start registered for the next day, so that the rents come then.
+TEST_F(StartUpTest, ATimedStartOnADataFileInUseEntersNothingAndKeepsTheNextOne) {
+    platform::SetDeviceFolder(FreshFolder("timed-"));
+    const int before = StoreRentDueInBooks();
+    for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+    const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+    const std::string bytes = FileBytes(file);
+    const fs::path said = platform::DeviceFolder() / "said.txt";
+    WriteLock other(file);
+    EXPECT_EQ(RunTimedStart(said), 1);
+    other.Release();
+    EXPECT_NE(FileBytes(said).find("The recurring transactions due were not entered: \"\\My Documents\\Books.QLXDB\" is "
+                                   "in use, another program is writing to it."),
+              std::string::npos)
+        << FileBytes(said);
+    EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
+    EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "nothing left beside it";
+    ASSERT_EQ(TimedStarts().size(), 1u);
+    EXPECT_EQ(TimedStarts()[0].start.wHour, 2);
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
+}
+
+// Another program writes into the device's store, which holds the settings, for longer than
+// the timed start waits: "DB File" cannot be read, which is not "DB File" not set. The start
+// writes nothing into the data or the store (the internal database above all, which holds older
+// data or none), says so, and once the store is free again registers a timed start.
+TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndKeepsTheNextOne) {
+    platform::SetDeviceFolder(FreshFolder("timed-"));
+    const int before = StoreRentDueInBooks();
+    for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+    const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+    const std::string bytes = FileBytes(file);
+    platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
+    const fs::path said = platform::DeviceFolder() / "said.txt";
+    const std::string busy =
+        "The device's internal database (\\Windows\\objectstore.db) is in use: another program is writing to it";
+    WriteLock other(platform::DeviceFolder() / "Windows/objectstore.db");
+    // The other program is done once the start has said it cannot wait longer.
+    std::thread done([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (FileBytes(said).find(busy) == std::string::npos && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        other.Release();
+    });
+    const int status = RunTimedStart(said);
+    done.join();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(FileBytes(said).find(busy), std::string::npos) << FileBytes(said);
+    EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
+    EXPECT_FALSE(DatabaseExists(L"OrvikPursa21_Transaction")) << "data made in the internal database";
+    EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
+    EXPECT_EQ(TimedStarts().size(), 1u);
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
+}
+
 // No one is there to be told at a timed start: data that is not there, empty or cannot all be
 // read is left byte for byte as it is, the start fails, and a timed start stays registered (the
 // one the device used up to start this run is registered again, for the next day), so that the
@@ -362,13 +460,17 @@ TEST_F(StartUpTest, ATimedStartLeavesDataThatIsGoneOrCannotAllBeReadAsItIs) {
         const char* name;
         Spoil spoil;
         bool toldAtTheNextStart;  // else the Options say it
+        const wchar_t* toldByTheRun = nullptr;  // null: not looked at here
     } cases[] = {
         {"two records that cannot be read",
          [](const fs::path& f) { DamageStoredRecords(f, "OrvikPursa21_Transaction", 2); }, true},
         {"the table of records unreadable", [](const fs::path& f) { ZeroRootPage(f, "pdb_objects"); }, true},
         {"the id table's page zeroed", [](const fs::path& f) { ZeroRootPage(f, "pdb_id_floor"); }, true},
         {"not there", [](const fs::path& f) { fs::remove(f); }, false},
-        {"cut to 0 bytes", [](const fs::path& f) { fs::resize_file(f, 0); }, true},
+        {"cut to 0 bytes", [](const fs::path& f) { fs::resize_file(f, 0); }, true,
+         L"The database file \"\\My Documents\\Books.QLXDB\" is empty (0 bytes): the data it held is lost. The timed "
+         L"start entered nothing; the next start of the program makes it anew, empty, and data it held can be restored "
+         L"from a backup."},
     };
     const std::wstring program = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
     for (const auto& c : cases) {
@@ -389,8 +491,12 @@ TEST_F(StartUpTest, ATimedStartLeavesDataThatIsGoneOrCannotAllBeReadAsItIs) {
             c.spoil(file);
             const std::string before = FileBytes(file);
 
+            platform::test::ClearMessageBoxes();
             EXPECT_FALSE(Start(L"cr_recur"));
             EXPECT_EQ(EndProgram(), 1);
+            if (c.toldByTheRun) {
+                EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.toldByTheRun});
+            }
             EXPECT_TRUE(FileBytes(file) == before) << "written into";
             const auto timed = platform::TimedNotifications();
             ASSERT_EQ(timed.size(), 1u);

@@ -1,6 +1,7 @@
 // The finance database's location and lifecycle: the fourteen databases, the object store and
 // volume locations, emptying, the id counter and the change marker.
 #include "data/data_test.h"
+#include "platform/refused_reads.h"
 
 #include <data/BulkWriteScope.h>
 #include <data/StoredIdCounter.h>
@@ -108,6 +109,7 @@ TEST_F(FinanceDatabaseTest, AVolumeThatCannotBeMountedFailsTheOpenAndLeavesEvery
 TEST_F(FinanceDatabaseTest, AnObjectStoreWhereNoDatabaseCanBeMadeFailsTheOpen) {
     g_DataManager.CloseLocation();
     platform::SetDeviceFolder(FreshFolder("read-only-device-"));
+    SetLocation(kLocationObjectStore, nullptr);  // settings that can be read
     RefuseWrites(true);
     EXPECT_FALSE(g_DataManager.Open());
     for (const DatabaseSlot& slot : g_DataManager.liveDatabases) EXPECT_FALSE(slot.opened);
@@ -115,6 +117,22 @@ TEST_F(FinanceDatabaseTest, AnObjectStoreWhereNoDatabaseCanBeMadeFailsTheOpen) {
     RefuseWrites(false);
     EXPECT_TRUE(g_DataManager.Open());
     ExpectTheFourteenDatabases(g_DataManager.liveVolumeId);
+}
+
+// A location setting that cannot be read (the device's store busy or failing) is no setting
+// that is absent: the data is looked for nowhere, the internal database least, where the
+// fourteen databases would be made.
+TEST_F(FinanceDatabaseTest, ALocationThatCannotBeReadFailsTheOpenAndMakesNothing) {
+    g_DataManager.CloseLocation();
+    platform::SetDeviceFolder(FreshFolder("unread-location-"));
+    SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+    {
+        RefusedReads unread("registry_values");
+        EXPECT_FALSE(g_DataManager.Open());
+    }
+    EXPECT_EQ(g_DataManager.openLocation, 0u);
+    EXPECT_NE(g_DataManager.openError, 0u);
+    EXPECT_FALSE(DatabaseExists(L"OrvikPursa2_Version"));
 }
 
 TEST_F(FinanceDatabaseTest, OpeningAgainAfterEmptyingRecreatesTheDatabasesWithoutTheirData) {

@@ -48,8 +48,10 @@ using PCE_USER_NOTIFICATION = CE_USER_NOTIFICATION*;
 // per program and arguments: a new one replaces the one registered before (and keeps its handle).
 // `notification`, when not null, names a registered notification to change instead. Returns the
 // notification's handle (usable by CeClearUserNotification from any process), or null with
-// ERROR_INVALID_PARAMETER (a missing program, a bad time) or ERROR_NOT_SUPPORTED (a trigger type
-// other than CNT_TIME and CNT_CLASSICTIME, or `user` given: nothing can be shown to the user).
+// ERROR_INVALID_PARAMETER (a missing program, a bad time), ERROR_NOT_SUPPORTED (a trigger type
+// other than CNT_TIME and CNT_CLASSICTIME, or `user` given: nothing can be shown to the user), or
+// why the object store could not keep it: ERROR_SHARING_VIOLATION while another process holds its
+// write lock for longer than the layer waits, ERROR_DISK_FULL, ERROR_FILE_CORRUPT ...
 // Nothing runs by itself: a notification that is due starts its program at the next
 // platform::RunDueNotifications().
 HANDLE CeSetUserNotificationEx(HANDLE notification, CE_NOTIFICATION_TRIGGER* trigger, CE_USER_NOTIFICATION* user);

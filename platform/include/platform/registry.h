@@ -11,6 +11,11 @@
 // buffer of 4 bytes or fewer may be a number rather than text: it takes a text only when the
 // text's wchar_t characters fit in it (else ERROR_MORE_DATA). Calls return ERROR_SUCCESS or an
 // error code (they do not set the last error).
+//
+// A call the object store cannot serve fails with why, never as a missing key or value:
+// ERROR_SHARING_VIOLATION while another process holds the store's write lock for longer than the
+// layer waits (every write, and a process's first call, which readies the registry's tables),
+// ERROR_FILE_CORRUPT, ERROR_DISK_FULL, ERROR_ACCESS_DENIED, or ERROR_CANTREAD / ERROR_CANTWRITE.
 #pragma once
 
 #include <platform/handle.h>

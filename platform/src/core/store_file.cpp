@@ -153,6 +153,18 @@ DWORD ErrorFromSqlite(int rc) {
     }
 }
 
+DWORD WriteErrorOf(sqlite3* db) {
+    switch (const DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db))) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_DISK_FULL:
+    case ERROR_FILE_CORRUPT:
+    case ERROR_ACCESS_DENIED:
+        return error;
+    default:
+        return ERROR_CANTWRITE;
+    }
+}
+
 DWORD QuickCheck(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
@@ -334,9 +346,8 @@ sqlite3* ObjectStoreWithSchema(const char* schema) {
     auto& applied = State().schemas;
     if (std::find(applied.begin(), applied.end(), schema) == applied.end()) {
         if (!ExecSql(db, schema)) {
-            // A damaged or full store says so; anything else is a store that cannot be written.
-            DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db));
-            SetLastError(error == ERROR_FILE_CORRUPT || error == ERROR_DISK_FULL ? error : ERROR_CANTWRITE);
+            // A busy, damaged or full store says so: a schema may write (rows it needs).
+            SetLastError(WriteErrorOf(db));
             return nullptr;
         }
         applied.push_back(schema);

@@ -78,6 +78,11 @@ bool ExecSql(sqlite3* db, const char* sql);
 // ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED for a file that cannot be written ...
 DWORD ErrorFromSqlite(int rc);
 
+// Why a write on `db` did not go through, from its last result: ERROR_SHARING_VIOLATION when
+// another process held the file's write lock for longer than the layer waits, ERROR_DISK_FULL,
+// ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED; ERROR_CANTWRITE for anything else.
+DWORD WriteErrorOf(sqlite3* db);
+
 // The connection's page cache setting, as PRAGMA cache_size gives it (0 when unreadable).
 int CacheSize(sqlite3* db);
 // Sets the connection's page cache (as PRAGMA cache_size takes it) for as long as it lives,

@@ -72,9 +72,9 @@ HANDLE Register(HANDLE existing, const std::wstring& application, const std::wst
     if (application.empty() || !DueTime(start, &due)) return Fail(ERROR_INVALID_PARAMETER);
     std::lock_guard guard(platform::core::StoreLock());
     sqlite3* db = Store();
-    if (!db) return Fail(ERROR_CANTOPEN);
+    if (!db) return Fail(GetLastError() ? GetLastError() : ERROR_CANTOPEN);  // why the store cannot be used
     platform::core::StoreTransaction transaction(db);
-    if (!transaction.ok()) return Fail(ERROR_CANTWRITE);
+    if (!transaction.ok()) return Fail(platform::core::WriteErrorOf(db));
     std::string program = platform::registry::FoldedName(application);
     std::string args = platform::ToUtf8(arguments);
     if (existing) {
@@ -83,9 +83,11 @@ HANDLE Register(HANDLE existing, const std::wstring& application, const std::wst
         SqlStatement change(db,
                             "UPDATE user_notifications SET application = ?, program = ?, arguments = ?, start = ?, "
                             "due = ? WHERE id = ?");
-        if (!other.BindText(1, program).BindText(2, args).Bind(3, IdOf(existing)).Run()) return Fail(ERROR_CANTWRITE);
+        if (!other.BindText(1, program).BindText(2, args).Bind(3, IdOf(existing)).Run())
+            return Fail(platform::core::WriteErrorOf(db));
         change.BindText(1, platform::ToUtf8(application)).BindText(2, program).BindText(3, args);
-        if (!change.BindBlob(4, TimeBytes(start)).Bind(5, due).Bind(6, IdOf(existing)).Run()) return Fail(ERROR_CANTWRITE);
+        if (!change.BindBlob(4, TimeBytes(start)).Bind(5, due).Bind(6, IdOf(existing)).Run())
+            return Fail(platform::core::WriteErrorOf(db));
         if (sqlite3_changes(db) == 0) return Fail(ERROR_INVALID_PARAMETER);
     } else {
         SqlStatement put(db,
@@ -93,12 +95,12 @@ HANDLE Register(HANDLE existing, const std::wstring& application, const std::wst
                          "VALUES (?, ?, ?, ?, ?) ON CONFLICT(program, arguments) DO UPDATE SET "
                          "application = excluded.application, start = excluded.start, due = excluded.due");
         put.BindText(1, platform::ToUtf8(application)).BindText(2, program).BindText(3, args);
-        if (!put.BindBlob(4, TimeBytes(start)).Bind(5, due).Run()) return Fail(ERROR_CANTWRITE);
+        if (!put.BindBlob(4, TimeBytes(start)).Bind(5, due).Run()) return Fail(platform::core::WriteErrorOf(db));
     }
     SqlStatement id(db, "SELECT id FROM user_notifications WHERE program = ? AND arguments = ?");
     if (id.BindText(1, program).BindText(2, args).Step() != SQLITE_ROW) return Fail(ERROR_CANTWRITE);
     HANDLE handle = HandleOf(id.Int(0));
-    if (!transaction.Commit()) return Fail(ERROR_CANTWRITE);
+    if (!transaction.Commit()) return Fail(platform::core::WriteErrorOf(db));
     return handle;
 }
 

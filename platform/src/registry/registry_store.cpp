@@ -103,7 +103,7 @@ DWORD FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, 
 
 DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId* out, bool* created) {
     core::StoreTransaction transaction(db);
-    if (!transaction.ok()) return ERROR_CANTWRITE;
+    if (!transaction.ok()) return core::WriteErrorOf(db);
     if (DWORD error = CheckKey(db, parent)) return error;
     KeyId key = parent;
     *created = false;
@@ -126,7 +126,7 @@ DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path
 
 DWORD DeleteKeyTree(sqlite3* db, KeyId key) {
     core::StoreTransaction transaction(db);
-    if (!transaction.ok()) return ERROR_CANTWRITE;
+    if (!transaction.ok()) return core::WriteErrorOf(db);
     constexpr const char* kTree =
         "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT k.id FROM registry_keys k JOIN tree ON k.parent = tree.id) ";
     SqlStatement values(db, (std::string(kTree) + "DELETE FROM registry_values WHERE key IN (SELECT id FROM tree)").c_str());
@@ -153,7 +153,7 @@ DWORD ReadValueAt(sqlite3* db, KeyId key, DWORD index, StoredValue& out) {
 
 DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std::string_view data) {
     core::StoreTransaction transaction(db);
-    if (!transaction.ok()) return ERROR_CANTWRITE;
+    if (!transaction.ok()) return core::WriteErrorOf(db);
     if (DWORD error = CheckKey(db, key)) return error;
     // An existing value keeps its place in the enumeration order and its spelling.
     SqlStatement write(db,

@@ -1,7 +1,9 @@
 // The registry's tables in the object store: keys in a tree below the four roots, and values.
 // Names are kept as written and found by their case-folded form. Every function here expects
 // StoreLock() to be held and reports a device error code (0 on success). A read the store fails
-// (busy, an I/O error) is ERROR_CANTREAD, never taken for a missing key or value.
+// (busy, an I/O error) is ERROR_CANTREAD, never taken for a missing key or value; a write that
+// cannot begin says why (core::WriteErrorOf: ERROR_SHARING_VIOLATION while another process
+// writes to the store).
 #pragma once
 
 #include <platform/types.h>
