@@ -29,9 +29,12 @@
 #include <platform/resource.h>
 #include <platform/menubar.h>
 #include <platform/propdb.h>
+#include <platform/queue.h>
 #include <platform/runtime.h>
 #include <platform/shell.h>
 #include <platform/window.h>
+
+#include <cstdio>
 
 MainFrame* g_MainFrame = nullptr;
 MainFrame* g_TopWindow = nullptr;
@@ -254,23 +257,34 @@ void MainFrame::RunRecurringOnly() {
         return;
     }
     // The tables as read: the defaults of an empty currency or wallet table are for a start
-    // the user opens.
+    // the user opens. False when the host asked the program to end before the run was stored:
+    // it stored nothing.
     auto run = [] {
-        g_DataManager.CreateDueRecurringTransactions();
+        if (!g_DataManager.CreateDueRecurringTransactions() && platform::EndRequested()) return false;
         g_DataManager.ScheduleRecurrenceWakeup();
         g_DataManager.CheckBalanceAlerts();
         g_DataManager.CheckBudgetAlerts();
+        return true;
+    };
+    // Its work not done, the start fails, and a timed start stays registered for it.
+    auto ended = [] {
+        std::fprintf(stderr, "orvik-pursa: asked to end before the recurring run was stored; nothing was entered\n");
+        FailStart();
+        FinanceDatabase::KeepRecurrenceWakeup();
     };
     if (!PasswordPrompt::IsRequired()) {
-        run();
+        if (!run()) ended();
         return;
     }
     // Without the start-up password nothing of the data is shown: the alerts of this run
     // wait for the next start the user opens.
     BulkWriteScope scope(g_DataManager);
     scope.DropAlertChecks();
-    run();
-    scope.Commit();
+    if (run()) {
+        scope.Commit();
+        return;
+    }
+    ended();
 }
 
 bool MainFrame::OpenSoundDataUnattended() {

@@ -413,8 +413,9 @@ public:
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user
     // starts no second run of dates). Then sorts, recomputes the totals and checks the alerts
-    // once, in one commit. False when an occurrence cannot be written or the run cannot be
-    // stored: then none of the run is (the next run tries again).
+    // once, in one commit. False when an occurrence cannot be written, the run cannot be
+    // stored, or the host asks the program to end before the run's commit
+    // (platform::EndRequested): then none of the run is (the next run tries again).
     bool CreateDueRecurringTransactions();
 
     // ---- Backup and restore ----

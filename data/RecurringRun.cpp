@@ -22,6 +22,7 @@
 
 #include <platform/errors.h>
 #include <platform/notify.h>
+#include <platform/queue.h>
 
 #include <ctime>
 #include <unordered_map>
@@ -179,7 +180,15 @@ bool FinanceDatabase::CreateDueRecurringTransactions() {
     const Now now = CurrentTime();
     SeriesIndex index(manager);
     bool createdAny = false;
+    // Asked to end, the run lets the program end at once, and stores nothing: the commit below
+    // is its one write, which is made whole or not at all.
+    auto ended = [] {
+        if (!platform::EndRequested()) return false;
+        DebugLog(L"The recurring run stopped: the program is asked to end; nothing of the run is stored");
+        return true;
+    };
     for (Due due; index.FindFirstDue(recurrences, now, &due);) {
+        if (ended()) return false;
         int first = transactions.GetCount();
         if (!CreateOccurrence(manager, due.index, due.day)) {
             // The same occurrence would be tried for ever: the run ends here, and stores nothing.
@@ -196,6 +205,7 @@ bool FinanceDatabase::CreateDueRecurringTransactions() {
         manager.CheckBalanceAlerts();
         manager.CheckBudgetAlerts();
     }
+    if (createdAny && ended()) return false;
     return scope.Commit();
 }
 
