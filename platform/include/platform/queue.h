@@ -72,8 +72,9 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 namespace platform {
 
 // Takes the host's request that the program end (above) from now on, as starting the display
-// does, for a process that runs without one: where it pumps no loop, the request does not cut
-// it short, and the process ends through its own end, its files closed.
+// does, for a process that runs without one: where it pumps no loop, the request cuts short
+// only a wait for a lock and the work that looks for it (EndRequested), and the process ends
+// through its own end, its files closed.
 void ListenForEndRequests();
 
 // True from the first request that the program end on (above), taken by a loop or not: a long
