@@ -34,6 +34,8 @@
 #include <platform/shell.h>
 #include <platform/window.h>
 
+#include <cstdio>
+
 MainFrame* g_MainFrame = nullptr;
 MainFrame* g_TopWindow = nullptr;
 CeMenuBar* g_MainMenuBar = nullptr;
@@ -305,13 +307,18 @@ bool MainFrame::EnterDueUnattended() {
         g_DataManager.CheckBudgetAlerts();
         stored = scope.Commit();
     }
-    if (!stored) ReportRecurringRunNotStored(scope.Error());
-    return stored;
+    if (stored) return true;
+    // Asked to end, the run stored nothing, which is all there is to say.
+    if (platform::EndRequested())
+        std::fprintf(stderr, "orvik-pursa: asked to end before the recurring run was stored; nothing was entered\n");
+    else
+        ReportRecurringRunNotStored(scope.Error());
+    return false;
 }
 
 bool MainFrame::KeepTimedStart() {
     DWORD error = FinanceDatabase::KeepRecurrenceWakeup();
-    for (int tries = 1; error == ERROR_SHARING_VIOLATION && tries < kTimedStartTries && !EndRequested(); ++tries)
+    for (int tries = 1; error == ERROR_SHARING_VIOLATION && tries < kTimedStartTries && !platform::EndRequested(); ++tries)
         error = FinanceDatabase::KeepRecurrenceWakeup();
     if (!error) return true;
     ReportTimedStartNotKept(error);

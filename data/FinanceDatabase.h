@@ -433,10 +433,11 @@ public:
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user
     // starts no second run of dates). Then sorts, recomputes the totals and checks the alerts
-    // once, in one commit. False when an occurrence cannot be written or the run cannot be
-    // stored: then none of the run is (the next run tries again), and the last error says why
-    // (ERROR_SHARING_VIOLATION for a location another program is writing to, ERROR_DISK_FULL,
-    // ERROR_ACCESS_DENIED ...).
+    // once, in one commit. False when an occurrence cannot be written, the run cannot be
+    // stored, or the host asks the program to end before the run's commit
+    // (platform::EndRequested): then none of the run is (the next run tries again), and the last
+    // error says why (ERROR_SHARING_VIOLATION for a location another program is writing to,
+    // ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...).
     bool CreateDueRecurringTransactions();
 
     // ---- Backup and restore ----

@@ -22,6 +22,7 @@
 
 #include <platform/errors.h>
 #include <platform/notify.h>
+#include <platform/queue.h>
 
 #include <ctime>
 #include <unordered_map>
@@ -176,11 +177,19 @@ bool CreateOccurrence(DataManager& manager, int index, LONG day) {
 bool FinanceDatabase::CreateDueRecurringTransactions() {
     DataManager& manager = g_DataManager;
     DWORD error = 0;
+    // Asked to end, the run lets the program end at once, and stores nothing: the commit of the
+    // scope is its one write, which is made whole or not at all.
+    auto ended = [] {
+        if (!platform::EndRequested()) return false;
+        DebugLog(L"The recurring run stopped: the program is asked to end; nothing of the run is stored");
+        return true;
+    };
     const bool stored = BulkWriteScope::Store(manager, [&] {
         const Now now = CurrentTime();
         SeriesIndex index(manager);
         bool createdAny = false;
         for (Due due; index.FindFirstDue(recurrences, now, &due);) {
+            if (ended()) return false;
             int first = transactions.GetCount();
             if (!CreateOccurrence(manager, due.index, due.day)) {
                 // The same occurrence would be tried for ever: the run ends here, and stores nothing.
@@ -197,7 +206,7 @@ bool FinanceDatabase::CreateDueRecurringTransactions() {
             manager.CheckBalanceAlerts();
             manager.CheckBudgetAlerts();
         }
-        return true;
+        return !(createdAny && ended());
     }, &error);
     if (!stored) SetLastError(error ? error : ERROR_CAN_NOT_COMPLETE);
     return stored;

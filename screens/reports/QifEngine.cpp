@@ -15,6 +15,8 @@
 
 #include <foundation/StaticOrder.h>
 
+#include <platform/queue.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -118,6 +120,7 @@ CeString QifReadResult::Describe() const {
     case QifError::WriteFailed: text += LoadLocalizedString(kTextQifReadWriteFailed); break;
     case QifError::CannotWrite: text += LoadLocalizedString(kTextQifReadCannotWrite); break;
     case QifError::NoAccount: text += LoadLocalizedString(kTextQifReadNoAccount); break;
+    case QifError::Ended: break;  // the program ends without a word, as its Exit does
     }
     // The text of a refused line as it was read.
     if (notUtf8Line > 0) more(Filled(kTextQifReadAs8Bit, {Number(notUtf8Line)}));
@@ -158,8 +161,15 @@ CEOID QifEngine::NextStagedId() const {
 
 QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit, bool extended) {
     QifReadResult result;
+    // A read that the program's end cut short: nothing of the file is kept.
+    const auto ended = [] {
+        QifReadResult none;
+        none.error = QifError::Ended;
+        return none;
+    };
     std::string bytes;
     if (!ReadBytes(path, bytes, result.error)) return result;
+    if (platform::EndRequested()) return ended();
     FileParser file(mode, extended, result);
     {
         TextLines lines(bytes, eightBit);
@@ -171,6 +181,7 @@ QifReadResult QifEngine::ReadFile(const wchar_t* path, DWORD mode, bool eightBit
 
     DataManager& data = g_DataManager;
     if (extended && FindIdInUse(file, result)) return result;
+    if (platform::EndRequested()) return ended();
     // Mode 4 stores every transaction at once instead of staging it.
     const bool storeAtOnce = mode == kQifImported;
     std::vector<SplitRecord> splitRows;

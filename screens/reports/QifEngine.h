@@ -90,6 +90,7 @@ enum class QifError {
     IdInUse,        // (extended form) a record to be created carries a stored id already in use
     WriteFailed,    // the data could not be written (nothing of the file was kept)
     CannotWrite,    // the export file could not be written (the target is as it was)
+    Ended,          // the program is asked to end (platform::EndRequested): nothing was read in
 };
 
 // What a read did, or why it did nothing.
@@ -167,6 +168,7 @@ struct QifAcceptResult {
     int stored = 0;   // rows written
     int cleared = 0;  // transactions of the register deleted
     DWORD error = 0;  // why nothing was stored, when the store said (ERROR_DISK_FULL: the disk is full)
+    bool ended = false;  // nothing was stored because the program is asked to end: nothing to say
     // Rows whose transfer account is the account they went into, stored as plain entries (a
     // transfer needs two accounts), and the names of those accounts, each once.
     int madePlain = 0;
@@ -213,6 +215,8 @@ public:
     // wallet. New accounts the file gives no wallet or currency take the first wallet and the
     // home currency. Refuses the whole file, changing nothing, at the first line that fails
     // (QifReadResult names it); a write that fails takes back everything the read wrote.
+    // Asked to end before its write begins (platform::EndRequested), the read stops, changes
+    // nothing, and fails with QifError::Ended, which the user is not told of: the program ends.
     // With `extended` the system's own codes and sections are read too: records keep the
     // stored ids of the file (a file whose new record carries an id in use is refused), each
     // record starts empty, and the id counter is raised past the ids kept.
@@ -242,7 +246,9 @@ public:
     // unlinked, of the same date and an amount that cancels it. A row left without one stands in
     // its own account alone, counted in the result: nothing is made on the other account.
     // All of it is one commit: a failed write or commit stores nothing, the result is not ok
-    // and the data and the import list are as they were.
+    // and the data and the import list are as they were. Asked while the program is asked to
+    // end (platform::EndRequested: a question before it took the answer that changes nothing),
+    // the accept does not begin: nothing is stored, and the result says `ended`.
     QifAcceptResult AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear);
     // Removes one staged row (and its split rows); false when no row has that object id.
     bool DeleteStagedRow(CEOID objectId);

@@ -200,6 +200,8 @@ void QifImportScreen::ImportFile() {
     OPENFILENAMEW dialog = MakeDocumentFileDialog(path, kQifFileFilter, L"UQIF");
     if (!OpenFileDialog(&dialog)) return;
     const QifReadResult read = g_QifEngine.ReadFile(path, kQifStaged, true);
+    // Asked to end meanwhile: the program ends as its Exit does, nothing of the file kept.
+    if (read.error == QifError::Ended) return;
     // The summary tells what was read, created and left out, or which line refused the file.
     ShowText(read.Describe(), read.Ok() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     if (!read.Ok()) return;
@@ -269,7 +271,7 @@ bool QifImportScreen::ImportInto(DWORD target, QifClearMode mode) {
                                  form_->currencyObjectId};
     const QifAcceptResult accepted = g_QifEngine.AcceptRows(target, choice, mode);
     if (!accepted.ok) {
-        Message(WriteFailureText(accepted.error, kTextImportNotStored), MB_ICONEXCLAMATION);
+        if (!accepted.ended) Message(WriteFailureText(accepted.error, kTextImportNotStored), MB_ICONEXCLAMATION);
         return false;
     }
     if (const CeString notes = accepted.Notes(); !notes.IsEmpty()) ShowText(notes, MB_ICONINFORMATION);

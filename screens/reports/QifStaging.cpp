@@ -9,6 +9,8 @@
 
 #include <context/DisplayState.h>
 
+#include <platform/queue.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <set>
@@ -124,6 +126,10 @@ bool QifEngine::HasChangedInRange(CEOID target) const {
 QifAcceptResult QifEngine::AcceptRows(CEOID target, const QifImportChoice& choice, QifClearMode clear) {
     QifAcceptResult result;
     if (CheckAccept(target, choice) != QifAcceptCheck::Ready) return result;
+    if (platform::EndRequested()) {
+        result.ended = true;
+        return result;
+    }
     DataManager& data = g_DataManager;
     TransactionList& rows = data.importRows;
     const std::vector<CEOID> toClear =

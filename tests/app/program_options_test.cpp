@@ -6,7 +6,13 @@
 
 #include <platform/host.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -288,6 +294,84 @@ TEST_F(ProgramOptionsTest, AScriptThatEndsWithSomethingOpenClosesItUnansweredAnd
         ASSERT_TRUE(g_DataManager.Open());
         g_DataManager.Reload(true, false);
         EXPECT_EQ(g_DataManager.accounts.GetCount(false), 0);
+        g_DataManager.CloseLocation();
+    }
+}
+
+// The host asks a script's program to end (SIGTERM) while it reads the QIF file the script chose
+// on the import screen: the program ends as its Exit does, and nothing of the file is stored,
+// neither the account it names nor, with the script's next lines, its rows. The same script on
+// a small file stores it all, so that its lines are seen to reach the accept.
+TEST_F(ProgramOptionsTest, AnImportAskedToEndWhileItReadsItsFileStoresNothing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        int rows;
+        bool ended;
+    } cases[] = {{"a small file, left alone", 3, false}, {"400,000 rows, ended while read", 400000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetDeviceFolder(FreshFolder("device-"));
+        SetSetting(L"FirstLaunch", 0);
+        SetSetting(L"QIFDate", 1);
+        SetLocation(kLocationVolumeFile, L"\\My Documents\\Books.QLXDB");
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.CloseLocation();
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+        const fs::path file = platform::DeviceFolder() / "My Documents" / "Rows.QIF";
+        {
+            std::ofstream qif(file);
+            qif << "!Account\nNSavings\nTBank\n^\n!Type:Bank\n";
+            for (int i = 0; i < c.rows; ++i) qif << "D" << 1 + i % 28 << "/" << 1 + i % 12 << "/2025\nT-1.00\nPShop\n^\n";
+        }
+        const fs::path folder = FreshFolder("script-");
+        std::ofstream(folder / "user.script") << "command 32774\n"  // the program menu's Import QIF
+                                                 "command 32852\n"  // Open
+                                                 "type Rows.QIF\n"
+                                                 "tap-text OK\n"
+                                                 "answer 1\n"
+                                                 "tap-text 40 0 Wallet:\n"
+                                                 "tap-text Default\n"
+                                                 "tap-text Default\n"
+                                                 "tap-text 40 0 Currency:\n"
+                                                 "tap-text USD\n"
+                                                 "tap-text USD\n"
+                                                 "command 32854\n"  // Select All: the accept
+                                                 "answer 7\n"       // the register not cleared
+                                                 "answer 1\n";
+
+        // The program's reading of the file is seen as it happens.
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_ACCESS), 0);
+        const std::string root = "PURSA_DEVICE_ROOT=" + platform::DeviceFolder().string();
+        std::vector<char*> environment{const_cast<char*>(root.c_str())};
+        for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
+        environment.push_back(nullptr);
+        const std::string script = (folder / "user.script").string(), err = (folder / "err").string();
+        char* arguments[] = {const_cast<char*>(PURSA_PROGRAM), const_cast<char*>("--script"),
+                             const_cast<char*>(script.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t program = 0;
+        ASSERT_EQ(::posix_spawn(&program, PURSA_PROGRAM, &actions, nullptr, arguments, environment.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (c.ended) {
+            pollfd read{watch, POLLIN, 0};
+            EXPECT_EQ(::poll(&read, 1, 30000), 1) << "the file was not read";
+            ::kill(program, SIGTERM);
+        }
+        ::close(watch);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by its own end, not by the signal";
+        const std::string said = FileText(err);
+
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.transactions.CountLive(), c.ended ? 0 : c.rows) << said;
+        EXPECT_EQ(g_DataManager.accounts.GetCount(false), c.ended ? 0 : 1) << "the account the file names";
         g_DataManager.CloseLocation();
     }
 }

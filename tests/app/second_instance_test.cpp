@@ -29,12 +29,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 namespace shell_test {
@@ -242,45 +245,117 @@ TEST_F(ProgramProcessTest, ATimedStartTheRunningInstanceCannotDoStaysRegistered)
     }
 }
 
-// The host ends a timed start, which has no display, while it waits to write into the data:
-// it ends as the windowed program does, its write done and its files closed, with no log left
-// beside the device's store.
-TEST_F(ProgramProcessTest, AHostRequestToEndATimedStartLetsItCloseItsFiles) {
-    const int before = StoreRentDueInBooks();
-    const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
-    const fs::path storeLog = platform::DeviceFolder() / "Windows/objectstore.db-wal";
+// A timed start as the device makes it, with no display, that the host asks to end (SIGTERM,
+// SIGINT, SIGHUP) once it has opened the data.
+class EndedTimedStartTest : public ProgramProcessTest {
+protected:
+    void SetUp() override {
+        ProgramProcessTest::SetUp();
+        stored_ = StoreRentDueInBooks();
+        file_ = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+        // The registration that started the run is used up.
+        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
+    }
 
-    // Another program writes into the data file meanwhile: the run waits at its first write.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
-    PROCESS_INFORMATION run = Launch(L"cr_recur");
-    ASSERT_NE(run.hProcess, nullptr);
-    const auto holds = [&run, &file] {
-        const fs::path fds = "/proc/" + std::to_string(run.dwProcessId) + "/fd";
+    // Whether the process holds the data file open.
+    bool HoldsOpen(pid_t process) const {
+        const fs::path fds = "/proc/" + std::to_string(process) + "/fd";
         std::error_code error;
         for (const auto& fd : fs::directory_iterator(fds, error))
-            if (fs::read_symlink(fd.path(), error) == file) return true;
+            if (fs::read_symlink(fd.path(), error) == file_) return true;
         return false;
-    };
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!holds() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(holds()) << "the run opened the data";
-    ::kill(static_cast<pid_t>(run.dwProcessId), SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    // Whether the process holds the data file's write lock (byte 120 of the index beside it): a
+    // write of its own has begun and is not committed yet.
+    bool HoldsWriteLock(pid_t process) const {
+        struct stat index {};
+        if (::stat((file_.string() + "-shm").c_str(), &index) != 0) return false;
+        const std::string inode = ":" + std::to_string(index.st_ino);
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+            std::istringstream fields(line);
+            std::string number, kind, advisory, mode, file, from;
+            pid_t owner = 0;
+            if (fields >> number >> kind >> advisory >> mode >> owner >> file >> from && kind == "POSIX" &&
+                mode == "WRITE" && owner == process && file.ends_with(inode) && from == "120")
+                return true;
+        }
+        return false;
+    }
+
+    // Starts the run, sends `signal` once `ready` holds for it, and waits until it ends: its exit
+    // code, and the seconds from the signal to its end.
+    std::pair<DWORD, double> RunEndedBy(int signal, const std::function<bool(pid_t)>& ready) {
+        PROCESS_INFORMATION run = Launch(L"cr_recur");
+        EXPECT_NE(run.hProcess, nullptr);
+        const pid_t process = static_cast<pid_t>(run.dwProcessId);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!ready(process) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(ready(process)) << "the run did not get so far";
+        ::kill(process, signal);
+        const auto signalled = std::chrono::steady_clock::now();
+        DWORD code = STILL_ACTIVE;
+        while (GetExitCodeProcess(run.hProcess, &code) && code == STILL_ACTIVE && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        CloseHandle(run.hProcess);
+        return {code, std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count()};
+    }
+
+    // The transactions the data holds now.
+    static int Stored() {
+        EXPECT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        const int count = g_DataManager.transactions.GetCount();
+        g_DataManager.CloseLocation();
+        return count;
+    }
+
+    fs::path file_;
+    int stored_ = 0;
+};
+
+// Another program holds the data file's write lock throughout: the run's wait for it ends at
+// the signal (its time-out is ten seconds), the run enters nothing and ends as a failure, its
+// files closed, and a timed start stays registered to try again.
+TEST_F(EndedTimedStartTest, ARequestToEndEndsTheWaitForAnotherWritersLock) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto [code, seconds] = RunEndedBy(SIGTERM, [this](pid_t run) { return HoldsOpen(run); });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    DWORD code = STILL_ACTIVE;
-    while (GetExitCodeProcess(run.hProcess, &code) && code == STILL_ACTIVE && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    CloseHandle(run.hProcess);
-    EXPECT_EQ(code, 0u) << "ended by its own end, not by the signal";
-    EXPECT_FALSE(fs::exists(storeLog)) << "the device's store closed";
-    EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the data file closed";
+    EXPECT_EQ(code, 1u) << "its work was not done";
+    EXPECT_LT(seconds, 5.0) << "it waited for the lock";
+    EXPECT_FALSE(fs::exists(platform::DeviceFolder() / "Windows/objectstore.db-wal")) << "the device's store closed";
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal")) << "the data file closed";
+    EXPECT_EQ(Stored(), stored_) << "nothing entered";
+    EXPECT_EQ(platform::TimedNotifications().size(), 1u) << "a timed start stays registered";
+}
+
+// Weekly series since 1950, forty of them: the run's one write holds some 160,000 occurrences.
+// Each of the three requests, sent once that write has begun, ends the run before its commit,
+// and nothing of it is entered.
+TEST_F(EndedTimedStartTest, ARequestToEndBeforeALongRunIsStoredEntersNothing) {
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, false);
-    EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the write it waited for was done";
+    const AccountRecord checking = *g_DataManager.accounts.GetAtStorage(0, false);
+    for (int series = 0; series < 40; ++series) {
+        RecurrenceRecord weekly;
+        weekly.period = 1;
+        ASSERT_TRUE(g_DataManager.AddRecurrence(weekly, 0, true));
+        TransactionRecord first = Transaction(checking, -1.0, Hours(1950, 1, 2, 2));
+        first.recurrenceId = weekly.recurrenceId;
+        Add(first);
+    }
+    g_DataManager.CloseLocation();
+    const int before = Stored();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EQ(RunEndedBy(signal, [this](pid_t run) { return HoldsWriteLock(run); }).first, 1u) << "its work was not done";
+        EXPECT_EQ(Stored(), before) << "nothing entered";
+    }
 }
 
 // Two starts of the program at the same moment, on a device where none runs yet.

@@ -10,7 +10,9 @@
 // started or platform::ListenForEndRequests was called) comes as WM_QUIT with 0, unless a WM_QUIT
 // waits already; whatever loop is pumped then ends, and nothing modal waits for an answer
 // afterwards (platform/dialog.h). A second signal that comes before the queue has taken the
-// first ends the process as the signal does.
+// first ends the process as the signal does. From the first request on, a wait for the lock of a
+// file that another process writes ends within a quarter of a second, failing as busy, whether
+// a loop is pumped or not.
 //
 // A modal loop never waits for an answer no one can give (WaitForAnswer, below): a message box,
 // a dialog (the open and save dialogs among them), a menu and a combo box's list of the layer
@@ -70,9 +72,15 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 namespace platform {
 
 // Takes the host's request that the program end (above) from now on, as starting the display
-// does, for a process that runs without one: where it pumps no loop, the request does not cut
-// it short, and the process ends through its own end, its files closed.
+// does, for a process that runs without one: where it pumps no loop, the request cuts short
+// only a wait for a lock and the work that looks for it (EndRequested), and the process ends
+// through its own end, its files closed.
 void ListenForEndRequests();
+
+// True from the first request that the program end on (above), taken by a loop or not: a long
+// piece of work that has not begun its write (a recurring run, a file read for an import) stops,
+// writes nothing and lets the program end.
+bool EndRequested();
 
 // A modal loop's wait (a loop of its own that waits for the user's answer): waits until a message
 // is waiting, as WaitMessage, and returns true; or returns false, without waiting further, once

@@ -1,6 +1,7 @@
 #include "core/store_file.h"
 
 #include "core/device_folder.h"
+#include "core/end_request.h"
 #include "core/store_faults.h"
 
 #include <platform/errors.h>
@@ -11,9 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -165,6 +169,37 @@ DWORD WriteErrorOf(sqlite3* db) {
     }
 }
 
+namespace {
+
+// The pauses between a statement's tries for a lock: short ones first, for a lock held a moment,
+// then the last one over again, so that an end request is seen within one of them.
+constexpr int kLockPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+// Once the program is asked to end, a statement waits no longer than this in all: another
+// program's commit, which holds the lock a moment, is still waited for; a lock held on is not.
+constexpr std::intptr_t kEndingWaitMs = 250;
+
+// SQLite's busy handler: before the try numbered `tries` (from 0), pauses and returns 1 to try
+// again, or returns 0 to fail as busy once the wait allowed (`limit`, or kEndingWaitMs once an
+// end is asked) is spent.
+int PauseForLock(void* limit, int tries) {
+    std::intptr_t most = reinterpret_cast<std::intptr_t>(limit);
+    if (EndRequested()) most = std::min(most, kEndingWaitMs);
+    constexpr int known = static_cast<int>(std::size(kLockPausesMs));
+    std::intptr_t paused = 0;  // the pauses of the earlier tries
+    for (int i = 0; i < std::min(tries, known); ++i) paused += kLockPausesMs[i];
+    if (tries > known) paused += static_cast<std::intptr_t>(tries - known) * kLockPausesMs[known - 1];
+    if (paused >= most) return 0;
+    const std::intptr_t pause = std::min<std::intptr_t>(kLockPausesMs[std::min(tries, known - 1)], most - paused);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    return 1;
+}
+
+}  // namespace
+
+void WaitWhileBusy(sqlite3* db, int milliseconds) {
+    sqlite3_busy_handler(db, &PauseForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(milliseconds)));
+}
+
 DWORD QuickCheck(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
@@ -218,7 +253,7 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
         sqlite3_close(db);
         return error;
     }
-    sqlite3_busy_timeout(db, 10000);
+    WaitWhileBusy(db, kBusyWaitMs);
     // The application id goes into a new file before it turns to WAL: set later, it would sit in
     // the log until a checkpoint, and a second process (or the next start after a crash) would
     // find a header without it and refuse the file.

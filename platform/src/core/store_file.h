@@ -27,13 +27,24 @@ inline constexpr const char* kStoreJournal = "PRAGMA journal_mode=WAL; PRAGMA sy
 // ERROR_ACCESS_DENIED (unreadable), ERROR_CANTOPEN. Reads the header only.
 DWORD CheckStoreHeader(const std::filesystem::path& file);
 
-// Opens a store file with the layer's settings (kStoreJournal, a busy time-out so that several
-// processes share it). A missing or empty file is created only when `create` is
+// Opens a store file with the layer's settings (kStoreJournal, WaitWhileBusy for kBusyWaitMs so
+// that several processes share it). A missing or empty file is created only when `create` is
 // set. A file that is not one of ours (no SQLite header, or another application id) is refused
 // without being written to. Returns 0 or the error code: ERROR_FILE_NOT_FOUND,
 // ERROR_BAD_FORMAT (not ours), ERROR_ACCESS_DENIED (a folder, or a read-only file or folder:
 // a store is written), ERROR_FILE_CORRUPT (damaged), ERROR_DISK_FULL, ERROR_CANTOPEN.
 DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** out);
+
+// How long a statement waits for the lock of another connection, of this process or another,
+// before it fails as busy.
+inline constexpr int kBusyWaitMs = 10000;
+
+// Lets a statement on `db` that finds the file locked by another connection (SQLITE_BUSY) try
+// again for up to `milliseconds`, as SQLite's busy time-out does. Once the host has asked the
+// program to end (core/end_request.h) a wait goes on no longer than a quarter of a second in
+// all, so that a lock held on ends it at once: the statement fails as busy, having changed
+// nothing.
+void WaitWhileBusy(sqlite3* db, int milliseconds);
 
 // SQLite's quick check of the whole file behind `db`: 0 when it finds the file sound,
 // ERROR_FILE_CORRUPT when it reports damage, else the error that kept it from reading the file.

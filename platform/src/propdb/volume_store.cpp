@@ -1,6 +1,7 @@
 #include "propdb/volume_store.h"
 
 #include "core/store_faults.h"
+#include "core/store_file.h"
 #include "core/store_transaction.h"
 #include "propdb/properties.h"
 
@@ -536,7 +537,7 @@ DWORD VolumeStore::OpenReader(sqlite3*& reader) const {
         reader = nullptr;
         return ERROR_CANTOPEN;
     }
-    sqlite3_busy_timeout(reader, kReaderBusyMs);
+    core::WaitWhileBusy(reader, core::kBusyWaitMs);
     return 0;
 }
 

@@ -150,8 +150,6 @@ private:
         kStatementCount
     };
     class Use;
-    // How long a reader waits for a writer of another process to let go of the file.
-    static constexpr int kReaderBusyMs = 10000;
 
     // The error of the connection's last failed call.
     DWORD LastError() const;

@@ -4,7 +4,6 @@
 
 #include <platform/queue.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <thread>
@@ -18,14 +17,11 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Written by the signal handler, which may run on any thread: lock-free atomics and write(2) are
-// all it touches.
-std::atomic<bool> g_pending{false};
-std::atomic<bool> g_requested{false};
+// The signal handler, which may run on any thread, touches a lock-free atomic and write(2) alone.
 int g_wake[2] = {-1, -1};  // the handler writes a byte; a thread of its own wakes the display
 
 void OnEndSignal(int signal) {
-    if (g_pending.exchange(true)) {
+    if (!core::NoteEndRequest()) {
         // Asked again before the program took the first request: it does not get to its loop.
         std::signal(signal, SIG_DFL);
         std::raise(signal);
@@ -67,19 +63,8 @@ void ListenForEndRequests() {
     }
 }
 
-bool TakeEndRequest() {
-    if (!g_pending.load() || !g_pending.exchange(false)) return false;
-    g_requested = true;
-    return true;
-}
-
-bool EndRequested() { return g_requested || g_pending; }
-
-void ForgetEndRequests() {
-    g_pending = false;
-    g_requested = false;
-}
-
 }  // namespace platform::window
 
 void platform::ListenForEndRequests() { window::ListenForEndRequests(); }
+
+bool platform::EndRequested() { return platform::core::EndRequested(); }

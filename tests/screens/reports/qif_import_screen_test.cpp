@@ -28,6 +28,7 @@
 #include <foundation/StringUtils.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -191,6 +192,27 @@ TEST_F(QifImportScreenTest, EachMissingChoiceStopsTheAcceptWithItsMessage) {
     EXPECT_EQ(Screen().account, checking_.objectId);
     EXPECT_EQ(Screen().Form()->walletObjectId, g_DataManager.wallets.GetAt(0, false)->objectId);
     EXPECT_TRUE(Screen().Form()->GetChild(QifImportOptionsForm::kCurrencyValue)->text.IsEmpty());
+}
+
+// The desktop session ends (SIGTERM) while the accept asks whether to clear the register first:
+// the question takes No, the answer that clears nothing, and the accept does not begin: nothing
+// is stored and nothing more is said, the rows stay staged, and the program's loop ends.
+TEST_F(QifImportScreenTest, TheEndOfTheSessionAtTheAcceptsQuestionStoresNothing) {
+    ReadyToAccept();
+    bool asked = false;
+    platform::test::Call([&asked] {
+        asked = platform::test::FindDrawnText(L"register first?").has_value();
+        std::raise(SIGTERM);
+    });
+    Command(kSelectAll);
+    EXPECT_TRUE(asked) << "the question was on the screen";
+    EXPECT_EQ(platform::test::MessageBoxes().back().result, IDNO);
+    EXPECT_EQ(LastMessage(), L"Would you like to clear account register first?") << "nothing said after it";
+    EXPECT_EQ(Staged(), 4);
+    MSG message{};
+    EXPECT_FALSE(GetMessageW(&message, nullptr, 0, 0)) << "the quit message is next";
+    g_DataManager.Reload(true, false);
+    EXPECT_NEAR(Balance(checking_), 0.0, 0.001) << "nothing stored";
 }
 
 // Yes to clearing the register first: the account's transactions of the imported dates go,
