@@ -262,12 +262,6 @@ namespace {
 // waits, so that a store held for a few minutes (a backup, a sync) costs no timed start.
 constexpr int kTimedStartTries = 30;
 
-// Whether the host has asked the program to end: it stands as the quit message in the queue.
-bool EndRequested() {
-    MSG message;
-    return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
-}
-
 // A timed start that did not do its run (and said why): it ends as a failure, and a timed start
 // stays registered to look again.
 void EndUndoneTimedStart() {
