@@ -40,7 +40,10 @@ BulkWriteScope::BulkWriteScope(DataManager& manager) : manager_(manager) {
     if (g_held.depth++ > 0) return;
     outermost_ = true;
     g_held.bulk = std::make_unique<platform::BulkWrite>(manager.GetLiveVolumeId());
-    if (!g_held.bulk->ok()) g_held.bulk.reset();
+    // Where another program holds the location's write lock, the bulk write that did not begin
+    // is kept for the run: it refuses the run's writes, which would otherwise be stored one by
+    // one once the lock goes.
+    if (!g_held.bulk->ok() && GetLastError() != ERROR_SHARING_VIOLATION) g_held.bulk.reset();
 }
 
 BulkWriteScope::BulkWriteScope(DataManager& manager, const platform::BulkWrite&) : manager_(manager) {
@@ -76,7 +79,7 @@ bool BulkWriteScope::Finish(bool store) {
     DWORD error = held.refused ? held.refused : held.spoiled ? ERROR_CAN_NOT_COMPLETE : 0;
     bool stored = store && error == 0;
     const bool changed = held.bulk && held.bulk->Changed();
-    if (stored && held.bulk && !held.bulk->Commit()) {
+    if (stored && held.bulk && held.bulk->ok() && !held.bulk->Commit()) {
         error = GetLastError();
         stored = false;
     }
@@ -93,6 +96,7 @@ bool BulkWriteScope::Finish(bool store) {
         if (error) SetLastError(error);
         return false;
     }
+    held.bulk.reset();  // a bulk write held off refuses no more writes
     if (held.dirty) manager_.MarkDirty();
     if (held.dropChecks) return true;
     if (held.balanceCheck) manager_.CheckBalanceAlerts();

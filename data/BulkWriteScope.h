@@ -13,8 +13,11 @@
 // notes it, NoteRefusedWrite) or a scope inside ends without its Commit, the outermost Commit
 // stores nothing and fails. An outermost scope that ends without Commit undoes the run. Whenever
 // a run is not stored, the tables are read again if the run had changed the location, so that
-// they show the stored data. When no bulk write can begin (the location refuses writes), each
-// write commits on its own, and Commit says whether every one of them went through.
+// they show the stored data. When no bulk write can begin because another program holds the
+// location's write lock, every write of the run is refused (ERROR_SHARING_VIOLATION), so that a
+// run is never stored in part once the lock goes; a run without writes is still stored. When no
+// bulk write can begin for another reason (the location refuses writes), each write commits on
+// its own, and Commit says whether every one of them went through.
 //
 // Every such write marks the data dirty and checks the balance and budget alerts. While a scope
 // is open these side effects are only noted; when the outermost Commit has stored the run they

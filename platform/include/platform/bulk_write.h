@@ -21,7 +21,9 @@ class BulkWrite {
 public:
     // Begins a bulk write on the volume; ok() is false (the last error set) when the volume is
     // not mounted (ERROR_INVALID_PARAMETER) or another process holds its write lock for longer
-    // than the layer waits (ERROR_SHARING_VIOLATION).
+    // than the layer waits (ERROR_SHARING_VIOLATION). In the second case, until this object is
+    // destroyed, every change this process makes to the volume is refused with that error: the
+    // writes meant for one step are never stored one by one, once the lock goes.
     explicit BulkWrite(const CEGUID& volume);
     // Without Commit, every change made since the beginning is undone.
     ~BulkWrite();

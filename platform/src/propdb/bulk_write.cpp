@@ -15,6 +15,7 @@ struct BulkWrite::State {
     std::unique_lock<std::recursive_mutex> guard;
     bool nested = false;
     bool open = false;
+    bool heldOff = false;  // did not begin, another connection holding the lock: changes refused
     int cacheSize = 0;  // the connection's page cache setting before the outermost bulk write
     sqlite3_int64 changesBefore = 0;  // the connection's count of changed rows at the beginning
 
@@ -60,7 +61,12 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
     int rc = sqlite3_exec(db, state_->nested ? "SAVEPOINT bulk_write" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         state_->RestoreCache();
-        SetLastError(propdb::ErrorFromSqlite(rc));
+        const DWORD error = propdb::ErrorFromSqlite(rc);
+        if (!state_->nested && error == ERROR_SHARING_VIOLATION) {
+            state_->heldOff = true;
+            state_->volume->Store().HoldOffChanges(error);
+        }
+        SetLastError(error);
         return;
     }
     state_->open = true;
@@ -70,6 +76,7 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
 
 BulkWrite::~BulkWrite() {
     if (state_->open) state_->Undo();
+    if (state_->heldOff && state_->volume->Alive()) state_->volume->Store().EndHoldOff();
 }
 
 bool BulkWrite::ok() const { return state_->open; }

@@ -3,6 +3,7 @@
 #include "propdb_fixture.h"
 
 #include "core/store_file.h"
+#include "propdb/volumes.h"
 
 #include <platform/bulk_write.h>
 #include <platform/test/store_faults.h>
@@ -194,6 +195,31 @@ TEST_F(BulkWriteTest, AChangeBuildsOnWhatAnotherConnectionStoredBeforeTheBulkWri
     ASSERT_EQ(CeSeekDatabase(log, CEDB_SEEK_CEOID, first, nullptr), first);
     EXPECT_EQ(ReadUi4(log, 1), 7);
     EXPECT_EQ(ReadUi4(log, 2), 99);
+}
+
+// Another program holds the file's write lock for longer than the bulk write waits to begin:
+// the changes meant for it are refused, also once the lock is gone, rather than stored one by
+// one; once the bulk write ends, changes are made again.
+TEST_F(BulkWriteTest, ABulkWriteThatCouldNotBeginRefusesItsChanges) {
+    const std::string file = (platform::DeviceFolder() / "My Documents" / "Test.vol").string();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The test waits a moment for the lock, not the layer's ten seconds.
+    platform::core::WaitWhileBusy(platform::propdb::FindVolume(&volume)->Store().Connection(), 100);
+    {
+        platform::BulkWrite bulk(volume);
+        EXPECT_FALSE(bulk.ok());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(Write(log, {Ui4(1, 3)}), 0u);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_FALSE(CeDeleteRecord(log, second));
+        EXPECT_FALSE(bulk.Commit());
+    }
+    sqlite3_close(other);
+    ExpectStored({1, 2}, false);
+    EXPECT_NE(Write(log, {Ui4(1, 3)}), 0u) << "changes are made again once the bulk write has ended";
 }
 
 // SQLite abandons a transaction after some I/O errors; the changes that follow must not then
