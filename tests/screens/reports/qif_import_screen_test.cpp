@@ -116,6 +116,35 @@ protected:
         return sum;
     }
     static std::wstring LastMessage() { return MessageTexts().empty() ? L"" : MessageTexts().back(); }
+
+    // What an accepted entry is expected to hold: its account, its amount and its split rows in
+    // order (category stored id, amount).
+    struct StoredEntry {
+        std::wstring account;
+        double amount;
+        std::vector<std::pair<DWORD, double>> rows;
+    };
+    // Every stored entry of a payee `expected` names holds what it says, and each is stored.
+    static void ExpectStoredByPayee(const std::map<std::wstring, StoredEntry>& expected) {
+        g_DataManager.Reload(true, false);
+        size_t found = 0;
+        for (const TransactionRecord& t : Stored()) {
+            const auto entry = expected.find(t.payee.GetText());
+            if (entry == expected.end()) continue;
+            ++found;
+            SCOPED_TRACE(testing::PrintToString(entry->first));
+            const AccountRecord* account = g_DataManager.accounts.FindById(t.accountObjectId);
+            ASSERT_NE(account, nullptr);
+            EXPECT_EQ(std::wstring(account->name), entry->second.account);
+            EXPECT_DOUBLE_EQ(t.amount, entry->second.amount);
+            SplitTable rows;
+            g_DataManager.allSplits.CollectForTransaction(t.storedId, rows);
+            std::vector<std::pair<DWORD, double>> stored;
+            for (int i = 0; i < rows.GetCount(); ++i) stored.emplace_back(rows.GetAt(i)->categoryId, rows.GetAt(i)->amount);
+            EXPECT_EQ(stored, entry->second.rows);
+        }
+        EXPECT_EQ(found, expected.size());
+    }
     // Whether the hint band's panel covers part of the screen (with the hint, or empty).
     static bool HintShown() {
         const CeElementPanel* panel = g_AppContext.GetScreenManager().GetElementPanel(8);
@@ -462,36 +491,12 @@ TEST_F(QifImportScreenTest, SplitLinesThatDoNotAddUpAreKeptWithTheirRestAndSaid)
     Command(kSelectAll);
     ASSERT_EQ(Staged(), 0);
 
-    struct Row {
-        DWORD category;
-        double amount;
-    };
-    const std::map<std::wstring, std::pair<double, std::vector<Row>>> expected = {
-        {L"Rail office", {-115.0, {{food.storedId, 15.0}, {fares.storedId, 100.0}, {0, -230.0}}}},
-        {L"Grocer", {-40.0, {{food.storedId, -25.0}, {fares.storedId, -15.0}}}},
-        {L"Kiosk", {-9.0, {{food.storedId, -4.0}, {0, -5.0}}}},
-        {L"Employer", {200.0, {{salary.storedId, 150.0}, {0, 50.0}}}},
-    };
-    g_DataManager.Reload(true, false);
-    size_t found = 0;
-    for (const TransactionRecord& t : Stored()) {
-        const auto entry = expected.find(t.payee.GetText());
-        if (entry == expected.end()) continue;
-        ++found;
-        SCOPED_TRACE(testing::PrintToString(entry->first));
-        const AccountRecord* account = g_DataManager.accounts.FindById(t.accountObjectId);
-        ASSERT_NE(account, nullptr);
-        EXPECT_EQ(std::wstring(account->name), entry->first == L"Employer" ? L"Savings" : L"Checking");
-        EXPECT_DOUBLE_EQ(t.amount, entry->second.first);
-        SplitTable rows;
-        g_DataManager.allSplits.CollectForTransaction(t.storedId, rows);
-        ASSERT_EQ(rows.GetCount(), static_cast<int>(entry->second.second.size()));
-        for (int i = 0; i < rows.GetCount(); ++i) {
-            EXPECT_EQ(rows.GetAt(i)->categoryId, entry->second.second[static_cast<size_t>(i)].category) << i;
-            EXPECT_DOUBLE_EQ(rows.GetAt(i)->amount, entry->second.second[static_cast<size_t>(i)].amount) << i;
-        }
-    }
-    EXPECT_EQ(found, expected.size());
+    ExpectStoredByPayee({
+        {L"Rail office", {L"Checking", -115.0, {{food.storedId, 15.0}, {fares.storedId, 100.0}, {0, -230.0}}}},
+        {L"Grocer", {L"Checking", -40.0, {{food.storedId, -25.0}, {fares.storedId, -15.0}}}},
+        {L"Kiosk", {L"Checking", -9.0, {{food.storedId, -4.0}, {0, -5.0}}}},
+        {L"Employer", {L"Savings", 200.0, {{salary.storedId, 150.0}, {0, 50.0}}}},
+    });
 
     Command(32774);
     Open("Single.QIF", qif_fixtures::kSingleAccount);
@@ -521,32 +526,11 @@ TEST_F(QifImportScreenTest, ARecordWithoutItsAmountLineHasTheSumOfItsSplitLines)
     Command(kSelectAll);
     ASSERT_EQ(Staged(), 0);
 
-    struct Row {
-        DWORD category;
-        double amount;
-    };
-    const std::map<std::wstring, std::pair<double, std::vector<Row>>> expected = {
-        {L"", {10.0, {{account.storedId, 10.0}}}},
-        {L"Travel agent", {-125.5, {{fares.storedId, -100.0}, {food.storedId, -25.5}}}},
-        {L"Nothing", {0.0, {}}},
-    };
-    g_DataManager.Reload(true, false);
-    size_t found = 0;
-    for (const TransactionRecord& t : Stored()) {
-        const auto entry = expected.find(t.payee.GetText());
-        if (entry == expected.end()) continue;
-        ++found;
-        SCOPED_TRACE(testing::PrintToString(entry->first));
-        EXPECT_DOUBLE_EQ(t.amount, entry->second.first);
-        SplitTable rows;
-        g_DataManager.allSplits.CollectForTransaction(t.storedId, rows);
-        std::vector<std::pair<DWORD, double>> stored;
-        for (int i = 0; i < rows.GetCount(); ++i) stored.emplace_back(rows.GetAt(i)->categoryId, rows.GetAt(i)->amount);
-        std::vector<std::pair<DWORD, double>> wanted;
-        for (const Row& row : entry->second.second) wanted.emplace_back(row.category, row.amount);
-        EXPECT_EQ(stored, wanted);
-    }
-    EXPECT_EQ(found, expected.size());
+    ExpectStoredByPayee({
+        {L"", {L"Checking", 10.0, {{account.storedId, 10.0}}}},
+        {L"Travel agent", {L"Checking", -125.5, {{fares.storedId, -100.0}, {food.storedId, -25.5}}}},
+        {L"Nothing", {L"Checking", 0.0, {}}},
+    });
     EXPECT_DOUBLE_EQ(Balance(*g_DataManager.accounts.FindByName(L"Checking")), -115.5);
 }
 
