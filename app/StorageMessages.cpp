@@ -24,6 +24,7 @@ constexpr FaultTexts kTexts[] = {
     {0, 34213, 34214, 0},          // new data file
     {0, 34342, 34343, 34341},      // recurring run
     {0, 0, 34346, 34345},          // timed start
+    {0, 34352, 34351, 34350},      // settings
 };
 
 // The text with "%1" and "%2" replaced; the inserts are taken as they stand, whatever a

@@ -18,6 +18,7 @@ enum class StorageAction {
     kMakeFile,      // a new data file made where the user chose one
     kRecurringRun,  // the recurring transactions due stored by a timed start
     kTimedStart,    // the next timed start registered in the device's internal database
+    kSettings,      // the options' settings written into the device's internal database
 };
 
 // The string id that tells the user about `error` during `action`: the action's own text for

@@ -187,6 +187,7 @@ inline constexpr UINT kTextDatabaseUnopened = 34176;  // "The database file %1 c
 inline constexpr UINT kTextOldFileInUse = 34332;  // "The old data file %1 could not be deleted: another progra..."
 inline constexpr UINT kTextOldFileReadOnly = 34333;  // "The old data file %1 could not be deleted: it or its fold..."
 inline constexpr UINT kTextOldFileNotDeleted = 34334;  // "The old data file %1 could not be deleted. It is left whe..."
+inline constexpr UINT kTextOptionsNotSaved = 34353;  // "The options could not be saved. Nothing was changed."
 
 // qifexport.strings
 inline constexpr UINT kTextNothingToExport = 32860;  // "There is nothing to export. To export all, please select ..."

@@ -21,6 +21,7 @@
 #include <framework/CeInPlaceEdit.h>
 #include <framework/CeMenuBar.h>
 
+#include <platform/bulk_write.h>
 #include <platform/dialog.h>
 #include <platform/errors.h>
 #include <platform/files.h>
@@ -250,15 +251,30 @@ bool OptionsForm::Save() {
         }
     }
 
-    if (language == 0)
-        key.DeleteValue(L"Language");
-    else if (!appPath.IsEmpty())
-        key.SetString(L"Language", newLanguage.GetText());
-    key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2);
-    key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0);
-    key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue)));
-    key.SetDword(L"LocType", newLocation);
-    if (!newFile.IsEmpty()) key.SetString(L"DB File", newFile.GetText());
+    // The settings are written as one step: all of them, or (the device's store refusing one)
+    // none, which the user is told; the data copied to a new place stays there unnamed.
+    CEGUID deviceStore;
+    CREATE_SYSTEMGUID(&deviceStore);
+    platform::BulkWrite settings(deviceStore);
+    LONG failed = settings.ok() ? 0 : -static_cast<LONG>(GetLastError());
+    auto write = [&failed](LONG result) {
+        if (failed == 0 && result < 0) failed = result;
+    };
+    if (language == 0) {
+        if (const LONG deleted = key.DeleteValue(L"Language"); deleted != -ERROR_FILE_NOT_FOUND) write(deleted);
+    } else if (!appPath.IsEmpty()) {
+        write(key.SetString(L"Language", newLanguage.GetText()));
+    }
+    write(key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2));
+    write(key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0));
+    write(key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue))));
+    write(key.SetDword(L"LocType", newLocation));
+    if (!newFile.IsEmpty()) write(key.SetString(L"DB File", newFile.GetText()));
+    if (failed == 0 && !settings.Commit()) failed = -static_cast<LONG>(GetLastError());
+    if (failed != 0) {
+        Inform(StorageMessage(StorageAction::kSettings, static_cast<DWORD>(-failed), kTextOptionsNotSaved));
+        return false;
+    }
     if (copy && Ask(kTextDeleteOldDatabaseQuestion)) DeleteLivePlace(newLocation == 2 ? newFile : CeString());
     if (move) {
         Inform(kTextLocationChanged);

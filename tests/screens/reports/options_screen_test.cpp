@@ -114,6 +114,33 @@ TEST_F(OptionsScreenTest, ChoicesShowAtOnceAndSaveWritesThemAndGoesBack) {
     EXPECT_FALSE(QuitPosted());
 }
 
+// The device's store takes none of the settings (here it cannot grow): the save says so, stays
+// on the Options with the choices shown and writes none of them, not even those before the one
+// refused; once the store takes them, the same choices are saved whole.
+TEST_F(OptionsScreenTest, SettingsTheDeviceCannotTakeAreNoneOfThemWritten) {
+    Open();
+    Choose(OptionsForm::kDateValue, 2);
+    Choose(OptionsForm::kNumberArrow, 1);
+    Choose(OptionsForm::kSecurityValue, 1);
+    platform::test::SetStoreDiskFull(true);
+    Save({IDOK});
+    platform::test::SetStoreDiskFull(false);
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"The options could not be saved: the device is full. Nothing was "
+                                                        L"changed."});
+    EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+    EXPECT_TRUE(platform::test::FindDrawnText(L"Start-up Password ON").has_value()) << "the choices stay shown";
+    for (const wchar_t* unwritten : {L"RequirePassword", L"QIFDate", L"QIFNumFormat", L"LocType"})
+        EXPECT_EQ(Setting(unwritten), 0xFFFFFFFFu) << platform::ToUtf8(unwritten);
+
+    platform::test::ClearMessageBoxes();
+    Save({});
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(Setting(L"QIFDate"), 2u);
+    EXPECT_EQ(Setting(L"QIFNumFormat"), 1u);
+    EXPECT_EQ(Setting(L"RequirePassword"), 1u);
+    EXPECT_EQ(CurrentScreen(), 0);
+}
+
 TEST_F(OptionsScreenTest, FileWithoutANameIsRefused) {
     Open();
     Choose(OptionsForm::kLocationValue, 2);
