@@ -484,12 +484,7 @@ TEST_F(QifImportScreenTest, SplitLinesThatDoNotAddUpAreKeptWithTheirRestAndSaid)
                            L"each difference was kept as a split line without category."),
               std::wstring::npos)
         << summary;
-    ChooseWallet();
-    ChooseCurrency(L"USD");
-    Answer(IDNO);  // no clearing
-    Answer(IDOK);  // all accepted
-    Command(kSelectAll);
-    ASSERT_EQ(Staged(), 0);
+    AcceptAllInUsd();
 
     ExpectStoredByPayee({
         {L"Rail office", {L"Checking", -115.0, {{food.storedId, 15.0}, {fares.storedId, 100.0}, {0, -230.0}}}},
@@ -519,12 +514,7 @@ TEST_F(QifImportScreenTest, ARecordWithoutItsAmountLineHasTheSumOfItsSplitLines)
          "D1/9'03\nPTravel agent\nSFares\n$-100.00\nSFood\n$-25.50\n^\n"
          "D1/10'03\nPNothing\n^\n");
     EXPECT_EQ(LastMessage().find(L"do not add up"), std::wstring::npos) << LastMessage();
-    ChooseWallet();
-    ChooseCurrency(L"USD");
-    Answer(IDNO);  // no clearing
-    Answer(IDOK);  // all accepted
-    Command(kSelectAll);
-    ASSERT_EQ(Staged(), 0);
+    AcceptAllInUsd();
 
     ExpectStoredByPayee({
         {L"", {L"Checking", 10.0, {{account.storedId, 10.0}}}},
