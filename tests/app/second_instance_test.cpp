@@ -291,9 +291,11 @@ protected:
         EXPECT_NE(run.hProcess, nullptr);
         const pid_t process = static_cast<pid_t>(run.dwProcessId);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!ready(process) && std::chrono::steady_clock::now() < giveUp)
+        // What was seen is what counts: a lock seen may be let go before a second look.
+        bool reached = false;
+        while (!(reached = ready(process)) && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(ready(process)) << "the run did not get so far";
+        EXPECT_TRUE(reached) << "the run did not get so far";
         ::kill(process, signal);
         const auto signalled = std::chrono::steady_clock::now();
         DWORD code = STILL_ACTIVE;
@@ -353,7 +355,13 @@ TEST_F(EndedTimedStartTest, ARequestToEndBeforeALongRunIsStoredEntersNothing) {
     const int before = Stored();
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
-        EXPECT_EQ(RunEndedBy(signal, [this](pid_t run) { return HoldsWriteLock(run); }).first, 1u) << "its work was not done";
+        // Held on two looks apart: the run's own write, not a moment's lock of the start before it.
+        const auto writing = [this](pid_t run) {
+            if (!HoldsWriteLock(run)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return HoldsWriteLock(run);
+        };
+        EXPECT_EQ(RunEndedBy(signal, writing).first, 1u) << "its work was not done";
         EXPECT_EQ(Stored(), before) << "nothing entered";
     }
 }
