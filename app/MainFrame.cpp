@@ -257,11 +257,6 @@ bool MainFrame::WriteDefaultCategories(bool withDefault) {
 
 namespace {
 
-// How many times a timed start that did not do its run tries to register the next one while
-// another program holds the device's store: each try waits as long as any write of the store
-// waits, so that a store held for a few minutes (a backup, a sync) costs no timed start.
-constexpr int kTimedStartTries = 30;
-
 // A timed start that did not do its run (and said why): it ends as a failure, and a timed start
 // stays registered to look again.
 void EndUndoneTimedStart() {
@@ -273,9 +268,11 @@ void EndUndoneTimedStart() {
 
 void MainFrame::RunRecurringOnly() {
     // Before any setting is read: a store that another program holds, or that is damaged, is no
-    // store whose settings are not set (the data then looked for in the internal database).
+    // store whose settings are not set (the data then looked for in the internal database). It
+    // can neither say nor change which timed start is registered: the one that started this run
+    // stays, and the program ends as its message says.
     if (!DeviceStoreUsable()) {
-        EndUndoneTimedStart();
+        FailStart();
         return;
     }
     g_AppContext.InitWithoutScreens();
@@ -285,8 +282,13 @@ void MainFrame::RunRecurringOnly() {
         EndUndoneTimedStart();
         return;
     }
+    // The run is done only once its next timed start is registered: until then the one that
+    // started it stays due, and the next run (which finds nothing more to enter) registers it.
     DWORD error = 0;
-    if (!g_DataManager.ScheduleRecurrenceWakeup(&error) && error && !KeepTimedStart()) FailStart();
+    if (!g_DataManager.ScheduleRecurrenceWakeup(&error) && error) {
+        FailStart();
+        KeepTimedStart(error);
+    }
 }
 
 bool MainFrame::EnterDueUnattended() {
@@ -310,13 +312,13 @@ bool MainFrame::EnterDueUnattended() {
     return false;
 }
 
-bool MainFrame::KeepTimedStart() {
-    DWORD error = FinanceDatabase::KeepRecurrenceWakeup();
-    for (int tries = 1; error == ERROR_SHARING_VIOLATION && tries < kTimedStartTries && !platform::EndRequested(); ++tries)
-        error = FinanceDatabase::KeepRecurrenceWakeup();
-    if (!error) return true;
-    ReportTimedStartNotKept(error);
-    return false;
+void MainFrame::KeepTimedStart(DWORD scheduleError) {
+    bool unchecked = false;
+    const DWORD error = FinanceDatabase::KeepRecurrenceWakeup(&unchecked);
+    if (error && !unchecked)
+        ReportTimedStartNotKept(error);
+    else if (error || scheduleError)
+        ReportNextTimedStartNotRegistered(error ? error : scheduleError);
 }
 
 bool MainFrame::OpenSoundDataUnattended() {
@@ -415,7 +417,8 @@ bool MainFrame::RunRecurringRequest() {
     }
     g_DisplayState.Reset();
     g_DataManager.Reload(true, true);
-    // As the timed start does when no instance runs.
+    // As the timed start does when no instance runs: the run is done once its next timed start
+    // is registered; until then the one that started it stays.
     DWORD error = 0;
     g_DataManager.ScheduleRecurrenceWakeup(&error);
     g_DataManager.CheckBalanceAlerts();
@@ -423,7 +426,10 @@ bool MainFrame::RunRecurringRequest() {
     const int current = Screens().GetCurrentScreenId();
     if (current == kHomeScreen) Screens().RunOperation(ScreenOperation::RelayoutAccountList);
     if (current == kTransactionListScreen) Screens().RunOperation(ScreenOperation::RelayoutRegister);
-    return error == 0 || FinanceDatabase::KeepRecurrenceWakeup() == 0;
+    if (error == 0) return true;
+    if (const DWORD kept = FinanceDatabase::KeepRecurrenceWakeup())
+        DebugLog(L"No timed start could be kept for the recurring run (error %u)", kept);
+    return false;
 }
 
 bool MainFrame::HasAccount() const {

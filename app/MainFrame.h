@@ -162,18 +162,19 @@ public:
     // opened or cannot all be read, nothing is written into it; when the occurrences cannot be
     // stored (the data busy, read-only, the device full), none is. Then the start fails
     // (FailStart, with the reason on the standard error) and a timed start stays registered
-    // (KeepTimedStart), as it does when the next one could not be scheduled.
+    // (KeepTimedStart), as it does when the next one could not be scheduled: the device keeps
+    // the timed start that started a run until the run ends with success, and starts it again.
     static void RunRecurringOnly();
     // Opens the data for the timed start and reads it all, writing nothing; false, with the
     // reason on the standard error where a message has one, when it is not there, found empty,
     // cannot be opened or cannot all be read (the file's check included).
     static bool OpenSoundDataUnattended();
-    // For a start whose timed run was not done: a timed start stays registered
-    // (FinanceDatabase::KeepRecurrenceWakeup). No one waits for a timed start, so a device store
-    // that another program is writing to is tried again for some minutes, each try waiting as
-    // long as a write of the store waits, until the host asks the program to end. False, after
-    // saying why, when none could be registered.
-    static bool KeepTimedStart();
+    // For a start whose timed run was not done, or whose next timed start could not be
+    // registered (`scheduleError`, why): a timed start stays registered
+    // (FinanceDatabase::KeepRecurrenceWakeup). Says on the standard error when none is
+    // registered, and when the next one could not be registered or looked up while one
+    // registered before stays; nothing when the run was not done and a timed start stays.
+    static void KeepTimedStart(DWORD scheduleError = 0);
 
     // ---- State ----
 
@@ -181,6 +182,8 @@ public:
     CeMenuBar* GetMenuBar() const { return menuBar_; }
     // True once the start-up has shown its first screen; requests from outside wait for it.
     bool IsStarted() const { return started_; }
+    // True once the start-up has opened the data (and so may have put its alerts up).
+    bool OpenedData() const { return dataOpened_; }
 
 private:
     // Whether a new entry may start: false, after the message, when there is no account.

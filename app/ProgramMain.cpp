@@ -201,6 +201,9 @@ int RunMessageLoop() {
 }
 
 int EndProgram(int code) {
+    // Only a session that got to the data has put its alerts up. One that did not (the device's
+    // store unusable, the password not given) leaves the store alone: it has said it ends.
+    const bool openedData = g_MainFrame && g_MainFrame->OpenedData();
     // The screens and their windows go first, while the background window they stand on and
     // the platform are still there.
     g_AppContext.GetScreenManager().DestroyScreens();
@@ -216,7 +219,7 @@ int EndProgram(int code) {
     g_AppContext.GetLanguageTable().Open(nullptr, g_Instance);
     // While the start-up password guards the data, nothing of it stands in the shell once the
     // program has ended: the next start puts the alerts up again once the password is given.
-    if (PasswordPrompt::IsRequired()) {
+    if (openedData && PasswordPrompt::IsRequired()) {
         g_DataManager.RemoveBalanceAlertNotifications();
         g_DataManager.RemoveBudgetAlertNotifications();
     }

@@ -24,6 +24,7 @@ constexpr FaultTexts kTexts[] = {
     {0, 34213, 34214, 0},          // new data file
     {0, 34342, 34343, 34341},      // recurring run
     {0, 0, 34346, 34345},          // timed start
+    {0, 0, 34361, 34360},          // next timed start
     {0, 34352, 34351, 34350},      // settings
 };
 
@@ -129,6 +130,11 @@ void ReportRecurringRunNotStored(DWORD error) {
 
 void ReportTimedStartNotKept(DWORD error) {
     Show(LoadLocalizedString(StorageMessage(StorageAction::kTimedStart, error, kTextTimedStartNotKept)),
+         MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportNextTimedStartNotRegistered(DWORD error) {
+    Show(LoadLocalizedString(StorageMessage(StorageAction::kNextTimedStart, error, kTextNextTimedStartNotRegistered)),
          MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -17,7 +17,8 @@ enum class StorageAction {
     kDeviceStore,   // the device's internal database (the settings) opened at the start
     kMakeFile,      // a new data file made where the user chose one
     kRecurringRun,  // the recurring transactions due stored by a timed start
-    kTimedStart,    // the next timed start registered in the device's internal database
+    kTimedStart,    // a timed start registered where none is left in the device's internal database
+    kNextTimedStart,  // the next timed start registered, or looked up, while one may stay
     kSettings,      // the options' settings written into the device's internal database
 };
 
@@ -48,9 +49,12 @@ void ReportEmptyVolumeFileLeftAlone();
 // Tells, in a message box, that the recurring transactions due were not stored in the live data
 // and why (`error`, as CreateDueRecurringTransactions leaves it).
 void ReportRecurringRunNotStored(DWORD error);
-// Tells, in a message box, that no timed start could be registered for the next recurring run
-// and why (`error`, as KeepRecurrenceWakeup or ScheduleRecurrenceWakeup give it).
+// Tells, in a message box, that no timed start is registered for the next recurring run, none
+// could be, and why (`error`, as KeepRecurrenceWakeup gives it).
 void ReportTimedStartNotKept(DWORD error);
+// Tells, in a message box, that the next timed start could not be registered (or whether one is
+// could not be looked up) and why, while one registered before stays registered.
+void ReportNextTimedStartNotRegistered(DWORD error);
 
 // Why a device path the program was given was not taken as the data's location: the error of
 // looking at it, or (`newFileNotMade`: nothing was there) of making a new data file there.

@@ -279,6 +279,7 @@ inline constexpr UINT kTextVolumeFileFoundEmpty = 34177;  // "The database file 
 inline constexpr UINT kTextVolumeFileLeftEmpty = 34348;  // "The database file %1 is empty (0 bytes): the data it held..."
 inline constexpr UINT kTextRecurringRunNotStored = 34344;  // "The recurring transactions due were not entered: they cou..."
 inline constexpr UINT kTextTimedStartNotKept = 34347;  // "No timed start is registered for the next recurring trans..."
+inline constexpr UINT kTextNextTimedStartNotRegistered = 34362;  // "The next timed start for the recurring transactions could..."
 inline constexpr UINT kTextDeviceStoreUnusable = 34161;  // "The device's internal database (\\Windows\\objectstore.db..."
 inline constexpr UINT kTextDeviceStoreFoundEmpty = 34162;  // "The device's internal database (\\Windows\\objectstore.db..."
 inline constexpr UINT kTextCannotShowHelp = 34200;  // "The help cannot be shown: no viewer for it could be started."

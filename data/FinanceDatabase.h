@@ -422,13 +422,15 @@ public:
     // otherwise.
     bool ScheduleRecurrenceWakeup(DWORD* error = nullptr);
     // For a timed start that did not do its run (its data gone, damaged, busy ...): the timed
-    // start registered for the program stays as it is; where there is none (the one that started
-    // this run is used up), one is registered for the next hour occurrences fall due at, so that
-    // the runs go on once the data can be read and written. 0 when a timed start stays
-    // registered, and when none can be (no program's settings key or folder); else why none
-    // could be registered (ERROR_SHARING_VIOLATION while another program writes to the device's
-    // store, ERROR_DISK_FULL ...).
-    static DWORD KeepRecurrenceWakeup();
+    // start registered for the program stays as it is (the device keeps the one that started a
+    // run until the run ends with success); where there is none, one is registered for the next
+    // hour occurrences fall due at, so that the runs go on once the data can be read and written.
+    // 0 when a timed start stays registered, and when none can be (no program's settings key or
+    // folder); else why none could be registered (ERROR_SHARING_VIOLATION while another program
+    // writes to the device's store, ERROR_DISK_FULL ...). `unchecked`, when given, tells whether
+    // that error kept the settings or the registered timed starts from being read, so that one
+    // registered before may still stay.
+    static DWORD KeepRecurrenceWakeup(bool* unchecked = nullptr);
     // Adds every occurrence of a recurring series that has fallen due, up to now, each series
     // going on from its latest-dated member: one occurrence per period after it, a copy of it,
     // never one for an earlier member (a member copied to another day or moved by the user

@@ -26,6 +26,7 @@
 
 #include <ctime>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -284,12 +285,18 @@ bool FinanceDatabase::ScheduleRecurrenceWakeup(DWORD* error) {
     return !failed;
 }
 
-DWORD FinanceDatabase::KeepRecurrenceWakeup() {
+DWORD FinanceDatabase::KeepRecurrenceWakeup(bool* unchecked) {
+    if (unchecked) *unchecked = false;
     CeString program;
-    const DWORD read = TimedStartProgram(program);
+    DWORD read = TimedStartProgram(program);
     if (read == ERROR_FILE_NOT_FOUND || (!read && program.IsEmpty())) return 0;
-    if (read) return read;
-    for (const platform::TimedNotification& registered : platform::TimedNotifications())
+    std::vector<platform::TimedNotification> timedStarts;
+    if (!read) timedStarts = platform::TimedNotifications(&read);
+    if (read) {
+        if (unchecked) *unchecked = true;
+        return read;
+    }
+    for (const platform::TimedNotification& registered : timedStarts)
         if (registered.arguments == kRecurringRunArgument && program.CompareNoCase(registered.application.c_str()) == 0)
             return 0;
     // The next hour occurrences fall due at: the data is looked at again then.

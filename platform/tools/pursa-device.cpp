@@ -1,6 +1,7 @@
 // pursa-device: the device's own services from the command line.
 //
 //   pursa-device [--device-root DIR] run-due   start the programs whose timed notifications are due
+//                                              and wait for them; a run not done stays due
 //   pursa-device [--device-root DIR] list      show the timed and the standing shell notifications
 //   pursa-device [--device-root DIR] set-password    set the device password: asked twice without
 //                                                     echo on a terminal, else one line of stdin
@@ -40,13 +41,52 @@ int Usage() {
     return 2;
 }
 
+// Why the device's store could not be used, as the end of a sentence.
+std::string StoreFault(DWORD error) {
+    const std::string store = "the device's store (" + (platform::DeviceFolder() / "Windows" / "objectstore.db").string() + ")";
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+            return store + " is in use: another program is writing to it and did not finish in time";
+        case ERROR_DISK_FULL:
+            return "the device is full";
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return store + " is read-only";
+        case ERROR_FILE_CORRUPT:
+        case ERROR_BAD_FORMAT:
+            return store + " is damaged";
+        default:
+            return store + " cannot be used (error " + std::to_string(error) + ")";
+    }
+}
+
+// Starts the programs whose timed start is due and waits for them: 0 when each did its run, 1
+// when the store could not be used or a due run was not done (it stays registered).
+int RunDue() {
+    const platform::DueRun run = platform::RunDueNotifications();
+    if (run.error) {
+        std::fprintf(stderr, "pursa-device: %s: %s; the timed starts not done stay registered for the next run-due\n",
+                     run.started ? "the end of a timed start could not be stored" : "no timed start was run",
+                     StoreFault(run.error).c_str());
+    }
+    return run.error || run.notDone ? 1 : 0;
+}
+
 int List() {
-    for (const auto& n : platform::TimedNotifications()) {
+    DWORD error = 0;
+    const auto timed = platform::TimedNotifications(&error);
+    std::vector<platform::StandingNotification> standing;
+    if (!error) standing = platform::StandingNotifications(&error);
+    if (error) {
+        std::fprintf(stderr, "pursa-device: the notifications cannot be listed: %s\n", StoreFault(error).c_str());
+        return 1;
+    }
+    for (const auto& n : timed) {
         std::printf("timed %04u-%02u-%02u %02u:%02u:%02u  %s %s\n", n.start.wYear, n.start.wMonth, n.start.wDay,
                     n.start.wHour, n.start.wMinute, n.start.wSecond, platform::ToUtf8(n.application).c_str(),
                     platform::ToUtf8(n.arguments).c_str());
     }
-    for (const auto& n : platform::StandingNotifications()) {
+    for (const auto& n : standing) {
         std::printf("shell %08X-%04X-%04X #%u  %s: %s\n", static_cast<unsigned>(n.clsid.Data1), n.clsid.Data2,
                     n.clsid.Data3, static_cast<unsigned>(n.id), platform::ToUtf8(n.title).c_str(),
                     platform::ToUtf8(n.html).c_str());
@@ -181,10 +221,7 @@ int main(int argc, char** argv) {
         return NewMenu(std::vector<std::string>(argv + i + 1, argv + argc));
     if (i + 1 != argc) return Usage();
     std::string command = argv[i];
-    if (command == "run-due") {
-        platform::RunDueNotifications();
-        return 0;
-    }
+    if (command == "run-due") return RunDue();
     if (command == "list") return List();
     if (command == "set-password") return SetPassword();
     if (command == "clear-password") return platform::ClearDevicePassword() ? 0 : 1;

@@ -27,6 +27,7 @@
 
 #include <process/builtin_modules.h>
 
+
 #include <sqlite3.h>
 
 #include <sys/wait.h>
@@ -338,34 +339,6 @@ int RunTimedStart(const fs::path& said) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Another program's write on the SQLite file, held from construction until Release or the end.
-class WriteLock {
-public:
-    explicit WriteLock(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// The timed starts registered for the program.
-std::vector<platform::TimedNotification> TimedStarts() {
-    std::vector<platform::TimedNotification> starts;
-    for (const auto& timed : platform::TimedNotifications())
-        if (timed.arguments == L"cr_recur" && timed.application == L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe")
-            starts.push_back(timed);
-    return starts;
-}
-
 // As the timed start runs: no desktop to show anything on. Its exit status and the standard
 // error tell a run that could not look at the data.
 TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
@@ -415,39 +388,95 @@ TEST_F(StartUpTest, ATimedStartOnADataFileInUseEntersNothingAndKeepsTheNextOne) 
     EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
 }
 
-// Another program writes into the device's store, which holds the settings, for longer than
-// the timed start waits: "DB File" cannot be read, which is not "DB File" not set. The start
-// writes nothing into the data or the store (the internal database above all, which holds older
-// data or none), says so, and once the store is free again registers a timed start.
-TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndKeepsTheNextOne) {
+// Another program writes into the device's store, which holds the settings, for as long as the
+// timed start runs: "DB File" cannot be read, which is not "DB File" not set. The start writes
+// nothing into the data or the store (the internal database above all, which holds older data or
+// none), says so and ends then, as it says, a failure; the timed start that the device started it
+// for stays as it was, for the device to start again.
+TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndEndsAsItSays) {
     platform::SetDeviceFolder(FreshFolder("timed-"));
     const int before = StoreRentDueInBooks();
-    for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+    const wchar_t* program = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
+    CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(program),
+                                const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2026, 12, 14, 2), SystemTimeOf(2026, 12, 14, 2)};
+    ASSERT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
     const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
     const std::string bytes = FileBytes(file);
     platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
     const fs::path said = platform::DeviceFolder() / "said.txt";
-    const std::string busy =
-        "The device's internal database (\\Windows\\objectstore.db) is in use: another program is writing to it";
-    WriteLock other(platform::DeviceFolder() / "Windows/objectstore.db");
-    // The other program is done once the start has said it cannot wait longer.
-    std::thread done([&] {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (FileBytes(said).find(busy) == std::string::npos && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        other.Release();
-    });
-    const int status = RunTimedStart(said);
-    done.join();
+    int status;
+    {
+        WriteLock other(platform::DeviceFolder() / "Windows/objectstore.db");
+        status = RunTimedStart(said);
+    }
     EXPECT_EQ(status, 1);
-    EXPECT_NE(FileBytes(said).find(busy), std::string::npos) << FileBytes(said);
+    EXPECT_EQ(FileBytes(said),
+              "Orvik Pursa: The device's internal database (\\Windows\\objectstore.db) is in use: another program is writing to it "
+              "and did not finish in time. The program ends; nothing was changed.\n");
     EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
     EXPECT_FALSE(DatabaseExists(L"OrvikPursa21_Transaction")) << "data made in the internal database";
     EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
-    EXPECT_EQ(TimedStarts().size(), 1u);
+    ASSERT_EQ(TimedStarts().size(), 1u);
+    EXPECT_EQ(TimedStarts()[0].start.wDay, 14);
     ASSERT_TRUE(g_DataManager.Open());
     g_DataManager.Reload(true, false);
     EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
+}
+
+// The run is done, but its next timed start cannot be registered: the device's store refuses it.
+// The start says so and ends as a failure, so that the device starts the timed start that fell
+// due again (a run that finds nothing more to enter and registers the next one); it says that
+// none is registered only where none is.
+TEST_F(StartUpTest, ATimedStartWhoseNextStartCannotBeRegisteredEndsAsAFailure) {
+    const wchar_t* program = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
+    const struct {
+        bool due;  // the timed start that started the run is registered, as the device leaves it
+        const wchar_t* told;
+    } cases[] = {
+        {true,
+         L"The next timed start for the recurring transactions could not be registered: the device's internal database "
+         L"(\\Windows\\objectstore.db) cannot be used. A timed start registered before stays registered."},
+        {false,
+         L"No timed start is registered for the next recurring transactions: the device's internal database "
+         L"(\\Windows\\objectstore.db) cannot be written. They are entered once a recurring transaction is saved again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.due);
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("timed-"));
+        const int before = StoreRentDueInBooks();
+        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+        CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(program),
+                                    const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2026, 12, 14, 2), SystemTimeOf(2026, 12, 14, 2)};
+        if (c.due) {
+            ASSERT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
+        }
+        // Another program's rule in the store: no timed start is written any more.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((platform::DeviceFolder() / "Windows/objectstore.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "CREATE TABLE IF NOT EXISTS user_notifications(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "application TEXT NOT NULL, program TEXT NOT NULL, arguments TEXT NOT NULL, start BLOB NOT "
+                               "NULL, due INTEGER NOT NULL, UNIQUE(program, arguments));"
+                               "CREATE TRIGGER refused_insert BEFORE INSERT ON user_notifications BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                               "CREATE TRIGGER refused_update BEFORE UPDATE ON user_notifications BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+        platform::test::ClearMessageBoxes();
+
+        EXPECT_FALSE(Start(L"cr_recur"));
+        EXPECT_EQ(EndProgram(), 1);
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.told});
+        ASSERT_EQ(TimedStarts().size(), c.due ? 1u : 0u);
+        if (c.due) {
+            EXPECT_EQ(TimedStarts()[0].start.wDay, 14) << "the one that fell due";
+        }
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the rents due";
+        g_DataManager.CloseLocation();
+    }
 }
 
 // No one is there to be told at a timed start: data that is not there, empty or cannot all be

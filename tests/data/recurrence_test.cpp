@@ -290,15 +290,15 @@ TEST_F(WakeupTest, TheRunItStartsFindsTheOccurrenceDueAndMovesTheWakeupOn) {
     AddInSeries(Transaction(checking, -10.0, Hours(2026, 12, 10, 2)), weekly);
     ASSERT_TRUE(g_DataManager.ScheduleRecurrenceWakeup());
     platform::test::RecordStartedProcesses(true);
-    EXPECT_EQ(platform::RunDueNotifications(), 0);
+    EXPECT_EQ(platform::RunDueNotifications().started, 0);
 
     platform::test::SetLocalTime(2026, 12, 17, 2, 0, 0);
-    ASSERT_EQ(platform::RunDueNotifications(), 1);
+    ASSERT_EQ(platform::RunDueNotifications().started, 1);
     // The recurring run that it starts.
     g_DataManager.CreateDueRecurringTransactions();
     EXPECT_EQ(Series(weekly).size(), 2u);
     ASSERT_TRUE(g_DataManager.ScheduleRecurrenceWakeup());
-    EXPECT_EQ(platform::RunDueNotifications(), 0);  // no start again and again
+    EXPECT_EQ(platform::RunDueNotifications().started, 0);  // no start again and again
     ASSERT_EQ(Wakeups().size(), 1u);
     EXPECT_EQ(Wakeups()[0].start.wDay, 24);
     platform::test::RecordStartedProcesses(false);

@@ -135,10 +135,25 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data);
 
 namespace platform {
 
-// Starts every timed notification whose time has come (by the layer's clock) and removes it;
-// returns how many were started. A notification whose program cannot be started is removed too
-// and reported on standard error. This is what `pursa-device run-due` calls (see the README).
-int RunDueNotifications();
+// What RunDueNotifications did.
+struct DueRun {
+    int started = 0;  // programs started
+    int notDone = 0;  // due notifications whose program could not start or did not end with 0
+    DWORD error = 0;  // why the object store could not be read or written; 0 when it could
+};
+
+// Starts the program of every timed notification whose time has come (by the layer's clock) and
+// waits until each has ended. A notification is removed only once its program has ended with the
+// exit code 0, and not when the program registered it anew meanwhile (its next time). One whose
+// program cannot be started, ends with another code or is killed stays registered, and the next
+// call starts it again; this is said on the standard error. While a started program runs, or the
+// call that started it waits for it, no call (of this process or another) starts it again, and
+// two calls at once start each due notification once. `error`: ERROR_SHARING_VIOLATION while
+// another process holds the store's write lock for longer than the layer waits, ERROR_DISK_FULL,
+// ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED (read-only) ...; nothing is started when the due
+// notifications cannot be taken, and a run whose end cannot be stored is started again by a later
+// call. This is what `pursa-device run-due` calls (see the README).
+DueRun RunDueNotifications();
 
 struct TimedNotification {
     HANDLE handle;
@@ -147,8 +162,9 @@ struct TimedNotification {
     SYSTEMTIME start;  // local time, as registered
 };
 
-// The registered timed notifications, in the order they fall due.
-std::vector<TimedNotification> TimedNotifications();
+// The registered timed notifications, in the order they fall due. `error`, when given, is 0, or
+// why the object store could not be read (the list is then empty).
+std::vector<TimedNotification> TimedNotifications(DWORD* error = nullptr);
 
 struct StandingNotification {
     CLSID clsid;
@@ -175,7 +191,8 @@ struct NotifyIcon {
 // the right).
 std::vector<NotifyIcon> NotifyIcons();
 
-// The standing shell notifications, oldest first; the shell shows these.
-std::vector<StandingNotification> StandingNotifications();
+// The standing shell notifications, oldest first; the shell shows these. `error`, when given, is
+// 0, or why the object store could not be read (the list is then empty).
+std::vector<StandingNotification> StandingNotifications(DWORD* error = nullptr);
 
 }  // namespace platform

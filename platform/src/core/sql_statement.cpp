@@ -3,7 +3,8 @@
 namespace platform::core {
 
 SqlStatement::SqlStatement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+    prepared_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (prepared_ != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
@@ -27,7 +28,7 @@ SqlStatement& SqlStatement::BindBlob(int index, std::string_view bytes) {
     return *this;
 }
 
-int SqlStatement::Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+int SqlStatement::Step() { return stmt_ ? sqlite3_step(stmt_) : prepared_; }
 
 bool SqlStatement::Run() { return Step() == SQLITE_DONE; }
 

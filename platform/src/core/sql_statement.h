@@ -24,7 +24,8 @@ public:
     SqlStatement& BindText(int index, std::string_view utf8);
     SqlStatement& BindBlob(int index, std::string_view bytes);
 
-    // SQLITE_ROW, SQLITE_DONE or an error code.
+    // SQLITE_ROW, SQLITE_DONE or an error code (the preparation's, when it failed: a schema that
+    // could not be read while another connection held the file, say).
     int Step();
     // Runs a statement that returns no rows: true when it completed.
     bool Run();
@@ -36,6 +37,7 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    int prepared_ = SQLITE_OK;
 };
 
 }  // namespace platform::core

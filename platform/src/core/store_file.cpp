@@ -2,6 +2,7 @@
 
 #include "core/device_folder.h"
 #include "core/end_request.h"
+#include "core/sql_statement.h"
 #include "core/store_faults.h"
 
 #include <platform/errors.h>
@@ -373,6 +374,19 @@ bool IsObjectStoreFile(const struct stat& file) {
 }  // namespace platform::core
 
 namespace platform::core {
+
+sqlite3* ObjectStoreToRead(const char* table, DWORD& error) {
+    std::lock_guard guard(StoreLock());
+    sqlite3* db = ObjectStore();
+    if (!db) {
+        error = GetLastError() ? GetLastError() : ERROR_CANTOPEN;
+        return nullptr;
+    }
+    SqlStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    const int step = exists.BindText(1, table).Step();
+    error = ErrorFromSqlite(step);
+    return step == SQLITE_ROW ? db : nullptr;
+}
 
 sqlite3* ObjectStoreWithSchema(const char* schema) {
     std::lock_guard guard(StoreLock());

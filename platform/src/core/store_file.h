@@ -81,9 +81,15 @@ bool IsObjectStoreFile(const struct stat& file);
 // by its address: pass a constant. Null (last error set) when the store cannot be opened or the
 // schema fails. Callers hold StoreLock().
 sqlite3* ObjectStoreWithSchema(const char* schema);
+// ObjectStore() for reading `table`, without making any schema, so that a reader is not kept
+// out by another process's write lock on a store that lacks the table. Null when the store
+// cannot be opened or read (`error` says why) or holds no such table yet (`error` 0: nothing is
+// stored in it). Callers hold StoreLock().
+sqlite3* ObjectStoreToRead(const char* table, DWORD& error);
 
 // Runs `sql` (statements without results); false when SQLite reports an error.
 bool ExecSql(sqlite3* db, const char* sql);
+
 
 // The platform error for an SQLite result code (0 for success): ERROR_DISK_FULL,
 // ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED for a file that cannot be written ...

@@ -90,15 +90,18 @@ LRESULT SHNotificationRemove(const CLSID* clsid, DWORD id) {
 
 namespace platform {
 
-std::vector<StandingNotification> StandingNotifications() {
+std::vector<StandingNotification> StandingNotifications(DWORD* error) {
     std::vector<StandingNotification> list;
+    DWORD failed = 0;
+    if (!error) error = &failed;
     std::lock_guard guard(core::StoreLock());
-    sqlite3* db = Store();
+    sqlite3* db = core::ObjectStoreToRead("shell_notifications", *error);
     if (!db) return list;
     SqlStatement rows(db,
                       "SELECT clsid, id, priority, duration, flags, has_icon, title, html, added "
                       "FROM shell_notifications ORDER BY added, rowid");
-    while (rows.Step() == SQLITE_ROW) {
+    int step;
+    while ((step = rows.Step()) == SQLITE_ROW) {
         StandingNotification n;
         n.clsid = ClassIdFromBytes(rows.Blob(0));
         n.id = static_cast<DWORD>(rows.Int(1));
@@ -110,6 +113,10 @@ std::vector<StandingNotification> StandingNotifications() {
         n.html = FromUtf8(rows.Text(7));
         n.added = rows.Int(8);
         list.push_back(std::move(n));
+    }
+    if (step != SQLITE_DONE) {
+        list.clear();
+        *error = core::ErrorFromSqlite(step);
     }
     return list;
 }

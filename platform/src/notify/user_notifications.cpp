@@ -1,5 +1,6 @@
 // Timed user notifications: kept in the object store, one per program and arguments, started by
-// RunDueNotifications when their time has come.
+// RunDueNotifications when their time has come and kept until their program has done its run.
+#include "process/process_identity.h"
 #include "process/process_object.h"
 #include "process/start_program.h"
 #include "registry/registry_store.h"
@@ -14,8 +15,11 @@
 #include <platform/notify.h>
 #include <platform/utf16.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -27,6 +31,11 @@ constexpr const wchar_t* kRunAtTimeArguments = L"AppRunAtTime";
 
 // `program` is the folded form of the program's device path, so that one program under two
 // spellings keeps one notification per arguments.
+//
+// A notification whose program has been started has a run: `runner` is the process that started
+// it and waits for its end, `started` the program's process once it runs (ProcessIdentity), and
+// `renewed` is set when the notification is registered again meanwhile. A run whose processes
+// have both ended without finishing it (killed, the host restarted) counts as none.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS user_notifications(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -36,6 +45,11 @@ CREATE TABLE IF NOT EXISTS user_notifications(
     start BLOB NOT NULL,
     due INTEGER NOT NULL,
     UNIQUE(program, arguments));
+CREATE TABLE IF NOT EXISTS user_notification_runs(
+    id INTEGER PRIMARY KEY,
+    runner TEXT NOT NULL,
+    started TEXT NOT NULL,
+    renewed INTEGER NOT NULL);
 )sql";
 
 sqlite3* Store() { return platform::core::ObjectStoreWithSchema(kSchema); }
@@ -100,6 +114,9 @@ HANDLE Register(HANDLE existing, const std::wstring& application, const std::wst
     SqlStatement id(db, "SELECT id FROM user_notifications WHERE program = ? AND arguments = ?");
     if (id.BindText(1, program).BindText(2, args).Step() != SQLITE_ROW) return Fail(ERROR_CANTWRITE);
     HANDLE handle = HandleOf(id.Int(0));
+    // A run under way answers for the notification as it was: this one stays when it ends.
+    SqlStatement renew(db, "UPDATE user_notification_runs SET renewed = 1 WHERE id = ?");
+    if (!renew.Bind(1, IdOf(handle)).Run()) return Fail(platform::core::WriteErrorOf(db));
     if (!transaction.Commit()) return Fail(platform::core::WriteErrorOf(db));
     return handle;
 }
@@ -147,48 +164,123 @@ BOOL CeClearUserNotification(HANDLE notification) {
 
 namespace platform {
 
-std::vector<TimedNotification> TimedNotifications() {
+std::vector<TimedNotification> TimedNotifications(DWORD* error) {
     std::vector<TimedNotification> list;
+    DWORD failed = 0;
+    if (!error) error = &failed;
     std::lock_guard guard(core::StoreLock());
-    sqlite3* db = Store();
+    sqlite3* db = core::ObjectStoreToRead("user_notifications", *error);
     if (!db) return list;
     SqlStatement rows(db, "SELECT id, application, arguments, start FROM user_notifications ORDER BY due, id");
-    while (rows.Step() == SQLITE_ROW)
+    int step;
+    while ((step = rows.Step()) == SQLITE_ROW)
         list.push_back({HandleOf(rows.Int(0)), FromUtf8(rows.Text(1)), FromUtf8(rows.Text(2)), TimeFromBytes(rows.Blob(3))});
+    if (step != SQLITE_DONE) {
+        list.clear();
+        *error = core::ErrorFromSqlite(step);
+    }
     return list;
 }
 
-int RunDueNotifications() {
-    struct Due {
-        std::wstring application, arguments;
-    };
-    std::vector<Due> due;
-    {
-        // Taken out of the store before they start: each runs once, also when two callers race.
-        std::lock_guard guard(core::StoreLock());
-        sqlite3* db = Store();
-        if (!db) return 0;
-        core::StoreTransaction transaction(db);
-        if (!transaction.ok()) return 0;
-        std::int64_t now = core::NowFileTime();
-        SqlStatement rows(db, "SELECT application, arguments FROM user_notifications WHERE due <= ? ORDER BY due, id");
-        rows.Bind(1, now);
-        while (rows.Step() == SQLITE_ROW) due.push_back({FromUtf8(rows.Text(0)), FromUtf8(rows.Text(1))});
-        SqlStatement remove(db, "DELETE FROM user_notifications WHERE due <= ?");
-        if (!remove.Bind(1, now).Run() || !transaction.Commit()) return 0;
+namespace {
+
+// A due notification this call runs.
+struct DueStart {
+    std::int64_t id;
+    std::wstring application, arguments;
+    pid_t pid = 0;
+};
+
+std::string Described(const DueStart& d) { return ToUtf8(d.application) + " " + ToUtf8(d.arguments); }
+
+// Takes the due notifications that no run holds (their program started here or by another
+// call, still running) as runs of this process, in one step, so that two calls at once start
+// each once. 0, or why the store could not be read or written.
+DWORD TakeDue(sqlite3* db, const std::string& runner, std::vector<DueStart>& due) {
+    core::StoreTransaction transaction(db);
+    if (!transaction.ok()) return core::WriteErrorOf(db);
+    SqlStatement rows(db,
+                      "SELECT n.id, n.application, n.arguments, r.runner, r.started FROM user_notifications n "
+                      "LEFT JOIN user_notification_runs r ON r.id = n.id WHERE n.due <= ? ORDER BY n.due, n.id");
+    rows.Bind(1, core::NowFileTime());
+    int step;
+    while ((step = rows.Step()) == SQLITE_ROW) {
+        if (process::IsRunning(rows.Text(3)) || process::IsRunning(rows.Text(4))) continue;
+        due.push_back({rows.Int(0), FromUtf8(rows.Text(1)), FromUtf8(rows.Text(2))});
     }
-    int started = 0;
-    for (const Due& d : due) {
-        pid_t pid;
-        if (DWORD error = process::StartProgram(d.application, d.arguments, &pid)) {
-            std::fprintf(stderr, "pursa: cannot start %s %s (error %u)\n", ToUtf8(d.application).c_str(),
-                         ToUtf8(d.arguments).c_str(), static_cast<unsigned>(error));
+    if (step != SQLITE_DONE) return core::ErrorFromSqlite(step);
+    for (const DueStart& d : due) {
+        SqlStatement take(db, "INSERT OR REPLACE INTO user_notification_runs(id, runner, started, renewed) VALUES (?, ?, '', 0)");
+        if (!take.Bind(1, d.id).BindText(2, runner).Run()) return core::WriteErrorOf(db);
+    }
+    if (!transaction.Commit()) return core::WriteErrorOf(db);
+    return 0;
+}
+
+// Ends this process's run of a notification: `done` removes the notification too, unless it was
+// registered anew meanwhile. 0, or why the store could not be written.
+DWORD EndRun(sqlite3* db, const std::string& runner, std::int64_t id, bool done) {
+    core::StoreTransaction transaction(db);
+    if (!transaction.ok()) return core::WriteErrorOf(db);
+    SqlStatement remove(db,
+                        "DELETE FROM user_notifications WHERE id = ? AND EXISTS (SELECT 1 FROM user_notification_runs "
+                        "WHERE id = ? AND runner = ? AND renewed = 0)");
+    if (done && !remove.Bind(1, id).Bind(2, id).BindText(3, runner).Run()) return core::WriteErrorOf(db);
+    SqlStatement end(db, "DELETE FROM user_notification_runs WHERE id = ? AND runner = ?");
+    if (!end.Bind(1, id).BindText(2, runner).Run() || !transaction.Commit()) return core::WriteErrorOf(db);
+    return 0;
+}
+
+// Runs `work` on the store under its lock: its result, or why the store cannot be opened.
+DWORD OnStore(const std::function<DWORD(sqlite3*)>& work) {
+    std::lock_guard guard(core::StoreLock());
+    sqlite3* db = Store();
+    if (!db) return GetLastError() ? GetLastError() : ERROR_CANTOPEN;
+    return work(db);
+}
+
+}  // namespace
+
+DueRun RunDueNotifications() {
+    DueRun run;
+    const std::string runner = process::ProcessIdentity(::getpid());
+    std::vector<DueStart> due;
+    run.error = OnStore([&](sqlite3* db) { return TakeDue(db, runner, due); });
+    if (run.error) return run;
+    auto end = [&](const DueStart& d, bool done) {
+        const DWORD error = OnStore([&](sqlite3* db) { return EndRun(db, runner, d.id, done); });
+        if (!run.error) run.error = error;
+    };
+    std::vector<DueStart> waiting;
+    for (DueStart& d : due) {
+        if (DWORD error = process::StartProgram(d.application, d.arguments, &d.pid)) {
+            std::fprintf(stderr, "pursa: cannot start %s (error %u); it stays registered and starts at the next run\n", Described(d).c_str(),
+                         static_cast<unsigned>(error));
+            ++run.notDone;
+            end(d, false);
             continue;
         }
-        process::ProcessObject ended(pid);  // collected once it ends; nobody waits for it here
-        ++started;
+        ++run.started;
+        // Beside this process, the program's own holds the run, should this one end first.
+        OnStore([&](sqlite3* db) {
+            SqlStatement started(db, "UPDATE user_notification_runs SET started = ? WHERE id = ? AND runner = ?");
+            started.BindText(1, process::ProcessIdentity(d.pid)).Bind(2, d.id).BindText(3, runner).Run();
+            return DWORD{0};
+        });
+        waiting.push_back(std::move(d));
     }
-    return started;
+    for (const DueStart& d : waiting) {
+        process::ProcessObject program(d.pid, d.pid ? 0 : process::RecordedExitCode());
+        program.Wait(INFINITE);
+        const DWORD status = program.ExitCode();
+        if (status != 0) {
+            std::fprintf(stderr, "pursa: %s ended with the status %u; it stays registered and starts at the next run\n", Described(d).c_str(),
+                         static_cast<unsigned>(status));
+            ++run.notDone;
+        }
+        end(d, status == 0);
+    }
+    return run;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <platform/utf16.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -32,6 +33,13 @@ class UserNotificationTest : public ProgramTest {
 protected:
     void SetUp() override { platform::test::RecordStartedProcesses(true); }
     void TearDown() override { platform::test::RecordStartedProcesses(false); }
+
+    // A shell script in the program folder (where programs run) as the host program `hostName`.
+    static void InstallScript(const std::string& hostName, const std::string& body) {
+        const fs::path file = platform::ProgramFolder() / hostName;
+        std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(file, fs::perms::owner_all);
+    }
 };
 
 TEST_F(UserNotificationTest, OnePerProgramAndArgumentsTheNewestWins) {
@@ -66,15 +74,15 @@ TEST_F(UserNotificationTest, DueNotificationsRunOnceEach) {
     // The clock stands at 2026-12-14 10:00 UTC.
     Schedule(kProgram, L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 0));
     Schedule(kProgram, L"cr_income", SystemTimeOf(2026, 12, 14, 11, 0));
-    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    EXPECT_EQ(platform::RunDueNotifications().started, 1);
     auto started = platform::test::StartedProcesses();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].application, kProgram);
     EXPECT_EQ(started[0].commandLine, L"cr_recur");
-    EXPECT_EQ(platform::RunDueNotifications(), 0) << "a notification runs once";
+    EXPECT_EQ(platform::RunDueNotifications().started, 0) << "a notification runs once";
 
     platform::test::AdvanceClock(60 * 60 * 1000);
-    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    EXPECT_EQ(platform::RunDueNotifications().started, 1);
     EXPECT_EQ(platform::test::StartedProcesses().back().commandLine, L"cr_income");
     EXPECT_TRUE(platform::TimedNotifications().empty());
 }
@@ -83,7 +91,7 @@ TEST_F(UserNotificationTest, TimesAreLocal) {
     platform::test::SetTimeZone("Europe/Berlin");  // 10:00 UTC is 11:00 in Berlin
     Schedule(kProgram, L"late", SystemTimeOf(2026, 12, 14, 11, 1));
     Schedule(kProgram, L"due", SystemTimeOf(2026, 12, 14, 11, 0));
-    EXPECT_EQ(platform::RunDueNotifications(), 1);
+    EXPECT_EQ(platform::RunDueNotifications().started, 1);
     EXPECT_EQ(platform::test::StartedProcesses().at(0).commandLine, L"due");
     platform::test::SetTimeZone("UTC");
 }
@@ -119,20 +127,66 @@ TEST_F(UserNotificationTest, RefusedRegistrations) {
 }
 
 // Without recording, a due notification starts its program for real, as `pursa-device run-due`
-// does from cron.
-TEST_F(UserNotificationTest, DueProgramsReallyStart) {
+// does from cron, and waits for its end: only a program that ends with 0 has done its run. One
+// that cannot be started, fails or is killed stays registered, and the next call starts it again.
+TEST_F(UserNotificationTest, ADueNotificationStaysUntilItsProgramHasDoneItsRun) {
     platform::test::RecordStartedProcesses(false);
-    InstallProgram("touch", "touch");
-    Schedule(L"\\Program Files\\Orvik Pursa\\Touch.exe", L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
-    Schedule(L"\\Program Files\\Orvik Pursa\\Missing.exe", L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
+    InstallScript("done", "touch cr_recur");
+    InstallScript("fails", "exit 1");
+    InstallScript("killed", "kill -9 $$");
+    for (const wchar_t* program : {L"Done", L"Fails", L"Killed", L"Missing"})
+        Schedule((std::wstring(L"\\Program Files\\Orvik Pursa\\") + program + L".exe").c_str(), L"cr_recur",
+                 SystemTimeOf(2026, 12, 14, 9, 59));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::RunDueNotifications(), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Missing.exe"), std::string::npos);
-    EXPECT_TRUE(platform::TimedNotifications().empty()) << "a program that cannot start is not tried again";
-    // The child runs on its own; wait (bounded) for what it does.
-    fs::path made = platform::ProgramFolder() / "cr_recur";
-    for (int i = 0; i < 500 && !fs::exists(made); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(fs::exists(made));
+    const platform::DueRun run = platform::RunDueNotifications();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.started, 3);
+    EXPECT_EQ(run.notDone, 3);
+    EXPECT_EQ(run.error, 0u);
+    EXPECT_TRUE(fs::exists(platform::ProgramFolder() / "cr_recur")) << "the run was waited for";
+    EXPECT_NE(said.find("Missing.exe cr_recur (error 2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("Fails.exe cr_recur ended with the status 1"), std::string::npos) << said;
+    EXPECT_NE(said.find("Killed.exe cr_recur ended with the status 137"), std::string::npos) << said;
+    std::vector<std::wstring> left;
+    for (const auto& n : platform::TimedNotifications()) left.push_back(n.application);
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"\\Program Files\\Orvik Pursa\\Fails.exe",
+                                               L"\\Program Files\\Orvik Pursa\\Killed.exe",
+                                               L"\\Program Files\\Orvik Pursa\\Missing.exe"}));
+
+    // Once the program is there and does its run, the next call ends the notification.
+    InstallScript("missing", "exit 0");
+    InstallScript("fails", "exit 0");
+    testing::internal::CaptureStderr();
+    const platform::DueRun again = platform::RunDueNotifications();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.started, 3);
+    EXPECT_EQ(again.notDone, 1) << "the one killed again";
+    ASSERT_EQ(platform::TimedNotifications().size(), 1u);
+    EXPECT_EQ(platform::TimedNotifications()[0].application, L"\\Program Files\\Orvik Pursa\\Killed.exe");
+}
+
+// While a started program runs, no other call starts it again; a program that registers its
+// notification anew during its run (its next time) keeps that registration when it ends.
+TEST_F(UserNotificationTest, ARunUnderWayIsStartedOnceAndItsNewRegistrationStays) {
+    platform::test::RecordStartedProcesses(false);
+    InstallScript("waits", "touch started; while [ ! -e go ]; do sleep 0.01; done");
+    const wchar_t* program = L"\\Program Files\\Orvik Pursa\\Waits.exe";
+    Schedule(program, L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
+    std::thread meanwhile([&] {
+        const fs::path started = platform::ProgramFolder() / "started";
+        for (int i = 0; i < 1000 && !fs::exists(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(platform::RunDueNotifications().started, 0) << "it runs already";
+        EXPECT_NE(Schedule(program, L"cr_recur", SystemTimeOf(2026, 12, 21, 2, 0)), nullptr);
+        std::ofstream(platform::ProgramFolder() / "go");
+    });
+    const platform::DueRun run = platform::RunDueNotifications();
+    meanwhile.join();
+    EXPECT_EQ(run.started, 1);
+    EXPECT_EQ(run.notDone, 0);
+    const auto left = platform::TimedNotifications();
+    ASSERT_EQ(left.size(), 1u) << "the registration the run made";
+    EXPECT_EQ(left[0].start.wDay, 21);
+    EXPECT_EQ(platform::RunDueNotifications().started, 0);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The device's timer as an operator runs it: `pursa-device run-due` starting the program for a
+// timed start, and `pursa-device list`, each a process of its own on the test's device, with the
+// program and the tool installed in the program folder as the device has them.
+#include "shell_fixture.h"
+
+#include "platform/system_time_of.h"
+
+#include <platform/host.h>
+#include <platform/notify.h>
+#include <platform/instances.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string said;  // the standard error
+    std::string output;
+};
+
+class DeviceTimerTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // Copies: the device runs no program through a link, and the tool serves the folder it is in.
+        fs::copy_file(PURSA_PROGRAM, platform::ProgramFolder() / "orvik-pursa");
+        fs::copy_file(PURSA_DEVICE_TOOL, platform::ProgramFolder() / "pursa-device");
+        before_ = StoreRentDueInBooks();
+        // The timed start that fell due this morning, as the program registers one.
+        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+        CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(kProgram),
+                                    const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2026, 12, 14, 2), SystemTimeOf(2026, 12, 14, 2)};
+        ASSERT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
+    }
+
+    // `pursa-device COMMAND` on the test's device, with no desktop, as cron runs it.
+    static ToolRun Tool(const std::string& command) {
+        const fs::path said = platform::DeviceFolder() / "said.txt", output = platform::DeviceFolder() / "output.txt";
+        const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY '" + (platform::ProgramFolder() / "pursa-device").string() +
+                                 "' --device-root '" + platform::DeviceFolder().string() + "' " + command + " >'" +
+                                 output.string() + "' 2>'" + said.string() + "'";
+        const int status = std::system(line.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(said), FileBytes(output)};
+    }
+
+    // The process of the program in the program folder once it runs; 0 when none came within
+    // twenty seconds.
+    static pid_t RunningProgram() {
+        const fs::path program = platform::ProgramFolder() / "orvik-pursa";
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator("/proc", error)) {
+                const std::string name = entry.path().filename().string();
+                if (name.find_first_not_of("0123456789") == std::string::npos &&
+                    fs::read_symlink(entry.path() / "exe", error) == program)
+                    return static_cast<pid_t>(std::stoi(name));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (std::chrono::steady_clock::now() < giveUp);
+        return 0;
+    }
+
+    // The transactions the data holds now.
+    static int Stored() {
+        EXPECT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        const int count = g_DataManager.transactions.GetCount();
+        g_DataManager.CloseLocation();
+        return count;
+    }
+
+    static constexpr const wchar_t* kProgram = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
+    int before_ = 0;
+};
+
+// A run that the program does not finish leaves its timed start registered as it was, and the
+// next run-due starts it again: the program killed mid-run (as an out-of-memory kill or a power
+// cut would), not there to be started, or handing over to an instance that does not answer.
+// Once the program can do the run, it enters what is due and the timed start moves on.
+TEST_F(DeviceTimerTest, ATimedStartStaysUntilTheProgramHasDoneItsRun) {
+    const fs::path data = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+    const fs::path program = platform::ProgramFolder() / "orvik-pursa";
+    const struct {
+        const char* name;
+        std::function<ToolRun()> run;  // run-due, the program kept from its run
+        const char* said;
+    } cases[] = {
+        {"killed",
+         [&] {
+             // It waits for another program's write on the data: killed then, it has stored nothing.
+             WriteLock other(data);
+             ToolRun run;
+             std::thread timer([&] { run = Tool("run-due"); });
+             const pid_t running = RunningProgram();
+             EXPECT_NE(running, 0) << "the program was not started";
+             if (running) ::kill(running, SIGKILL);
+             timer.join();
+             return run;
+         },
+         "Orvik Pursa.exe cr_recur ended with the status 137"},
+        {"missing",
+         [&] {
+             fs::rename(program, program.string() + ".away");
+             ToolRun run = Tool("run-due");
+             fs::rename(program.string() + ".away", program);
+             return run;
+         },
+         "cannot start \\Program Files\\Orvik Pursa\\Orvik Pursa.exe cr_recur (error 2)"},
+        {"an instance that does not answer",
+         [&] {
+             // This process takes the device's first-instance lock and has no window to answer with.
+             EXPECT_EQ(FindWindowW(nullptr, L"no such window"), nullptr);
+             ToolRun run = Tool("run-due");
+             platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the lock
+             return run;
+         },
+         "the program runs already on this device but does not answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun undone = c.run();
+        EXPECT_EQ(undone.status, 1);
+        EXPECT_NE(undone.said.find(c.said), std::string::npos) << undone.said;
+        EXPECT_EQ(Stored(), before_) << "nothing entered";
+        ASSERT_EQ(TimedStarts().size(), 1u) << "the timed start stays";
+        EXPECT_EQ(TimedStarts()[0].start.wDay, 14);
+        EXPECT_EQ(TimedStarts()[0].start.wHour, 2);
+    }
+
+    const ToolRun done = Tool("run-due");
+    EXPECT_EQ(done.status, 0) << done.said;
+    EXPECT_GT(Stored(), before_) << "the rents due";
+    ASSERT_EQ(TimedStarts().size(), 1u) << "the next one, as the run registered it";
+    EXPECT_NE(TimedStarts()[0].start.wDay, 14);
+    EXPECT_EQ(Tool("run-due").status, 0);
+}
+
+// An operator tells a device store that cannot be used from one that holds nothing: run-due and
+// list say why and end with 1, and nothing is started or changed. Under another program's write
+// the store is still read, so list shows what is registered.
+TEST_F(DeviceTimerTest, RunDueAndListSayWhyTheDeviceStoreCannotBeUsed) {
+    const fs::path folder = platform::DeviceFolder() / "Windows";
+    const fs::path store = folder / "objectstore.db";
+    const std::string bytes = FileBytes(store);
+    const std::string busy = "objectstore.db) is in use: another program is writing to it";
+    const std::string registered = "timed 2026-12-14 02:00:00  \\Program Files\\Orvik Pursa\\Orvik Pursa.exe cr_recur\n";
+    enum Lock { kNoLock, kWrite, kExclusive };  // another program's lock on the store meanwhile
+    const struct {
+        const char* name;
+        std::function<void()> spoil, mend;
+        Lock lock;
+        std::string runDueSays, listSays, listed;  // runDueSays empty: not run (it waits as long as list)
+    } cases[] = {
+        {"written by another program", [] {}, [] {}, kWrite, busy, "", registered},
+        {"kept by another program from readers too", [] {}, [] {}, kExclusive, "", busy, ""},
+        {"read-only", [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); },
+         [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }, kNoLock,
+         "objectstore.db) is read-only", "objectstore.db) is read-only", ""},
+        {"damaged", [&] { ZeroRootPage(store, "user_notifications"); },
+         [&] { std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes; }, kNoLock,
+         "objectstore.db) is damaged", "objectstore.db) is damaged", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const std::string spoiled = FileBytes(store);
+        ToolRun runDue{}, list;
+        {
+            std::optional<WriteLock> other;
+            if (c.lock != kNoLock) other.emplace(store, c.lock == kExclusive);
+            if (!c.runDueSays.empty()) runDue = Tool("run-due");
+            list = Tool("list");
+        }
+        EXPECT_TRUE(FileBytes(store) == spoiled) << "the store was written";
+        c.mend();
+        if (!c.runDueSays.empty()) {
+            EXPECT_EQ(runDue.status, 1);
+            EXPECT_NE(runDue.said.find("no timed start was run: the device's store"), std::string::npos) << runDue.said;
+            EXPECT_NE(runDue.said.find(c.runDueSays), std::string::npos) << runDue.said;
+        }
+        EXPECT_EQ(list.status, c.listSays.empty() ? 0 : 1);
+        EXPECT_NE(list.said.find(c.listSays), std::string::npos) << list.said;
+        EXPECT_EQ(list.output, c.listed);
+        EXPECT_EQ(Stored(), before_) << "nothing entered";
+        EXPECT_EQ(TimedStarts().size(), 1u);
+        platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
+    }
+}
+
+}  // namespace
+}  // namespace shell_test
