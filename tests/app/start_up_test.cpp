@@ -338,25 +338,6 @@ int RunTimedStart(const fs::path& said) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Another program's write on the SQLite file, held from construction until Release or the end.
-class WriteLock {
-public:
-    explicit WriteLock(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 // The timed starts registered for the program.
 std::vector<platform::TimedNotification> TimedStarts() {
     std::vector<platform::TimedNotification> starts;
