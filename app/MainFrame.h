@@ -133,7 +133,8 @@ public:
     // written (one commit; when that cannot be stored a message says so and the data stays as
     // it was), the tables read anew, the home screen shown.
     void OnResetDatabase();
-    // The data copied into a volume file chosen in the save dialog; a refusal is told.
+    // The data copied into a volume file chosen in the save dialog; a refusal is told (a name
+    // the storage gives a data file's companions, before anything is asked or written).
     void OnBackup();
     // After an OK to the warning, the data replaced by a backup chosen in the open dialog (the
     // program then ends); a refusal is told. The tables are read anew and the home screen

@@ -67,6 +67,11 @@ void MainFrame::OnBackup() {
     // The extension the Restore dialog lists, so that every backup made can be restored.
     record.lpstrDefExt = L"QLXDB";
     if (!SaveFileDialog(&record)) return;
+    // Refused before anything is asked or written.
+    if (FinanceDatabase::IsCompanionFileName(file)) {
+        ShowLocalizedMessage(kTextBackupCompanionName, kTextProductName, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES && !MayReplaceWithDamagedCopy(LocationName(kLocationVolumeFile, file))) return;
     if (!g_DataManager.BackupToFile(kLocationVolumeFile, file))
         ShowLocalizedMessage(StorageMessage(StorageAction::kBackup, GetLastError(), kTextBackupRefused),

@@ -335,6 +335,9 @@ bool FinanceDatabase::BackupToFile(DWORD locationType, const wchar_t* path) {
     // The backup is written into a new file beside the target, which takes the target's name
     // only when it is whole: an interrupted backup leaves the previous one whole.
     if (!path) return Failed(ERROR_INVALID_PARAMETER);
+    // A file of such a name would be taken for the log of the data file beside it, and deleted
+    // when that one is opened.
+    if (IsCompanionFileName(path)) return Failed(ERROR_INVALID_NAME);
     if (!MayHoldBackup(*this, path)) return false;
     const std::wstring target = path;
     std::wstring fresh;

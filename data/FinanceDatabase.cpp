@@ -187,14 +187,8 @@ bool FinanceDatabase::Open() {
 
 bool FinanceDatabase::PrepareVolumeFile(const wchar_t* path, bool& newFile) {
     newFile = false;
-    // Refused before anything is made: a path the settings cannot keep leaves every start
-    // without a file, and a companion's name is taken for another file's log and deleted.
-    if (std::wcslen(path) > kLongestDataFilePath) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return false;
-    }
-    if (IsCompanionFileName(path)) {
-        SetLastError(ERROR_INVALID_NAME);
+    if (const DWORD refused = RefusedLocationPath(path)) {
+        SetLastError(refused);
         return false;
     }
     if (CeIsDBVol(path)) return true;
@@ -207,6 +201,12 @@ bool FinanceDatabase::PrepareVolumeFile(const wchar_t* path, bool& newFile) {
     if (error != ERROR_FILE_EXISTS) DeleteVolumeFile(path);
     SetLastError(error);
     return false;
+}
+
+DWORD FinanceDatabase::RefusedLocationPath(const wchar_t* path) {
+    if (std::wcslen(path) > kLongestDataFilePath) return ERROR_FILENAME_EXCED_RANGE;
+    // A companion's name is taken for another file's log, and deleted with it.
+    return IsCompanionFileName(path) ? ERROR_INVALID_NAME : 0;
 }
 
 bool FinanceDatabase::IsCompanionFileName(const wchar_t* path) {

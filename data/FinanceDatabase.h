@@ -82,11 +82,16 @@ public:
     // just chosen: true when a volume file is there (a damaged one too: its open says the
     // damage), or when nothing was there yet and a new, empty one has been made, so that the
     // next Open finds it (`newFile` set). False, with the error, for anything else, nothing
-    // made: a path longer than "DB File" keeps (ERROR_FILENAME_EXCED_RANGE), a name the storage
-    // uses beside a data file (IsCompanionFileName; ERROR_INVALID_NAME), a folder that is not
-    // there (ERROR_PATH_NOT_FOUND), a folder, a file of another kind or an empty one, or
-    // (`newFile` set) a new file that could not be made (read-only, the device full).
+    // made: a path RefusedLocationPath refuses, a folder that is not there
+    // (ERROR_PATH_NOT_FOUND), a folder, a file of another kind or an empty one, or (`newFile`
+    // set) a new file that could not be made (read-only, the device full).
     static bool PrepareVolumeFile(const wchar_t* path, bool& newFile);
+    // Why the path's text cannot name the data's location, whatever is there: a path longer
+    // than "DB File" keeps (ERROR_FILENAME_EXCED_RANGE), which would leave every start without a
+    // file, or a name the storage uses beside a data file (IsCompanionFileName;
+    // ERROR_INVALID_NAME); 0 when neither. Every way the data's location is chosen asks it
+    // before anything is written.
+    static DWORD RefusedLocationPath(const wchar_t* path);
     // True when the path's name is one the storage gives the files it keeps beside a data file
     // (its log, index and journal: the data file's name followed by "-wal", "-shm" or
     // "-journal", without regard to case, as the device compares names). A file of such a name
@@ -461,7 +466,8 @@ public:
     // file in use is removed, replaced or written into. The object store takes the copy in one
     // bulk write. False, the previous backup left whole and the last error saying why, when the
     // location is refused (the live one, or no free name beside it: ERROR_SHARING_VIOLATION; a
-    // file that is not a volume: ERROR_BAD_FORMAT) or the copy could not be made whole
+    // file that is not a volume: ERROR_BAD_FORMAT; a name the storage gives a data file's
+    // companions, IsCompanionFileName: ERROR_INVALID_NAME) or the copy could not be made whole
     // (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...). Records of the live data that cannot be read
     // (see unreadAtLoad) are left out of a copy.
     bool BackupToFile(DWORD locationType, const wchar_t* path);

@@ -205,6 +205,35 @@ void OptionsForm::DeleteLivePlace(const CeString& keep) {
         ReportOldFileNotDeleted(livePath, error);
 }
 
+LONG OptionsForm::StoreSettings(CeRegKey& key, const CeString& appPath, const CeString& newLanguage,
+                                DWORD newLocation, const CeString& newFile) {
+    // A step that cannot begin (another program writing to the store) writes nothing, and a
+    // write refused ends it: the user waits for the store once.
+    CEGUID deviceStore;
+    CREATE_SYSTEMGUID(&deviceStore);
+    platform::BulkWrite settings(deviceStore);
+    LONG failed = settings.ok() ? 0 : -static_cast<LONG>(GetLastError());
+    const auto write = [&failed](const auto& step) {
+        if (failed != 0) return;
+        if (const LONG result = step(); result < 0) failed = result;
+    };
+    if (language == 0) {
+        write([&] {
+            const LONG deleted = key.DeleteValue(L"Language");
+            return deleted == -ERROR_FILE_NOT_FOUND ? 0 : deleted;
+        });
+    } else if (!appPath.IsEmpty()) {
+        write([&] { return key.SetString(L"Language", newLanguage.GetText()); });
+    }
+    write([&] { return key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2); });
+    write([&] { return key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0); });
+    write([&] { return key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue))); });
+    write([&] { return key.SetDword(L"LocType", newLocation); });
+    if (!newFile.IsEmpty()) write([&] { return key.SetString(L"DB File", newFile.GetText()); });
+    if (failed == 0 && !settings.Commit()) failed = -static_cast<LONG>(GetLastError());
+    return failed;
+}
+
 bool OptionsForm::Save() {
     CeInPlaceEdit::EndSharedEdit();
     CeRegKey key(1);
@@ -229,6 +258,13 @@ bool OptionsForm::Save() {
     }
     const bool changed = (!notFoundMode && oldLocation != newLocation) || !oldFile.IsEqual(newFile.GetText());
     const bool move = changed && !(oldLocation == 1 && newLocation == 1);
+    // The file the data goes to (a copy into it, or a new one made) is refused for what a command
+    // line refuses in a path, before anything is asked.
+    const bool takesFile = newLocation == 2 && (changed || notFoundMode);
+    if (const DWORD refused = takesFile ? FinanceDatabase::RefusedLocationPath(newFile.GetText()) : 0) {
+        ReportRefusedPath(newFile, {refused, false});
+        return false;
+    }
     const bool copy = move && !notFoundMode && Ask(kTextCopyDatabaseQuestion);
     bool madeFile = false;  // a new data file where the one the start looked for is missing
     if (copy) {
@@ -242,7 +278,7 @@ bool OptionsForm::Save() {
             Inform(StorageMessage(StorageAction::kMove, GetLastError(), kTextDataNotCopied));
             return false;
         }
-    } else if (newLocation == 2 && (changed || notFoundMode)) {
+    } else if (takesFile) {
         // A file chosen where none is yet is made now: a start finds the data's file there, and
         // one that is gone later is told as missing rather than made anew empty.
         if (!FinanceDatabase::PrepareVolumeFile(newFile.GetText(), madeFile)) {
@@ -252,26 +288,10 @@ bool OptionsForm::Save() {
     }
 
     // The settings are written as one step: all of them, or (the device's store refusing one)
-    // none, which the user is told; the data copied to a new place stays there unnamed.
-    CEGUID deviceStore;
-    CREATE_SYSTEMGUID(&deviceStore);
-    platform::BulkWrite settings(deviceStore);
-    LONG failed = settings.ok() ? 0 : -static_cast<LONG>(GetLastError());
-    auto write = [&failed](LONG result) {
-        if (failed == 0 && result < 0) failed = result;
-    };
-    if (language == 0) {
-        if (const LONG deleted = key.DeleteValue(L"Language"); deleted != -ERROR_FILE_NOT_FOUND) write(deleted);
-    } else if (!appPath.IsEmpty()) {
-        write(key.SetString(L"Language", newLanguage.GetText()));
-    }
-    write(key.SetDword(L"QIFNumFormat", ShownQifNumberForm(*GetChild(kNumberValue)) == 1 ? 1 : 2));
-    write(key.SetDword(L"RequirePassword", Is(GetChild(kSecurityValue), kTextPasswordOn) ? 1 : 0));
-    write(key.SetDword(L"QIFDate", ShownQifDateOrder(*GetChild(kDateValue))));
-    write(key.SetDword(L"LocType", newLocation));
-    if (!newFile.IsEmpty()) write(key.SetString(L"DB File", newFile.GetText()));
-    if (failed == 0 && !settings.Commit()) failed = -static_cast<LONG>(GetLastError());
-    if (failed != 0) {
+    // none, which the user is told; the data copied to a new place stays there unnamed, and a
+    // file made for it is deleted again.
+    if (const LONG failed = StoreSettings(key, appPath, newLanguage, newLocation, newFile); failed != 0) {
+        if (madeFile) FinanceDatabase::DeleteVolumeFile(newFile.GetText());
         Inform(StorageMessage(StorageAction::kSettings, static_cast<DWORD>(-failed), kTextOptionsNotSaved));
         return false;
     }

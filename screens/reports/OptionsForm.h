@@ -18,6 +18,8 @@
 #include <framework/CeTextStyle.h>
 #include <platform/types.h>
 
+class CeRegKey;
+
 // The id of the built-in language in the language menu: not 0, which a dismissed menu returns.
 inline constexpr UINT kBuiltInLanguageItem = 0x7FFF;
 
@@ -49,8 +51,11 @@ public:
     void SetLanguage(int position);
     // Validates and writes the settings, moves the data when the place changed, and ends the
     // program or goes back. False when it was refused with the screen kept (no file chosen, a
-    // file that cannot be the data's, a copy that failed or was declined), said to the user,
-    // and then no setting is written.
+    // file that cannot be the data's, a copy that failed or was declined, settings the device's
+    // store does not take), said to the user, and then no setting is written, whatever the
+    // store does later, and no new data file it made is left. A file name is refused for what a
+    // command line refuses in one before anything is asked; a store that another program holds
+    // is waited for once.
     bool Save();
 
     // The language position of a language menu command: kBuiltInLanguageItem is 0, a file's
@@ -70,6 +75,13 @@ private:
     // Deletes the place this run opened (its databases, its volume file), after its data was
     // copied elsewhere; never `keep`. A volume file that cannot be deleted is said.
     void DeleteLivePlace(const CeString& keep);
+    // Writes the settings the form shows ("Language" from `newLanguage`, where the language
+    // files are known by `appPath`; "LocType" and "DB File" from `newLocation` and `newFile`) as
+    // one step of the device's store: 0 when all of them are stored, else the first refusal (a
+    // negative error), and then none of them is, whatever the store does later. A store that
+    // another program holds is waited for once.
+    LONG StoreSettings(CeRegKey& key, const CeString& appPath, const CeString& newLanguage, DWORD newLocation,
+                       const CeString& newFile);
 
     CeTextStyle formStyle_;
     SettingsRowStyles rows_;

@@ -369,6 +369,17 @@ TEST_F(CommandsTest, ABackupCanBeRestoredAndARefusedOneIsTold) {
     EXPECT_EQ(MessageTexts().back(), L"No backup was made: the file is the data in use, or it cannot be written.");
     EXPECT_EQ(g_DataManager.accounts.GetCount(false), 1);
 
+    // Under the name of the log of the backup beside it, which would delete it: refused, told,
+    // nothing asked or made.
+    platform::test::ClearMessageBoxes();
+    platform::test::AnswerDialog({{{platform::kFileNameField, L"Pursa Backup.QLXDB-wal"}}, IDOK});
+    platform::test::AnswerMessageBox(IDOK);
+    Command(32789);
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"No backup was made: a name ending in -wal, -shm or -journal "
+                                                        L"is the one the storage gives the log it keeps beside a data "
+                                                        L"file, and such a file would be deleted with it."});
+    EXPECT_FALSE(std::filesystem::exists(platform::DeviceFolder() / "My Documents" / "Pursa Backup.QLXDB-wal"));
+
     // Restore: the dialog starts with no name, so the backup is listed; choosing it replaces
     // the data and ends the program.
     AddAccount(L"Savings");

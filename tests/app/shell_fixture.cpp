@@ -17,24 +17,9 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace shell_test {
-
-WriteLock::WriteLock(const std::filesystem::path& file, bool exclusive) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-    const char* take = exclusive ? "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
-    EXPECT_EQ(sqlite3_exec(db_, take, nullptr, nullptr, nullptr), SQLITE_OK);
-}
-
-void WriteLock::Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-}
 
 std::vector<platform::TimedNotification> TimedStarts() {
     std::vector<platform::TimedNotification> starts;

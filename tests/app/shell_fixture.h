@@ -10,11 +10,8 @@
 #include <platform/notify.h>
 #include <platform/types.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace shell_test {
 
@@ -67,20 +64,6 @@ public:
 private:
     void Note(const char* hook);
     int id_;
-};
-
-// Another program's lock on the SQLite file, held from construction until Release or the end:
-// a write (`exclusive` false: others still read), or one that keeps readers out as well.
-class WriteLock {
-public:
-    explicit WriteLock(const std::filesystem::path& file, bool exclusive = false);
-    ~WriteLock() { Release(); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    void Release();
-
-private:
-    sqlite3* db_ = nullptr;
 };
 
 // The timed starts registered for the program ("cr_recur").

@@ -254,3 +254,16 @@ void DataTest::DamageStoredRecords(const fs::path& file, const char* database, i
     EXPECT_EQ(sqlite3_changes(db), count);
     sqlite3_close(db);
 }
+
+DataTest::WriteLock::WriteLock(const std::filesystem::path& file, bool exclusive) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    const char* take = exclusive ? "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+    EXPECT_EQ(sqlite3_exec(db_, take, nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+void DataTest::WriteLock::Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}

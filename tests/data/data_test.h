@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <string>
 
+struct sqlite3;
+
 class DataTest : public ::testing::Test {
 protected:
     // A fresh device folder (its store files counted against the room a test may limit with
@@ -93,4 +95,18 @@ protected:
     static bool PassesQuickCheck(const std::filesystem::path& file);
     // The bytes of a host file; empty when there is none.
     static std::string FileBytes(const std::filesystem::path& file);
+
+    // Another program's write on the SQLite file (a store file): its write lock, held from
+    // construction until Release or the end; `exclusive`, a lock that keeps readers out as well.
+    class WriteLock {
+    public:
+        explicit WriteLock(const std::filesystem::path& file, bool exclusive = false);
+        ~WriteLock() { Release(); }
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+        void Release();
+
+    private:
+        sqlite3* db_ = nullptr;
+    };
 };

@@ -22,8 +22,12 @@ public:
     // Begins a bulk write on the volume; ok() is false (the last error set) when the volume is
     // not mounted (ERROR_INVALID_PARAMETER) or another process holds its write lock for longer
     // than the layer waits (ERROR_SHARING_VIOLATION). In the second case, until this object is
-    // destroyed, every change this process makes to the volume is refused with that error: the
-    // writes meant for one step are never stored one by one, once the lock goes.
+    // destroyed (or the volume unmounted), nothing this process writes to the volume's file is
+    // stored, whenever the lock goes: every change of its records and databases, and for the
+    // object store every change of the registry, is refused at once with that error (a registry
+    // call returns it); a bulk write begun meanwhile does not begin, with the same error; any
+    // other write to the file (the notifications the object store keeps) fails, storing
+    // nothing. So the writes meant for one step are never stored one by one. Reads go on.
     explicit BulkWrite(const CEGUID& volume);
     // Without Commit, every change made since the beginning is undone.
     ~BulkWrite();

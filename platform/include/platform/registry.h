@@ -50,7 +50,8 @@ using REGSAM = DWORD;
 // Opens `subKey` below `key`, creating it and every missing key on the way; *disposition (when
 // given) gets REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY. A null or empty `subKey` opens `key`
 // itself again. The access mask, class and options are accepted and not enforced (the device
-// does not either). ERROR_KEY_DELETED when `key` was deleted meanwhile.
+// does not either). ERROR_KEY_DELETED when `key` was deleted meanwhile. A key that is there is
+// opened without a write, so without a wait for another process that writes to the store.
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
                      SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
 

@@ -9,11 +9,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace platform::core {
 
@@ -154,6 +158,18 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return rc;
 }
 
+// The test's wait for a lock (negative: the layer's own) and what runs as a wait ends in vain.
+// Never destroyed: a statement may wait at the process's exit.
+struct ShortWaits {
+    std::mutex lock;
+    std::intptr_t milliseconds = -1;
+    std::function<void()> gaveUp;
+};
+ShortWaits& Waits() {
+    static ShortWaits& waits = *new ShortWaits;
+    return waits;
+}
+
 sqlite3_vfs* MakeFileSystem() {
     g_host = sqlite3_vfs_find(nullptr);
     static sqlite3_vfs vfs{};
@@ -183,6 +199,9 @@ sqlite3_vfs* MakeFileSystem() {
     OnDeviceFolderChange([] {
         g_diskFull = false;
         g_writesLeft = -1;
+        std::lock_guard guard(Waits().lock);
+        Waits().milliseconds = -1;
+        Waits().gaveUp = nullptr;
     });
     return &vfs;
 }
@@ -201,9 +220,30 @@ DWORD RefusedStoreWrite() {
     return left == 0 ? ERROR_DISK_FULL : 0;
 }
 
+std::intptr_t StoreWaitLimit(std::intptr_t milliseconds) {
+    std::lock_guard guard(Waits().lock);
+    return Waits().milliseconds < 0 ? milliseconds : std::min(milliseconds, Waits().milliseconds);
+}
+
+void StoreWaitRanOut() {
+    std::function<void()> gaveUp;
+    {
+        std::lock_guard guard(Waits().lock);
+        gaveUp = Waits().gaveUp;
+    }
+    if (gaveUp) gaveUp();
+}
+
 }  // namespace platform::core
 
 namespace platform::test {
+
+void ShortenStoreWaits(int milliseconds, std::function<void()> gaveUp) {
+    core::StoreFileSystem();  // the device folder's change ends it from now on
+    std::lock_guard guard(core::Waits().lock);
+    core::Waits().milliseconds = milliseconds;
+    core::Waits().gaveUp = milliseconds < 0 ? nullptr : std::move(gaveUp);
+}
 
 void RefuseStoreWritesAfter(int writes) {
     core::StoreFileSystem();  // the device folder's change ends the limit from now on

@@ -6,6 +6,8 @@
 
 #include <platform/types.h>
 
+#include <cstdint>
+
 namespace platform::core {
 
 // The name of the layer's SQLite file system for the store files, registered on first use.
@@ -14,5 +16,11 @@ const char* StoreFileSystem();
 // 0 when a change of a record or database may go ahead (and then counted against the test's
 // limit), ERROR_DISK_FULL when the limit refuses it.
 DWORD RefusedStoreWrite();
+
+// How long a statement that finds a lock held may wait for it in all, of the `milliseconds` it
+// would: less while a test shortens the waits.
+std::intptr_t StoreWaitLimit(std::intptr_t milliseconds);
+// A statement has given up waiting for a lock: runs what the test asked to run then, if any.
+void StoreWaitRanOut();
 
 }  // namespace platform::core

@@ -158,7 +158,59 @@ DWORD ErrorFromSqlite(int rc) {
     }
 }
 
+namespace {
+
+struct HeldOff {
+    sqlite3* db;
+    DWORD error;
+};
+
+// The connections whose writes are held off. Never destroyed, as the store's lock: a connection
+// is closed at the process's exit, which may run after the static objects are gone.
+std::mutex& HeldOffLock() {
+    static std::mutex& lock = *new std::mutex;
+    return lock;
+}
+std::vector<HeldOff>& HeldOffConnections() {
+    static std::vector<HeldOff>& list = *new std::vector<HeldOff>;
+    return list;
+}
+// The entry of `db`, or the list's end; the caller holds HeldOffLock().
+std::vector<HeldOff>::iterator FindHeldOff(sqlite3* db) {
+    auto& list = HeldOffConnections();
+    return std::find_if(list.begin(), list.end(), [db](const HeldOff& h) { return h.db == db; });
+}
+
+// SQLite's commit hook while writes are held off: every commit is turned into a rollback.
+int RefuseCommit(void*) { return 1; }
+
+}  // namespace
+
+void HoldOffWrites(sqlite3* db, DWORD error) {
+    std::lock_guard guard(HeldOffLock());
+    if (auto found = FindHeldOff(db); found != HeldOffConnections().end())
+        found->error = error;
+    else
+        HeldOffConnections().push_back({db, error});
+    sqlite3_commit_hook(db, &RefuseCommit, nullptr);
+}
+
+void EndHeldOffWrites(sqlite3* db) {
+    std::lock_guard guard(HeldOffLock());
+    auto found = FindHeldOff(db);
+    if (found == HeldOffConnections().end()) return;
+    HeldOffConnections().erase(found);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+}
+
+DWORD HeldOffWrites(sqlite3* db) {
+    std::lock_guard guard(HeldOffLock());
+    auto found = FindHeldOff(db);
+    return found == HeldOffConnections().end() ? 0 : found->error;
+}
+
 DWORD WriteErrorOf(sqlite3* db) {
+    if (const DWORD held = HeldOffWrites(db)) return held;
     switch (const DWORD error = ErrorFromSqlite(sqlite3_extended_errcode(db))) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_DISK_FULL:
@@ -183,13 +235,16 @@ constexpr std::intptr_t kEndingWaitMs = 250;
 // again, or returns 0 to fail as busy once the wait allowed (`limit`, or kEndingWaitMs once an
 // end is asked) is spent.
 int PauseForLock(void* limit, int tries) {
-    std::intptr_t most = reinterpret_cast<std::intptr_t>(limit);
+    std::intptr_t most = StoreWaitLimit(reinterpret_cast<std::intptr_t>(limit));
     if (EndRequested()) most = std::min(most, kEndingWaitMs);
     constexpr int known = static_cast<int>(std::size(kLockPausesMs));
     std::intptr_t paused = 0;  // the pauses of the earlier tries
     for (int i = 0; i < std::min(tries, known); ++i) paused += kLockPausesMs[i];
     if (tries > known) paused += static_cast<std::intptr_t>(tries - known) * kLockPausesMs[known - 1];
-    if (paused >= most) return 0;
+    if (paused >= most) {
+        StoreWaitRanOut();
+        return 0;
+    }
     const std::intptr_t pause = std::min<std::intptr_t>(kLockPausesMs[std::min(tries, known - 1)], most - paused);
     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     return 1;
@@ -293,6 +348,7 @@ DWORD CloseObjectStore() {
     StoreState& s = State();
     DWORD error = 0;
     if (s.db) {
+        EndHeldOffWrites(s.db);
         // Closing writes the log back too, but says nothing when that fails (a full disk).
         // What other connections still read stays in the log, and a checkpoint another one runs
         // at this moment (SQLITE_BUSY) writes it back for us; the last close removes the log.

@@ -36,7 +36,7 @@ DWORD CheckStoreHeader(const std::filesystem::path& file);
 DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** out);
 
 // How long a statement waits for the lock of another connection, of this process or another,
-// before it fails as busy.
+// before it fails as busy (a test may shorten it: platform/test/store_faults.h).
 inline constexpr int kBusyWaitMs = 10000;
 
 // Lets a statement on `db` that finds the file locked by another connection (SQLITE_BUSY) try
@@ -95,10 +95,23 @@ bool ExecSql(sqlite3* db, const char* sql);
 // ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED for a file that cannot be written ...
 DWORD ErrorFromSqlite(int rc);
 
-// Why a write on `db` did not go through, from its last result: ERROR_SHARING_VIOLATION when
-// another process held the file's write lock for longer than the layer waits, ERROR_DISK_FULL,
-// ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED; ERROR_CANTWRITE for anything else.
+// Why a write on `db` did not go through, from its last result: the error of writes held off
+// (HoldOffWrites), ERROR_SHARING_VIOLATION when another process held the file's write lock for
+// longer than the layer waits, ERROR_DISK_FULL, ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED;
+// ERROR_CANTWRITE for anything else.
 DWORD WriteErrorOf(sqlite3* db);
+
+// Writes through `db` held off: a bulk write on the file could not begin because another
+// connection held its write lock (BulkWrite). Until EndHeldOffWrites, nothing written through
+// the connection is stored on its own, by whatever module writes (the volume's records, the
+// registry, the notifications in the object store): a StoreTransaction does not begin, and any
+// other commit (a lone statement's) is undone and fails; WriteErrorOf then says `error`. So the
+// writes meant for the bulk write are never stored one by one once the lock goes. Reads go on.
+// The hold ends too when the connection is closed.
+void HoldOffWrites(sqlite3* db, DWORD error);
+void EndHeldOffWrites(sqlite3* db);
+// The error of writes held off on `db`; 0 when they are not.
+DWORD HeldOffWrites(sqlite3* db);
 
 // The connection's page cache setting, as PRAGMA cache_size gives it (0 when unreadable).
 int CacheSize(sqlite3* db);

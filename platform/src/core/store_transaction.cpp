@@ -6,7 +6,7 @@ namespace platform::core {
 
 StoreTransaction::StoreTransaction(sqlite3* db) : db_(db) {
     nested_ = sqlite3_get_autocommit(db_) == 0;
-    active_ = ExecSql(db_, nested_ ? "SAVEPOINT store_transaction" : "BEGIN IMMEDIATE");
+    active_ = !HeldOffWrites(db_) && ExecSql(db_, nested_ ? "SAVEPOINT store_transaction" : "BEGIN IMMEDIATE");
 }
 
 StoreTransaction::~StoreTransaction() {

@@ -15,7 +15,7 @@ struct BulkWrite::State {
     std::unique_lock<std::recursive_mutex> guard;
     bool nested = false;
     bool open = false;
-    bool heldOff = false;  // did not begin, another connection holding the lock: changes refused
+    sqlite3* heldOff = nullptr;  // the connection whose writes it holds off (it could not begin)
     int cacheSize = 0;  // the connection's page cache setting before the outermost bulk write
     sqlite3_int64 changesBefore = 0;  // the connection's count of changed rows at the beginning
 
@@ -49,13 +49,32 @@ struct BulkWrite::State {
 
 BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
     state_->volume = propdb::FindVolume(&volume);
-    if (!state_->volume) return;
+    if (!state_->volume) {
+        // The object store's tables of databases could not be made, another connection holding
+        // its write lock: its writes are held off as where the transaction cannot begin (below),
+        // under the lock its volume would take.
+        if (CHECK_SYSTEMGUID(&volume) && GetLastError() == ERROR_SHARING_VIOLATION) {
+            state_->guard = std::unique_lock(core::StoreLock());
+            if (sqlite3* db = core::ObjectStore()) {
+                state_->heldOff = db;
+                core::HoldOffWrites(db, ERROR_SHARING_VIOLATION);
+            }
+            SetLastError(ERROR_SHARING_VIOLATION);
+        }
+        return;
+    }
     state_->guard = std::unique_lock(state_->volume->Lock());
     if (!state_->volume->Alive()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return;
     }
     sqlite3* db = state_->volume->Store().Connection();
+    // Inside one held off, no bulk write begins: its changes would be stored apart from those
+    // meant for the one that could not begin.
+    if (const DWORD held = core::HeldOffWrites(db)) {
+        SetLastError(held);
+        return;
+    }
     state_->nested = sqlite3_get_autocommit(db) == 0;
     if (!state_->nested) state_->WidenCache(db);
     int rc = sqlite3_exec(db, state_->nested ? "SAVEPOINT bulk_write" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -63,8 +82,8 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
         state_->RestoreCache();
         const DWORD error = propdb::ErrorFromSqlite(rc);
         if (!state_->nested && error == ERROR_SHARING_VIOLATION) {
-            state_->heldOff = true;
-            state_->volume->Store().HoldOffChanges(error);
+            state_->heldOff = db;
+            core::HoldOffWrites(db, error);
         }
         SetLastError(error);
         return;
@@ -76,7 +95,8 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
 
 BulkWrite::~BulkWrite() {
     if (state_->open) state_->Undo();
-    if (state_->heldOff && state_->volume->Alive()) state_->volume->Store().EndHoldOff();
+    // A connection closed meanwhile (the volume unmounted) has ended the hold with it.
+    if (state_->heldOff && (!state_->volume || state_->volume->Alive())) core::EndHeldOffWrites(state_->heldOff);
 }
 
 bool BulkWrite::ok() const { return state_->open; }

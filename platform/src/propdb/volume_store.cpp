@@ -245,7 +245,7 @@ sqlite3_stmt* VolumeStore::Get(Statement which, DWORD& error) {
 }
 
 DWORD VolumeStore::RefusedChange() const {
-    if (heldOff_) return heldOff_;
+    if (const DWORD held = core::HeldOffWrites(db_)) return held;
     if (bulkWrites_ > 0 && sqlite3_get_autocommit(db_)) return ERROR_CAN_NOT_COMPLETE;
     return core::RefusedStoreWrite();
 }

@@ -79,11 +79,6 @@ public:
     // on their own.
     void EnterBulkWrite() { ++bulkWrites_; }
     void LeaveBulkWrite();
-    // A bulk write that could not begin because another connection holds the file's write lock:
-    // until it ends (EndHoldOff), every change is refused with `error` rather than committed on
-    // its own, so that the writes meant for it are not stored one by one once the lock goes.
-    void HoldOffChanges(DWORD error) { heldOff_ = error; }
-    void EndHoldOff() { heldOff_ = 0; }
     // Whether a bulk write is open and its transaction stands (this connection holds the lock).
     bool InBulkWrite() const { return bulkWrites_ > 0 && !sqlite3_get_autocommit(db_); }
 
@@ -172,9 +167,10 @@ private:
     // Before a deletion: raises the floor to the highest object id when that object is `oid`
     // (0: whichever it is), so that the id is not given out again once it is gone.
     DWORD RaiseFloor(CEOID oid);
-    // Before every change: the error of a bulk write held off (HoldOffChanges),
-    // ERROR_CAN_NOT_COMPLETE when SQLite abandoned the open bulk write, ERROR_DISK_FULL when a
-    // test's limit of changes refuses it (core/store_faults.h), else 0.
+    // Before every change: the error of writes held off on the connection (a bulk write that
+    // could not begin, core::HoldOffWrites), ERROR_CAN_NOT_COMPLETE when SQLite abandoned the
+    // open bulk write, ERROR_DISK_FULL when a test's limit of changes refuses it
+    // (core/store_faults.h), else 0.
     DWORD RefusedChange() const;
 
     sqlite3* db_;
@@ -182,7 +178,6 @@ private:
     bool haveVersion_ = false;
     sqlite3_int64 dataVersion_ = 0;
     int bulkWrites_ = 0;
-    DWORD heldOff_ = 0;
     // The id after the last object this connection added (0: not known yet), and the data
     // version then: it is the next id while no other connection has committed since.
     sqlite3_int64 nextId_ = 0;

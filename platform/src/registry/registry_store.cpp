@@ -102,6 +102,14 @@ DWORD FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, 
 }
 
 DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId* out, bool* created) {
+    // A key that is there is opened without the store's write lock, which another process may
+    // hold a while: opening the settings to read them waits for no writer.
+    KeyId found = 0;
+    if (CheckKey(db, parent) == ERROR_SUCCESS && FindKey(db, parent, path, found) == ERROR_SUCCESS) {
+        *created = false;
+        *out = found;
+        return ERROR_SUCCESS;
+    }
     core::StoreTransaction transaction(db);
     if (!transaction.ok()) return core::WriteErrorOf(db);
     if (DWORD error = CheckKey(db, parent)) return error;
@@ -165,10 +173,12 @@ DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std
 }
 
 DWORD DeleteValue(sqlite3* db, KeyId key, std::wstring_view name) {
+    core::StoreTransaction transaction(db);
+    if (!transaction.ok()) return core::WriteErrorOf(db);
     SqlStatement remove(db, "DELETE FROM registry_values WHERE key = ? AND folded = ?");
     if (!remove.Bind(1, key).BindText(2, FoldedName(name)).Run()) return ERROR_CANTWRITE;
     if (sqlite3_changes(db) == 0) return NoRowOf(db, SQLITE_DONE, key, ERROR_FILE_NOT_FOUND);
-    return ERROR_SUCCESS;
+    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 DWORD ReadSubkeyNameAt(sqlite3* db, KeyId key, DWORD index, std::wstring& name) {

@@ -3,7 +3,8 @@
 // StoreLock() to be held and reports a device error code (0 on success). A read the store fails
 // (busy, an I/O error) is ERROR_CANTREAD, never taken for a missing key or value; a write that
 // cannot begin says why (core::WriteErrorOf: ERROR_SHARING_VIOLATION while another process
-// writes to the store).
+// writes to the store, and while a bulk write on the object store that could not begin for that
+// reason stands: see core::HoldOffWrites).
 #pragma once
 
 #include <platform/types.h>
@@ -38,8 +39,8 @@ DWORD CheckKey(sqlite3* db, KeyId key);
 // The key `path` below `parent`; ERROR_FILE_NOT_FOUND when some component is missing.
 DWORD FindKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId& out);
 
-// Finds or creates the key `path` below `parent` (in one transaction); *created tells whether the
-// last component was new.
+// Finds or creates the key `path` below `parent` (in one transaction; a key that is there is
+// found without a write); *created tells whether the last component was new.
 DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path, KeyId* out, bool* created);
 
 // Deletes `key` with every key below it and all their values.

@@ -6,6 +6,8 @@
 #include "propdb/volumes.h"
 
 #include <platform/bulk_write.h>
+#include <platform/notify.h>
+#include <platform/registry.h>
 #include <platform/test/store_faults.h>
 
 #include <sqlite3.h>
@@ -13,6 +15,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace propdb_test;
 
@@ -251,6 +255,84 @@ TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored
     EXPECT_TRUE(Walk(h).empty());
     CEPROPVAL value = Ui4(1, 3);
     EXPECT_NE(CeWriteRecordProps(h, 0, 1, &value), 0u) << "writes work again once the bulk write has ended";
+}
+
+// Another program holds the object store's write lock for longer than a bulk write on it waits
+// to begin, and lets it go later: what the process writes to the store meanwhile (the registry,
+// a notification, a bulk write begun inside) is refused as the bulk write's records are, the
+// registry with the same error and without a wait of its own, and none of it is stored once the
+// lock is gone; once the bulk write has ended, the store takes writes again. So also where the
+// store's tables of databases are not made yet, which the bulk write would make first.
+TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToTheStore) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\HeldOff", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const auto setDword = [key](const wchar_t* name, DWORD value) {
+        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    };
+    const auto queryDword = [key](const wchar_t* name) -> LONG {
+        DWORD value = 0, size = sizeof value;
+        const LONG result = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        return result == ERROR_SUCCESS ? static_cast<LONG>(value) : -result;
+    };
+    constexpr CLSID kHeldOff{0x6E1D0FF5, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
+    SHNOTIFICATIONDATA notification{};
+    notification.cbStruct = sizeof notification;
+    notification.clsid = kHeldOff;
+    notification.pszHTML = L"held off";
+    const auto standing = [&] {
+        const auto all = platform::StandingNotifications();
+        return std::count_if(all.begin(), all.end(), [&](const auto& n) { return n.clsid == kHeldOff; });
+    };
+    const std::string file = (platform::DeviceFolder() / "Windows" / "objectstore.db").string();
+
+    for (const bool tablesMade : {false, true}) {
+        SCOPED_TRACE(tablesMade ? "the tables of databases there" : "no tables of databases yet");
+        if (tablesMade) platform::BulkWrite makesThem(kSystemVolume);
+        ASSERT_EQ(setDword(L"Kept", 1), ERROR_SUCCESS);
+        ASSERT_EQ(standing(), 0);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        int waits = 0;  // the waits for the lock that ran out
+        platform::test::ShortenStoreWaits(0, [&waits] { ++waits; });
+        {
+            platform::BulkWrite bulk(kSystemVolume);
+            EXPECT_FALSE(bulk.ok());
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            EXPECT_EQ(setDword(L"Added", 2), ERROR_SHARING_VIOLATION);
+            EXPECT_EQ(waits, 1) << "the registry's write waited for the lock again";
+            ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+
+            EXPECT_EQ(setDword(L"Added", 2), ERROR_SHARING_VIOLATION);
+            EXPECT_EQ(setDword(L"Kept", 3), ERROR_SHARING_VIOLATION);
+            EXPECT_EQ(RegDeleteValueW(key, L"Kept"), ERROR_SHARING_VIOLATION);
+            HKEY made = nullptr;
+            EXPECT_EQ(RegCreateKeyExW(key, L"Made", 0, nullptr, 0, 0, nullptr, &made, nullptr),
+                      ERROR_SHARING_VIOLATION);
+            EXPECT_NE(SHNotificationAdd(&notification), ERROR_SUCCESS);
+            platform::BulkWrite inner(kSystemVolume);
+            EXPECT_FALSE(inner.ok());
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            EXPECT_EQ(queryDword(L"Kept"), 1) << "reads go on";
+            EXPECT_EQ(waits, 1);
+        }
+        platform::test::ShortenStoreWaits(-1);
+        sqlite3_close(other);
+        EXPECT_EQ(queryDword(L"Added"), -ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(queryDword(L"Kept"), 1);
+        HKEY made = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(key, L"Made", 0, 0, &made), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(standing(), 0);
+
+        EXPECT_EQ(setDword(L"Added", 2), ERROR_SUCCESS) << "the store takes writes again once the bulk write ended";
+        EXPECT_EQ(queryDword(L"Added"), 2);
+        EXPECT_EQ(SHNotificationAdd(&notification), ERROR_SUCCESS);
+        EXPECT_EQ(standing(), 1);
+        EXPECT_EQ(RegDeleteValueW(key, L"Added"), ERROR_SUCCESS);
+        EXPECT_EQ(SHNotificationRemove(&kHeldOff, 0), ERROR_SUCCESS);
+    }
+    RegCloseKey(key);
 }
 
 TEST_F(BulkWriteTest, NoVolumeNoBulkWrite) {

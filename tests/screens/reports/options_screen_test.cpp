@@ -28,6 +28,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -141,6 +142,57 @@ TEST_F(OptionsScreenTest, SettingsTheDeviceCannotTakeAreNoneOfThemWritten) {
     EXPECT_EQ(CurrentScreen(), 0);
 }
 
+// Another program takes the device's store while the copy question is up (or holds it all
+// through the save) and lets it go only once the save has stopped waiting for it: the save is
+// refused after that one wait, says why, stays on the Options with the choices shown and stores
+// none of them, not even with the store free again; the data file it made is gone again, and the
+// next start opens the data where it was.
+TEST_F(OptionsScreenTest, ASaveTheDeviceStoreHoldsOffStoresNoSettingOnceTheStoreIsFree) {
+    AddAccount(L"Checking");
+    for (const bool allAlong : {false, true}) {
+        SCOPED_TRACE(allAlong ? "held all through the save" : "taken during the question");
+        Open();
+        Choose(OptionsForm::kDateValue, 2);
+        Choose(OptionsForm::kNumberArrow, 1);
+        Choose(OptionsForm::kSecurityValue, 1);
+        Choose(OptionsForm::kLocationValue, 2);
+        Browse(L"Moved.QLXDB");
+        std::optional<WriteLock> other;
+        int waits = 0;  // the store's waits for the lock that ran out
+        platform::test::ShortenStoreWaits(0, [&] {
+            ++waits;
+            other.reset();
+        });
+        const auto take = [&] { other.emplace(platform::DeviceFolder() / "Windows/objectstore.db"); };
+        platform::test::ClearMessageBoxes();
+        if (allAlong)
+            take();
+        else
+            platform::test::Call(take);
+        TapTextWhenShown(L"No");
+        platform::test::Call([] { platform::test::PressKey(VK_RETURN); });  // the refusal read
+        Command(32837);
+        platform::test::ShortenStoreWaits(-1);
+        EXPECT_FALSE(other.has_value()) << "the store was not waited for";
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(MessageTexts(),
+                  (std::vector<std::wstring>{L"Do you want to copy database to new location?",
+                                             L"The options could not be saved: the device's internal database "
+                                             L"(\\Windows\\objectstore.db) is in use, another program is writing to "
+                                             L"it. Nothing was changed."}));
+        EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_TRUE(platform::test::FindDrawnText(L"Start-up Password ON").has_value()) << "the choices stay shown";
+        for (const wchar_t* unwritten : {L"RequirePassword", L"QIFDate", L"QIFNumFormat", L"LocType"})
+            EXPECT_EQ(Setting(unwritten), 0xFFFFFFFFu) << platform::ToUtf8(unwritten);
+        EXPECT_EQ(TextSetting(L"DB File"), L"");
+        EXPECT_FALSE(fs::exists(Device("Moved.QLXDB")));
+
+        Restart();
+        EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+    }
+}
+
 TEST_F(OptionsScreenTest, FileWithoutANameIsRefused) {
     Open();
     Choose(OptionsForm::kLocationValue, 2);
@@ -194,6 +246,26 @@ TEST_F(OptionsScreenTest, ARefusedCopyIsToldAndChangesNoPlace) {
     std::string notes;
     std::getline(std::ifstream(Device("Notes.QLXDB")), notes);
     EXPECT_EQ(notes, "some notes");
+}
+
+// A file named as the log the storage keeps beside a data file is refused as a command line
+// refuses it, before the copy question and before anything is written.
+TEST_F(OptionsScreenTest, TheDataIsNotCopiedUnderTheNameOfADataFilesLog) {
+    AddAccount(L"Checking");
+    Open();
+    Choose(OptionsForm::kLocationValue, 2);
+    Browse(L"Moved.QLXDB-wal");
+    Save({IDOK});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::wstring>{L"\"\\My Documents\\Moved.QLXDB-wal\" was not opened: a name ending in -wal, "
+                                        L"-shm or -journal is the one the storage gives the log it keeps beside a data "
+                                        L"file, and such a file would be deleted with it. The data is where it was."});
+    EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(Setting(L"LocType", 1), 1u);
+    EXPECT_EQ(TextSetting(L"DB File"), L"");
+    EXPECT_FALSE(fs::exists(Device("Moved.QLXDB-wal")));
+    EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
 }
 
 TEST_F(OptionsScreenTest, AMoveOnAFullDiskIsToldAndChangesNoPlace) {

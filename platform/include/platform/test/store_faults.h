@@ -1,9 +1,11 @@
 // Test control of the store files (the object store and the database volume files): a disk
-// that fills, to show what a refused write or a failed commit does to the callers above. Both
-// controls end when the device folder changes.
+// that fills, to show what a refused write or a failed commit does to the callers above, and
+// another program's lock that goes after a while. Each control ends when the device folder
+// changes, but for the room left on the device.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform::test {
 
@@ -29,5 +31,13 @@ void SetStoreDiskFull(bool full);
 void LimitDeviceSpace(std::uint64_t bytes);
 // Room without limit again.
 void UnlimitDeviceSpace();
+
+// From now on a statement on a store file that finds the lock it needs held by another
+// connection waits for it at most `milliseconds` in all (the layer waits ten seconds), and as
+// it gives up runs `gaveUp` (when given), before it fails as busy: there a test lets the other
+// program's lock go, as a lock that goes a while after the program stopped waiting for it, and
+// counts the waits spent. `gaveUp` runs inside the statement: it may not use the stores itself.
+// A negative wait gives back the layer's own.
+void ShortenStoreWaits(int milliseconds, std::function<void()> gaveUp = {});
 
 }  // namespace platform::test
