@@ -75,15 +75,6 @@ protected:
         return 0;
     }
 
-    // The transactions the data holds now.
-    static int Stored() {
-        EXPECT_TRUE(g_DataManager.Open());
-        g_DataManager.Reload(true, false);
-        const int count = g_DataManager.transactions.GetCount();
-        g_DataManager.CloseLocation();
-        return count;
-    }
-
     static constexpr const wchar_t* kProgram = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
     int before_ = 0;
 };

@@ -305,15 +305,6 @@ protected:
         return {code, std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count()};
     }
 
-    // The transactions the data holds now.
-    static int Stored() {
-        EXPECT_TRUE(g_DataManager.Open());
-        g_DataManager.Reload(true, false);
-        const int count = g_DataManager.transactions.GetCount();
-        g_DataManager.CloseLocation();
-        return count;
-    }
-
     fs::path file_;
     int stored_ = 0;
 };

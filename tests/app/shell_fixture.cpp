@@ -178,6 +178,14 @@ int ShellTest::StoreRentDueInBooks() {
     return stored;
 }
 
+int ShellTest::Stored() {
+    EXPECT_TRUE(g_DataManager.Open());
+    g_DataManager.Reload(true, false);
+    const int count = g_DataManager.transactions.GetCount();
+    g_DataManager.CloseLocation();
+    return count;
+}
+
 std::vector<std::wstring> ShellTest::MessageTexts() {
     std::vector<std::wstring> texts;
     for (const auto& box : platform::test::MessageBoxes()) texts.push_back(box.text);

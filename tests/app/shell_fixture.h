@@ -95,6 +95,8 @@ protected:
     // with four entries of November and a monthly rent due since October's end, and "AppPath"
     // set for the timed start; closed again. Returns how many transactions it holds.
     static int StoreRentDueInBooks();
+    // The transactions the data's location holds now, read with the location closed again.
+    static int Stored();
     // The texts of the message boxes asked so far.
     static std::vector<std::wstring> MessageTexts();
 };

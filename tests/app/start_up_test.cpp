@@ -418,9 +418,7 @@ TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndEndsAsItSays) 
     EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
     ASSERT_EQ(TimedStarts().size(), 1u);
     EXPECT_EQ(TimedStarts()[0].start.wDay, 14);
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, false);
-    EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
+    EXPECT_EQ(Stored(), before);
 }
 
 // The run is done, but its next timed start cannot be registered: the device's store refuses it.
@@ -472,10 +470,7 @@ TEST_F(StartUpTest, ATimedStartWhoseNextStartCannotBeRegisteredEndsAsAFailure) {
         if (c.due) {
             EXPECT_EQ(TimedStarts()[0].start.wDay, 14) << "the one that fell due";
         }
-        ASSERT_TRUE(g_DataManager.Open());
-        g_DataManager.Reload(true, false);
-        EXPECT_GT(g_DataManager.transactions.GetCount(), before) << "the rents due";
-        g_DataManager.CloseLocation();
+        EXPECT_GT(Stored(), before) << "the rents due";
     }
 }
 
