@@ -174,7 +174,7 @@ TEST_F(BudgetAlertTest, ThePeriodCoversWholeDaysWhateverHoursItsDatesCarry) {
 }
 
 // Two budgets watch one category: its one notification stands while either row is beyond its
-// plan, whatever the order of the rows, and goes with the last such row.
+// plan, whatever the order of the rows, tells of the first such row, and goes once no row is.
 TEST_F(BudgetAlertTest, ACategoryWatchedTwiceIsWarnedWhileAnyRowIsBeyondItsPlan) {
     Add(Transaction(checking, -50.0, Hours(2026, 1, 10), &food));
     const BudgetHeaderRecord tight = SaveNewBudget(L"Tight", from, to, {Row(food.storedId, Usd(), 0.0, 10.0)});
