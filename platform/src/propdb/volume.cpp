@@ -27,7 +27,7 @@ DWORD Volume::Close() {
         if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
             error = ErrorFromSqlite(sqlite3_extended_errcode(db_));
     }
-    if (ownsConnection_ && sqlite3_close_v2(db_) != SQLITE_OK && !error) error = ERROR_CAN_NOT_COMPLETE;
+    if (ownsConnection_ && core::CloseStoreFile(db_) != SQLITE_OK && !error) error = ERROR_CAN_NOT_COMPLETE;
     db_ = nullptr;
     return error;
 }
