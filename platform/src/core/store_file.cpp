@@ -291,16 +291,19 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     WaitWhileBusy(db, kBusyWaitMs);
     // The application id goes into a new file before it turns to WAL: set later, it would sit in
     // the log until a checkpoint, and a second process (or the next start after a crash) would
-    // find a header without it and refuse the file.
-    bool ok = true;
+    // find a header without it and refuse the file. A file whose id cannot be read (another
+    // process keeps readers out for longer than the wait, the device is full) is refused for
+    // what kept it from being read, without a second wait to write it.
     sqlite3_stmt* st = nullptr;
     std::uint32_t id = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
+    int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
     sqlite3_finalize(st);
-    if (id == 0)
+    bool ok = rc == SQLITE_ROW;
+    if (ok && id == 0)
         ok = ExecSql(db, ("PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(kStoreApplicationId))).c_str());
-    else if (id != kStoreApplicationId)
+    else if (id != 0 && id != kStoreApplicationId)
         ok = false;
     // A write is durable once its transaction commits: in WAL mode the commit is in the log,
     // which the next open replays, and the log is synced before the commit returns.
