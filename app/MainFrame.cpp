@@ -106,9 +106,10 @@ LRESULT MainFrame::OnCreate(CREATESTRUCTW*, bool& handled) {
     if (!g_DataManager.Open()) {
         // Whatever the user then chooses, this start did not get to the data.
         FailStart();
-        if (g_DataManager.openLocation == 0) {
-            // The settings could not say where the data is: no other location is offered, as
-            // though none were set; the user learns why, and the program ends.
+        if (g_DataManager.openLocation == 0 || g_DataManager.openError == ERROR_SHARING_VIOLATION) {
+            // The settings could not say where the data is, or another program holds the data's
+            // file: no other location is offered, as though none were set or the file were not
+            // there; the user learns why, and the program ends.
             ReportOpenFailure();
             return -1;
         }
@@ -329,7 +330,7 @@ bool MainFrame::OpenSoundDataUnattended() {
         return false;
     }
     if (!g_DataManager.Open()) {
-        ReportOpenFailure();
+        ReportOpenFailure(true);
         return false;
     }
     // Read before anything is written, the file's check awaited: what cannot all be read is

@@ -19,7 +19,7 @@ constexpr FaultTexts kTexts[] = {
     {0, 34151, 34150, 0},          // backup
     {34153, 34154, 34152, 0},      // restore
     {0, 34174, 34173, 0},          // move
-    {34170, 34171, 34172, 0},      // open
+    {34170, 34171, 34172, 34354},  // open
     {34159, 34160, 34178, 34340},  // device store
     {0, 34213, 34214, 0},          // new data file
     {0, 34342, 34343, 34341},      // recurring run
@@ -90,7 +90,7 @@ CeString LiveLocationName() {
     return LocationName(path.IsEmpty() ? kLocationObjectStore : kLocationVolumeFile, path.GetText());
 }
 
-void ReportOpenFailure() {
+void ReportOpenFailure(bool unattended) {
     const DWORD error = g_DataManager.openError;
     if (g_DataManager.openLocation == 0) {
         // The settings did not say where the data is: the store that holds them is at fault.
@@ -101,7 +101,10 @@ void ReportOpenFailure() {
     const CeString& path = g_DataManager.openPath;
     const bool volumeFile = g_DataManager.openLocation == kLocationVolumeFile;
     const bool missing = volumeFile && (path.IsEmpty() || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
-    const UINT text = missing ? kTextDatabaseNotFound : StorageMessage(StorageAction::kOpen, error, kTextDatabaseUnopened);
+    // A file in use keeps a timed start's run for later, as another program's write into it does.
+    const StorageAction action =
+        unattended && error == ERROR_SHARING_VIOLATION ? StorageAction::kRecurringRun : StorageAction::kOpen;
+    const UINT text = missing ? kTextDatabaseNotFound : StorageMessage(action, error, kTextDatabaseUnopened);
     // The object store is named by its file, as the texts about the device's internal database do.
     const CeString name = !volumeFile     ? CeString(L"\"\\Windows\\objectstore.db\"")
                           : path.IsEmpty() ? LoadLocalizedString(kTextFileNotSpecified)

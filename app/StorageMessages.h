@@ -33,10 +33,12 @@ CeString LocationName(DWORD locationType, const wchar_t* path);
 CeString LiveLocationName();
 
 // Tells the user, in a message box, why the last Open of the data's location failed, naming
-// the file: not found, damaged (nothing of it could be read), read-only, the device full, or
-// that it cannot be opened; or, when the settings could not say where the data is, what is
-// wrong with the device's internal database that holds them (another program writing to it).
-void ReportOpenFailure();
+// the file: not found, damaged (nothing of it could be read), read-only, the device full, in use
+// (another program holds it; for a timed start, `unattended`: its run was not entered, and a
+// timed start enters it later), or that it cannot be opened; or, when the settings could not say
+// where the data is, what is wrong with the device's internal database that holds them (another
+// program writing to it).
+void ReportOpenFailure(bool unattended = false);
 
 // Tells the user, in a message box, that the volume file the settings name for the data was
 // found empty and is made anew, without what it held; nothing when it was not. Called before

@@ -362,30 +362,35 @@ TEST_F(StartUpTest, TheProgramRunsATimedStartWhereThereIsNoScreen) {
     }
 }
 
-// Another program writes into the data file (a sync, a second program mid-import) for longer
-// than the run waits: the run enters nothing, says why, ends as a failure and leaves a timed
-// start registered for the next day, so that the rents come then.
+// Another program writes into the data file (a sync, a second program mid-import), or keeps
+// even readers out of it, for longer than the run waits: the run enters nothing, says the file is
+// in use, ends as a failure and leaves a timed start registered for the next day, so that the
+// rents come then.
 TEST_F(StartUpTest, ATimedStartOnADataFileInUseEntersNothingAndKeepsTheNextOne) {
-    platform::SetDeviceFolder(FreshFolder("timed-"));
-    const int before = StoreRentDueInBooks();
-    for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
-    const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
-    const std::string bytes = FileBytes(file);
-    const fs::path said = platform::DeviceFolder() / "said.txt";
-    WriteLock other(file);
-    EXPECT_EQ(RunTimedStart(said), 1);
-    other.Release();
-    EXPECT_NE(FileBytes(said).find("The recurring transactions due were not entered: \"\\My Documents\\Books.QLXDB\" is "
-                                   "in use, another program is writing to it."),
-              std::string::npos)
-        << FileBytes(said);
-    EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
-    EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "nothing left beside it";
-    ASSERT_EQ(TimedStarts().size(), 1u);
-    EXPECT_EQ(TimedStarts()[0].start.wHour, 2);
-    ASSERT_TRUE(g_DataManager.Open());
-    g_DataManager.Reload(true, false);
-    EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
+    for (bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive ? "readers kept out" : "written");
+        EndProgram();
+        platform::SetDeviceFolder(FreshFolder("timed-"));
+        const int before = StoreRentDueInBooks();
+        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+        const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+        const std::string bytes = FileBytes(file);
+        const fs::path said = platform::DeviceFolder() / "said.txt";
+        WriteLock other(file, exclusive);
+        EXPECT_EQ(RunTimedStart(said), 1);
+        other.Release();
+        EXPECT_NE(FileBytes(said).find("The recurring transactions due were not entered: \"\\My Documents\\Books.QLXDB\" "
+                                       "is in use, another program is writing to it."),
+                  std::string::npos)
+            << FileBytes(said);
+        EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
+        EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "nothing left beside it";
+        ASSERT_EQ(TimedStarts().size(), 1u);
+        EXPECT_EQ(TimedStarts()[0].start.wHour, 2);
+        ASSERT_TRUE(g_DataManager.Open());
+        g_DataManager.Reload(true, false);
+        EXPECT_EQ(g_DataManager.transactions.GetCount(), before);
+    }
 }
 
 // Another program writes into the device's store, which holds the settings, for as long as the
@@ -541,6 +546,27 @@ TEST_F(StartUpTest, ATimedStartLeavesDataThatIsGoneOrCannotAllBeReadAsItIs) {
 
 // Data that is not there (its folder gone, or the file alone) leaves only the Options, which say
 // so; nothing is made in its place.
+// Another program keeps even readers out of the data file for longer than the start waits: the
+// file is in use, which no other location mends. The start says so and ends, and nothing is
+// written into the file or the settings.
+TEST_F(StartUpTest, AStartOnADataFileAnotherProgramHoldsSaysItIsInUseAndEnds) {
+    platform::SetDeviceFolder(FreshFolder("held-"));
+    StoreRentDueInBooks();
+    const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+    const std::string bytes = FileBytes(file);
+    WriteLock other(file, true);
+    Log().clear();
+    EXPECT_FALSE(Start());
+    other.Release();
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"The database file \"\\My Documents\\Books.QLXDB\" is in use: "
+                                                        L"another program is writing to it and did not finish in time. "
+                                                        L"The program ends; nothing was changed."});
+    EXPECT_TRUE(LogOf("activate").empty()) << "no screen shown, the Options least";
+    EXPECT_EQ(EndProgram(), 1);
+    EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
+    EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
+}
+
 TEST_F(StartUpTest, ADatabaseThatCannotBeOpenedLeavesOnlyTheOptions) {
     const struct {
         const wchar_t* file;

@@ -10,6 +10,7 @@
 #include <platform/host.h>
 #include <platform/propdb.h>
 #include <platform/test/modal.h>
+#include <platform/test/store_faults.h>
 
 #include <sqlite3.h>
 
@@ -69,6 +70,15 @@ TEST_F(StoreFileTest, EveryEndOfTheProgramLeavesTheStoreWholeOnItsOwn) {
              platform::test::AnswerDialog({{}, IDCANCEL});
              platform::test::AnswerMessageBox(IDOK);
          }},
+        // The store cannot even be read where its log's index cannot be made: the start says so
+        // and ends, and what it opened of the store goes with it.
+        {"a start on a full device",
+         L"",
+         [] {
+             ASSERT_TRUE(CeCloseObjectStore());
+             platform::test::LimitDeviceSpace(0);
+             platform::test::AnswerMessageBox(IDOK);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +87,7 @@ TEST_F(StoreFileTest, EveryEndOfTheProgramLeavesTheStoreWholeOnItsOwn) {
         Start(c.commandLine);
         EndProgram();
         EXPECT_FALSE(HasLogOrIndex(device));
+        platform::test::UnlimitDeviceSpace();
         OpenCopyOfStore(device);
         EXPECT_EQ(g_DataManager.accounts.GetCount(false), 1);
         EXPECT_GE(g_DataManager.transactions.GetCount(), 1);

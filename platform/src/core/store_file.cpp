@@ -53,6 +53,16 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
+// True when a file of `bytes` or more lies beside the store file under its name and `suffix`.
+bool BesideHolds(const fs::path& file, const char* suffix, off_t bytes) {
+    struct stat beside{};
+    return ::stat((file.string() + suffix).c_str(), &beside) == 0 && beside.st_size >= bytes;
+}
+
+// True when a log beside the store file holds a commit: more than its header (32 bytes). An empty
+// log (an open made it, and nothing was committed into it) holds nothing of the file's.
+bool HasLog(const fs::path& file) { return BesideHolds(file, "-wal", 33); }
+
 // True when the header's count of pages holds (SQLite trusts it while the change counter at 24
 // matches the one at 92) and reaches past the end of the file, with no log or journal beside it
 // that could still hold those pages: the file was cut short, or its header changed. SQLite
@@ -62,11 +72,7 @@ bool PagesPastTheEnd(const fs::path& file, const unsigned char* header, off_t si
     const std::uint32_t pageSize = header[16] << 8 | header[17];
     const std::uint64_t pages = BigEndian(header + 28);
     if (pages == 0 || std::memcmp(header + 24, header + 92, 4) != 0) return false;
-    // A log holds more than its header (32 bytes) once a commit is in it.
-    for (const auto& [suffix, empty] : {std::pair{"-wal", 32}, std::pair{"-journal", 0}}) {
-        struct stat beside{};
-        if (::stat((file.string() + suffix).c_str(), &beside) == 0 && beside.st_size > empty) return false;
-    }
+    if (HasLog(file) || BesideHolds(file, "-journal", 1)) return false;
     return pages * (pageSize == 1 ? 65536 : pageSize) > static_cast<std::uint64_t>(size);
 }
 
@@ -99,19 +105,40 @@ bool IsReadOnly(const fs::path& entry) {
     return ::stat(entry.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
-// True when a log lies beside the store file.
-bool HasLog(const fs::path& file) {
-    std::error_code ec;
-    return fs::exists(file.string() + "-wal", ec);
+// Does for the store file what its last connection's close does, where that close could not:
+// SQLite writes the log back and removes it and its index through the shared memory of the
+// index, which a full device may not give (it cannot be made or grown), and then leaves both
+// beside the file. A connection in exclusive locking mode keeps the index in its own memory. Its
+// first read takes the file's exclusive lock, which it gets only where no other connection, of
+// this process or another, has the file open (the log is then theirs, and so is its removal): it
+// fails at once as busy, having changed nothing. While it holds the lock no one can open the log,
+// and once the log is written back whole its index is removed, and its close removes the log. A
+// log that cannot be written back (the file cannot grow) stays with its index, where the next
+// open reads it.
+void WriteBackLeftLog(const fs::path& file) {
+    if (!BesideHolds(file, "-wal", 0)) return;
+    sqlite3* db = nullptr;
+    int logged = -1, written = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, StoreFileSystem()) == SQLITE_OK &&
+        ExecSql(db, "PRAGMA locking_mode=EXCLUSIVE") && ExecSql(db, "SELECT 1 FROM sqlite_master LIMIT 1") &&
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &written) == SQLITE_OK &&
+        logged >= 0 && written == logged) {
+        std::error_code ec;
+        fs::remove(file.string() + "-shm", ec);
+    }
+    sqlite3_close(db);
 }
 
-// Closes a connection on a file that is refused, leaving the file as it was. A log that lay
-// beside it before it was opened (`hadLog`) may be the only copy of what was last stored, and
-// the file is damaged: it is neither written back into the file nor removed, as the close would
-// do. A log and an index this open made hold nothing; the close removes them, unless another
-// connection has the file open.
+// Closes a connection on a file that is refused, leaving the file as it was. A log that held a
+// commit before it was opened (`hadLog`) may be the only copy of what was last stored, and the
+// file is damaged: it is neither written back into the file nor removed, as the close would do.
+// A log and an index this open made hold nothing; they go as at the close of any connection.
 void CloseRefused(sqlite3* db, bool hadLog) {
-    if (hadLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!hadLog) {
+        CloseStoreFile(db);
+        return;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
 }
 
@@ -129,6 +156,14 @@ DWORD OpenError(sqlite3* db) {
 
 bool ExecSql(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int CloseStoreFile(sqlite3* db) {
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const fs::path file = name ? name : "";
+    const int rc = sqlite3_close_v2(db);
+    if (!file.empty()) WriteBackLeftLog(file);
+    return rc;
 }
 
 DWORD ErrorFromSqlite(int rc) {
@@ -312,16 +347,19 @@ DWORD OpenStoreFile(const fs::path& file, bool create, sqlite3** out) {
     WaitWhileBusy(db, kBusyWaitMs);
     // The application id goes into a new file before it turns to WAL: set later, it would sit in
     // the log until a checkpoint, and a second process (or the next start after a crash) would
-    // find a header without it and refuse the file.
-    bool ok = true;
+    // find a header without it and refuse the file. A file whose id cannot be read (another
+    // process keeps readers out for longer than the wait, the device is full) is refused for
+    // what kept it from being read, without a second wait to write it.
     sqlite3_stmt* st = nullptr;
     std::uint32_t id = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
+    int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) id = static_cast<std::uint32_t>(sqlite3_column_int64(st, 0));
     sqlite3_finalize(st);
-    if (id == 0)
+    bool ok = rc == SQLITE_ROW;
+    if (ok && id == 0)
         ok = ExecSql(db, ("PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(kStoreApplicationId))).c_str());
-    else if (id != kStoreApplicationId)
+    else if (id != 0 && id != kStoreApplicationId)
         ok = false;
     // A write is durable once its transaction commits: in WAL mode the commit is in the log,
     // which the next open replays, and the log is synced before the commit returns.
@@ -354,7 +392,7 @@ DWORD CloseObjectStore() {
         // at this moment (SQLITE_BUSY) writes it back for us; the last close removes the log.
         const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) error = ErrorFromSqlite(sqlite3_extended_errcode(s.db));
-        sqlite3_close_v2(s.db);
+        CloseStoreFile(s.db);
     }
     s.db = nullptr;
     s.damaged = false;

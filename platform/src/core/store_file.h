@@ -35,6 +35,14 @@ DWORD CheckStoreHeader(const std::filesystem::path& file);
 // a store is written), ERROR_FILE_CORRUPT (damaged), ERROR_DISK_FULL, ERROR_CANTOPEN.
 DWORD OpenStoreFile(const std::filesystem::path& file, bool create, sqlite3** out);
 
+// Closes a connection that OpenStoreFile opened, as sqlite3_close_v2 does (one with statements
+// not finalized stays open until they are). Where it was the file's last connection, of any
+// process, the file then holds its data alone, with no log or index beside it: also where the
+// close could not write the log back for want of the log's index (a full device cannot make or
+// grow it). A log that another connection still uses stays, and so does one that cannot be
+// written back (the file cannot grow), where the next open reads it. SQLite's result.
+int CloseStoreFile(sqlite3* db);
+
 // How long a statement waits for the lock of another connection, of this process or another,
 // before it fails as busy (a test may shorten it: platform/test/store_faults.h).
 inline constexpr int kBusyWaitMs = 10000;

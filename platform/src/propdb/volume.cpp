@@ -28,7 +28,7 @@ DWORD Volume::Close() {
             error = ErrorFromSqlite(sqlite3_extended_errcode(db_));
     }
     if (ownsConnection_) core::EndHeldOffWrites(db_);
-    if (ownsConnection_ && sqlite3_close_v2(db_) != SQLITE_OK && !error) error = ERROR_CAN_NOT_COMPLETE;
+    if (ownsConnection_ && core::CloseStoreFile(db_) != SQLITE_OK && !error) error = ERROR_CAN_NOT_COMPLETE;
     db_ = nullptr;
     return error;
 }

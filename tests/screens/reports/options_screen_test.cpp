@@ -523,7 +523,7 @@ TEST_F(OptionsScreenTest, AFileChosenWithoutTheDataIsMadeAtOnce) {
 
 // Whatever keeps the data file from being read whole at the start is told as what it is, naming
 // the file; and the file is as it was when the user is told, and after the program has ended
-// (but for one found empty: that one is made anew once the user was told).
+// (but for one found empty: that one is made anew once the user was told), with no log beside it.
 TEST_F(OptionsScreenTest, AStartSaysWhatIsWrongWithTheDataFileAndLeavesItAsItIs) {
     const fs::path file = Device("Books.QLXDB");
     const std::wstring name = L"\"\\My Documents\\Books.QLXDB\"";
@@ -605,6 +605,7 @@ TEST_F(OptionsScreenTest, AStartSaysWhatIsWrongWithTheDataFileAndLeavesItAsItIs)
         EXPECT_EQ(CurrentScreen(), c.screen);
         EXPECT_TRUE(whenTold == before) << "the file was written before the user was told";
         EndProgram();
+        EXPECT_FALSE(fs::exists(file.string() + "-wal") || fs::exists(file.string() + "-shm")) << "a log left beside it";
         std::error_code gone;  // the deleted file has no permissions to give back
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, gone);
         if (c.madeAnew)
