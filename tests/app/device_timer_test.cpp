@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -57,21 +58,23 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(said), FileBytes(output)};
     }
 
-    // The process of the program in the program folder once it runs; 0 when none came within
-    // twenty seconds.
-    static pid_t RunningProgram() {
-        const fs::path program = platform::ProgramFolder() / "orvik-pursa";
+    // The processes of the program `file` in the program folder.
+    static std::vector<pid_t> Processes(const char* file) {
+        std::vector<pid_t> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") == std::string::npos &&
+                fs::read_symlink(entry.path() / "exe", error) == platform::ProgramFolder() / file)
+                found.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+        return found;
+    }
+    // The process of the program `file` once it runs; 0 when none came within twenty seconds.
+    static pid_t Running(const char* file) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        do {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator("/proc", error)) {
-                const std::string name = entry.path().filename().string();
-                if (name.find_first_not_of("0123456789") == std::string::npos &&
-                    fs::read_symlink(entry.path() / "exe", error) == program)
-                    return static_cast<pid_t>(std::stoi(name));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        } while (std::chrono::steady_clock::now() < giveUp);
+        for (; std::chrono::steady_clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+            if (const auto found = Processes(file); !found.empty()) return found[0];
         return 0;
     }
 
@@ -97,7 +100,7 @@ TEST_F(DeviceTimerTest, ATimedStartStaysUntilTheProgramHasDoneItsRun) {
              WriteLock other(data);
              ToolRun run;
              std::thread timer([&] { run = Tool("run-due"); });
-             const pid_t running = RunningProgram();
+             const pid_t running = Running("orvik-pursa");
              EXPECT_NE(running, 0) << "the program was not started";
              if (running) ::kill(running, SIGKILL);
              timer.join();
@@ -139,6 +142,32 @@ TEST_F(DeviceTimerTest, ATimedStartStaysUntilTheProgramHasDoneItsRun) {
     ASSERT_EQ(TimedStarts().size(), 1u) << "the next one, as the run registered it";
     EXPECT_NE(TimedStarts()[0].start.wDay, 14);
     EXPECT_EQ(Tool("run-due").status, 0);
+}
+
+// The timer that started a run is killed (a cron job cut short) while the program runs: a timer
+// meanwhile starts it no second time, and once the program has done its run the timed start it
+// registered waits for its day.
+TEST_F(DeviceTimerTest, ARunningProgramIsNotStartedAgainWhenItsTimerIsGone) {
+    WriteLock other(platform::DeviceFolder() / "My Documents/Books.QLXDB");  // the program waits for it
+    std::thread timer([] { Tool("run-due"); });
+    const pid_t program = Running("orvik-pursa");
+    const pid_t tool = Running("pursa-device");
+    ASSERT_NE(program, 0);
+    ASSERT_NE(tool, 0);
+    ::kill(tool, SIGKILL);
+    timer.join();
+
+    const ToolRun meanwhile = Tool("run-due");
+    EXPECT_EQ(meanwhile.status, 0) << meanwhile.said;
+    EXPECT_EQ(Processes("orvik-pursa"), std::vector<pid_t>{program}) << "started a second time";
+    other.Release();
+    while (!Processes("orvik-pursa").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    EXPECT_EQ(Tool("run-due").status, 0);
+    EXPECT_TRUE(Processes("orvik-pursa").empty());
+    EXPECT_GT(Stored(), before_) << "the rents due";
+    ASSERT_EQ(TimedStarts().size(), 1u);
+    EXPECT_NE(TimedStarts()[0].start.wDay, 14);
 }
 
 // An operator tells a device store that cannot be used from one that holds nothing: run-due and
