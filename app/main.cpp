@@ -15,13 +15,13 @@
 //                      FILE" writes the device screen to FILE as PNG; every action runs once
 //                      the program waits. The texts of the message boxes shown are written to
 //                      the standard error at the end, in UTF-8.
+//   --help             the usage on the standard output, and the end
+//   --version          the program's name and version on the standard output, and the end
 // Neither --screenshot nor --script keeps its promise where this start shows no screen of its
 // own: a run that hands its request to the instance that runs already, or one that the host asks
 // to end (SIGTERM, SIGINT, SIGHUP) before it is done, says so on the standard error and ends with
-// the exit status 1, no FILE written. The two together, or either with "cr_recur" (a timed start,
-// which shows nothing), are refused as below.
-//   --help             the usage on the standard output, and the end
-//   --version          the program's name and version on the standard output, and the end
+// the exit status 1, no screenshot written. The two together, or either with "cr_recur" (a timed
+// start, which shows nothing), are refused as below.
 // Where no real window shows (--headless, --screenshot, --script, a timed start), a message box,
 // dialog, file dialog, menu or pop-up that nothing answers (the script's lines used up) does not
 // wait: what it shows goes to the standard error and it takes the answer that changes nothing
@@ -31,8 +31,8 @@
 // unsplit. An argument that starts with "-" and is none of the options (no device path starts
 // so), an option without its value or with a value out of range, a second command line and a
 // command line that is neither a command word nor a database file path (a command word
-// mistyped), and the options that go not together (above) are refused with the usage on the standard error and the exit status 2, before
-// anything is read or written.
+// mistyped), and the options that go not together (above) are refused with the usage on the
+// standard error and the exit status 2, before anything is read or written.
 #include <app/ProgramMain.h>
 
 #include <screens/ScreenTable.h>
@@ -238,8 +238,8 @@ int main(int argc, char** argv) {
     if (screenshot && script) return Refuse("--screenshot and --script go not together");
     // A timed start shows no screen to paint or to act on.
     if ((screenshot || script) && IsTimedStartCommandLine(line.c_str()))
-        return Refuse(std::string(screenshot ? "--screenshot" : "--script") + " needs a start that shows the program, which \"" +
-                      commandLine + "\" does not");
+        return Refuse(std::string(screenshot ? "--screenshot" : "--script") +
+                      " needs a start that shows the program, which \"" + commandLine + "\" does not");
     if (screenshot || script) g_ProgramDisplay.headless = true;
 
     RegisterScreens(g_AppContext.GetScreenManager());

@@ -190,7 +190,8 @@ TEST_F(SecondInstanceTest, AScreenshotOrScriptStartThatHandsItsRequestOverEndsAs
         SCOPED_TRACE(c.option);
         Command(32777);  // Home
         Log().clear();
-        const std::string root = "PURSA_DEVICE_ROOT=" + platform::DeviceFolder().string(), err = (folder / "err").string();
+        const std::string root = "PURSA_DEVICE_ROOT=" + platform::DeviceFolder().string();
+        const std::string err = (folder / "err").string();
         char* environment[] = {const_cast<char*>(root.c_str()), nullptr};
         char* arguments[] = {const_cast<char*>(PURSA_PROGRAM), const_cast<char*>(c.option.c_str()),
                              const_cast<char*>(c.file.c_str()), const_cast<char*>(c.commandLine.c_str()), nullptr};
