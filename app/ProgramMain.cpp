@@ -113,6 +113,10 @@ bool IsProgramCommandLine(LPCWSTR commandLine) {
     return !*line || CommandWordFlag(line) || NamesDataFile(line);
 }
 
+bool IsTimedStartCommandLine(LPCWSTR commandLine) {
+    return commandLine && CommandWordFlag(commandLine) == &g_StartRecurringOnly;
+}
+
 HandOverResult HandOverRequest(LPCWSTR commandLine) {
     g_StartNewIncome = g_StartNewExpense = g_StartNewTransfer = 0;
     g_StartRecurringOnly = 0;

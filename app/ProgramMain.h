@@ -51,6 +51,9 @@ enum HandOverResult {
 // Whether the command line is one of the program's: empty, a command word or a data file path
 // (see above). Reads nothing.
 bool IsProgramCommandLine(LPCWSTR commandLine);
+// Whether the command line is the timed start's command word ("cr_recur"), which shows no window.
+// Reads nothing.
+bool IsTimedStartCommandLine(LPCWSTR commandLine);
 // Clears the start flags and the failure of an earlier start, reads the command line, and when
 // another instance runs hands it the request (see HandOverResult). A path is checked before
 // anything else, and its new data file made when none is there yet.

@@ -14,9 +14,14 @@
 //                      command, "answer N" answers the next message box with N, "screenshot
 //                      FILE" writes the device screen to FILE as PNG; every action runs once
 //                      the program waits. The texts of the message boxes shown are written to
-//                      the standard error at the end.
+//                      the standard error at the end, in UTF-8.
 //   --help             the usage on the standard output, and the end
 //   --version          the program's name and version on the standard output, and the end
+// Neither --screenshot nor --script keeps its promise where this start shows no screen of its
+// own: a run that hands its request to the instance that runs already, or one that the host asks
+// to end (SIGTERM, SIGINT, SIGHUP) before it is done, says so on the standard error and ends with
+// the exit status 1, no screenshot written. The two together, or either with "cr_recur" (a timed
+// start, which shows nothing), are refused as below.
 // Where no real window shows (--headless, --screenshot, --script, a timed start), a message box,
 // dialog, file dialog, menu or pop-up that nothing answers (the script's lines used up) does not
 // wait: what it shows goes to the standard error and it takes the answer that changes nothing
@@ -26,8 +31,8 @@
 // unsplit. An argument that starts with "-" and is none of the options (no device path starts
 // so), an option without its value or with a value out of range, a second command line and a
 // command line that is neither a command word nor a database file path (a command word
-// mistyped) are refused with the usage on the standard error and the exit status 2, before
-// anything is read or written.
+// mistyped), and the options that go not together (above) are refused with the usage on the
+// standard error and the exit status 2, before anything is read or written.
 #include <app/ProgramMain.h>
 
 #include <screens/ScreenTable.h>
@@ -54,7 +59,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png] [--script FILE]"
+    "usage: orvik-pursa [--scale 1|2] [--zoom N] [--headless] [--screenshot FILE.png | --script FILE]"
     " [cr_income|cr_expense|cr_transfer|cr_recur|DATA-FILE.QLXDB]\n"
     "       orvik-pursa --help | --version\n";
 constexpr int kLargestZoom = 32;
@@ -79,9 +84,27 @@ std::optional<int> NumberIn(const char* text, int least, int most) {
     return static_cast<int>(value);
 }
 
+// The end of a --screenshot or --script start that HandOverRequest ended: a request handed over
+// to the running instance leaves `what` undone here, which is a failure of this run.
+int EndRunHandedOver(HandOverResult handOver, const char* what) {
+    const int code = EndHandOver(handOver);
+    if (handOver != kHandedOver) return code;
+    std::fprintf(stderr, "orvik-pursa: the program runs already on this device and got the request; %s\n", what);
+    return 1;
+}
+
+// Whether the host has asked the program to end (SIGTERM, SIGINT, SIGHUP): a run so stopped has
+// not done `what`, which it says.
+bool StoppedByRequest(const char* what) {
+    if (!platform::EndRequested()) return false;
+    std::fprintf(stderr, "orvik-pursa: asked to end before %s\n", what);
+    return true;
+}
+
 // The first screen painted headless and saved.
 int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine))
+        return EndRunHandedOver(handOver, "no screenshot was written");
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         MSG message;
@@ -89,7 +112,10 @@ int Screenshot(HINSTANCE instance, LPWSTR commandLine, const char* file) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (!platform::test::SaveScreenshot(file)) {
+        // What shows then may be no screen the start would have come to.
+        if (StoppedByRequest("the first screen was shown; no screenshot was written")) {
+            code = 1;
+        } else if (!platform::test::SaveScreenshot(file)) {
             std::fprintf(stderr, "cannot write %s\n", file);
             code = 1;
         }
@@ -112,7 +138,7 @@ bool QueueScriptLine(const std::string& line) {
                 platform::test::Tap((drawn->rect.left + drawn->rect.right) / 2 + dx,
                                     (drawn->rect.top + drawn->rect.bottom) / 2 + dy);
             else
-                std::fprintf(stderr, "script: \"%ls\" is not shown\n", text.c_str());
+                std::fprintf(stderr, "script: \"%s\" is not shown\n", platform::ToUtf8(text).c_str());
         });
     } else if (verb == "tap") {
         int x = 0, y = 0;
@@ -143,7 +169,8 @@ int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
         std::fprintf(stderr, "cannot read %s\n", file);
         return 1;
     }
-    if (HandOverResult handOver = HandOverRequest(commandLine)) return EndHandOver(handOver);
+    if (HandOverResult handOver = HandOverRequest(commandLine))
+        return EndRunHandedOver(handOver, "the script was not run");
     int code = 0;
     if (platform::StartDisplay(g_ProgramDisplay) && CreateMainWindow(instance, 0)) {
         // Every line is queued first: each runs when the program next waits for the user,
@@ -156,7 +183,9 @@ int Script(HINSTANCE instance, LPWSTR commandLine, const char* file) {
             }
         }
         if (code == 0) platform::test::PumpUntilIdle();
-        for (const auto& box : platform::test::MessageBoxes()) std::fprintf(stderr, "message: %ls\n", box.text.c_str());
+        for (const auto& box : platform::test::MessageBoxes())
+            std::fprintf(stderr, "message: %s\n", platform::ToUtf8(box.text).c_str());
+        if (code == 0 && StoppedByRequest("the script was done")) code = 1;
     }
     return EndProgram(code);
 }
@@ -191,7 +220,8 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (argument == "--version") {
-            std::printf("%ls %ls\n", g_ProductName.GetText(), AboutDialog::ProgramVersion().GetText());
+            std::printf("%s %s\n", platform::ToUtf8(g_ProductName.GetText()).c_str(),
+                        platform::ToUtf8(AboutDialog::ProgramVersion().GetText()).c_str());
             return 0;
         } else if (argument.starts_with("-")) {
             return Refuse("unknown option " + std::string(argument));
@@ -205,6 +235,11 @@ int main(int argc, char** argv) {
     std::wstring line = platform::FromUtf8(commandLine);
     if (!IsProgramCommandLine(line.c_str()))
         return Refuse("\"" + commandLine + "\" is neither a command nor a data file (.QLXDB)");
+    if (screenshot && script) return Refuse("--screenshot and --script go not together");
+    // A timed start shows no screen to paint or to act on.
+    if ((screenshot || script) && IsTimedStartCommandLine(line.c_str()))
+        return Refuse(std::string(screenshot ? "--screenshot" : "--script") +
+                      " needs a start that shows the program, which \"" + commandLine + "\" does not");
     if (screenshot || script) g_ProgramDisplay.headless = true;
 
     RegisterScreens(g_AppContext.GetScreenManager());

@@ -83,6 +83,9 @@ TEST_F(ProgramOptionsTest, WhatIsNotAnOptionIsRefusedBeforeAnySettingIsTouched) 
         "--screenshot",
         "Other.QLXDB --verbose",  // a command line does not make an unknown option welcome
         "Other.QLXDB Third.QLXDB",
+        "--screenshot shot.png cr_recur",  // a timed start shows no screen
+        "--script user.script cr_recur",
+        "--screenshot shot.png --script user.script",
     };
     for (const char* arguments : refused) {
         SCOPED_TRACE(arguments);
@@ -161,6 +164,8 @@ TEST_F(ProgramOptionsTest, AStartWithoutAWindowSaysWhatItCannotUseAndEnds) {
         // screenshot ends it.
         for (const char* mode : {"--screenshot", "--headless"}) {
             if (c.status == 0 && std::string(mode) == "--headless") continue;
+            // A timed start shows no screen to take (refused, above).
+            if (c.commandLine == "cr_recur" && std::string(mode) == "--screenshot") continue;
             SCOPED_TRACE(std::string(c.name) + ", " + mode);
             platform::SetDeviceFolder(FreshFolder("device-"));
             SetSetting(L"FirstLaunch", 0);
@@ -300,8 +305,9 @@ TEST_F(ProgramOptionsTest, AScriptThatEndsWithSomethingOpenClosesItUnansweredAnd
 
 // The host asks a script's program to end (SIGTERM) while it reads the QIF file the script chose
 // on the import screen: the program ends as its Exit does, and nothing of the file is stored,
-// neither the account it names nor, with the script's next lines, its rows. The same script on
-// a small file stores it all, so that its lines are seen to reach the accept.
+// neither the account it names nor, with the script's next lines, its rows; the run ends as one
+// not done. The same script on a small file stores it all, so that its lines are seen to reach
+// the accept, and ends as a success.
 TEST_F(ProgramOptionsTest, AnImportAskedToEndWhileItReadsItsFileStoresNothing) {
     namespace fs = std::filesystem;
     const struct {
@@ -365,8 +371,10 @@ TEST_F(ProgramOptionsTest, AnImportAskedToEndWhileItReadsItsFileStoresNothing) {
         ::close(watch);
         int status = 0;
         ASSERT_EQ(::waitpid(program, &status, 0), program);
-        EXPECT_TRUE(WIFEXITED(status)) << "ended by its own end, not by the signal";
         const std::string said = FileText(err);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by its own end, not by the signal";
+        EXPECT_EQ(WEXITSTATUS(status), c.ended ? 1 : 0) << said;
+        EXPECT_EQ(said.find("asked to end before the script was done") != std::string::npos, c.ended) << said;
 
         ASSERT_TRUE(g_DataManager.Open());
         g_DataManager.Reload(true, false);
@@ -374,6 +382,30 @@ TEST_F(ProgramOptionsTest, AnImportAskedToEndWhileItReadsItsFileStoresNothing) {
         EXPECT_EQ(g_DataManager.accounts.GetCount(false), c.ended ? 0 : 1) << "the account the file names";
         g_DataManager.CloseLocation();
     }
+}
+
+// A script's program on data whose path is not all ASCII, damaged: what the start's message box
+// said and the text the script looked for in vain come out whole in UTF-8, each on a line of
+// its own, as the program's other lines on the standard error.
+TEST_F(ProgramOptionsTest, AScriptWritesTheTextsItSawWholeInUtf8) {
+    namespace fs = std::filesystem;
+    SetSetting(L"FirstLaunch", 0);
+    fs::create_directories(platform::DeviceFolder() / "Gône");
+    SetLocation(kLocationVolumeFile, L"\\Gône\\Bücher.QLXDB");
+    ASSERT_TRUE(g_DataManager.Open());
+    g_DataManager.CloseLocation();
+    platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the object store
+    std::fstream(platform::DeviceFolder() / "Gône" / "Bücher.QLXDB", std::ios::binary | std::ios::in | std::ios::out)
+        .write("not a database!!", 16);
+    const fs::path script = FreshFolder("script-") / "user.script";
+    std::ofstream(script) << "tap-text Zürich\n";
+
+    const Outcome outcome = Run("--script '" + script.string() + "'");
+    EXPECT_EQ(outcome.status, 1) << "the data could not be opened";
+    const std::string said =
+        "The database file \"\\Gône\\Bücher.QLXDB\" is damaged and cannot be opened: none of its records could "
+        "be read. Please specify another database location.";
+    EXPECT_EQ(outcome.err, "Orvik Pursa: " + said + "\nscript: \"Zürich\" is not shown\nmessage: " + said + "\n");
 }
 
 TEST_F(ProgramOptionsTest, AStartWithoutADisplaySaysSoAndEnds) {

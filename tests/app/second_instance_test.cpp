@@ -26,11 +26,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -167,6 +170,55 @@ TEST_F(SecondInstanceTest, SilentConnectionsDoNotKeepASecondStartAway) {
     EXPECT_EQ(SecondStart(L"cr_expense"), 0u);
     EXPECT_EQ(LogOf("op"), Lines{"op NewExpense 0"});
     for (int fd : silent) ::close(fd);
+}
+
+// A start for a screenshot or for a script while the program runs hands its request over as any
+// other start does, which leaves what it was asked for undone: it says so and ends as a failure,
+// no screenshot written.
+TEST_F(SecondInstanceTest, AScreenshotOrScriptStartThatHandsItsRequestOverEndsAsAFailure) {
+    const fs::path folder = FreshFolder("run-");
+    const fs::path shot = folder / "shot.png";
+    std::ofstream(folder / "user.script") << "screenshot " << shot.string() << "\n";
+    const struct {
+        std::string option, file, commandLine, said;
+        const char* operation;
+    } cases[] = {
+        {"--screenshot", shot.string(), "cr_expense", "no screenshot was written", "op NewExpense 0"},
+        {"--script", (folder / "user.script").string(), "cr_income", "the script was not run", "op NewIncome 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        Command(32777);  // Home
+        Log().clear();
+        const std::string root = "PURSA_DEVICE_ROOT=" + platform::DeviceFolder().string();
+        const std::string err = (folder / "err").string();
+        char* environment[] = {const_cast<char*>(root.c_str()), nullptr};
+        char* arguments[] = {const_cast<char*>(PURSA_PROGRAM), const_cast<char*>(c.option.c_str()),
+                             const_cast<char*>(c.file.c_str()), const_cast<char*>(c.commandLine.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t start = 0;
+        ASSERT_EQ(::posix_spawn(&start, PURSA_PROGRAM, &actions, nullptr, arguments, environment), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        pid_t ended = 0;
+        while ((ended = ::waitpid(start, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < giveUp)
+            ServeFor(std::chrono::milliseconds(5));
+        if (ended == 0) {
+            ::kill(start, SIGKILL);
+            ::waitpid(start, &status, 0);
+        }
+        std::stringstream said;
+        said << std::ifstream(err).rdbuf();
+
+        ASSERT_TRUE(WIFEXITED(status)) << said.str();
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(said.str().find(c.said), std::string::npos) << said.str();
+        EXPECT_EQ(LogOf("op"), Lines{c.operation}) << "the running instance got the request";
+        EXPECT_FALSE(fs::exists(shot));
+    }
 }
 
 TEST_F(SecondInstanceTest, ARequestEndsAnOpenPickerAndIsDroppedOnAnEditingScreen) {

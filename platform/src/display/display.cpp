@@ -14,20 +14,38 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace platform::display {
 
 namespace {
 
-std::unique_ptr<Backend>& CurrentBackend() {
-    static std::unique_ptr<Backend> backend;
-    return backend;
-}
-
 // Guards replacing the back end against Wake from other threads; the main thread, the only one
 // that replaces it, reads it without the lock.
 std::mutex g_backendLock;
+
+// The holder itself is never destroyed: the threads that wake the display (for a signal, for a
+// peer's request) run until the process is gone and may read it during the exit.
+std::unique_ptr<Backend>& CurrentBackend() {
+    static auto* backend = new std::unique_ptr<Backend>;
+    return *backend;
+}
+
+// Puts `next` in place of the running back end under the lock, and destroys the one before
+// outside it: a Wake reaches either the one or the other, whole.
+void ReplaceBackend(std::unique_ptr<Backend> next) {
+    {
+        std::lock_guard guard(g_backendLock);
+        std::swap(CurrentBackend(), next);
+    }
+    next.reset();
+}
+
+// At the exit the back end goes the same way, so that a Wake then finds none rather than one
+// that is gone. (Registered with the first back end: it goes where a static of its own would.)
+void EndBackend() { ReplaceBackend(nullptr); }
+
 std::atomic<bool> g_outsideInput{false};
 
 int g_scale = 1;
@@ -100,11 +118,9 @@ bool StartDisplay(const DisplayOptions& options) {
     std::unique_ptr<Backend> backend =
         options.headless ? CreateHeadlessBackend() : CreateSdlBackend(options.scale, options.zoom);
     if (!backend) return false;
-    {
-        std::lock_guard guard(g_backendLock);
-        std::swap(CurrentBackend(), backend);
-    }
-    backend.reset();  // the old one, outside the lock
+    static const bool endsAtExit = std::atexit(EndBackend) == 0;
+    (void)endsAtExit;
+    ReplaceBackend(std::move(backend));
     g_scale = options.scale;
     g_headless = options.headless;
     gdi::SetScreenScale(g_scale);

@@ -56,7 +56,8 @@ std::wstring DesktopClipboardText();
 // display with the real clock waits for it rather than giving up when nothing else can come.
 void SetOutsideInputPossible(bool possible);
 bool OutsideInputPossible();
-// Ends the running back end's wait; safe from any thread.
+// Ends the running back end's wait; safe from any thread, also while the process exits (once
+// the exit has destroyed the back end, it does nothing).
 void Wake();
 // The running back end's Raise.
 void RaiseScreen();
