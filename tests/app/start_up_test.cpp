@@ -23,6 +23,7 @@
 #include <platform/test/input.h>
 #include <platform/test/modal.h>
 #include <platform/test/screen.h>
+#include <platform/test/store_faults.h>
 #include <platform/utf16.h>
 
 #include <process/builtin_modules.h>
@@ -396,8 +397,8 @@ TEST_F(StartUpTest, ATimedStartOnADataFileInUseEntersNothingAndKeepsTheNextOne) 
 // Another program writes into the device's store, which holds the settings, for as long as the
 // timed start runs: "DB File" cannot be read, which is not "DB File" not set. The start writes
 // nothing into the data or the store (the internal database above all, which holds older data or
-// none), says so and ends then, as it says, a failure; the timed start that the device started it
-// for stays as it was, for the device to start again.
+// none), says so and ends then, as it says, a failure, waiting for the store no more; the timed
+// start that the device started it for stays as it was, for the device to start again.
 TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndEndsAsItSays) {
     platform::SetDeviceFolder(FreshFolder("timed-"));
     const int before = StoreRentDueInBooks();
@@ -408,16 +409,19 @@ TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndEndsAsItSays) 
     const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
     const std::string bytes = FileBytes(file);
     platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
-    const fs::path said = platform::DeviceFolder() / "said.txt";
-    int status;
+    int waits = 0;  // the store's waits for the lock that ran out
+    platform::test::ClearMessageBoxes();
     {
         WriteLock other(platform::DeviceFolder() / "Windows/objectstore.db");
-        status = RunTimedStart(said);
+        platform::test::ShortenStoreWaits(0, [&] { ++waits; });
+        EXPECT_FALSE(Start(L"cr_recur"));
+        EXPECT_EQ(EndProgram(), 1);
+        platform::test::ShortenStoreWaits(-1);
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(FileBytes(said),
-              "Orvik Pursa: The device's internal database (\\Windows\\objectstore.db) is in use: another program is writing to it "
-              "and did not finish in time. The program ends; nothing was changed.\n");
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{
+                                  L"The device's internal database (\\Windows\\objectstore.db) is in use: another program "
+                                  L"is writing to it and did not finish in time. The program ends; nothing was changed."});
+    EXPECT_EQ(waits, 2) << "the settings are tried twice, and nothing waits once the start has said it ends";
     EXPECT_TRUE(FileBytes(file) == bytes) << "written into";
     EXPECT_FALSE(DatabaseExists(L"OrvikPursa21_Transaction")) << "data made in the internal database";
     EXPECT_EQ(TextSetting(L"DB File"), L"\\My Documents\\Books.QLXDB");
