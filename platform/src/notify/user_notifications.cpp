@@ -209,6 +209,9 @@ DWORD TakeDue(sqlite3* db, const std::string& runner, std::vector<DueStart>& due
         due.push_back({rows.Int(0), FromUtf8(rows.Text(1)), FromUtf8(rows.Text(2))});
     }
     if (step != SQLITE_DONE) return core::ErrorFromSqlite(step);
+    // The runs of notifications removed meanwhile whose processes ended without a word.
+    SqlStatement gone(db, "DELETE FROM user_notification_runs WHERE id NOT IN (SELECT id FROM user_notifications)");
+    if (!gone.Run()) return core::WriteErrorOf(db);
     for (const DueStart& d : due) {
         SqlStatement take(db, "INSERT OR REPLACE INTO user_notification_runs(id, runner, started, renewed) VALUES (?, ?, '', 0)");
         if (!take.Bind(1, d.id).BindText(2, runner).Run()) return core::WriteErrorOf(db);
