@@ -74,9 +74,9 @@ bool CreateMainWindow(HINSTANCE instance, int show);
 // GetMessageW, TranslateMessage and DispatchMessageW until WM_QUIT; returns its code.
 int RunMessageLoop();
 // Deletes the screens, the main frame (its window with it) and the menu bar, takes the alerts of
-// the data down while the start-up password is on (where the start got to the data), and lets go of the fonts, pictures, language
-// file and data location, and closes the device's store, so that nothing is left for the static
-// destructors but memory and every file holds its data alone.
+// the data down while the start-up password is on (where the start got to the data), and lets
+// go of the fonts, pictures, language file and data location, and closes the device's store, so
+// that nothing is left for the static destructors but memory and every file holds its data alone.
 // Returns the exit status: 1 after FailStart, else `code` (the quit message's).
 int EndProgram(int code = 0);
 

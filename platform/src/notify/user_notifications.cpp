@@ -257,8 +257,8 @@ DueRun RunDueNotifications() {
     std::vector<DueStart> waiting;
     for (DueStart& d : due) {
         if (DWORD error = process::StartProgram(d.application, d.arguments, &d.pid)) {
-            std::fprintf(stderr, "pursa: cannot start %s (error %u); it stays registered and starts at the next run\n", Described(d).c_str(),
-                         static_cast<unsigned>(error));
+            std::fprintf(stderr, "pursa: cannot start %s (error %u); it stays registered and starts at the next run\n",
+                         Described(d).c_str(), static_cast<unsigned>(error));
             ++run.notDone;
             end(d, false);
             continue;
@@ -277,8 +277,8 @@ DueRun RunDueNotifications() {
         program.Wait(INFINITE);
         const DWORD status = program.ExitCode();
         if (status != 0) {
-            std::fprintf(stderr, "pursa: %s ended with the status %u; it stays registered and starts at the next run\n", Described(d).c_str(),
-                         static_cast<unsigned>(status));
+            std::fprintf(stderr, "pursa: %s ended with the status %u; it stays registered and starts at the next run\n",
+                         Described(d).c_str(), static_cast<unsigned>(status));
             ++run.notDone;
         }
         end(d, status == 0);
