@@ -3,7 +3,6 @@
 // program and the tool installed in the program folder as the device has them.
 #include "shell_fixture.h"
 
-#include "platform/system_time_of.h"
 
 #include <platform/host.h>
 #include <platform/notify.h>
@@ -40,11 +39,7 @@ protected:
         fs::copy_file(PURSA_PROGRAM, platform::ProgramFolder() / "orvik-pursa");
         fs::copy_file(PURSA_DEVICE_TOOL, platform::ProgramFolder() / "pursa-device");
         before_ = StoreRentDueInBooks();
-        // The timed start that fell due this morning, as the program registers one.
-        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
-        CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(kProgram),
-                                    const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2026, 12, 14, 2), SystemTimeOf(2026, 12, 14, 2)};
-        ASSERT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
+        RegisterDueTimedStart();
         platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
     }
 
@@ -78,7 +73,6 @@ protected:
         return 0;
     }
 
-    static constexpr const wchar_t* kProgram = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
     int before_ = 0;
 };
 

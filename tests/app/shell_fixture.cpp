@@ -21,10 +21,17 @@
 
 namespace shell_test {
 
+namespace {
+
+// The program as the device starts it: "\\Program Files\\Orvik Pursa\\Orvik Pursa.exe".
+std::wstring ProgramDevicePath() { return std::wstring(platform::kProgramDevicePath) + L"\\" + platform::kProgramFileName; }
+
+}  // namespace
+
 std::vector<platform::TimedNotification> TimedStarts() {
     std::vector<platform::TimedNotification> starts;
     for (const auto& timed : platform::TimedNotifications())
-        if (timed.arguments == L"cr_recur" && timed.application == L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe")
+        if (timed.arguments == L"cr_recur" && timed.application == ProgramDevicePath())
             starts.push_back(timed);
     return starts;
 }
@@ -176,6 +183,19 @@ int ShellTest::StoreRentDueInBooks() {
     const int stored = g_DataManager.transactions.GetCount();
     g_DataManager.CloseLocation();
     return stored;
+}
+
+void ShellTest::RegisterDueTimedStart() {
+    for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
+    SYSTEMTIME at{};
+    at.wYear = 2026;
+    at.wMonth = 12;
+    at.wDay = 14;
+    at.wHour = 2;
+    std::wstring program = ProgramDevicePath();
+    CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, program.data(),
+                                const_cast<wchar_t*>(L"cr_recur"), at, at};
+    EXPECT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
 }
 
 int ShellTest::Stored() {

@@ -95,6 +95,9 @@ protected:
     // with four entries of November and a monthly rent due since October's end, and "AppPath"
     // set for the timed start; closed again. Returns how many transactions it holds.
     static int StoreRentDueInBooks();
+    // The program's timed start ("cr_recur") as the device leaves it when its time has come: due
+    // this morning at 2:00 (the clock stands at 2026-12-14 10:00), the only one registered.
+    static void RegisterDueTimedStart();
     // The transactions the data's location holds now, read with the location closed again.
     static int Stored();
     // The texts of the message boxes asked so far.

@@ -402,10 +402,7 @@ TEST_F(StartUpTest, ATimedStartOnADataFileInUseEntersNothingAndKeepsTheNextOne) 
 TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndEndsAsItSays) {
     platform::SetDeviceFolder(FreshFolder("timed-"));
     const int before = StoreRentDueInBooks();
-    const wchar_t* program = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
-    CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(program),
-                                const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2026, 12, 14, 2), SystemTimeOf(2026, 12, 14, 2)};
-    ASSERT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
+    RegisterDueTimedStart();
     const fs::path file = platform::DeviceFolder() / "My Documents/Books.QLXDB";
     const std::string bytes = FileBytes(file);
     platform::SetDeviceFolder(platform::DeviceFolder());  // lets go of the device's store
@@ -435,7 +432,6 @@ TEST_F(StartUpTest, ATimedStartOnADeviceStoreInUseWritesNothingAndEndsAsItSays) 
 // due again (a run that finds nothing more to enter and registers the next one); it says that
 // none is registered only where none is.
 TEST_F(StartUpTest, ATimedStartWhoseNextStartCannotBeRegisteredEndsAsAFailure) {
-    const wchar_t* program = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
     const struct {
         bool due;  // the timed start that started the run is registered, as the device leaves it
         const wchar_t* told;
@@ -452,12 +448,10 @@ TEST_F(StartUpTest, ATimedStartWhoseNextStartCannotBeRegisteredEndsAsAFailure) {
         EndProgram();
         platform::SetDeviceFolder(FreshFolder("timed-"));
         const int before = StoreRentDueInBooks();
-        for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
-        CE_NOTIFICATION_TRIGGER due{sizeof(CE_NOTIFICATION_TRIGGER), CNT_TIME, 0, const_cast<wchar_t*>(program),
-                                    const_cast<wchar_t*>(L"cr_recur"), SystemTimeOf(2026, 12, 14, 2), SystemTimeOf(2026, 12, 14, 2)};
-        if (c.due) {
-            ASSERT_NE(CeSetUserNotificationEx(nullptr, &due, nullptr), nullptr);
-        }
+        if (c.due)
+            RegisterDueTimedStart();
+        else
+            for (const auto& timed : platform::TimedNotifications()) CeClearUserNotification(timed.handle);
         // Another program's rule in the store: no timed start is written any more.
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open((platform::DeviceFolder() / "Windows/objectstore.db").c_str(), &other), SQLITE_OK);
