@@ -256,7 +256,17 @@ DueRun RunDueNotifications() {
     };
     std::vector<DueStart> waiting;
     for (DueStart& d : due) {
-        if (DWORD error = process::StartProgram(d.application, d.arguments, &d.pid)) {
+        // Beside this process, the program's own holds the run, should this one end first: it is
+        // stored before the program runs anything, so that no moment passes without a holder.
+        auto hold = [&](pid_t pid) {
+            return OnStore([&](sqlite3* db) {
+                SqlStatement started(db, "UPDATE user_notification_runs SET started = ? WHERE id = ? AND runner = ?");
+                if (!started.BindText(1, process::ProcessIdentity(pid)).Bind(2, d.id).BindText(3, runner).Run())
+                    return core::WriteErrorOf(db);
+                return DWORD{0};
+            });
+        };
+        if (DWORD error = process::StartProgram(d.application, d.arguments, &d.pid, hold)) {
             std::fprintf(stderr, "pursa: cannot start %s (error %u); it stays registered and starts at the next run\n",
                          Described(d).c_str(), static_cast<unsigned>(error));
             ++run.notDone;
@@ -264,12 +274,6 @@ DueRun RunDueNotifications() {
             continue;
         }
         ++run.started;
-        // Beside this process, the program's own holds the run, should this one end first.
-        OnStore([&](sqlite3* db) {
-            SqlStatement started(db, "UPDATE user_notification_runs SET started = ? WHERE id = ? AND runner = ?");
-            started.BindText(1, process::ProcessIdentity(d.pid)).Bind(2, d.id).BindText(3, runner).Run();
-            return DWORD{0};
-        });
         waiting.push_back(std::move(d));
     }
     for (const DueStart& d : waiting) {

@@ -12,10 +12,16 @@
 #include <platform/test/process.h>
 #include <platform/utf16.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,9 +54,73 @@ std::vector<std::string> ChildEnvironment() {
     return env;
 }
 
+// Starts `file` gated: the child exists (its pid and start time fixed) but runs nothing until
+// `beforeRun` has returned 0 for it. When `beforeRun` fails or this process ends first, the child
+// ends without having run anything. Between fork and exec the child makes only calls that are safe
+// in a copy of a process that may have other threads.
+DWORD SpawnGated(const char* file, char* const* argv, char* const* envp, const std::function<DWORD(pid_t)>& beforeRun,
+                 pid_t* pid) {
+    // gate: this process lets the child go (a socket, so that a child gone meanwhile raises no
+    // SIGPIPE here); failure: the child's exec error.
+    int gate[2], failure[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0) return core::ErrorFromErrno(errno);
+    if (::pipe2(failure, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(gate[0]);
+        ::close(gate[1]);
+        return core::ErrorFromErrno(error);
+    }
+    const std::string folder = ProgramFolder().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(gate[1]);
+        ::close(failure[0]);
+        char go = 0;
+        if (::read(gate[0], &go, 1) != 1) ::_exit(127);
+        int error = 0;
+        if (::chdir(folder.c_str()) != 0) error = errno;
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &defaults, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (!error) {
+            ::execve(file, argv, envp);
+            error = errno;
+        }
+        [[maybe_unused]] const ssize_t told = ::write(failure[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    ::close(gate[0]);
+    ::close(failure[1]);
+    DWORD result = child < 0 ? core::ErrorFromErrno(forkError) : beforeRun(child);
+    if (result == 0) {
+        const char go = 1;
+        if (::send(gate[1], &go, 1, MSG_NOSIGNAL) != 1) result = core::ErrorFromErrno(errno);
+    }
+    ::close(gate[1]);
+    if (child > 0 && result == 0) {
+        // The failure pipe closes on a successful exec; otherwise it brings the child's error.
+        int error = 0;
+        ssize_t got;
+        while ((got = ::read(failure[0], &error, sizeof error)) < 0 && errno == EINTR) {}
+        if (got == static_cast<ssize_t>(sizeof error)) result = core::ErrorFromErrno(error);
+    }
+    ::close(failure[0]);
+    if (child > 0 && result != 0) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+        return result;
+    }
+    *pid = child;
+    return result;
+}
+
 }  // namespace
 
-DWORD SpawnHost(const std::string& file, const std::vector<std::string>& arguments, pid_t* pid) {
+DWORD SpawnHost(const std::string& file, const std::vector<std::string>& arguments, pid_t* pid,
+                const std::function<DWORD(pid_t)>& beforeRun) {
     std::vector<std::string> args = arguments;
     std::vector<std::string> env = ChildEnvironment();
     std::vector<char*> argv, envp;
@@ -58,6 +128,8 @@ DWORD SpawnHost(const std::string& file, const std::vector<std::string>& argumen
     argv.push_back(nullptr);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    bool searchPath = file.find('/') == std::string::npos;
+    if (beforeRun && !searchPath) return SpawnGated(file.c_str(), argv.data(), envp.data(), beforeRun, pid);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -71,7 +143,6 @@ DWORD SpawnHost(const std::string& file, const std::vector<std::string>& argumen
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    bool searchPath = file.find('/') == std::string::npos;
     int error = searchPath ? ::posix_spawnp(pid, file.c_str(), &actions, &attributes, argv.data(), envp.data())
                            : ::posix_spawn(pid, file.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
@@ -79,7 +150,8 @@ DWORD SpawnHost(const std::string& file, const std::vector<std::string>& argumen
     return error ? core::ErrorFromErrno(error) : ERROR_SUCCESS;
 }
 
-DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid) {
+DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid,
+                   const std::function<DWORD(pid_t)>& beforeRun) {
     *pid = 0;
     bool helpViewer = shell::IsHelpViewer(application);
     {
@@ -96,7 +168,7 @@ DWORD StartProgram(const std::wstring& application, const std::wstring& commandL
     if (DWORD error = FindHostProgram(application, &host)) return error;
     std::vector<std::string> args{host.string()};
     if (!commandLine.empty()) args.push_back(ToUtf8(commandLine));
-    return SpawnHost(host.string(), args, pid);
+    return SpawnHost(host.string(), args, pid, beforeRun);
 }
 
 DWORD RecordedExitCode() {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,17 @@ namespace platform::process {
 
 // Starts `application` (a device path, see process.h) with `commandLine` as its one argument (none
 // when empty). 0 and the child's pid in *pid (0 when the start was only recorded), or the error.
-DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid);
+// With `beforeRun`, a host program's process runs nothing until `beforeRun` has returned 0 for it,
+// and ends unrun when it fails (its error is returned) or this process ends first.
+DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid,
+                   const std::function<DWORD(pid_t)>& beforeRun = {});
 // The exit code the process of a recorded start has ended with (see test/process.h).
 DWORD RecordedExitCode();
 
 // Starts the host program `file` (looked up on PATH when it holds no '/') with the argument
 // vector `args` (args[0] first), in the program folder and on this device; never through a shell.
-// 0 and the child's pid in *pid, or the error.
-DWORD SpawnHost(const std::string& file, const std::vector<std::string>& args, pid_t* pid);
+// 0 and the child's pid in *pid, or the error. `beforeRun` (for a `file` with a '/') as above.
+DWORD SpawnHost(const std::string& file, const std::vector<std::string>& args, pid_t* pid,
+                const std::function<DWORD(pid_t)>& beforeRun = {});
 
 }  // namespace platform::process

@@ -1,12 +1,16 @@
 #include "../process/program_fixture.h"
 #include "../system_time_of.h"
 
+#include "core/store_file.h"
+
 #include <platform/errors.h>
 #include <platform/notify.h>
 #include <platform/test/clock.h>
 #include <platform/test/locale.h>
 #include <platform/test/process.h>
 #include <platform/utf16.h>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <fstream>
@@ -187,6 +191,30 @@ TEST_F(UserNotificationTest, ARunUnderWayIsStartedOnceAndItsNewRegistrationStays
     ASSERT_EQ(left.size(), 1u) << "the registration the run made";
     EXPECT_EQ(left[0].start.wDay, 21);
     EXPECT_EQ(platform::RunDueNotifications().started, 0);
+}
+
+// A program runs only once its run names it in the store, so that a call whose process ends at
+// any moment leaves no program running that another call would start again. Where that cannot
+// be stored, the program is not started and its notification stays.
+TEST_F(UserNotificationTest, AProgramWhoseRunCannotBeHeldIsNotStarted) {
+    platform::test::RecordStartedProcesses(false);
+    InstallScript("done", "touch ran");
+    Schedule(L"\\Program Files\\Orvik Pursa\\Done.exe", L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
+    {
+        std::lock_guard guard(platform::core::StoreLock());
+        ASSERT_EQ(sqlite3_exec(platform::core::ObjectStore(),
+                               "CREATE TRIGGER refused BEFORE UPDATE ON user_notification_runs BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    testing::internal::CaptureStderr();
+    const platform::DueRun run = platform::RunDueNotifications();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.started, 0);
+    EXPECT_EQ(run.notDone, 1);
+    EXPECT_NE(said.find("cannot start \\Program Files\\Orvik Pursa\\Done.exe cr_recur"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(platform::ProgramFolder() / "ran"));
+    EXPECT_EQ(platform::TimedNotifications().size(), 1u);
 }
 
 }  // namespace
