@@ -36,6 +36,10 @@ struct STARTUPINFOW {
 using LPSTARTUPINFOW = STARTUPINFOW*;
 
 #define STILL_ACTIVE 259u
+// The exit code of a process whose end this process did not see: the host collected it unseen
+// (another waiter took its end). Never 0, STILL_ACTIVE or a code a host process ends with (0 to
+// 255, or 128 + the signal that killed it).
+#define EXIT_CODE_UNSEEN 0xFFFFFFFFu
 
 // Starts the program `application` (a device path, see above) with `commandLine` (may be null).
 // When `info` is given it receives a process handle (close it with CloseHandle; wait for it with
@@ -45,7 +49,8 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES
                     SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD flags, LPVOID environment,
                     LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION info);
 
-// The exit code of a process, or STILL_ACTIVE while it runs.
+// The exit code of a process (128 + the signal for one killed by a signal), STILL_ACTIVE while
+// it runs, or EXIT_CODE_UNSEEN when its end could not be seen: an end not seen is never 0.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 
 #define SEE_MASK_NOCLOSEPROCESS 0x00000040u

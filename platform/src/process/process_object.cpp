@@ -30,7 +30,7 @@ Orphans& GetOrphans() {
 DWORD ExitCodeOf(int status) {
     if (WIFEXITED(status)) return static_cast<DWORD>(WEXITSTATUS(status));
     if (WIFSIGNALED(status)) return 128u + static_cast<DWORD>(WTERMSIG(status));
-    return 0;
+    return EXIT_CODE_UNSEEN;
 }
 
 }  // namespace
@@ -52,8 +52,10 @@ bool ProcessObject::Reap(bool block) {
         got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
     } while (got < 0 && errno == EINTR);
     if (got == 0) return false;
+    // A wait that fails (ECHILD: the host collected the process, its end unseen) tells nothing of
+    // how it ended.
     ended_ = true;
-    exitCode_ = got == pid_ ? ExitCodeOf(status) : 0;
+    exitCode_ = got == pid_ ? ExitCodeOf(status) : EXIT_CODE_UNSEEN;
     return true;
 }
 
@@ -71,6 +73,17 @@ DWORD ProcessObject::Wait(DWORD milliseconds) {
 }
 
 DWORD ProcessObject::ExitCode() { return Reap(false) ? exitCode_ : STILL_ACTIVE; }
+
+std::size_t WaitForFirstEnd(const std::vector<ProcessObject*>& processes) {
+    // The pause between two looks grows to a tenth of a second, so that a long run costs little.
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        for (std::size_t i = 0; i < processes.size(); ++i)
+            if (processes[i]->Ended()) return i;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+}
 
 void ReapOrphans() {
     Orphans& o = GetOrphans();

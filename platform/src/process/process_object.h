@@ -5,6 +5,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace platform::process {
 
 class ProcessObject final : public core::WaitableObject {
@@ -14,8 +17,10 @@ public:
     ~ProcessObject() override;  // a process still running is reaped later, when it ends
 
     DWORD Wait(DWORD milliseconds) override;
-    // The exit code, or STILL_ACTIVE while it runs.
+    // The exit code, STILL_ACTIVE while it runs, or EXIT_CODE_UNSEEN (see process.h).
     DWORD ExitCode();
+    // True once it has ended, seen or not.
+    bool Ended() { return Reap(false); }
     DWORD Id() const { return static_cast<DWORD>(pid_); }
 
 private:
@@ -28,5 +33,8 @@ private:
 
 // Collects the ends of processes whose handles were closed while they still ran.
 void ReapOrphans();
+
+// Waits until one of `processes` (not empty) has ended, whichever it is; its index.
+std::size_t WaitForFirstEnd(const std::vector<ProcessObject*>& processes);
 
 }  // namespace platform::process

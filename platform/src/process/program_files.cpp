@@ -54,11 +54,10 @@ std::string HostFileName(std::wstring_view deviceName, std::string_view hostExte
 }
 
 DWORD FindHostProgram(std::wstring_view devicePath, fs::path* host) {
-    fs::path file = MappedHostFile(devicePath, "");
+    *host = MappedHostFile(devicePath, "");
     struct stat st;
-    if (file.empty() || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
+    if (host->empty() || ::lstat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
     if ((st.st_mode & S_IXUSR) == 0) return ERROR_ACCESS_DENIED;
-    *host = file;
     return ERROR_SUCCESS;
 }
 

@@ -17,7 +17,8 @@ std::string HostFileName(std::wstring_view deviceName, std::string_view hostExte
 // The host file of the program or module at `devicePath` inside the program folder: 0 and the
 // path in *host when it is there and (for a program) executable; ERROR_FILE_NOT_FOUND (programs)
 // or ERROR_MOD_NOT_FOUND (modules) when the path is no absolute path into the program folder or
-// nothing is there, ERROR_ACCESS_DENIED for a program that is not executable.
+// nothing is there, ERROR_ACCESS_DENIED for a program that is not executable. A program's *host
+// is the file looked for, found or not (empty when the path names none in the program folder).
 DWORD FindHostProgram(std::wstring_view devicePath, std::filesystem::path* host);
 DWORD FindHostModule(std::wstring_view devicePath, std::filesystem::path* host);
 

@@ -71,20 +71,26 @@ DWORD SpawnGated(const char* file, char* const* argv, char* const* envp, const s
         return core::ErrorFromErrno(error);
     }
     const std::string folder = ProgramFolder().string();
+    // The child starts with every signal at its default and none blocked, as an unheld start
+    // does, but already while it waits at the gate: a signal then ends that process alone rather
+    // than running this one's handlers in it. Signals stay blocked across the fork until then.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(gate[1]);
-        ::close(failure[0]);
-        char go = 0;
-        if (::read(gate[0], &go, 1) != 1) ::_exit(127);
-        int error = 0;
-        if (::chdir(folder.c_str()) != 0) error = errno;
         struct sigaction defaults {};
         defaults.sa_handler = SIG_DFL;
         for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &defaults, nullptr);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::close(gate[1]);
+        ::close(failure[0]);
+        char go = 0;
+        if (::read(gate[0], &go, 1) != 1) ::_exit(127);
+        int error = 0;
+        if (::chdir(folder.c_str()) != 0) error = errno;
         if (!error) {
             ::execve(file, argv, envp);
             error = errno;
@@ -93,6 +99,7 @@ DWORD SpawnGated(const char* file, char* const* argv, char* const* envp, const s
         ::_exit(127);
     }
     const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(gate[0]);
     ::close(failure[1]);
     DWORD result = child < 0 ? core::ErrorFromErrno(forkError) : beforeRun(child);
@@ -117,6 +124,17 @@ DWORD SpawnGated(const char* file, char* const* argv, char* const* envp, const s
     return result;
 }
 
+// A process that starts programs learns how each ended: with SIGCHLD ignored (or SA_NOCLDWAIT),
+// which a parent may leave to its children across exec, the host would collect them unseen.
+void SeeChildEnds() {
+    struct sigaction current {};
+    if (::sigaction(SIGCHLD, nullptr, &current) != 0) return;
+    if (current.sa_handler != SIG_IGN && !(current.sa_flags & SA_NOCLDWAIT)) return;
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    ::sigaction(SIGCHLD, &defaults, nullptr);
+}
+
 }  // namespace
 
 DWORD SpawnHost(const std::string& file, const std::vector<std::string>& arguments, pid_t* pid,
@@ -129,7 +147,11 @@ DWORD SpawnHost(const std::string& file, const std::vector<std::string>& argumen
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     bool searchPath = file.find('/') == std::string::npos;
-    if (beforeRun && !searchPath) return SpawnGated(file.c_str(), argv.data(), envp.data(), beforeRun, pid);
+    // A held start runs the file it names: one looked up on PATH would be found only by exec,
+    // after the hold.
+    if (beforeRun && searchPath) return ERROR_INVALID_PARAMETER;
+    SeeChildEnds();
+    if (beforeRun) return SpawnGated(file.c_str(), argv.data(), envp.data(), beforeRun, pid);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -151,7 +173,7 @@ DWORD SpawnHost(const std::string& file, const std::vector<std::string>& argumen
 }
 
 DWORD StartProgram(const std::wstring& application, const std::wstring& commandLine, pid_t* pid,
-                   const std::function<DWORD(pid_t)>& beforeRun) {
+                   const std::function<DWORD(pid_t)>& beforeRun, std::filesystem::path* hostFile) {
     *pid = 0;
     bool helpViewer = shell::IsHelpViewer(application);
     {
@@ -165,7 +187,9 @@ DWORD StartProgram(const std::wstring& application, const std::wstring& commandL
     ReapOrphans();
     if (helpViewer) return shell::OpenHelp(commandLine, pid);
     std::filesystem::path host;
-    if (DWORD error = FindHostProgram(application, &host)) return error;
+    const DWORD found = FindHostProgram(application, &host);
+    if (hostFile) *hostFile = host;
+    if (found) return found;
     std::vector<std::string> args{host.string()};
     if (!commandLine.empty()) args.push_back(ToUtf8(commandLine));
     return SpawnHost(host.string(), args, pid, beforeRun);

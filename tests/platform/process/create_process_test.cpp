@@ -5,6 +5,9 @@
 #include <platform/test/process.h>
 #include <platform/utf16.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <fstream>
 
 namespace {
@@ -64,6 +67,26 @@ TEST_F(CreateProcessTest, WaitingAndExitCodes) {
     ASSERT_TRUE(Start(L"\\Program Files\\Orvik Pursa\\False.exe", L"", &info));
     EXPECT_EQ(WaitForExit(info.hProcess), 1u);
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_FAILED) << "the handle is closed";
+}
+
+// An end this process did not see is never told as success: a process started while SIGCHLD is
+// ignored (as a parent may leave it) is still seen to fail, and one whose end another waiter took
+// reports EXIT_CODE_UNSEEN, not 0.
+TEST_F(CreateProcessTest, AnEndNotSeenIsNeverReportedAsSuccess) {
+    InstallProgram("false", "false");
+    struct sigaction before {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &before), 0);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(Start(L"\\Program Files\\Orvik Pursa\\False.exe", L"", &info));
+    EXPECT_EQ(WaitForExit(info.hProcess), 1u) << "seen, SIGCHLD ignored before the start";
+    ::sigaction(SIGCHLD, &before, nullptr);
+
+    ASSERT_TRUE(Start(L"\\Program Files\\Orvik Pursa\\False.exe", L"", &info));
+    int status = 0;
+    ASSERT_EQ(::waitpid(static_cast<pid_t>(info.dwProcessId), &status, 0), static_cast<pid_t>(info.dwProcessId));
+    EXPECT_EQ(WaitForExit(info.hProcess), EXIT_CODE_UNSEEN);
 }
 
 TEST_F(CreateProcessTest, RefusedPrograms) {

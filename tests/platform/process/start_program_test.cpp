@@ -7,11 +7,13 @@
 
 #include <platform/errors.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -71,6 +73,59 @@ TEST_F(StartProgramTest, TheProgramRunsOnlyOnceLetGo) {
         }
         EXPECT_EQ(fs::exists(made_), c.error == 0);
     }
+}
+
+// At the gate the child already has every signal at its default and none blocked, whatever its
+// starter set: a signal then ends it alone. A held start of a bare name, which only exec would
+// look up on PATH, is refused before anything starts.
+TEST_F(StartProgramTest, AtTheGateTheChildHasNoneOfItsStartersSignalSettings) {
+    struct sigaction before {};
+    struct sigaction handled {};
+    handled.sa_handler = [](int) {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &handled, &before), 0);
+    sigset_t blocked, mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &mask), 0);
+    // The standard signals (1 to 31) a process blocks and catches, as the host shows them; the C
+    // library's own, above them, cannot be set back.
+    const auto signalSettings = [](pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line, settings;
+        while (std::getline(status, line))
+            if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigCgt:", 0) == 0)
+                settings += line.substr(0, 7) + std::to_string(std::stoull(line.substr(7), nullptr, 16) & 0x7FFFFFFFu) + " ";
+        return settings;
+    };
+    pid_t pid = 0;
+    const DWORD error = StartProgram(L"\\Program Files\\Orvik Pursa\\Touch.exe", L"made", &pid, [&](pid_t child) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string settings;
+        while ((settings = signalSettings(child)) != "SigBlk:0 SigCgt:0 " && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(settings, "SigBlk:0 SigCgt:0 ");
+        ::kill(child, SIGUSR1);
+        siginfo_t ended{};
+        while (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0 &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(ended.si_code, CLD_KILLED) << "the signal was caught";
+        EXPECT_EQ(ended.si_status, SIGUSR1);
+        return DWORD{ERROR_BUSY};
+    });
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_BUSY));
+    EXPECT_FALSE(fs::exists(made_));
+
+    bool asked = false;
+    EXPECT_EQ(platform::process::SpawnHost("touch", {"touch", made_.string()}, &pid, [&](pid_t) {
+        asked = true;
+        return DWORD{0};
+    }),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(fs::exists(made_));
 }
 
 // The starter ends (killed, say) while it holds the child: the program never runs.
