@@ -66,10 +66,9 @@ int RunDue() {
     const platform::DueRun run = platform::RunDueNotifications();
     if (run.error) {
         std::fprintf(stderr, "pursa-device: %s: %s; the timed starts not done stay registered for the next run-due\n",
-                     run.started ? "the end of a timed start could not be stored" : "no timed start was run",
-                     StoreFault(run.error).c_str());
+                     run.started ? "a run could not be noted" : "no timed start was run", StoreFault(run.error).c_str());
     }
-    return run.error || run.notDone ? 1 : 0;
+    return run.error || run.notDone || run.unheld ? 1 : 0;
 }
 
 int List() {

@@ -8,17 +8,22 @@
 #include <platform/notify.h>
 #include <platform/instances.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace shell_test {
 namespace {
@@ -45,12 +50,37 @@ protected:
 
     // `pursa-device COMMAND` on the test's device, with no desktop, as cron runs it.
     static ToolRun Tool(const std::string& command) {
-        const fs::path said = platform::DeviceFolder() / "said.txt", output = platform::DeviceFolder() / "output.txt";
         const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY '" + (platform::ProgramFolder() / "pursa-device").string() +
                                  "' --device-root '" + platform::DeviceFolder().string() + "' " + command + " >'" +
-                                 output.string() + "' 2>'" + said.string() + "'";
+                                 Output().string() + "' 2>'" + Said().string() + "'";
         const int status = std::system(line.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(said), FileBytes(output)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(Said()), FileBytes(Output())};
+    }
+
+    // `pursa-device run-due` started by a parent that ignores SIGCHLD, which the tool inherits
+    // (a shell in between would set it back). The child makes only calls safe after a fork.
+    static ToolRun RunDueIgnoringChildEnds() {
+        const std::string tool = (platform::ProgramFolder() / "pursa-device").string();
+        const std::string root = platform::DeviceFolder().string(), output = Output().string(), said = Said().string();
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) environment.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const char* argv[] = {tool.c_str(), "--device-root", root.c_str(), "run-due", nullptr};
+        const pid_t parent = ::fork();
+        if (parent == 0) {
+            ::signal(SIGCHLD, SIG_IGN);
+            const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(120);
+            ::execve(tool.c_str(), const_cast<char* const*>(argv), envp.data());
+            ::_exit(121);
+        }
+        int status = -1;
+        EXPECT_EQ(::waitpid(parent, &status, 0), parent);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(Said()), FileBytes(Output())};
     }
 
     // The processes of the program `file` in the program folder.
@@ -74,6 +104,10 @@ protected:
     }
 
     int before_ = 0;
+
+private:
+    static fs::path Said() { return platform::DeviceFolder() / "said.txt"; }  // the standard error
+    static fs::path Output() { return platform::DeviceFolder() / "output.txt"; }
 };
 
 // A run that the program does not finish leaves its timed start registered as it was, and the
@@ -159,6 +193,26 @@ TEST_F(DeviceTimerTest, ARunningProgramIsNotStartedAgainWhenItsTimerIsGone) {
 
     EXPECT_EQ(Tool("run-due").status, 0);
     EXPECT_TRUE(Processes("orvik-pursa").empty());
+    EXPECT_GT(Stored(), before_) << "the rents due";
+    ASSERT_EQ(TimedStarts().size(), 1u);
+    EXPECT_NE(TimedStarts()[0].start.wDay, 14);
+}
+
+// Started by a parent that ignores SIGCHLD (so the host would collect its children unseen),
+// run-due still sees how the program ended: a run that failed (its data file gone) keeps the
+// timed start and is said, and the run done once the file is back moves it on.
+TEST_F(DeviceTimerTest, RunDueSeesHowTheProgramEndedWhateverItsParentLeftIt) {
+    const fs::path data = platform::DeviceFolder() / "My Documents/Books.QLXDB";
+    fs::rename(data, data.string() + ".away");
+    const ToolRun failed = RunDueIgnoringChildEnds();
+    fs::rename(data.string() + ".away", data);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.said.find("Orvik Pursa.exe cr_recur ended with the status 1;"), std::string::npos) << failed.said;
+    ASSERT_EQ(TimedStarts().size(), 1u) << "the timed start stays";
+    EXPECT_EQ(TimedStarts()[0].start.wDay, 14);
+
+    const ToolRun done = RunDueIgnoringChildEnds();
+    EXPECT_EQ(done.status, 0) << done.said;
     EXPECT_GT(Stored(), before_) << "the rents due";
     ASSERT_EQ(TimedStarts().size(), 1u);
     EXPECT_NE(TimedStarts()[0].start.wDay, 14);

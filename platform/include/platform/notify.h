@@ -140,19 +140,23 @@ struct DueRun {
     int started = 0;  // programs started
     int notDone = 0;  // due notifications whose program could not start or did not end with 0
     DWORD error = 0;  // why the object store could not be read or written; 0 when it could
+    bool unheld = false;  // a program was not started: the host does not tell when a process started
 };
 
 // Starts the program of every timed notification whose time has come (by the layer's clock) and
-// waits until each has ended. A notification is removed only once its program has ended with the
-// exit code 0, and not when the program registered it anew meanwhile (its next time). One whose
-// program cannot be started, ends with another code or is killed stays registered, and the next
-// call starts it again; this is said on the standard error. While a started program runs, or the
-// call that started it waits for it, no call (of this process or another) starts it again, and
-// two calls at once start each due notification once. `error`: ERROR_SHARING_VIOLATION while
-// another process holds the store's write lock for longer than the layer waits, ERROR_DISK_FULL,
-// ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED (read-only) ...; nothing is started when the due
-// notifications cannot be taken, and a run whose end cannot be stored is started again by a later
-// call. This is what `pursa-device run-due` calls (see the README).
+// waits until each has ended, settling each run as its program ends, whichever ends first. A
+// notification is removed only once its program was seen ending with the exit code 0, and not
+// when the program registered it anew meanwhile (its next time). One whose program cannot be
+// started, ends with another code, is killed or ends unseen stays registered, and the next call
+// starts it again; this is said on the standard error. While a started program runs, or the call
+// that started it waits for it, no call (of this process or another) starts it again, and two
+// calls at once start each due notification once. A program is started only once its run is
+// noted in the store with its process; where the host does not tell when a process started, none
+// is (`unheld`). `error`: ERROR_SHARING_VIOLATION while another process holds the store's write
+// lock for longer than the layer waits, ERROR_DISK_FULL, ERROR_FILE_CORRUPT, ERROR_ACCESS_DENIED
+// (read-only) ...; nothing is started when the due notifications cannot be taken, a program whose
+// run cannot be noted is not started, and a run whose end cannot be stored is started again by a
+// later call. This is what `pursa-device run-due` calls (see the README).
 DueRun RunDueNotifications();
 
 struct TimedNotification {

@@ -13,13 +13,16 @@
 #include <platform/datetime.h>
 #include <platform/errors.h>
 #include <platform/notify.h>
+#include <platform/process.h>
 #include <platform/utf16.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -140,11 +143,12 @@ BOOL CeRunAppAtTime(LPCWSTR application, SYSTEMTIME* time) {
     if (time) return Register(nullptr, application, kRunAtTimeArguments, *time) ? TRUE : FALSE;
     std::lock_guard guard(platform::core::StoreLock());
     sqlite3* db = Store();
+    if (!db) return FALSE;
     SqlStatement remove(db, "DELETE FROM user_notifications WHERE program = ? AND arguments = ?");
-    if (!db || !remove.BindText(1, platform::registry::FoldedName(application))
-                    .BindText(2, platform::ToUtf8(kRunAtTimeArguments))
-                    .Run()) {
-        SetLastError(ERROR_CANTWRITE);
+    if (!remove.BindText(1, platform::registry::FoldedName(application))
+             .BindText(2, platform::ToUtf8(kRunAtTimeArguments))
+             .Run()) {
+        SetLastError(platform::core::WriteErrorOf(db));
         return FALSE;
     }
     return TRUE;
@@ -155,7 +159,11 @@ BOOL CeClearUserNotification(HANDLE notification) {
     sqlite3* db = Store();
     if (!db) return FALSE;
     SqlStatement remove(db, "DELETE FROM user_notifications WHERE id = ?");
-    if (!remove.Bind(1, IdOf(notification)).Run() || sqlite3_changes(db) == 0) {
+    if (!remove.Bind(1, IdOf(notification)).Run()) {
+        SetLastError(platform::core::WriteErrorOf(db));
+        return FALSE;
+    }
+    if (sqlite3_changes(db) == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -209,7 +217,9 @@ DWORD TakeDue(sqlite3* db, const std::string& runner, std::vector<DueStart>& due
         due.push_back({rows.Int(0), FromUtf8(rows.Text(1)), FromUtf8(rows.Text(2))});
     }
     if (step != SQLITE_DONE) return core::ErrorFromSqlite(step);
-    // The runs of notifications removed meanwhile whose processes ended without a word.
+    // The runs of notifications removed meanwhile go, whether their processes still run or not:
+    // the end of such a run finds nothing to remove (EndRun names the notification by its id,
+    // which no notification registered later takes).
     SqlStatement gone(db, "DELETE FROM user_notification_runs WHERE id NOT IN (SELECT id FROM user_notifications)");
     if (!gone.Run()) return core::WriteErrorOf(db);
     for (const DueStart& d : due) {
@@ -242,50 +252,100 @@ DWORD OnStore(const std::function<DWORD(sqlite3*)>& work) {
     return work(db);
 }
 
+// Why a program could not be started, with the host file it was looked for as.
+std::string WhyNotStarted(DWORD error, const std::filesystem::path& host) {
+    const std::string code = "(error " + std::to_string(error) + ")";
+    if (error == ERROR_FILE_NOT_FOUND)
+        return code + (host.empty() ? ": its path names no program in the program folder" : ": there is no file " + host.string());
+    if (error == ERROR_ACCESS_DENIED && !host.empty()) return code + ": " + host.string() + " is not executable";
+    return code;
+}
+
+constexpr const char* kNoIdentity =
+    "this host does not tell when a process started (/proc cannot be read), and a run is held by its processes";
+
 }  // namespace
 
 DueRun RunDueNotifications() {
     DueRun run;
+    // Without its identity this process could hold no run: another call would take its runs as
+    // ended and start their programs again.
     const std::string runner = process::ProcessIdentity(::getpid());
+    if (runner.empty()) {
+        std::fprintf(stderr, "pursa: no timed start was run: %s\n", kNoIdentity);
+        run.unheld = true;
+        return run;
+    }
     std::vector<DueStart> due;
     run.error = OnStore([&](sqlite3* db) { return TakeDue(db, runner, due); });
     if (run.error) return run;
     auto end = [&](const DueStart& d, bool done) {
         const DWORD error = OnStore([&](sqlite3* db) { return EndRun(db, runner, d.id, done); });
+        if (!error) return;
+        std::fprintf(stderr, "pursa: the end of the run of %s could not be noted in the device's store; it stays "
+                     "registered and starts again at the next run\n", Described(d).c_str());
         if (!run.error) run.error = error;
     };
     std::vector<DueStart> waiting;
+    std::vector<std::unique_ptr<process::ProcessObject>> programs;
     for (DueStart& d : due) {
         // Beside this process, the program's own holds the run, should this one end first: it is
         // stored before the program runs anything, so that no moment passes without a holder.
+        DWORD notNoted = 0;  // why the store did not take that note
+        bool unidentified = false;
         auto hold = [&](pid_t pid) {
-            return OnStore([&](sqlite3* db) {
-                SqlStatement started(db, "UPDATE user_notification_runs SET started = ? WHERE id = ? AND runner = ?");
-                if (!started.BindText(1, process::ProcessIdentity(pid)).Bind(2, d.id).BindText(3, runner).Run())
-                    return core::WriteErrorOf(db);
+            const std::string started = process::ProcessIdentity(pid);
+            if (started.empty()) {
+                unidentified = true;
+                return DWORD{ERROR_NOT_SUPPORTED};
+            }
+            notNoted = OnStore([&](sqlite3* db) {
+                SqlStatement note(db, "UPDATE user_notification_runs SET started = ? WHERE id = ? AND runner = ?");
+                if (!note.BindText(1, started).Bind(2, d.id).BindText(3, runner).Run()) return core::WriteErrorOf(db);
                 return DWORD{0};
             });
+            return notNoted;
         };
-        if (DWORD error = process::StartProgram(d.application, d.arguments, &d.pid, hold)) {
-            std::fprintf(stderr, "pursa: cannot start %s (error %u); it stays registered and starts at the next run\n",
-                         Described(d).c_str(), static_cast<unsigned>(error));
+        std::filesystem::path host;
+        if (const DWORD error = process::StartProgram(d.application, d.arguments, &d.pid, hold, &host)) {
+            if (notNoted) {
+                std::fprintf(stderr, "pursa: %s was not started: its run could not be noted in the device's store; it "
+                             "stays registered and starts at the next run\n", Described(d).c_str());
+                if (!run.error) run.error = notNoted;
+            } else if (unidentified) {
+                std::fprintf(stderr, "pursa: %s was not started: %s; it stays registered\n", Described(d).c_str(), kNoIdentity);
+                run.unheld = true;
+            } else {
+                std::fprintf(stderr, "pursa: cannot start %s %s; it stays registered and starts at the next run\n",
+                             Described(d).c_str(), WhyNotStarted(error, host).c_str());
+            }
             ++run.notDone;
             end(d, false);
             continue;
         }
         ++run.started;
+        programs.push_back(std::make_unique<process::ProcessObject>(d.pid, d.pid ? 0 : process::RecordedExitCode()));
         waiting.push_back(std::move(d));
     }
-    for (const DueStart& d : waiting) {
-        process::ProcessObject program(d.pid, d.pid ? 0 : process::RecordedExitCode());
-        program.Wait(INFINITE);
-        const DWORD status = program.ExitCode();
-        if (status != 0) {
+    // Each run is settled as its program ends, whichever ends first: a program that takes long,
+    // or hangs, holds its own run only.
+    while (!waiting.empty()) {
+        std::vector<process::ProcessObject*> running;
+        for (const auto& program : programs) running.push_back(program.get());
+        const std::size_t first = process::WaitForFirstEnd(running);
+        const DWORD status = programs[first]->ExitCode();
+        const DueStart& d = waiting[first];
+        if (status == EXIT_CODE_UNSEEN) {
+            std::fprintf(stderr, "pursa: how %s ended could not be seen; it stays registered and starts at the next run\n",
+                         Described(d).c_str());
+        } else if (status != 0) {
             std::fprintf(stderr, "pursa: %s ended with the status %u; it stays registered and starts at the next run\n",
                          Described(d).c_str(), static_cast<unsigned>(status));
-            ++run.notDone;
         }
+        if (status != 0) ++run.notDone;
         end(d, status == 0);
+        programs.erase(programs.begin() + static_cast<std::ptrdiff_t>(first));
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(first));
     }
     return run;
 }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -148,7 +149,9 @@ TEST_F(UserNotificationTest, ADueNotificationStaysUntilItsProgramHasDoneItsRun) 
     EXPECT_EQ(run.notDone, 3);
     EXPECT_EQ(run.error, 0u);
     EXPECT_TRUE(fs::exists(platform::ProgramFolder() / "cr_recur")) << "the run was waited for";
-    EXPECT_NE(said.find("Missing.exe cr_recur (error 2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("Missing.exe cr_recur (error 2): there is no file " + (platform::ProgramFolder() / "missing").string()),
+              std::string::npos)
+        << said;
     EXPECT_NE(said.find("Fails.exe cr_recur ended with the status 1"), std::string::npos) << said;
     EXPECT_NE(said.find("Killed.exe cr_recur ended with the status 137"), std::string::npos) << said;
     std::vector<std::wstring> left;
@@ -193,6 +196,43 @@ TEST_F(UserNotificationTest, ARunUnderWayIsStartedOnceAndItsNewRegistrationStays
     EXPECT_EQ(platform::RunDueNotifications().started, 0);
 }
 
+// Each run is settled as its program ends, whichever ends first: while a slow program started
+// first still runs, a quick one's run is done and its timed start gone, and once it comes due
+// again another call starts it; the slow one holds only its own.
+TEST_F(UserNotificationTest, EachRunIsSettledAsItsProgramEnds) {
+    platform::test::RecordStartedProcesses(false);
+    const fs::path folder = platform::ProgramFolder();
+    InstallScript("slow", "while [ ! -e go ]; do sleep 0.01; done");
+    InstallScript("quick", "echo ran >> quick-runs");
+    const wchar_t* slow = L"\\Program Files\\Orvik Pursa\\Slow.exe";
+    const wchar_t* quick = L"\\Program Files\\Orvik Pursa\\Quick.exe";
+    Schedule(slow, L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 58));
+    Schedule(quick, L"cr_recur", SystemTimeOf(2026, 12, 14, 9, 59));
+    std::thread meanwhile([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (platform::TimedNotifications().size() != 1 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto left = platform::TimedNotifications();
+        EXPECT_EQ(left.size(), 1u) << "the quick run was not settled while the slow one ran";
+        if (!left.empty()) {
+            EXPECT_EQ(left[0].application, slow);
+        }
+        Schedule(quick, L"cr_recur", SystemTimeOf(2026, 12, 14, 10, 0));
+        const platform::DueRun again = platform::RunDueNotifications();
+        EXPECT_EQ(again.started, 1) << "the quick one, due again";
+        EXPECT_EQ(again.notDone, 0);
+        std::ofstream(folder / "go");
+    });
+    const platform::DueRun run = platform::RunDueNotifications();
+    meanwhile.join();
+    EXPECT_EQ(run.started, 2);
+    EXPECT_EQ(run.notDone, 0);
+    EXPECT_TRUE(platform::TimedNotifications().empty());
+    std::ifstream runs(folder / "quick-runs");
+    const std::string all{std::istreambuf_iterator<char>(runs), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(all, "ran\nran\n");
+}
+
 // A program runs only once its run names it in the store, so that a call whose process ends at
 // any moment leaves no program running that another call would start again. Where that cannot
 // be stored, the program is not started and its notification stays.
@@ -212,7 +252,11 @@ TEST_F(UserNotificationTest, AProgramWhoseRunCannotBeHeldIsNotStarted) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(run.started, 0);
     EXPECT_EQ(run.notDone, 1);
-    EXPECT_NE(said.find("cannot start \\Program Files\\Orvik Pursa\\Done.exe cr_recur"), std::string::npos) << said;
+    EXPECT_EQ(run.error, static_cast<DWORD>(ERROR_CANTWRITE)) << "the store's fault, not the program's";
+    EXPECT_NE(said.find("\\Program Files\\Orvik Pursa\\Done.exe cr_recur was not started: its run could not be "
+                        "noted in the device's store"),
+              std::string::npos)
+        << said;
     EXPECT_FALSE(fs::exists(platform::ProgramFolder() / "ran"));
     EXPECT_EQ(platform::TimedNotifications().size(), 1u);
 }
