@@ -221,13 +221,12 @@ int RefuseCommit(void*) { return 1; }
 
 }  // namespace
 
-void HoldOffWrites(sqlite3* db, DWORD error) {
+bool HoldOffWrites(sqlite3* db, DWORD error) {
     std::lock_guard guard(HeldOffLock());
-    if (auto found = FindHeldOff(db); found != HeldOffConnections().end())
-        found->error = error;
-    else
-        HeldOffConnections().push_back({db, error});
+    if (FindHeldOff(db) != HeldOffConnections().end()) return false;
+    HeldOffConnections().push_back({db, error});
     sqlite3_commit_hook(db, &RefuseCommit, nullptr);
+    return true;
 }
 
 void EndHeldOffWrites(sqlite3* db) {

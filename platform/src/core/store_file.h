@@ -115,8 +115,10 @@ DWORD WriteErrorOf(sqlite3* db);
 // registry, the notifications in the object store): a StoreTransaction does not begin, and any
 // other commit (a lone statement's) is undone and fails; WriteErrorOf then says `error`. So the
 // writes meant for the bulk write are never stored one by one once the lock goes. Reads go on.
-// The hold ends too when the connection is closed.
-void HoldOffWrites(sqlite3* db, DWORD error);
+// The hold ends too when the connection is closed. True when this call took the hold; false,
+// changing nothing, when the connection's writes were held off already: that hold stays with
+// whoever took it, and only its EndHeldOffWrites ends it.
+bool HoldOffWrites(sqlite3* db, DWORD error);
 void EndHeldOffWrites(sqlite3* db);
 // The error of writes held off on `db`; 0 when they are not.
 DWORD HeldOffWrites(sqlite3* db);

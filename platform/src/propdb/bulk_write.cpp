@@ -19,6 +19,12 @@ struct BulkWrite::State {
     int cacheSize = 0;  // the connection's page cache setting before the outermost bulk write
     sqlite3_int64 changesBefore = 0;  // the connection's count of changed rows at the beginning
 
+    // Holds off the connection's writes until this bulk write ends; one begun inside another
+    // that holds them off leaves that hold to the other, whose end alone lifts it.
+    void TakeHold(sqlite3* db, DWORD error) {
+        if (core::HoldOffWrites(db, error)) heldOff = db;
+    }
+
     // A bulk write keeps its changed pages in memory until the commit writes them once: with
     // the usual page cache SQLite would spill them into the log part of the way through, and
     // write many of them twice.
@@ -48,6 +54,16 @@ struct BulkWrite::State {
 };
 
 BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
+    // Inside one held off on the object store, none begins there, at once: finding the store's
+    // volume may make its tables of databases, which would wait for the lock again.
+    if (CHECK_SYSTEMGUID(&volume)) {
+        std::lock_guard guard(core::StoreLock());
+        sqlite3* db = core::ObjectStore();
+        if (const DWORD held = db ? core::HeldOffWrites(db) : 0) {
+            SetLastError(held);
+            return;
+        }
+    }
     state_->volume = propdb::FindVolume(&volume);
     if (!state_->volume) {
         // The object store's tables of databases could not be made, another connection holding
@@ -55,10 +71,7 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
         // under the lock its volume would take.
         if (CHECK_SYSTEMGUID(&volume) && GetLastError() == ERROR_SHARING_VIOLATION) {
             state_->guard = std::unique_lock(core::StoreLock());
-            if (sqlite3* db = core::ObjectStore()) {
-                state_->heldOff = db;
-                core::HoldOffWrites(db, ERROR_SHARING_VIOLATION);
-            }
+            if (sqlite3* db = core::ObjectStore()) state_->TakeHold(db, ERROR_SHARING_VIOLATION);
             SetLastError(ERROR_SHARING_VIOLATION);
         }
         return;
@@ -81,10 +94,7 @@ BulkWrite::BulkWrite(const CEGUID& volume) : state_(std::make_unique<State>()) {
     if (rc != SQLITE_OK) {
         state_->RestoreCache();
         const DWORD error = propdb::ErrorFromSqlite(rc);
-        if (!state_->nested && error == ERROR_SHARING_VIOLATION) {
-            state_->heldOff = db;
-            core::HoldOffWrites(db, error);
-        }
+        if (!state_->nested && error == ERROR_SHARING_VIOLATION) state_->TakeHold(db, error);
         SetLastError(error);
         return;
     }

@@ -261,8 +261,9 @@ TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored
 // to begin, and lets it go later: what the process writes to the store meanwhile (the registry,
 // a notification, a bulk write begun inside) is refused as the bulk write's records are, the
 // registry with the same error and without a wait of its own, and none of it is stored once the
-// lock is gone; once the bulk write has ended, the store takes writes again. So also where the
-// store's tables of databases are not made yet, which the bulk write would make first.
+// lock is gone, also after a bulk write begun and ended inside; clearing a timed start is refused
+// with the same error. Once the bulk write has ended, the store takes writes again. So also where
+// the store's tables of databases are not made yet, which the bulk write would make first.
 TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToTheStore) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\HeldOff", 0, nullptr, 0, 0, nullptr, &key, nullptr),
@@ -285,12 +286,16 @@ TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToThe
         return std::count_if(all.begin(), all.end(), [&](const auto& n) { return n.clsid == kHeldOff; });
     };
     const std::string file = (platform::DeviceFolder() / "Windows" / "objectstore.db").string();
+    constexpr const wchar_t* kTimedProgram = L"\\Program Files\\Orvik Pursa\\Orvik Pursa.exe";
 
     for (const bool tablesMade : {false, true}) {
         SCOPED_TRACE(tablesMade ? "the tables of databases there" : "no tables of databases yet");
         if (tablesMade) platform::BulkWrite makesThem(kSystemVolume);
         ASSERT_EQ(setDword(L"Kept", 1), ERROR_SUCCESS);
         ASSERT_EQ(standing(), 0);
+        SYSTEMTIME at{2030, 1, 2, 1, 9, 0, 0, 0};
+        ASSERT_TRUE(CeRunAppAtTime(kTimedProgram, &at));
+        const HANDLE timed = platform::TimedNotifications().at(0).handle;
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -302,6 +307,12 @@ TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToThe
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
             EXPECT_EQ(setDword(L"Added", 2), ERROR_SHARING_VIOLATION);
             EXPECT_EQ(waits, 1) << "the registry's write waited for the lock again";
+            {
+                // Begun and ended inside it, a bulk write leaves the hold to the one that took it.
+                platform::BulkWrite inner(kSystemVolume);
+                EXPECT_FALSE(inner.ok());
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            }
             ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
 
             EXPECT_EQ(setDword(L"Added", 2), ERROR_SHARING_VIOLATION);
@@ -311,6 +322,10 @@ TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToThe
             EXPECT_EQ(RegCreateKeyExW(key, L"Made", 0, nullptr, 0, 0, nullptr, &made, nullptr),
                       ERROR_SHARING_VIOLATION);
             EXPECT_NE(SHNotificationAdd(&notification), ERROR_SUCCESS);
+            EXPECT_FALSE(CeClearUserNotification(timed));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            EXPECT_FALSE(CeRunAppAtTime(kTimedProgram, nullptr));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
             platform::BulkWrite inner(kSystemVolume);
             EXPECT_FALSE(inner.ok());
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
@@ -324,7 +339,9 @@ TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToThe
         HKEY made = nullptr;
         EXPECT_EQ(RegOpenKeyExW(key, L"Made", 0, 0, &made), ERROR_FILE_NOT_FOUND);
         EXPECT_EQ(standing(), 0);
+        EXPECT_EQ(platform::TimedNotifications().size(), 1u);
 
+        EXPECT_TRUE(CeClearUserNotification(timed));
         EXPECT_EQ(setDword(L"Added", 2), ERROR_SUCCESS) << "the store takes writes again once the bulk write ended";
         EXPECT_EQ(queryDword(L"Added"), 2);
         EXPECT_EQ(SHNotificationAdd(&notification), ERROR_SUCCESS);
