@@ -293,9 +293,11 @@ bool HoldsCopy(FinanceDatabase& f, const wchar_t* file, const RecordCounts& expe
 }  // namespace
 
 bool FinanceDatabase::CopyLiveByRecords(bool fresh, RecordCounts& written) {
-    BulkWriteScope scope(g_DataManager);
-    scope.DropAlertChecks();  // the live data does not change
+    // The scope joins the copy's bulk write: the live data is only read, and takes no write step
+    // (one on a store another program writes to would wait for it).
     platform::BulkWrite bulk(auxiliaryVolumeId);
+    BulkWriteScope scope(g_DataManager, bulk);
+    scope.DropAlertChecks();  // the live data does not change
     if (!bulk.ok()) return false;
     for (int i = 0; i < kFinanceDatabaseCount && !fresh; ++i)
         if (!Renew(auxiliaryDatabases[i], auxiliaryVolumeId, i, 0)) return false;

@@ -39,11 +39,13 @@ class BulkWrite;
 class BulkWriteScope {
 public:
     explicit BulkWriteScope(DataManager& manager);
-    // A scope inside a bulk write that the caller opened on the live location and ends itself
-    // (a restore, which must be able to undo its run): the writes are stored or undone with that
-    // one, and the scope only holds their side effects, which its Commit, called once the
-    // caller's bulk write is committed, lets happen. A bulk write of the scope's own would nest
-    // in it as a savepoint, which SQLite keeps at a cost that grows with every write.
+    // A scope inside a bulk write that the caller opened and ends itself: on the live location (a
+    // restore, which must be able to undo its run), or on the location a copy of the live data
+    // goes to, which reads the live data only. The writes are stored or undone with that one,
+    // and the scope only holds their side effects, which its Commit, called once the caller's
+    // bulk write is committed, lets happen. A bulk write of the scope's own would nest in it as
+    // a savepoint, which SQLite keeps at a cost that grows with every write, or take a write
+    // step on a location that is only read.
     BulkWriteScope(DataManager& manager, const platform::BulkWrite& joined);
     BulkWriteScope(const BulkWriteScope&) = delete;
     BulkWriteScope& operator=(const BulkWriteScope&) = delete;

@@ -28,6 +28,8 @@
 #include <platform/menu.h>
 #include <platform/window.h>
 
+#include <memory>
+
 namespace {
 
 constexpr const wchar_t* kLanguagePattern = L"\\*.lang";
@@ -205,14 +207,10 @@ void OptionsForm::DeleteLivePlace(const CeString& keep) {
         ReportOldFileNotDeleted(livePath, error);
 }
 
-LONG OptionsForm::StoreSettings(CeRegKey& key, const CeString& appPath, const CeString& newLanguage,
-                                DWORD newLocation, const CeString& newFile) {
-    // A step that cannot begin (another program writing to the store) writes nothing, and a
-    // write refused ends it: the user waits for the store once.
-    CEGUID deviceStore;
-    CREATE_SYSTEMGUID(&deviceStore);
-    platform::BulkWrite settings(deviceStore);
-    LONG failed = settings.ok() ? 0 : -static_cast<LONG>(GetLastError());
+LONG OptionsForm::StoreSettings(platform::BulkWrite& settings, CeRegKey& key, const CeString& appPath,
+                                const CeString& newLanguage, DWORD newLocation, const CeString& newFile) {
+    // A write refused ends the step: the user waits for the store once.
+    LONG failed = 0;
     const auto write = [&failed](const auto& step) {
         if (failed != 0) return;
         if (const LONG result = step(); result < 0) failed = result;
@@ -266,31 +264,45 @@ bool OptionsForm::Save() {
         return false;
     }
     const bool copy = move && !notFoundMode && Ask(kTextCopyDatabaseQuestion);
-    bool madeFile = false;  // a new data file where the one the start looked for is missing
-    if (copy) {
-        // A copy of data found damaged lacks what could not be read: it replaces what is at the
-        // new place only when the user says so.
-        const bool replaces = newLocation != 2 || GetFileAttributesW(newFile.GetText()) != INVALID_FILE_ATTRIBUTES;
-        if (replaces && !MayReplaceWithDamagedCopy(LocationName(newLocation, newFile.GetText()))) return false;
+    // A copy of data found damaged lacks what could not be read: it replaces what is at the new
+    // place only when the user says so.
+    const bool replaces = copy && (newLocation != 2 || GetFileAttributesW(newFile.GetText()) != INVALID_FILE_ATTRIBUTES);
+    if (replaces && !MayReplaceWithDamagedCopy(LocationName(newLocation, newFile.GetText()))) return false;
+
+    // The settings are one step of the device's store, begun before the data's copy or new file
+    // is made and ended before anything is said: a store another program holds refuses the save
+    // after one wait, with nothing made, and a copy into the internal database is stored with
+    // the settings or not at all.
+    CEGUID deviceStore;
+    CREATE_SYSTEMGUID(&deviceStore);
+    auto settings = std::make_unique<platform::BulkWrite>(deviceStore);
+    LONG failed = settings->ok() ? 0 : -static_cast<LONG>(GetLastError());
+    bool madeFile = false;  // a data file this save made at the new place, by the copy or new
+    if (failed == 0 && copy) {
         // The data goes to its new place first; the place is stored, and the old one deleted,
         // only once it is there and found whole.
+        madeFile = newLocation == 2 && !replaces;
         if (!g_DataManager.BackupToFile(newLocation, newLocation == 2 ? newFile.GetText() : L"")) {
-            Inform(StorageMessage(StorageAction::kMove, GetLastError(), kTextDataNotCopied));
+            const DWORD error = GetLastError();
+            settings.reset();
+            Inform(StorageMessage(StorageAction::kMove, error, kTextDataNotCopied));
             return false;
         }
-    } else if (takesFile) {
+    } else if (failed == 0 && takesFile) {
         // A file chosen where none is yet is made now: a start finds the data's file there, and
         // one that is gone later is told as missing rather than made anew empty.
         if (!FinanceDatabase::PrepareVolumeFile(newFile.GetText(), madeFile)) {
-            ReportRefusedPath(newFile, {GetLastError(), madeFile});
+            const DWORD error = GetLastError();
+            settings.reset();
+            ReportRefusedPath(newFile, {error, madeFile});
             return false;
         }
     }
-
-    // The settings are written as one step: all of them, or (the device's store refusing one)
-    // none, which the user is told; the data copied to a new place stays there unnamed, and a
-    // file made for it is deleted again.
-    if (const LONG failed = StoreSettings(key, appPath, newLanguage, newLocation, newFile); failed != 0) {
+    if (failed == 0) failed = StoreSettings(*settings, key, appPath, newLanguage, newLocation, newFile);
+    settings.reset();
+    // The settings are all written, or (the device's store refusing one) none, which the user is
+    // told; a data file made for them is deleted again.
+    if (failed != 0) {
         if (madeFile) FinanceDatabase::DeleteVolumeFile(newFile.GetText());
         Inform(StorageMessage(StorageAction::kSettings, static_cast<DWORD>(-failed), kTextOptionsNotSaved));
         return false;

@@ -20,6 +20,10 @@
 
 class CeRegKey;
 
+namespace platform {
+class BulkWrite;
+}
+
 // The id of the built-in language in the language menu: not 0, which a dismissed menu returns.
 inline constexpr UINT kBuiltInLanguageItem = 0x7FFF;
 
@@ -76,12 +80,12 @@ private:
     // copied elsewhere; never `keep`. A volume file that cannot be deleted is said.
     void DeleteLivePlace(const CeString& keep);
     // Writes the settings the form shows ("Language" from `newLanguage`, where the language
-    // files are known by `appPath`; "LocType" and "DB File" from `newLocation` and `newFile`) as
-    // one step of the device's store: 0 when all of them are stored, else the first refusal (a
-    // negative error), and then none of them is, whatever the store does later. A store that
-    // another program holds is waited for once.
-    LONG StoreSettings(CeRegKey& key, const CeString& appPath, const CeString& newLanguage, DWORD newLocation,
-                       const CeString& newFile);
+    // files are known by `appPath`; "LocType" and "DB File" from `newLocation` and `newFile`) in
+    // `settings`, a bulk write begun on the device's store, and commits it: 0 when all of them
+    // are stored, else the first refusal (a negative error), and then none of them is, nor
+    // anything else written in `settings`.
+    LONG StoreSettings(platform::BulkWrite& settings, CeRegKey& key, const CeString& appPath,
+                       const CeString& newLanguage, DWORD newLocation, const CeString& newFile);
 
     CeTextStyle formStyle_;
     SettingsRowStyles rows_;

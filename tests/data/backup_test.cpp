@@ -198,11 +198,21 @@ protected:
     }
 };
 
+// The data is in the internal database, and another program writes to the device's store while
+// the backup runs: the backup only reads the data there, and waits for nothing.
 TEST_F(BackupTest, ABackupRestoresEveryKindIntoAFreshDevice) {
     StoreEveryKind();
     const std::vector<std::wstring> before = Snapshot();
     const DWORD counter = g_DataManager.ReadLastId();
-    ASSERT_TRUE(g_DataManager.BackupToFile(kLocationVolumeFile, kBackup));
+    {
+        WriteLock other(platform::DeviceFolder() / "Windows/objectstore.db");
+        int waits = 0;  // the store's waits for the lock that ran out
+        platform::test::ShortenStoreWaits(0, [&waits] { ++waits; });
+        const bool backedUp = g_DataManager.BackupToFile(kLocationVolumeFile, kBackup);
+        platform::test::ShortenStoreWaits(-1);
+        ASSERT_TRUE(backedUp) << GetLastError();
+        EXPECT_EQ(waits, 0);
+    }
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(Snapshot(), before);  // the live data is as it was
 

@@ -145,51 +145,55 @@ TEST_F(OptionsScreenTest, SettingsTheDeviceCannotTakeAreNoneOfThemWritten) {
 // Another program takes the device's store while the copy question is up (or holds it all
 // through the save) and lets it go only once the save has stopped waiting for it: the save is
 // refused after that one wait, says why, stays on the Options with the choices shown and stores
-// none of them, not even with the store free again; the data file it made is gone again, and the
-// next start opens the data where it was.
+// none of them, not even with the store free again; the data file it would have made, a copy or
+// a new one, is not there, and the next start opens the data where it was.
 TEST_F(OptionsScreenTest, ASaveTheDeviceStoreHoldsOffStoresNoSettingOnceTheStoreIsFree) {
     AddAccount(L"Checking");
     for (const bool allAlong : {false, true}) {
-        SCOPED_TRACE(allAlong ? "held all through the save" : "taken during the question");
-        Open();
-        Choose(OptionsForm::kDateValue, 2);
-        Choose(OptionsForm::kNumberArrow, 1);
-        Choose(OptionsForm::kSecurityValue, 1);
-        Choose(OptionsForm::kLocationValue, 2);
-        Browse(L"Moved.QLXDB");
-        std::optional<WriteLock> other;
-        int waits = 0;  // the store's waits for the lock that ran out
-        platform::test::ShortenStoreWaits(0, [&] {
-            ++waits;
-            other.reset();
-        });
-        const auto take = [&] { other.emplace(platform::DeviceFolder() / "Windows/objectstore.db"); };
-        platform::test::ClearMessageBoxes();
-        if (allAlong)
-            take();
-        else
-            platform::test::Call(take);
-        TapTextWhenShown(L"No");
-        platform::test::Call([] { platform::test::PressKey(VK_RETURN); });  // the refusal read
-        Command(32837);
-        platform::test::ShortenStoreWaits(-1);
-        EXPECT_FALSE(other.has_value()) << "the store was not waited for";
-        EXPECT_EQ(waits, 1);
-        EXPECT_EQ(MessageTexts(),
-                  (std::vector<std::wstring>{L"Do you want to copy database to new location?",
-                                             L"The options could not be saved: the device's internal database "
-                                             L"(\\Windows\\objectstore.db) is in use, another program is writing to "
-                                             L"it. Nothing was changed."}));
-        EXPECT_EQ(CurrentScreen(), kOptionsScreen);
-        EXPECT_FALSE(QuitPosted());
-        EXPECT_TRUE(platform::test::FindDrawnText(L"Start-up Password ON").has_value()) << "the choices stay shown";
-        for (const wchar_t* unwritten : {L"RequirePassword", L"QIFDate", L"QIFNumFormat", L"LocType"})
-            EXPECT_EQ(Setting(unwritten), 0xFFFFFFFFu) << platform::ToUtf8(unwritten);
-        EXPECT_EQ(TextSetting(L"DB File"), L"");
-        EXPECT_FALSE(fs::exists(Device("Moved.QLXDB")));
+        for (const wchar_t* copy : {L"No", L"Yes"}) {
+            SCOPED_TRACE(std::string(allAlong ? "held all through the save" : "taken during the question") +
+                         ", copy: " + platform::ToUtf8(copy));
+            Open();
+            Choose(OptionsForm::kDateValue, 2);
+            Choose(OptionsForm::kNumberArrow, 1);
+            Choose(OptionsForm::kSecurityValue, 1);
+            Choose(OptionsForm::kLocationValue, 2);
+            Browse(L"Moved.QLXDB");
+            std::optional<WriteLock> other;
+            int waits = 0;  // the store's waits for the lock that ran out
+            platform::test::ShortenStoreWaits(0, [&] {
+                ++waits;
+                other.reset();
+            });
+            const auto take = [&] { other.emplace(platform::DeviceFolder() / "Windows/objectstore.db"); };
+            platform::test::ClearMessageBoxes();
+            if (allAlong)
+                take();
+            else
+                platform::test::Call(take);
+            TapTextWhenShown(copy);
+            platform::test::Call([] { platform::test::PressKey(VK_RETURN); });  // the refusal read
+            Command(32837);
+            platform::test::ShortenStoreWaits(-1);
+            EXPECT_FALSE(other.has_value()) << "the store was not waited for";
+            EXPECT_EQ(waits, 1);
+            EXPECT_EQ(MessageTexts(),
+                      (std::vector<std::wstring>{L"Do you want to copy database to new location?",
+                                                 L"The options could not be saved: the device's internal database "
+                                                 L"(\\Windows\\objectstore.db) is in use, another program is writing "
+                                                 L"to it. Nothing was changed."}));
+            EXPECT_EQ(CurrentScreen(), kOptionsScreen);
+            EXPECT_FALSE(QuitPosted());
+            EXPECT_TRUE(platform::test::FindDrawnText(L"Start-up Password ON").has_value()) << "the choices stay shown";
+            for (const wchar_t* unwritten : {L"RequirePassword", L"QIFDate", L"QIFNumFormat", L"LocType"})
+                EXPECT_EQ(Setting(unwritten), 0xFFFFFFFFu) << platform::ToUtf8(unwritten);
+            EXPECT_EQ(TextSetting(L"DB File"), L"");
+            for (const char* left : {"Moved.QLXDB", "Moved.QLXDB.new", "Moved.QLXDB-wal"})
+                EXPECT_FALSE(fs::exists(Device(left))) << left;
 
-        Restart();
-        EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+            Restart();
+            EXPECT_NE(g_DataManager.accounts.FindByName(L"Checking"), nullptr);
+        }
     }
 }
 
