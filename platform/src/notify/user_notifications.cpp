@@ -196,7 +196,7 @@ namespace {
 struct DueStart {
     std::int64_t id;
     std::wstring application, arguments;
-    pid_t pid = 0;
+    std::unique_ptr<process::ProcessObject> program;  // once started
 };
 
 std::string Described(const DueStart& d) { return ToUtf8(d.application) + " " + ToUtf8(d.arguments); }
@@ -214,7 +214,7 @@ DWORD TakeDue(sqlite3* db, const std::string& runner, std::vector<DueStart>& due
     int step;
     while ((step = rows.Step()) == SQLITE_ROW) {
         if (process::IsRunning(rows.Text(3)) || process::IsRunning(rows.Text(4))) continue;
-        due.push_back({rows.Int(0), FromUtf8(rows.Text(1)), FromUtf8(rows.Text(2))});
+        due.push_back({rows.Int(0), FromUtf8(rows.Text(1)), FromUtf8(rows.Text(2)), nullptr});
     }
     if (step != SQLITE_DONE) return core::ErrorFromSqlite(step);
     // The runs of notifications removed meanwhile go, whether their processes still run or not:
@@ -287,7 +287,6 @@ DueRun RunDueNotifications() {
         if (!run.error) run.error = error;
     };
     std::vector<DueStart> waiting;
-    std::vector<std::unique_ptr<process::ProcessObject>> programs;
     for (DueStart& d : due) {
         // Beside this process, the program's own holds the run, should this one end first: it is
         // stored before the program runs anything, so that no moment passes without a holder.
@@ -307,7 +306,8 @@ DueRun RunDueNotifications() {
             return notNoted;
         };
         std::filesystem::path host;
-        if (const DWORD error = process::StartProgram(d.application, d.arguments, &d.pid, hold, &host)) {
+        pid_t pid = 0;
+        if (const DWORD error = process::StartProgram(d.application, d.arguments, &pid, hold, &host)) {
             if (notNoted) {
                 std::fprintf(stderr, "pursa: %s was not started: its run could not be noted in the device's store; it "
                              "stays registered and starts at the next run\n", Described(d).c_str());
@@ -324,17 +324,17 @@ DueRun RunDueNotifications() {
             continue;
         }
         ++run.started;
-        programs.push_back(std::make_unique<process::ProcessObject>(d.pid, d.pid ? 0 : process::RecordedExitCode()));
+        d.program = std::make_unique<process::ProcessObject>(pid, pid ? 0 : process::RecordedExitCode());
         waiting.push_back(std::move(d));
     }
     // Each run is settled as its program ends, whichever ends first: a program that takes long,
     // or hangs, holds its own run only.
     while (!waiting.empty()) {
         std::vector<process::ProcessObject*> running;
-        for (const auto& program : programs) running.push_back(program.get());
+        for (const DueStart& d : waiting) running.push_back(d.program.get());
         const std::size_t first = process::WaitForFirstEnd(running);
-        const DWORD status = programs[first]->ExitCode();
         const DueStart& d = waiting[first];
+        const DWORD status = d.program->ExitCode();
         if (status == EXIT_CODE_UNSEEN) {
             std::fprintf(stderr, "pursa: how %s ended could not be seen; it stays registered and starts at the next run\n",
                          Described(d).c_str());
@@ -344,7 +344,6 @@ DueRun RunDueNotifications() {
         }
         if (status != 0) ++run.notDone;
         end(d, status == 0);
-        programs.erase(programs.begin() + static_cast<std::ptrdiff_t>(first));
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(first));
     }
     return run;
