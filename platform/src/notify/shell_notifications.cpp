@@ -61,7 +61,7 @@ LRESULT SHNotificationAdd(SHNOTIFICATIONDATA* data) {
         return ERROR_INVALID_PARAMETER;
     std::lock_guard guard(platform::core::StoreLock());
     sqlite3* db = Store();
-    if (!db) return ERROR_CANTOPEN;
+    if (!db) return GetLastError() ? GetLastError() : ERROR_CANTOPEN;  // why the store cannot be used
     SqlStatement put(db,
                      "INSERT OR REPLACE INTO shell_notifications"
                      "(clsid, id, priority, duration, flags, has_icon, title, html, added) "
@@ -71,7 +71,7 @@ LRESULT SHNotificationAdd(SHNOTIFICATIONDATA* data) {
     put.BindText(7, platform::ToUtf8(data->pszTitle ? data->pszTitle : L""));
     put.BindText(8, platform::ToUtf8(data->pszHTML ? data->pszHTML : L""));
     put.Bind(9, platform::core::NowFileTime());
-    if (!put.Run()) return ERROR_CANTWRITE;
+    if (!put.Run()) return platform::core::WriteErrorOf(db);
     platform::shell::NotificationsChanged();
     return ERROR_SUCCESS;
 }
@@ -80,9 +80,9 @@ LRESULT SHNotificationRemove(const CLSID* clsid, DWORD id) {
     if (!clsid) return ERROR_INVALID_PARAMETER;
     std::lock_guard guard(platform::core::StoreLock());
     sqlite3* db = Store();
-    if (!db) return ERROR_CANTOPEN;
+    if (!db) return GetLastError() ? GetLastError() : ERROR_CANTOPEN;  // why the store cannot be used
     SqlStatement remove(db, "DELETE FROM shell_notifications WHERE clsid = ? AND id = ?");
-    if (!remove.BindBlob(1, ClassIdBytes(*clsid)).Bind(2, id).Run()) return ERROR_CANTWRITE;
+    if (!remove.BindBlob(1, ClassIdBytes(*clsid)).Bind(2, id).Run()) return platform::core::WriteErrorOf(db);
     if (!sqlite3_changes(db)) return ERROR_FILE_NOT_FOUND;
     platform::shell::NotificationsChanged();
     return ERROR_SUCCESS;

@@ -122,12 +122,12 @@ DWORD CreateKey(sqlite3* db, KeyId parent, const std::vector<std::wstring>& path
         *created = error == ERROR_FILE_NOT_FOUND;
         if (*created) {
             SqlStatement insert(db, "INSERT INTO registry_keys(parent, name, folded) VALUES (?, ?, ?)");
-            if (!insert.Bind(1, key).BindText(2, ToUtf8(part)).BindText(3, FoldedName(part)).Run()) return ERROR_CANTWRITE;
+            if (!insert.Bind(1, key).BindText(2, ToUtf8(part)).BindText(3, FoldedName(part)).Run()) return core::WriteErrorOf(db);
             child = sqlite3_last_insert_rowid(db);
         }
         key = child;
     }
-    if (!transaction.Commit()) return ERROR_CANTWRITE;
+    if (!transaction.Commit()) return core::WriteErrorOf(db);
     *out = key;
     return ERROR_SUCCESS;
 }
@@ -139,8 +139,8 @@ DWORD DeleteKeyTree(sqlite3* db, KeyId key) {
         "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT k.id FROM registry_keys k JOIN tree ON k.parent = tree.id) ";
     SqlStatement values(db, (std::string(kTree) + "DELETE FROM registry_values WHERE key IN (SELECT id FROM tree)").c_str());
     SqlStatement keys(db, (std::string(kTree) + "DELETE FROM registry_keys WHERE id IN (SELECT id FROM tree)").c_str());
-    if (!values.Bind(1, key).Run() || !keys.Bind(1, key).Run()) return ERROR_CANTWRITE;
-    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    if (!values.Bind(1, key).Run() || !keys.Bind(1, key).Run()) return core::WriteErrorOf(db);
+    return transaction.Commit() ? ERROR_SUCCESS : core::WriteErrorOf(db);
 }
 
 DWORD ReadValue(sqlite3* db, KeyId key, std::wstring_view name, StoredValue& out) {
@@ -168,17 +168,17 @@ DWORD WriteValue(sqlite3* db, KeyId key, std::wstring_view name, DWORD type, std
                        "INSERT INTO registry_values(key, name, folded, type, data) VALUES (?, ?, ?, ?, ?) "
                        "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
     write.Bind(1, key).BindText(2, ToUtf8(name)).BindText(3, FoldedName(name)).Bind(4, type).BindBlob(5, data);
-    if (!write.Run()) return ERROR_CANTWRITE;
-    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    if (!write.Run()) return core::WriteErrorOf(db);
+    return transaction.Commit() ? ERROR_SUCCESS : core::WriteErrorOf(db);
 }
 
 DWORD DeleteValue(sqlite3* db, KeyId key, std::wstring_view name) {
     core::StoreTransaction transaction(db);
     if (!transaction.ok()) return core::WriteErrorOf(db);
     SqlStatement remove(db, "DELETE FROM registry_values WHERE key = ? AND folded = ?");
-    if (!remove.Bind(1, key).BindText(2, FoldedName(name)).Run()) return ERROR_CANTWRITE;
+    if (!remove.Bind(1, key).BindText(2, FoldedName(name)).Run()) return core::WriteErrorOf(db);
     if (sqlite3_changes(db) == 0) return NoRowOf(db, SQLITE_DONE, key, ERROR_FILE_NOT_FOUND);
-    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return transaction.Commit() ? ERROR_SUCCESS : core::WriteErrorOf(db);
 }
 
 DWORD ReadSubkeyNameAt(sqlite3* db, KeyId key, DWORD index, std::wstring& name) {

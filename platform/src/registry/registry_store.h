@@ -2,7 +2,7 @@
 // Names are kept as written and found by their case-folded form. Every function here expects
 // StoreLock() to be held and reports a device error code (0 on success). A read the store fails
 // (busy, an I/O error) is ERROR_CANTREAD, never taken for a missing key or value; a write that
-// cannot begin says why (core::WriteErrorOf: ERROR_SHARING_VIOLATION while another process
+// cannot begin or be stored says why (core::WriteErrorOf: ERROR_SHARING_VIOLATION while another process
 // writes to the store, and while a bulk write on the object store that could not begin for that
 // reason stands: see core::HoldOffWrites).
 #pragma once

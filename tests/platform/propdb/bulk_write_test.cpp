@@ -261,8 +261,8 @@ TEST(BulkWriteObjectStoreTest, AfterSQLiteAbandonedTheTransactionNothingIsStored
 // to begin, and lets it go later: what the process writes to the store meanwhile (the registry,
 // a notification, a bulk write begun inside) is refused as the bulk write's records are, the
 // registry with the same error and without a wait of its own, and none of it is stored once the
-// lock is gone, also after a bulk write begun and ended inside; clearing a timed start is refused
-// with the same error. Once the bulk write has ended, the store takes writes again. So also where
+// lock is gone, also after a bulk write begun and ended inside; a notification added or a timed
+// start cleared is refused with the same error. Once the bulk write has ended, the store takes writes again. So also where
 // the store's tables of databases are not made yet, which the bulk write would make first.
 TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToTheStore) {
     HKEY key = nullptr;
@@ -321,7 +321,7 @@ TEST(BulkWriteObjectStoreTest, ABulkWriteThatCouldNotBeginRefusesEveryWriteToThe
             HKEY made = nullptr;
             EXPECT_EQ(RegCreateKeyExW(key, L"Made", 0, nullptr, 0, 0, nullptr, &made, nullptr),
                       ERROR_SHARING_VIOLATION);
-            EXPECT_NE(SHNotificationAdd(&notification), ERROR_SUCCESS);
+            EXPECT_EQ(SHNotificationAdd(&notification), ERROR_SHARING_VIOLATION);
             EXPECT_FALSE(CeClearUserNotification(timed));
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
             EXPECT_FALSE(CeRunAppAtTime(kTimedProgram, nullptr));
